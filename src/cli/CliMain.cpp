@@ -1,0 +1,20 @@
+#include "cli/CliApplication.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Doxarel"));
+    QFile out;
+    QFile err;
+    out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const int status = runCli(app.arguments().mid(1), out, err, QCoreApplication::applicationDirPath());
+    out.flush();
+    err.flush();
+    return status;
+}
