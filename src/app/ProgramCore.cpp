@@ -81,7 +81,7 @@ ProgramCore::~ProgramCore()
 {
     m_maintenance.reset();
     if (m_dm) {
-        m_dm->ExpandLine = [](const QString& line) -> std::optional<QString> { return line; };
+        m_dm->ExpandLine = TDModul::LineWithoutMacros;
         m_dm->ExpandText = [](const QString& text) -> QString { return text; };
         m_dm->Records().fieldRules = nullptr;
         m_dm->Records().documentFiles = nullptr;
@@ -93,21 +93,12 @@ ProgramCore::~ProgramCore()
     }
 }
 
-void ProgramCore::writeLog(const QString& text)
-{
-    try {
-        m_dm->WriteLog(text);
-    } catch (const IoError&) {
-        // Nowhere to write to; the program goes on.
-    }
-}
-
 bool ProgramCore::loadSettings()
 {
     for (const QString& problem : SettingsCatalogue::problems(m_hives))
-        writeLog(problem);
-    const bool ok
-        = m_dm->Settings.LoadSettings(m_hives, m_dm->dialogs(), [this](const QString& text) { writeLog(text); });
+        m_dm->LogQuietly(problem);
+    const bool ok = m_dm->Settings.LoadSettings(
+        m_hives, m_dm->dialogs(), [this](const QString& text) { m_dm->LogQuietly(text); });
     m_dm->setCommonFilesPath(m_dm->Settings.Cfg.CommonFilesPath);
     return ok;
 }

@@ -50,7 +50,6 @@ public:
 
 private:
     class FieldRulesOfDefinitions;
-    void writeLog(const QString& text);
 
     RegistryHives m_hives;
     std::unique_ptr<TDModul> m_dm;

@@ -1,21 +1,17 @@
 #include "ArchiveSchema.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
+#include "common/Helpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
-#include "platform/db/SqlTokenizer.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 namespace {
-QString quoted(const QString& text, QChar quote)
-{
-    return quoteSqlLiteral(text, quote);
-}
-
 // Replaces the target with a copy of the source.
 void copyFile(const QString& source, const QString& target)
 {
@@ -97,11 +93,12 @@ QStringList ArchiveSchema::defaultFieldRows(QChar quote)
     for (const Row& row : rows) {
         const QString caption = QStringLiteral("{resstr:") + QLatin1String(row.caption) + QLatin1Char('}');
         statements << QStringLiteral("INSERT INTO DOCFLD VALUES(%1,%2,%3,%4,%5,%6,%7)")
-                          .arg(quoted(QLatin1String(row.field), quote), quoted(caption, quote),
-                              quoted(QLatin1String(row.visible), quote), quoted(QLatin1String(row.inSearchMenu), quote))
+                          .arg(QuoteSql(QLatin1String(row.field), quote), QuoteSql(caption, quote),
+                              QuoteSql(QLatin1String(row.visible), quote),
+                              QuoteSql(QLatin1String(row.inSearchMenu), quote))
                           .arg(row.page)
                           .arg(row.editStyle)
-                          .arg(quoted(QLatin1String(row.updateList), quote));
+                          .arg(QuoteSql(QLatin1String(row.updateList), quote));
     }
     return statements;
 }
@@ -140,9 +137,9 @@ void ArchiveSchema::CreateDocumentTable(SqlConnection& connection, const QString
         QStringList lines{QStringLiteral("CREATE TABLE ") + tableName, QStringLiteral("("),
             QStringLiteral("DOCID INTEGER NOT NULL,")};
         for (const SqlField& field : documents.fields()) {
-            if (field.name.compare(QLatin1String("DOCID"), Qt::CaseInsensitive) == 0)
+            if (field.name.compare(DocColumn::DocId, Qt::CaseInsensitive) == 0)
                 continue;
-            const bool isType = field.name.compare(QLatin1String("APPLNAME"), Qt::CaseInsensitive) == 0;
+            const bool isType = field.name.compare(DocColumn::ApplName, Qt::CaseInsensitive) == 0;
             lines << field.name + QLatin1Char(' ') + ColumnTypeText(field.kind, field.size)
                     + (isType ? QStringLiteral(" NOT NULL") : QStringLiteral(" NULL")) + QLatin1Char(',');
         }
@@ -182,7 +179,7 @@ void ArchiveSchema::copyFieldDefinitions(SqlConnection& target)
             else if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double)
                 values << v.toString();
             else
-                values << quoted(v.toString(), m_dm.Settings.QuoteChar);
+                values << QuoteSql(v.toString(), m_dm.Settings.QuoteChar);
         }
         target.execute(QStringLiteral("INSERT INTO DOCFLD VALUES(") + values.join(QLatin1Char(',')) + QLatin1Char(')'));
     }
@@ -244,7 +241,7 @@ void ArchiveSchema::createTables(SqlConnection& target)
             QStringLiteral("PRIMARY KEY (IDNAME)"), QStringLiteral(")")});
         const qint64 next = target.scalar(QStringLiteral("SELECT MAX(DOCID) AS MAX_ID FROM DOCUMENT")).toLongLong() + 1;
         target.execute(QStringList{QStringLiteral("INSERT INTO IDENTNO"), QStringLiteral("(IDNAME,NEXTID)"),
-            QStringLiteral("VALUES (") + quoted(QStringLiteral("DOCID"), m_dm.Settings.QuoteChar) + QLatin1Char(',')
+            QStringLiteral("VALUES (") + QuoteSql(DocColumn::DocId, m_dm.Settings.QuoteChar) + QLatin1Char(',')
                 + QString::number(next) + QLatin1Char(')')});
     });
 }

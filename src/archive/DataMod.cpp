@@ -1,9 +1,10 @@
 #include "DataMod.h"
 
 #include "archive/DocumentRecords.h"
-#include "mainwindow/dialogs/Helpers.h"
+#include "common/Helpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/Paths.h"
 #include "settings/SettingsCatalogue.h"
 
 #include <QDir>
@@ -22,7 +23,7 @@ void TCurrConfigRec::setPath(const QString& path)
 TDModul::TDModul(Environment environment)
     : m_environment(std::move(environment))
 {
-    m_environment.programFolder = withSlash(m_environment.programFolder);
+    m_environment.programFolder = WithTrailingSlash(m_environment.programFolder);
     setCommonFilesPath(m_environment.commonFilesPath);
     AdoQueryDoc.setConnection(&AdoConnectDoc);
     AdoQueryBlobs.setConnection(&AdoConnectDoc);
@@ -33,7 +34,7 @@ TDModul::TDModul(Environment environment)
     // The temporary folder lives in the program folder unless that cannot be written.
     m_tempFolder = m_environment.programFolder + QStringLiteral("tmp/");
     if (!QDir().mkpath(m_tempFolder) || !QFileInfo(m_tempFolder).isWritable())
-        m_tempFolder = withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+        m_tempFolder = WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
             + QStringLiteral("Dravonel Lumaris/tmp/");
     QDir().mkpath(m_tempFolder);
 }
@@ -41,13 +42,6 @@ TDModul::TDModul(Environment environment)
 TDModul::~TDModul()
 {
     m_records.reset();
-}
-
-QString TDModul::withSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 QString TDModul::makeFolder(const QString& folder) const
@@ -77,7 +71,7 @@ void TDModul::CloseArchive()
 
 void TDModul::setCommonFilesPath(const QString& path)
 {
-    m_commonFilesPath = withSlash(path.isEmpty() ? SettingsCatalogue::defaultCommonFilesPath() : path);
+    m_commonFilesPath = WithTrailingSlash(path.isEmpty() ? SettingsCatalogue::defaultCommonFilesPath() : path);
 }
 
 QString TDModul::CommonFolder() const
@@ -173,13 +167,18 @@ void TDModul::WriteLog(const QString& text) const
             QStringLiteral("Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2").arg(path, log.errorString()));
 }
 
-void TDModul::ShowErrorAndLog(const QString& text, int helpTopic) const
+void TDModul::LogQuietly(const QString& text) const
 {
     try {
         WriteLog(text);
     } catch (const IoError&) {
-        // The message itself still reaches the user.
+        // Nowhere to write the line to; the program goes on.
     }
+}
+
+void TDModul::ShowErrorAndLog(const QString& text, int helpTopic) const
+{
+    LogQuietly(text);
     dialogs().message(Dialogs::Kind::Error, text, helpTopic > 0 ? Dialogs::Ok | Dialogs::Help : Dialogs::Ok, helpTopic);
 }
 

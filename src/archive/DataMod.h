@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/MacroText.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 #include "settings/ProgramSettings.h"
@@ -69,8 +70,9 @@ public:
 
     // Expands the macros of a statement line; the interpreter installs itself here. Nothing when
     // the user cancelled a dialog of the line: its statement is not run then.
-    std::function<std::optional<QString>(const QString&)> ExpandLine
-        = [](const QString& line) -> std::optional<QString> { return line; };
+    std::function<std::optional<QString>(const QString&)> ExpandLine = LineWithoutMacros;
+    // A line run without an interpreter: as it is, with the braces of the values it carries.
+    static std::optional<QString> LineWithoutMacros(const QString& line) { return RevealProtectedBraces(line); }
     // Expands the macros of a stored default value (files made elsewhere: the restricted form).
     std::function<QString(const QString&)> ExpandText = [](const QString& text) { return text; };
 
@@ -103,6 +105,9 @@ public:
 
     // --- messages and log
     void WriteLog(const QString& text) const; // raises IoError when the log cannot be written
+    // Writes the line when the log can be written and goes on either way: for notes whose
+    // failure must not stop the work they describe.
+    void LogQuietly(const QString& text) const;
     void ShowErrorAndLog(const QString& text, int helpTopic = 0) const;
     // The prefix of a log line: "[17.05.2004 09:30:00 anna an PC1]: ".
     QString LogPrefix() const;
@@ -112,7 +117,6 @@ public:
     SqlRecordSet* DataSourceFor(const QString& tableName, SqlRecordSet* ownerSource = nullptr);
 
 private:
-    static QString withSlash(QString folder);
     QString makeFolder(const QString& folder) const;
 
     Environment m_environment;

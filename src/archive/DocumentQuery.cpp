@@ -64,7 +64,6 @@ void DocumentQuery::restorePrevious()
 
 bool DocumentQuery::ExecuteDocQuery(const QStringList& input, Mode mode)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
     QStringList lines;
     lines.reserve(input.size());
     for (const QString& line : input) {
@@ -73,7 +72,12 @@ bool DocumentQuery::ExecuteDocQuery(const QStringList& input, Mode mode)
             return false; // a cancelled macro cancels its statement; the current one stays
         lines << *expanded;
     }
+    return RunExpandedStatement(lines, mode);
+}
 
+bool DocumentQuery::RunExpandedStatement(const QStringList& lines, Mode mode)
+{
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
     RunScope scope(records, m_observer);
     records.close();
     m_dm.PreviousQuery = records.sql();

@@ -33,6 +33,10 @@ public:
     // statement ran; false when it failed, was reported, and the previous statement was restored,
     // and false when the user cancelled a macro of a line (nothing runs, the current result stays).
     bool ExecuteDocQuery(const QStringList& lines, Mode mode = Mode::Decide);
+    // Runs lines that were expanded already: the statement the record set holds, again or
+    // extended. They are not expanded a second time, so a brace that a value carried in stays
+    // text.
+    bool RunExpandedStatement(const QStringList& lines, Mode mode = Mode::Decide);
     // "SELECT *", "FROM DOCUMENT", then the condition and order lines when not empty.
     bool RunSelect(const QString& condition, const QString& order = {});
 

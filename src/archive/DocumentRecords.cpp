@@ -2,9 +2,11 @@
 
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
-#include "mainwindow/dialogs/StandardMessages.h"
+#include "archive/EditStyle.h"
+#include "common/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -20,12 +22,11 @@
 #include <QThread>
 
 namespace {
-const QString kDocId = QStringLiteral("DOCID");
 const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
-bool fieldIs(const SqlField& field, const char* name)
+bool fieldIs(const SqlField& field, const QString& name)
 {
-    return field.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return field.name.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 QStringList sortedIgnoringCase(QStringList lines)
@@ -122,19 +123,14 @@ DocumentRecords::~DocumentRecords()
     m_dm.AdoConnectDoc.setWriteLockRetry(nullptr);
 }
 
-QString DocumentRecords::quote(const QString& text) const
-{
-    return quoteSqlLiteral(text, m_dm.Settings.QuoteChar);
-}
-
 // --- hooks --------------------------------------------------------------------------------
 
 void DocumentRecords::AdoQueryDocAfterInsert(SqlRecordSet& records)
 {
-    if (records.hasField(QStringLiteral("FILENAME")))
-        records.setText(QStringLiteral("FILENAME"), QStringLiteral("[automatisch]"));
-    if (records.hasField(QStringLiteral("FAVORITE")))
-        records.setBoolean(QStringLiteral("FAVORITE"), false);
+    if (records.hasField(DocColumn::FileName))
+        records.setText(DocColumn::FileName, QStringLiteral("[automatisch]"));
+    if (records.hasField(DocColumn::Favorite))
+        records.setBoolean(DocColumn::Favorite, false);
 }
 
 void DocumentRecords::AdoQueryDocBeforeEdit(SqlRecordSet& records)
@@ -158,34 +154,34 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
     const int mode = m_dm.Settings.Cfg.FtiCreateMode;
     m_pendingIndex = nullptr;
     m_createdFile.clear();
-    if (records.hasField(QStringLiteral("APPLNAME")))
-        records.setText(QStringLiteral("APPLNAME"), records.text(QStringLiteral("APPLNAME")).toLower());
-    const TDocTypeKind kind = KindOfKey(records.text(QStringLiteral("APPLNAME")));
+    if (records.hasField(DocColumn::ApplName))
+        records.setText(DocColumn::ApplName, records.text(DocColumn::ApplName).toLower());
+    const TDocTypeKind kind = KindOfKey(records.text(DocColumn::ApplName));
 
     qint64 docId = 0;
     try {
-        docId = records.integer(kDocId);
+        docId = records.integer(DocColumn::DocId);
     } catch (const DxError&) {
         docId = 0;
     }
     if (docId == 0) {
-        const qint64 key = NewId(kDocId);
+        const qint64 key = NewId(DocColumn::DocId);
         if (key < 0)
             throw AbortError(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(kDocId, QStringLiteral("IDENTNO")));
-        records.setInteger(kDocId, key);
+                                 .arg(DocColumn::DocId, QStringLiteral("IDENTNO")));
+        records.setInteger(DocColumn::DocId, key);
         m_lastNewKey = key;
-        if (records.hasField(QStringLiteral("USERNAME")))
-            records.setText(QStringLiteral("USERNAME"), m_dm.userName());
-        if (records.hasField(QStringLiteral("DOCNO")) && records.text(QStringLiteral("DOCNO")).isEmpty())
-            records.setText(QStringLiteral("DOCNO"), QString::number(key));
+        if (records.hasField(DocColumn::UserName))
+            records.setText(DocColumn::UserName, m_dm.userName());
+        if (records.hasField(DocColumn::DocNo) && records.text(DocColumn::DocNo).isEmpty())
+            records.setText(DocColumn::DocNo, QString::number(key));
         if (kind == dtkNote) {
-            if (records.hasField(QStringLiteral("FILENAME")))
-                records.setText(QStringLiteral("FILENAME"), kInternalDocument);
+            if (records.hasField(DocColumn::FileName))
+                records.setText(DocColumn::FileName, kInternalDocument);
         } else if (kind != dtkWebLink && documentFiles) {
-            const QString before = records.text(QStringLiteral("FILENAME"));
+            const QString before = records.text(DocColumn::FileName);
             documentFiles->ensureFile(records);
-            const QString made = records.text(QStringLiteral("FILENAME"));
+            const QString made = records.text(DocColumn::FileName);
             if (!QFileInfo::exists(before) && QFileInfo::exists(made))
                 m_createdFile = made;
         }
@@ -194,8 +190,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
         if (views)
             views->processPendingEvents();
     } else if (mode != 0 && m_oldValuesCaptured && indexUpdates) {
-        if (mode == 2 && kind == dtkNote && records.hasField(QStringLiteral("RTFTEXT")) && views
-            && views->noteTextChanged()) {
+        if (mode == 2 && kind == dtkNote && records.hasField(DocColumn::RtfText) && views && views->noteTextChanged()) {
             m_pendingIndex = [this](SqlRecordSet& r) { indexUpdates->renewRecordWords(r); };
         } else {
             bool changed = false;
@@ -222,19 +217,19 @@ bool DocumentRecords::AdoQueryDocPostError(SqlRecordSet& records, const DbError&
         m_createdFile.clear();
         return false;
     }
-    const qint64 next = MaxPlusOne(QStringLiteral("DOCUMENT"), kDocId);
-    const qint64 key = records.integer(kDocId);
-    if (key >= next || !SetCounter(kDocId, next + 1)) {
+    const qint64 next = MaxPlusOne(QStringLiteral("DOCUMENT"), DocColumn::DocId);
+    const qint64 key = records.integer(DocColumn::DocId);
+    if (key >= next || !SetCounter(DocColumn::DocId, next + 1)) {
         // The record is not saved: the file made for it goes again.
         if (!m_createdFile.isEmpty())
             QFile::remove(m_createdFile);
         m_createdFile.clear();
         return false;
     }
-    records.setInteger(kDocId, next);
+    records.setInteger(DocColumn::DocId, next);
     // The document number that was taken from the refused key follows the new one.
-    if (records.hasField(QStringLiteral("DOCNO")) && records.text(QStringLiteral("DOCNO")) == QString::number(key))
-        records.setText(QStringLiteral("DOCNO"), QString::number(next));
+    if (records.hasField(DocColumn::DocNo) && records.text(DocColumn::DocNo) == QString::number(key))
+        records.setText(DocColumn::DocNo, QString::number(next));
     m_lastNewKey = next;
     m_dm.ShowErrorAndLog(QStringLiteral("Bei Speichern des neuen Datensatzes ist ein Indexfehler aufgetreten. Die "
                                         "Ursache lag in der Datenbanktabelle IDENTNO. Das Problem wurde behoben, der "
@@ -246,7 +241,7 @@ void DocumentRecords::AdoQueryDocBeforeDelete(SqlRecordSet& records)
 {
     // The record set deletes in one transaction with what happens here: the index rows, the
     // stored note and the record go together or not at all.
-    const qint64 key = records.integer(kDocId);
+    const qint64 key = records.integer(DocColumn::DocId);
     m_dm.AdoConnectDoc.execute(
         QStringList{QStringLiteral("DELETE FROM FTIWID"), QStringLiteral("WHERE DocID=") + QString::number(key)});
     m_dm.AdoConnectDoc.execute(
@@ -256,11 +251,7 @@ void DocumentRecords::AdoQueryDocBeforeDelete(SqlRecordSet& records)
 
 void DocumentRecords::AdoQueryDocAfterDelete(SqlRecordSet&)
 {
-    try {
-        m_dm.WriteLog(QStringLiteral("Dokument \"%1\" gelöscht").arg(m_deletedKey));
-    } catch (const IoError&) {
-        // The record is gone; a log that cannot be written does not undo that.
-    }
+    m_dm.LogQuietly(QStringLiteral("Dokument \"%1\" gelöscht").arg(m_deletedKey));
 }
 
 void DocumentRecords::DataSourceDocDataChange(SqlRecordSet& records)
@@ -274,8 +265,8 @@ void DocumentRecords::DataSourceDocDataChange(SqlRecordSet& records)
 
 void DocumentRecords::AdoQueryBlobsBeforePost(SqlRecordSet& blobs)
 {
-    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && blobs.hasField(QStringLiteral("RTFTEXT")) && views
-        && views->noteTextChanged() && indexUpdates)
+    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && blobs.hasField(DocColumn::RtfText) && views && views->noteTextChanged()
+        && indexUpdates)
         indexUpdates->renewRecordWords(m_dm.AdoQueryDoc);
 }
 
@@ -295,15 +286,15 @@ void DocumentRecords::AdoTableTmpBeforePost(SqlRecordSet& scratch)
 {
     qint64 docId = 0;
     try {
-        docId = scratch.integer(kDocId);
+        docId = scratch.integer(DocColumn::DocId);
     } catch (const DxError&) {
     }
     if (docId == 0) {
-        const qint64 key = NewId(QStringLiteral("tmp") + kDocId);
+        const qint64 key = NewId(QStringLiteral("tmp") + DocColumn::DocId);
         if (key < 0)
             throw AbortError(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(QStringLiteral("tmp") + kDocId, QStringLiteral("IDENTNO")));
-        scratch.setInteger(kDocId, key);
+                                 .arg(QStringLiteral("tmp") + DocColumn::DocId, QStringLiteral("IDENTNO")));
+        scratch.setInteger(DocColumn::DocId, key);
     }
 }
 
@@ -311,12 +302,12 @@ void DocumentRecords::AdoTableTmpBeforePost(SqlRecordSet& scratch)
 
 qint64 DocumentRecords::CurrentDocId() const
 {
-    return m_dm.AdoQueryDoc.isActive() ? m_dm.AdoQueryDoc.integer(kDocId) : 0;
+    return m_dm.AdoQueryDoc.isActive() ? m_dm.AdoQueryDoc.integer(DocColumn::DocId) : 0;
 }
 
 QString DocumentRecords::CurrentFileName() const
 {
-    return m_dm.AdoQueryDoc.isActive() ? m_dm.AdoQueryDoc.text(QStringLiteral("FILENAME")) : QString();
+    return m_dm.AdoQueryDoc.isActive() ? m_dm.AdoQueryDoc.text(DocColumn::FileName) : QString();
 }
 
 bool DocumentRecords::LocateDocument(qint64 key)
@@ -324,9 +315,9 @@ bool DocumentRecords::LocateDocument(qint64 key)
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     if (!records.isActive())
         return false;
-    if (records.recordNumber() >= 0 && !records.isNull(kDocId) && records.integer(kDocId) == key)
+    if (records.recordNumber() >= 0 && !records.isNull(DocColumn::DocId) && records.integer(DocColumn::DocId) == key)
         return true;
-    return records.locate(kDocId, key);
+    return records.locate(DocColumn::DocId, key);
 }
 
 bool DocumentRecords::LocateOrInclude(qint64 key)
@@ -341,7 +332,7 @@ bool DocumentRecords::LocateOrInclude(qint64 key)
             m_ownRunner = std::make_unique<DocumentQuery>(m_dm);
         runner = m_ownRunner.get();
     }
-    runner->ExecuteDocQuery(SqlWithDocument(key), DocumentQuery::Mode::Open);
+    runner->RunExpandedStatement(SqlWithDocument(key), DocumentQuery::Mode::Open);
     return LocateDocument(key);
 }
 
@@ -392,7 +383,7 @@ bool DocumentRecords::HasWhereClause() const
 QStringList DocumentRecords::SqlWithDocument(qint64 key) const
 {
     return extendWhere(
-        m_dm.AdoQueryDoc.sql(), QStringLiteral(" OR ") + kDocId + QLatin1Char('=') + QString::number(key));
+        m_dm.AdoQueryDoc.sql(), QStringLiteral(" OR ") + DocColumn::DocId + QLatin1Char('=') + QString::number(key));
 }
 
 QStringList DocumentRecords::SqlWithDocuments(const QList<qint64>& keys) const
@@ -403,7 +394,8 @@ QStringList DocumentRecords::SqlWithDocuments(const QList<qint64>& keys) const
     for (qint64 key : keys)
         numbers << QString::number(key);
     return extendWhere(m_dm.AdoQueryDoc.sql(),
-        QStringLiteral(" OR ") + kDocId + QStringLiteral(" IN (") + numbers.join(QLatin1Char(',')) + QLatin1Char(')'));
+        QStringLiteral(" OR ") + DocColumn::DocId + QStringLiteral(" IN (") + numbers.join(QLatin1Char(','))
+            + QLatin1Char(')'));
 }
 
 bool DocumentRecords::PostOrCancel(SqlRecordSet& records, int mode)
@@ -425,7 +417,7 @@ qint64 DocumentRecords::AddDocumentToTable(const QList<QPair<QString, QString>>&
     records.append();
     QString file;
     for (const auto& [name, value] : values)
-        if (name.compare(QLatin1String("FILENAME"), Qt::CaseInsensitive) == 0)
+        if (name.compare(DocColumn::FileName, Qt::CaseInsensitive) == 0)
             file = value;
     SetDatesFromFile(file);
     for (const auto& [name, value] : values) {
@@ -434,11 +426,8 @@ qint64 DocumentRecords::AddDocumentToTable(const QList<QPair<QString, QString>>&
         try {
             records.setText(name, value);
         } catch (const DxError&) {
-            try {
-                m_dm.WriteLog(QStringLiteral("TDModul.AddDocumentToTable: Exception while assign \"%1\" to \"%2\"")
-                                  .arg(value, name));
-            } catch (const IoError&) {
-            }
+            m_dm.LogQuietly(
+                QStringLiteral("TDModul.AddDocumentToTable: Exception while assign \"%1\" to \"%2\"").arg(value, name));
         }
     }
     records.post();
@@ -456,10 +445,10 @@ void DocumentRecords::SetDatesFromFile(const QString& path)
         const QDateTime birth = info.birthTime();
         created = birth.isValid() ? std::min(birth, edited) : std::min(QDateTime::currentDateTime(), edited);
     }
-    if (records.hasField(QStringLiteral("CREATEDATE")) && records.isNull(QStringLiteral("CREATEDATE")))
-        records.setDateTime(QStringLiteral("CREATEDATE"), created);
-    if (records.hasField(QStringLiteral("EDITDATE")) && records.isNull(QStringLiteral("EDITDATE")))
-        records.setDateTime(QStringLiteral("EDITDATE"), edited);
+    if (records.hasField(DocColumn::CreateDate) && records.isNull(DocColumn::CreateDate))
+        records.setDateTime(DocColumn::CreateDate, created);
+    if (records.hasField(DocColumn::EditDate) && records.isNull(DocColumn::EditDate))
+        records.setDateTime(DocColumn::EditDate, edited);
 }
 
 void DocumentRecords::LoadFieldDefaults(SqlRecordSet& records, const QString& file, const QString& section)
@@ -470,7 +459,7 @@ void DocumentRecords::LoadFieldDefaults(SqlRecordSet& records, const QString& fi
     if (!defaults.load())
         return;
     for (const SqlField& field : records.fields()) {
-        if (fieldIs(field, "DOCID") || !defaults.hasKey(section, field.name))
+        if (fieldIs(field, DocColumn::DocId) || !defaults.hasKey(section, field.name))
             continue;
         const QString stored = defaults.value(section, field.name);
         if (field.kind == FieldKind::Boolean) {
@@ -521,7 +510,7 @@ qint64 DocumentRecords::takeCounter(
                              : QStringLiteral("INSERT INTO IDENTNO (NEXTID, IDNAME) VALUES (?, ?)"),
         {next, counter});
     transaction.commit();
-    m_lockCounter = kDocId;
+    m_lockCounter = DocColumn::DocId;
     m_questionAfter = 20;
     return value;
 }
@@ -531,7 +520,7 @@ qint64 DocumentRecords::NewId(const QString& counter)
     try {
         return takeCounter(m_dm.AdoConnectDoc, counter, std::nullopt, 20);
     } catch (const DbError& error) {
-        m_lockCounter = kDocId;
+        m_lockCounter = DocColumn::DocId;
         m_questionAfter = 20;
         if (error.isBusy())
             throw; // the user gave up waiting
@@ -547,7 +536,7 @@ bool DocumentRecords::SetCounter(const QString& counter, qint64 value)
         takeCounter(m_dm.AdoConnectDoc, counter, value, 10);
         return true;
     } catch (const DbError& error) {
-        m_lockCounter = kDocId;
+        m_lockCounter = DocColumn::DocId;
         m_questionAfter = 20;
         m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
                                  .arg(counter, QStringLiteral("IDENTNO"))
@@ -575,7 +564,8 @@ qint64 DocumentRecords::MaxValue(SqlConnection& connection, const QString& table
 
 void DocumentRecords::RepairCounters(SqlConnection& connection)
 {
-    takeCounter(connection, kDocId, MaxValue(connection, QStringLiteral("DOCUMENT"), kDocId) + 1, 10);
+    takeCounter(
+        connection, DocColumn::DocId, MaxValue(connection, QStringLiteral("DOCUMENT"), DocColumn::DocId) + 1, 10);
     takeCounter(connection, QStringLiteral("FTIWORDID"),
         MaxValue(connection, QStringLiteral("FTIWORD"), QStringLiteral("WORDID")) + 1, 10);
 }
@@ -586,11 +576,11 @@ DocumentRecords::NoteText DocumentRecords::NoteField(qint64 key)
 {
     if (!LocateDocument(key))
         return {};
-    if (m_dm.AdoQueryDoc.hasField(QStringLiteral("RTFTEXT")))
-        return {&m_dm.AdoQueryDoc, QStringLiteral("RTFTEXT")};
+    if (m_dm.AdoQueryDoc.hasField(DocColumn::RtfText))
+        return {&m_dm.AdoQueryDoc, DocColumn::RtfText};
     SqlRecordSet& blobs = m_dm.AdoQueryBlobs;
-    const bool onKey
-        = blobs.isActive() && blobs.recordNumber() >= 0 && !blobs.isNull(kDocId) && blobs.integer(kDocId) == key;
+    const bool onKey = blobs.isActive() && blobs.recordNumber() >= 0 && !blobs.isNull(DocColumn::DocId)
+        && blobs.integer(DocColumn::DocId) == key;
     if (!onKey) {
         blobs.close();
         blobs.setConnection(&m_dm.AdoConnectDoc);
@@ -600,7 +590,7 @@ DocumentRecords::NoteText DocumentRecords::NoteField(qint64 key)
     }
     if (blobs.isEmpty())
         return {};
-    return {&blobs, QStringLiteral("RTFTEXT")};
+    return {&blobs, DocColumn::RtfText};
 }
 
 // --- choice lists -------------------------------------------------------------------------
@@ -621,7 +611,8 @@ void DocumentRecords::FillChoiceLists()
         return;
     for (const SqlField& field : m_dm.AdoQueryDoc.fields()) {
         const auto rule = fieldRules->ruleFor(field.name);
-        if (!rule || !rule->visible || rule->editStyle < 1 || rule->editStyle > 4 || fieldIs(field, "USERNAME"))
+        if (!rule || !rule->visible || !TVxEditStyle::HasChoiceList(rule->editStyle)
+            || fieldIs(field, DocColumn::UserName))
             continue;
         QString list;
         LoadItemList(list, field.name);
@@ -700,10 +691,7 @@ bool DocumentRecords::AddItemToChoiseList(const QString& fieldName, const QStrin
         return false;
     const std::optional<FieldRules::Rule> rule = fieldRules ? fieldRules->ruleFor(fieldName) : std::nullopt;
     if (!rule) {
-        try {
-            m_dm.WriteLog(QStringLiteral("AddItemToChoiseList: VxDBField missing for field \"%1\"").arg(fieldName));
-        } catch (const IoError&) {
-        }
+        m_dm.LogQuietly(QStringLiteral("AddItemToChoiseList: VxDBField missing for field \"%1\"").arg(fieldName));
         return false;
     }
     if (!rule->updateList)
@@ -717,10 +705,10 @@ bool DocumentRecords::AddItemToChoiseList(const QString& fieldName, const QStrin
 
     QStringList added;
     switch (rule->editStyle) {
-    case 1:
-    case 2: added << value; break;
-    case 3:
-    case 4:
+    case TVxEditStyle::EditWithList:
+    case TVxEditStyle::ListOnly: added << value; break;
+    case TVxEditStyle::EditWithTree:
+    case TVxEditStyle::TreeOnly:
         for (QString path = value; !path.isEmpty(); path = ParentPath(path)) {
             if (parsed.folded.contains(path.toCaseFolded()) || added.contains(path, Qt::CaseInsensitive))
                 break;
@@ -728,10 +716,7 @@ bool DocumentRecords::AddItemToChoiseList(const QString& fieldName, const QStrin
         }
         break;
     default:
-        try {
-            m_dm.WriteLog(QStringLiteral("AddItemToChoiseList: ItemList missing for field \"%1\"").arg(fieldName));
-        } catch (const IoError&) {
-        }
+        m_dm.LogQuietly(QStringLiteral("AddItemToChoiseList: ItemList missing for field \"%1\"").arg(fieldName));
         return false;
     }
     ChoiceLists[index] = sortedIgnoringCase(parsed.lines + added).join(QLatin1Char('\n'));
@@ -757,32 +742,31 @@ void DocumentRecords::LoadUsers()
 bool DocumentRecords::IsSystemField(const QString& name) const
 {
     static const QStringList system = {
-        QStringLiteral("APPLNAME"),
-        QStringLiteral("CATEGORY"),
-        QStringLiteral("CREATEDATE"),
-        QStringLiteral("DOCID"),
-        QStringLiteral("EDITDATE"),
-        QStringLiteral("FILENAME"),
-        QStringLiteral("LASTREMARK"),
-        QStringLiteral("NAME"),
-        QStringLiteral("NOTES"),
-        QStringLiteral("DOCNO"),
+        DocColumn::ApplName,
+        DocColumn::Category,
+        DocColumn::CreateDate,
+        DocColumn::DocId,
+        DocColumn::EditDate,
+        DocColumn::FileName,
+        DocColumn::LastRemark,
+        DocColumn::Name,
+        DocColumn::Notes,
+        DocColumn::DocNo,
         QStringLiteral("PRIVAT"),
-        QStringLiteral("PROJECT"),
-        QStringLiteral("RTFTEXT"),
-        QStringLiteral("STATE"),
-        QStringLiteral("TEMPLATE"),
-        QStringLiteral("USERNAME"),
+        DocColumn::Project,
+        DocColumn::RtfText,
+        DocColumn::State,
+        DocColumn::Template,
+        DocColumn::UserName,
     };
     const QString upper = name.toUpper();
-    return system.contains(upper) || (upper == QLatin1String("FTIUPDATE") && m_dm.Settings.Cfg.FtiCreateMode == 2);
+    return system.contains(upper) || (upper == DocColumn::FtiUpdate && m_dm.Settings.Cfg.FtiCreateMode == 2);
 }
 
 bool DocumentRecords::IsReadOnlyField(const QString& name)
 {
-    static const QStringList readOnly = {QStringLiteral("FILENAME"), QStringLiteral("APPLNAME"),
-        QStringLiteral("USERNAME"), QStringLiteral("CREATEDATE"), QStringLiteral("EDITDATE"), QStringLiteral("DOCID"),
-        QStringLiteral("FTIUPDATE")};
+    static const QStringList readOnly = {DocColumn::FileName, DocColumn::ApplName, DocColumn::UserName,
+        DocColumn::CreateDate, DocColumn::EditDate, DocColumn::DocId, DocColumn::FtiUpdate};
     return readOnly.contains(name.toUpper());
 }
 
@@ -808,7 +792,7 @@ bool DocumentRecords::IsValidFieldName(const QString& name)
 
 bool DocumentRecords::IsIndexableField(const SqlField& field) const
 {
-    if (fieldIs(field, "NOTES"))
+    if (fieldIs(field, DocColumn::Notes))
         return true;
     // Memo fields declare no width, so of them only NOTES counts.
     const bool textual = isTextKind(field.kind) || isMemoKind(field.kind);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/DocumentColumns.h"
 #include "archive/RecordServices.h"
 #include "archive/ReservedWords.h"
 
@@ -92,7 +93,7 @@ public:
     QStringList ChoiceLists;
     int choiceListIndex(const QString& fieldName) const;
     // Empties the lists in memory and loads, for every visible field of the document record set
-    // whose edit style has a choice list (1 to 4), except USERNAME, its list from ITEMLISTS.
+    // whose edit style has a choice list (TVxEditStyle::HasChoiceList), except USERNAME, its list from ITEMLISTS.
     void FillChoiceLists();
     static QString ParentPath(const QString& value);
     void LoadUsers();
@@ -111,7 +112,6 @@ private:
         SqlConnection& connection, const QString& counter, std::optional<qint64> newValue, int questionAfter);
     // Waits after a failed attempt to take the write lock; asks after questionAfter failures.
     bool retryBusy(const QString& counter, const DbError& error, int failures, int questionAfter);
-    QString quote(const QString& text) const;
 
     // The lines of a list in memory, read again only when its buffer changed.
     struct ParsedList
@@ -132,7 +132,7 @@ private:
     bool m_oldValuesCaptured = false;
     qint64 m_lastNewKey = 0;
     qint64 m_deletedKey = 0;
-    QString m_lockCounter = QStringLiteral("DOCID");
+    QString m_lockCounter = DocColumn::DocId;
     int m_questionAfter = 20;
     int m_askedAt = 0;
     std::function<void(SqlRecordSet&)> m_pendingIndex;

@@ -17,7 +17,7 @@ class FieldRules
 public:
     struct Rule
     {
-        int editStyle = 0;
+        int editStyle = 0; // TVxEditStyle
         bool updateList = false;
         bool visible = true;
     };

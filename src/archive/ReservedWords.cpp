@@ -1,6 +1,7 @@
 #include "ReservedWords.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "platform/TextCodec.h"
 
 #include <QFile>
@@ -44,7 +45,7 @@ bool TVxReservedWords::Load(const TDModul& dm)
 bool TVxReservedWords::Contains(const QString& name, bool withExtraWords) const
 {
     const QString upper = name.trimmed().toUpper();
-    if (withExtraWords && (upper == QLatin1String("RTFTEXT") || upper == QLatin1String("DOCIMAGE")))
+    if (withExtraWords && (upper == DocColumn::RtfText || upper == QLatin1String("DOCIMAGE")))
         return true;
     return m_words.contains(upper);
 }

@@ -1,7 +1,7 @@
 #include "SearchCriteria.h"
 
 #include "archive/DataMod.h"
-#include "mainwindow/dialogs/Helpers.h"
+#include "common/Helpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
@@ -70,11 +70,11 @@ QString CriterionToSql(TDModul& dm, const SqlRecordSet& records, const SqlField&
     QString condition;
     const FieldKind kind = field.kind;
     if (isTextKind(kind)) {
-        condition = name + notWord + QStringLiteral(" LIKE ") + QuoteSql(text + QLatin1Char('%'), quote)
+        condition = name + notWord + QStringLiteral(" LIKE ") + QuoteSqlValue(text + QLatin1Char('%'), quote)
             + QStringLiteral(" AND ");
     } else if (isMemoKind(kind)) {
         condition = name + notWord + QStringLiteral(" LIKE ")
-            + QuoteSql(QLatin1Char('%') + text + QLatin1Char('%'), quote) + QStringLiteral(" AND ");
+            + QuoteSqlValue(QLatin1Char('%') + text + QLatin1Char('%'), quote) + QStringLiteral(" AND ");
     } else if (isWholeNumberKind(kind)) {
         if (!isWholeNumber(text)) {
             showNoNumber(dm, name, text);
@@ -129,10 +129,7 @@ QString BooleanCondition(TDModul& dm, const SqlField& field, bool state)
     if (field.kind == FieldKind::Boolean)
         return field.name + QStringLiteral(" = ")
             + QuoteSql(state ? QStringLiteral("True") : QStringLiteral("False"), quote);
-    try {
-        dm.WriteLog(QStringLiteral("The boolean field \"%1\" is not BOOLEAN or CHAR(1).").arg(field.name));
-    } catch (const IoError&) {
-    }
+    dm.LogQuietly(QStringLiteral("The boolean field \"%1\" is not BOOLEAN or CHAR(1).").arg(field.name));
     return {};
 }
 
@@ -145,7 +142,7 @@ QString ProjectCondition(const QString& projectPath, QChar quoteChar)
     pattern.replace(QLatin1Char('!'), QLatin1String("!!"))
         .replace(QLatin1Char('%'), QLatin1String("!%"))
         .replace(QLatin1Char('_'), QLatin1String("!_"));
-    return QStringLiteral("(PROJECT = ") + QuoteSql(projectPath, quoteChar) + QStringLiteral(" OR PROJECT LIKE ")
-        + QuoteSql(pattern + QStringLiteral("\\%"), quoteChar) + QStringLiteral(" ESCAPE ")
+    return QStringLiteral("(PROJECT = ") + QuoteSqlValue(projectPath, quoteChar) + QStringLiteral(" OR PROJECT LIKE ")
+        + QuoteSqlValue(pattern + QStringLiteral("\\%"), quoteChar) + QStringLiteral(" ESCAPE ")
         + QuoteSql(QStringLiteral("!"), quoteChar) + QLatin1Char(')');
 }

@@ -3,16 +3,19 @@
 #include "app/ProgramCore.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "cli/RowWriter.h"
+#include "common/MacroText.h"
 #include "documents/Macros.h"
 #include "documents/Maintenance.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
@@ -258,7 +261,7 @@ private:
         if (!values)
             return kFailure;
         for (const auto& value : *values) {
-            if (value.first == QLatin1String("DOCID")) {
+            if (value.first == DocColumn::DocId) {
                 say(QStringLiteral("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
                 return kFailure;
             }
@@ -267,7 +270,7 @@ private:
         records.append();
         QString file;
         for (const auto& [name, value] : *values)
-            if (name == QLatin1String("FILENAME"))
+            if (name == DocColumn::FileName)
                 file = value;
         m_dm->Records().SetDatesFromFile(file);
         if (!assignAndPost(*values))
@@ -297,7 +300,7 @@ private:
         if (!values)
             return kFailure;
         for (const auto& value : *values) {
-            if (value.first == QLatin1String("DOCID")) {
+            if (value.first == DocColumn::DocId) {
                 say(QStringLiteral("Der Schlüssel DOCID kann nicht geändert werden."));
                 return kFailure;
             }
@@ -339,7 +342,7 @@ private:
         LinuxShell shell;
         for (qint64 key : keys) {
             rules.LocateDocument(key);
-            const TDocTypeKind kind = KindOfKey(m_dm->AdoQueryDoc.text(QStringLiteral("APPLNAME")));
+            const TDocTypeKind kind = KindOfKey(m_dm->AdoQueryDoc.text(DocColumn::ApplName));
             const QString file = rules.CurrentFileName();
             try {
                 m_dm->AdoQueryDoc.remove();
@@ -461,7 +464,7 @@ private:
     {
         const QStringList lines = DocumentQuery::selectLines(where);
         if (args.has(QStringLiteral("--print-sql"))) {
-            m_out.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+            m_out.write((RevealProtectedBraces(lines.join(QLatin1Char('\n'))) + QLatin1Char('\n')).toUtf8());
             return kSuccess;
         }
         m_dm->AdoQueryDoc.setUnidirectional(true);
@@ -717,8 +720,7 @@ int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err, const Q
         err.write(kUsageText);
         return kUsage;
     }
-    if (!configDir.isEmpty() && !configDir.endsWith(QLatin1Char('/')))
-        configDir += QLatin1Char('/');
+    configDir = WithTrailingSlash(configDir);
     try {
         CliSession session(out, err, programFolder, configDir, yes);
         return session.run(rest.front(), rest.mid(1));

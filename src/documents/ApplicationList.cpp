@@ -1,8 +1,10 @@
 #include "documents/ApplicationList.h"
 
+#include "common/Helpers.h"
 #include "documents/DesktopDatabase.h"
 #include "documents/RegApplList.h"
 #include "platform/Errors.h"
+#include "platform/Paths.h"
 #include "platform/SpecialFolders.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsCatalogue.h"
@@ -19,13 +21,6 @@ struct Text
 const QString kNameSection = QStringLiteral("Name");
 const QString kApplSection = QStringLiteral("Appl");
 const QString kIconSection = QStringLiteral("Icon");
-
-QString withSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
 
 // Matches mask[m..] against text[t..]; both already folded to one case.
 bool matchFrom(const QString& text, qsizetype t, const QString& mask, qsizetype m)
@@ -139,8 +134,8 @@ TDravonelApplicationList::TDravonelApplicationList(const ProgramSettings& settin
     , m_programPath(programPath.isEmpty() ? QCoreApplication::applicationFilePath() : std::move(programPath))
 {
     const QString folder
-        = withSlash(settings.Cfg.CommonFilesPath.isEmpty() ? SettingsCatalogue::defaultCommonFilesPath()
-                                                           : settings.Cfg.CommonFilesPath);
+        = WithTrailingSlash(settings.Cfg.CommonFilesPath.isEmpty() ? SettingsCatalogue::defaultCommonFilesPath()
+                                                                   : settings.Cfg.CommonFilesPath);
     m_iniFileName = folder + QStringLiteral("appl.ini");
     m_ini = IniFile(m_iniFileName);
     m_iniUnreadable = !m_ini.load();
@@ -324,12 +319,6 @@ void TDravonelApplicationList::RefreshControls()
         client->FillFromApplicationList(*this);
 }
 
-QString TDravonelApplicationList::quoted(const QString& value) const
-{
-    const QString quote(m_settings.QuoteChar);
-    return quote + QString(value).replace(quote, quote + quote) + quote;
-}
-
 QString TDravonelApplicationList::ApplNameCondition(const QString& pattern) const
 {
     QString mask = pattern;
@@ -341,7 +330,7 @@ QString TDravonelApplicationList::ApplNameCondition(const QString& pattern) cons
     QStringList keys;
     for (const TDravonelApplication& entry : m_entries) {
         if (MatchesMask(entry.Caption, mask))
-            keys.append(quoted(entry.Key));
+            keys.append(QuoteSqlValue(entry.Key, m_settings.QuoteChar));
     }
     if (keys.size() == 1)
         return QStringLiteral("APPLNAME=") + keys.first();
@@ -349,7 +338,7 @@ QString TDravonelApplicationList::ApplNameCondition(const QString& pattern) cons
         return QStringLiteral("APPLNAME IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')');
     QString like = mask;
     like.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
-    return QStringLiteral("APPLNAME LIKE ") + quoted(like);
+    return QStringLiteral("APPLNAME LIKE ") + QuoteSqlValue(like, m_settings.QuoteChar);
 }
 
 bool TDravonelApplicationList::EnsureDocumentType(QString& key)

@@ -127,7 +127,6 @@ public:
 
 private:
     void changed();
-    QString quoted(const QString& value) const;
     QImage iconImage(const QString& iconSource, const QString& applicationPath);
 
     const ProgramSettings& m_settings;

@@ -1,6 +1,7 @@
 #include "documents/Document.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
 #include "platform/Shell.h"
@@ -120,7 +121,7 @@ bool TDravonelDocument::FileExists() const
 
 TDocTypeKind TDravonelDocument::Kind() const
 {
-    return KindOfKey(GetField(QStringLiteral("APPLNAME")));
+    return KindOfKey(GetField(DocColumn::ApplName));
 }
 
 bool TDravonelDocument::CanOpen() const
@@ -140,7 +141,7 @@ void TDravonelDocument::UpdateApplInfo()
     if (Kind() != dtkFile)
         return;
     try {
-        ApplInfo.setExtension(GetField(QStringLiteral("APPLNAME")));
+        ApplInfo.setExtension(GetField(DocColumn::ApplName));
     } catch (const DxError&) {
         // an extension the desktop does not know: no information
     }
@@ -172,12 +173,12 @@ QString TDravonelDocument::DocumentFolder() const
 
 QString TDravonelDocument::AutoFileName() const
 {
-    QString name = CleanFileName(GetField(QStringLiteral("NAME")), true);
+    QString name = CleanFileName(GetField(DocColumn::Name), true);
     if (name.isEmpty())
-        name = GetField(QStringLiteral("DOCID"));
+        name = GetField(DocColumn::DocId);
 
     QString folder = DocumentFolder();
-    const QString project = GetField(QStringLiteral("PROJECT"));
+    const QString project = GetField(DocColumn::Project);
     if (!project.isEmpty()) {
         // Each level of the project is a sub-folder; levels that would leave the folder ("..")
         // or name none (".") are dropped.
@@ -190,7 +191,7 @@ QString TDravonelDocument::AutoFileName() const
 
     QString extension = ExtractFileExt(FileName());
     if (extension.isEmpty()) {
-        const QString key = GetField(QStringLiteral("APPLNAME"));
+        const QString key = GetField(DocColumn::ApplName);
         if (key.startsWith(QLatin1Char('.')))
             extension = key;
         else if (KindOfKey(key) == dtkEmail)
@@ -214,7 +215,7 @@ bool TDravonelDocument::CreateFile()
     QString target = FileName();
     if (target.startsWith(DocumentTexts::automaticFileName())) {
         target = AutoFileName();
-        SetField(QStringLiteral("FILENAME"), target);
+        SetField(DocColumn::FileName, target);
     }
     if (target.isEmpty())
         return false;
@@ -345,20 +346,20 @@ bool TDravonelDocument::Rename(const QString& newName)
         return false;
 
     const bool wasEditing = Dataset.isEditing();
-    const QString previousFile = Dataset.text(QStringLiteral("FILENAME"));
-    const QString previousName = Dataset.text(QStringLiteral("NAME"));
+    const QString previousFile = Dataset.text(DocColumn::FileName);
+    const QString previousName = Dataset.text(DocColumn::Name);
     try {
         BeginEdit();
-        Dataset.setText(QStringLiteral("FILENAME"), folder + name);
-        Dataset.setText(QStringLiteral("NAME"), ChangeFileExt(name, QString()));
+        Dataset.setText(DocColumn::FileName, folder + name);
+        Dataset.setText(DocColumn::Name, ChangeFileExt(name, QString()));
         EndEdit();
     } catch (const DxError&) {
         // The record keeps its old name, so the file gets it back too.
         if (EditStarted && Dataset.isEditing())
             Dataset.cancel();
         else if (wasEditing && Dataset.isEditing()) {
-            Dataset.setText(QStringLiteral("FILENAME"), previousFile);
-            Dataset.setText(QStringLiteral("NAME"), previousName);
+            Dataset.setText(DocColumn::FileName, previousFile);
+            Dataset.setText(DocColumn::Name, previousName);
         }
         EditStarted = false;
         const FileOperations::Result back = FileOperations::renameFile(folder + name, oldName);

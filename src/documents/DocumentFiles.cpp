@@ -2,6 +2,7 @@
 #include "documents/Document.h"
 #include "documents/FileProperties.h"
 #include "platform/FileOperations.h"
+#include "platform/Paths.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
@@ -204,10 +205,7 @@ bool SameFileName(const QString& a, const QString& b)
     if (a == b)
         return true;
     const auto clean = [](const QString& path) -> QString {
-        QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        while (cleaned.size() > 1 && cleaned.endsWith(QLatin1Char('/')))
-            cleaned.chop(1);
-        return cleaned;
+        return WithoutTrailingSlash(QDir::cleanPath(QFileInfo(path).absoluteFilePath()));
     };
     if (a.isEmpty() || b.isEmpty())
         return false;

@@ -1,13 +1,16 @@
 #include "Macros.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
+#include "common/MacroText.h"
 #include "documents/Document.h"
 #include "documents/ShellIntegration.h"
 #include "documents/ShellLinks.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemInfo.h"
 #include "platform/db/DateSerial.h"
@@ -24,8 +27,6 @@
 #include <algorithm>
 
 namespace {
-const QString kBraceBegin = QStringLiteral("VXProVarBraceBegin");
-const QString kBraceEnd = QStringLiteral("VXProVarBraceEnd");
 constexpr int kPartLimit = 250;
 constexpr int kInterpreterHelp = 20201;
 constexpr int kMaxWait = 60000;
@@ -123,19 +124,6 @@ double dateValue(const QString& value)
     return serial;
 }
 
-QString withSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-
-QString withoutSlash(QString folder)
-{
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    return folder;
-}
 } // namespace
 
 QString MacroAdminIniFile(const TDModul& dataModule)
@@ -152,15 +140,6 @@ TMacroInterpreter::TMacroInterpreter(TDModul& dataModule, Shell& shell)
     : m_dm(dataModule)
     , m_shell(shell)
 {
-}
-
-void TMacroInterpreter::log(const QString& text) const
-{
-    try {
-        m_dm.WriteLog(text);
-    } catch (const IoError&) {
-        // Nowhere to write the note to; the expansion goes on.
-    }
 }
 
 void TMacroInterpreter::interpreterError(const QString& text)
@@ -206,9 +185,7 @@ std::optional<QString> TMacroInterpreter::ExpandMacros(const QString& input, Mod
             break;
         }
     }
-    text.replace(kBraceBegin, QStringLiteral("{"));
-    text.replace(kBraceEnd, QStringLiteral("}"));
-    return text;
+    return RevealProtectedBraces(std::move(text));
 }
 
 TMacroInterpreter::Parts TMacroInterpreter::split(const QString& inner)
@@ -247,8 +224,8 @@ QString TMacroInterpreter::EvaluateMacro(const QString& macro, Mode mode)
     const QString inner = macro.mid(1, macro.size() - 2);
     const Parts parts = split(inner);
     if (mode == Mode::Restricted && !allowedWhenRestricted(parts.keyword)) {
-        log(QStringLiteral("Makro \"%1\" aus einer fremden Datei wurde nicht ausgeführt.").arg(macro));
-        return kBraceBegin + inner + kBraceEnd; // stays as written
+        m_dm.LogQuietly(QStringLiteral("Makro \"%1\" aus einer fremden Datei wurde nicht ausgeführt.").arg(macro));
+        return kMacroBraceBegin + inner + kMacroBraceEnd; // stays as written
     }
     return evaluate(inner, parts);
 }
@@ -275,9 +252,9 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
         } else if (keyword == QLatin1String("chr")) {
             const qint64 code = wholeNumber(argument);
             if (code == '{')
-                value = kBraceBegin;
+                value = kMacroBraceBegin;
             else if (code == '}')
-                value = kBraceEnd;
+                value = kMacroBraceEnd;
             else if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                 throw ConversionError(QStringLiteral("%1 ist kein Zeichencode.").arg(code));
             else {
@@ -319,7 +296,7 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
                 AbortFlag = true;
                 return value;
             }
-            value = withSlash(*folder);
+            value = WithTrailingSlash(*folder);
         } else if (keyword == QLatin1String("execinputquery")) {
             const auto text = interactive().inputText(QStringLiteral("Eingabe"), argument, QString());
             if (!text) {
@@ -377,7 +354,7 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
             if (!QDir::setCurrent(argument))
                 AbortFlag = true;
         } else if (keyword == QLatin1String("copydocfile")) {
-            const QString source = docValue(QStringLiteral("doc:FILENAME"), QStringLiteral("FILENAME"));
+            const QString source = docValue(QStringLiteral("doc:FILENAME"), DocColumn::FileName);
             if (QFileInfo::exists(argument)
                 && interactive().message(Dialogs::Kind::Confirmation,
                        QStringLiteral("Soll die Datei \"%1\" überschrieben werden?").arg(argument),
@@ -425,14 +402,14 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
 QString TMacroInterpreter::docValue(const QString& inner, QString field)
 {
     if (field.compare(QLatin1String("key"), Qt::CaseInsensitive) == 0) {
-        field = QStringLiteral("DOCID");
-        log(QStringLiteral("V3-Kompatibilität: Macrovariable \"Doc:Key\" durch \"Doc:DocID\" ersetzt"));
+        field = DocColumn::DocId;
+        m_dm.LogQuietly(QStringLiteral("V3-Kompatibilität: Macrovariable \"Doc:Key\" durch \"Doc:DocID\" ersetzt"));
     }
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     if (!records.hasField(field.trimmed())) {
         const QString message
             = QStringLiteral("Macrovariable \"%1\" verweist auf ein nicht vorhandenes Datenfeld").arg(inner);
-        log(message);
+        m_dm.LogQuietly(message);
         return message;
     }
     if (!records.isEditing() && (records.eof() && records.bof()))
@@ -474,17 +451,17 @@ QString TMacroInterpreter::osValue(const QString& argument)
 {
     const QString name = argument.toLower();
     if (name == QLatin1String("osdir"))
-        return withoutSlash(SpecialFolders::windowsFolder());
+        return WithoutTrailingSlash(SpecialFolders::windowsFolder());
     if (name == QLatin1String("sysdir"))
-        return withoutSlash(SpecialFolders::systemFolder());
+        return WithoutTrailingSlash(SpecialFolders::systemFolder());
     if (name == QLatin1String("myfiles"))
-        return withSlash(SpecialFolders::personalDocuments());
+        return WithTrailingSlash(SpecialFolders::personalDocuments());
     if (name == QLatin1String("desktop"))
-        return withSlash(SpecialFolders::desktop());
+        return WithTrailingSlash(SpecialFolders::desktop());
     if (name == QLatin1String("programs"))
-        return withSlash(SpecialFolders::programs());
+        return WithTrailingSlash(SpecialFolders::programs());
     if (name == QLatin1String("templates"))
-        return withSlash(SpecialFolders::templates());
+        return WithTrailingSlash(SpecialFolders::templates());
     if (name == QLatin1String("username"))
         return SystemInfo::userName();
     if (name == QLatin1String("computername"))

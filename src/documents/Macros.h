@@ -115,7 +115,6 @@ private:
     QString exeName() const;
     Dialogs& interactive() const;
     void interpreterError(const QString& text);
-    void log(const QString& text) const;
 
     TDModul& m_dm;
     Shell& m_shell;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "documents/ApplicationList.h"
@@ -181,7 +182,7 @@ QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table,
         for (std::size_t c = 0; c < table.columns.size(); ++c) {
             const QString& name = table.columns[c].name;
             const int index = records.fieldIndex(name);
-            if (index < 0 || name.compare(QLatin1String("DOCID"), Qt::CaseInsensitive) == 0)
+            if (index < 0 || name.compare(DocColumn::DocId, Qt::CaseInsensitive) == 0)
                 continue;
             const SqlField& field = records.fields()[std::size_t(index)];
             if (field.kind == FieldKind::AutoInc || field.readOnly)
@@ -193,30 +194,26 @@ QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table,
             try {
                 assign(records, field, value);
             } catch (const DxError&) {
-                try {
-                    m_dm.WriteLog(QStringLiteral("Fieldvalue from \"%1\" could not be read.").arg(field.name));
-                } catch (const IoError&) {
-                }
+                m_dm.LogQuietly(QStringLiteral("Fieldvalue from \"%1\" could not be read.").arg(field.name));
             }
         }
         bool keep = true;
-        if (records.hasField(QStringLiteral("FILENAME")) && source == Source::Exchange) {
-            const QString fileName = records.text(QStringLiteral("FILENAME"));
+        if (records.hasField(DocColumn::FileName) && source == Source::Exchange) {
+            const QString fileName = records.text(DocColumn::FileName);
             if (fileName.contains(QLatin1Char('{')))
-                records.setText(QStringLiteral("FILENAME"), m_dm.ExpandText(fileName));
+                records.setText(DocColumn::FileName, m_dm.ExpandText(fileName));
         }
         if (source == Source::Samples) {
-            QString key
-                = records.hasField(QStringLiteral("APPLNAME")) ? records.text(QStringLiteral("APPLNAME")) : QString();
+            QString key = records.hasField(DocColumn::ApplName) ? records.text(DocColumn::ApplName) : QString();
             keep = m_applications.EnsureDocumentType(key);
             if (keep) {
-                records.setText(QStringLiteral("APPLNAME"), key);
-                const QString stored = records.text(QStringLiteral("FILENAME"));
+                records.setText(DocColumn::ApplName, key);
+                const QString stored = records.text(DocColumn::FileName);
                 if (KindOfKey(key) == dtkFile && !QFileInfo(stored).isFile()) {
                     const QString found = sampleFile(m_dm.ProgramFolder(), stored);
                     keep = !found.isEmpty();
                     if (keep)
-                        records.setText(QStringLiteral("FILENAME"), found);
+                        records.setText(DocColumn::FileName, found);
                 }
             }
         }
@@ -227,9 +224,9 @@ QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table,
                 records.post();
                 keys << m_dm.Records().lastNewKey();
                 // The record rules make the user the owner of a new record; samples keep theirs.
-                if (source == Source::Samples && records.hasField(QStringLiteral("USERNAME"))) {
+                if (source == Source::Samples && records.hasField(DocColumn::UserName)) {
                     records.edit();
-                    records.setText(QStringLiteral("USERNAME"), SampleOwner());
+                    records.setText(DocColumn::UserName, SampleOwner());
                     records.post();
                 }
             } catch (const DxError& error) {
@@ -263,7 +260,7 @@ QList<qint64> TArchiveMaintenance::InsertTestDocuments(int count)
     }
     DocumentRecords& rules = m_dm.Records();
     QStringList projects;
-    const int list = rules.choiceListIndex(QStringLiteral("PROJECT"));
+    const int list = rules.choiceListIndex(DocColumn::Project);
     if (list >= 0)
         for (const QString& line : rules.ChoiceLists[list].split(QLatin1Char('\n')))
             if (!line.trimmed().isEmpty())
@@ -283,20 +280,20 @@ QList<qint64> TArchiveMaintenance::InsertTestDocuments(int count)
         position = position >= m_applications.Count() - 1 ? 1 : position + 1;
         const QString key = m_applications.KeyAt(position);
         const TDocTypeKind kind = KindOfKey(key);
-        QList<QPair<QString, QString>> values{{QStringLiteral("CATEGORY"), QStringLiteral("Testdata (auto)")},
-            {QStringLiteral("STATE"), QStringLiteral("Test only")}, {QStringLiteral("LASTREMARK"), lastRemark},
-            {QStringLiteral("APPLNAME"), key}};
+        QList<QPair<QString, QString>> values{{DocColumn::Category, QStringLiteral("Testdata (auto)")},
+            {DocColumn::State, QStringLiteral("Test only")}, {DocColumn::LastRemark, lastRemark},
+            {DocColumn::ApplName, key}};
         if (!projects.isEmpty()) {
-            values.append({QStringLiteral("PROJECT"), projects[project]});
+            values.append({DocColumn::Project, projects[project]});
             project = (project + 1) % int(projects.size());
         }
-        values.append({QStringLiteral("FILENAME"),
+        values.append({DocColumn::FileName,
             kind == dtkNote          ? DocumentTexts::internalDocument()
                 : kind == dtkWebLink ? TestWebAddress()
                                      : DocumentTexts::automaticFileName()});
         if (records.hasField(QStringLiteral("NUMBER")))
             values.append({QStringLiteral("NUMBER"), QStringLiteral("Test") + QString::number(i)});
-        values.append({QStringLiteral("NAME"), QStringLiteral("CreateTestDocs-") + key});
+        values.append({DocColumn::Name, QStringLiteral("CreateTestDocs-") + key});
         try {
             keys << rules.AddDocumentToTable(values);
         } catch (const DxError& error) {

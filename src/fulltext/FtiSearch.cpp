@@ -1,8 +1,9 @@
 #include "FtiSearch.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "archive/SearchCriteria.h"
-#include "mainwindow/dialogs/Helpers.h"
+#include "common/Helpers.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
@@ -75,7 +76,7 @@ TSearchCondition BuildSearchCondition(
             where += WordsToCondition(dm.AdoConnectDoc, list, QStringLiteral("AND")) + andText;
     }
     if (input.typeFilter)
-        where += QStringLiteral("APPLNAME=") + QuoteSql(input.typeKey, dm.Settings.QuoteChar) + andText;
+        where += QStringLiteral("APPLNAME=") + QuoteSqlValue(input.typeKey, dm.Settings.QuoteChar) + andText;
     for (const TSearchPanelInput::Control& control : input.controls) {
         const int index = records.fieldIndex(control.field);
         if (index < 0)
@@ -86,7 +87,7 @@ TSearchCondition BuildSearchCondition(
             // The navigator's path in the project box selects the project and its sub-projects, as
             // the navigator itself does; a text typed there is a criterion like any other.
             if (input.hasProjectFieldControl && !input.selectedProject.isEmpty()
-                && field.name.compare(QLatin1String("PROJECT"), Qt::CaseInsensitive) == 0
+                && field.name.compare(DocColumn::Project, Qt::CaseInsensitive) == 0
                 && control.text == input.selectedProject)
                 where += ProjectCondition(input.selectedProject, dm.Settings.QuoteChar) + andText;
             else
@@ -100,8 +101,8 @@ TSearchCondition BuildSearchCondition(
         case TSearchPanelInput::Control::Kind::CheckBox:
             if (!control.checked)
                 break;
-            if (field.name.compare(QLatin1String("USERNAME"), Qt::CaseInsensitive) == 0) {
-                where += QStringLiteral("USERNAME = ") + QuoteSql(dm.userName(), dm.Settings.QuoteChar) + andText;
+            if (field.name.compare(DocColumn::UserName, Qt::CaseInsensitive) == 0) {
+                where += QStringLiteral("USERNAME = ") + QuoteSqlValue(dm.userName(), dm.Settings.QuoteChar) + andText;
             } else {
                 const QString condition = BooleanCondition(dm, field, true);
                 if (!condition.isEmpty())

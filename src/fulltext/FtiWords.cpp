@@ -3,8 +3,8 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
+#include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
-#include "mainwindow/dialogs/StandardMessages.h"
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"
 #include "platform/db/SqlConnection.h"
@@ -282,10 +282,7 @@ void TFtiWords::CollectFieldWords(const SqlRecordSet& records, TFtiWordList& lis
 
 void TFtiWords::log(const QString& text) const
 {
-    try {
-        m_dm.WriteLog(text);
-    } catch (const IoError&) {
-    }
+    m_dm.LogQuietly(text);
 }
 
 // The file to read for a document: a converter's text file, or the file itself. Sets skip when

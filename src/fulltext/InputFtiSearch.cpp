@@ -1,6 +1,6 @@
 #include "InputFtiSearch.h"
 
-#include "mainwindow/dialogs/FormLook.h"
+#include "common/widgets/FormLook.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 
+#include "archive/DocumentColumns.h"
 #include "platform/db/DateSerial.h"
 #include "platform/db/SqlRecordSet.h"
 
@@ -203,7 +204,7 @@ bool DocumentGridModel::canGroupBy(int column) const
     if (!m_records || column < 0 || column >= int(m_records->fields().size()))
         return false;
     const SqlField& field = m_records->fields()[size_t(column)];
-    if (field.name.compare(QLatin1String("DOCID"), Qt::CaseInsensitive) == 0)
+    if (field.name.compare(DocColumn::DocId, Qt::CaseInsensitive) == 0)
         return false;
     return !isMemoKind(field.kind) && !isBinaryKind(field.kind);
 }

@@ -1,6 +1,7 @@
 #include "ProjectNavigator.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -16,7 +17,6 @@
 
 namespace {
 const QString kProjectList = QStringLiteral("Project");
-const QString kProjectField = QStringLiteral("PROJECT");
 
 // The entries of a choice list buffer (one a line, LF or CR LF), without empty lines.
 QStringList linesOf(const QString& buffer)
@@ -114,10 +114,7 @@ void TProjectNavigatorCommands::LoadPrjNavItems()
     }
     if (!m_tree.SelectAbsoluteIndex(at + 1)) {
         m_tree.setCurrentIndex(QModelIndex());
-        try {
-            m_dm.WriteLog(QStringLiteral("FormMain.LoadPrjNavItems: Selected := nil"));
-        } catch (const IoError&) {
-        }
+        m_dm.LogQuietly(QStringLiteral("FormMain.LoadPrjNavItems: Selected := nil"));
     }
 }
 
@@ -154,11 +151,7 @@ void TProjectNavigatorCommands::saveReporting()
 
 void TProjectNavigatorCommands::reportError(const QString& text)
 {
-    try {
-        m_dm.WriteLog(text);
-    } catch (const IoError&) {
-        // The message itself still reaches the user.
-    }
+    m_dm.LogQuietly(text);
     m_dialogs.error(text);
 }
 
@@ -166,9 +159,9 @@ void TProjectNavigatorCommands::reportError(const QString& text)
 
 int TProjectNavigatorCommands::ProjectFieldLength(const SqlRecordSet& documents)
 {
-    if (!documents.isActive() || !documents.hasField(kProjectField))
+    if (!documents.isActive() || !documents.hasField(DocColumn::Project))
         return 0;
-    return qMax(0, documents.field(kProjectField).size);
+    return qMax(0, documents.field(DocColumn::Project).size);
 }
 
 QString TProjectNavigatorCommands::EntryError(const QString& prefix, const QString& value, int maximumLength)
@@ -335,7 +328,7 @@ int AssignToDocuments(
 
 int MoveDocumentsToProject(SqlRecordSet& documents, const QList<int>& recordNumbers, const QString& path)
 {
-    return AssignToDocuments(documents, recordNumbers, {{kProjectField, path}});
+    return AssignToDocuments(documents, recordNumbers, {{DocColumn::Project, path}});
 }
 
 bool AcceptsDocumentDrop(const TVxTreeView& navigator, const QModelIndex& nodeUnderMouse, bool fromGrid)

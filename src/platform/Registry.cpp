@@ -1,5 +1,7 @@
 #include "platform/Registry.h"
 
+#include "platform/Paths.h"
+
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -232,22 +234,11 @@ QString defaultSettingsFolder()
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
             + QLatin1String("/Dravonel Lumaris/");
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
+    return WithTrailingSlash(folder);
 }
-
-namespace {
-QString withSlash(QString folder)
-{
-    if (!folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
-}
-} // namespace
 
 RegistryHives::RegistryHives(const QString& settingsFolder)
-    : m_folder(withSlash(settingsFolder))
+    : m_folder(WithTrailingSlash(settingsFolder))
     , m_user(std::make_unique<Registry>(m_folder + QLatin1String("user.ini")))
     , m_machine(std::make_unique<Registry>(m_folder + QLatin1String("machine.ini")))
 {

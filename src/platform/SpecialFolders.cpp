@@ -4,18 +4,11 @@
 #include <QFile>
 #include <QStandardPaths>
 
+#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
 namespace SpecialFolders {
 namespace {
-QString withSlash(const QString& path)
-{
-    QString clean = QDir::cleanPath(path);
-    if (!clean.endsWith(QLatin1Char('/')))
-        clean += QLatin1Char('/');
-    return clean;
-}
-
 QString home()
 {
     return QDir::homePath();
@@ -50,7 +43,7 @@ QString userFolder(const QString& name, const QString& fallback)
         if (variable.startsWith(QLatin1Char('/')))
             folder = variable;
     }
-    return withSlash(folder.isEmpty() ? fallback : folder);
+    return WithTrailingSlash(QDir::cleanPath(folder.isEmpty() ? fallback : folder));
 }
 } // namespace
 
@@ -96,18 +89,18 @@ QString templates()
 
 QString programs()
 {
-    return withSlash(
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/applications"));
+    return WithTrailingSlash(QDir::cleanPath(
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1String("/applications")));
 }
 
 QString commonAppData()
 {
-    return withSlash(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return WithTrailingSlash(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)));
 }
 
 QString temp()
 {
-    return withSlash(QDir::tempPath());
+    return WithTrailingSlash(QDir::cleanPath(QDir::tempPath()));
 }
 
 QString windowsFolder()

@@ -1,12 +1,13 @@
 #include "DBFields.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
+#include "common/Helpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
-#include "platform/db/SqlTokenizer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,13 +85,13 @@ QString TVxDataTypes::ColumnType(TVxDataType type, int size)
 QList<int> TVxDataTypes::AllowedEditStyles(TVxDataType type, const QString& sizeText, const QString& fieldName)
 {
     const QString name = fieldName.toUpper();
-    if (name == QLatin1String("APPLNAME") || name == QLatin1String("TEMPLATE"))
+    if (name == DocColumn::ApplName || name == DocColumn::Template)
         return {TVxEditStyle::ListOnly};
-    if (name == QLatin1String("FILENAME"))
+    if (name == DocColumn::FileName)
         return {TVxEditStyle::Edit};
     switch (type) {
     case TVxDataType::Text:
-        if (sizeText.trimmed() == QLatin1String("1") || name == QLatin1String("USERNAME"))
+        if (sizeText.trimmed() == QLatin1String("1") || name == DocColumn::UserName)
             return {0, 1, 2, 3, 4, 5};
         return {0, 1, 2, 3, 4};
     case TVxDataType::Memo:
@@ -107,7 +108,7 @@ QList<int> TVxDataTypes::AllowedEditStyles(TVxDataType type, const QString& size
 int TVxDataTypes::StoredEditStyle(TVxDataType type, int chosenStyle, const QString& fieldName)
 {
     const QString name = fieldName.toUpper();
-    if (name == QLatin1String("APPLNAME") || name == QLatin1String("TEMPLATE"))
+    if (name == DocColumn::ApplName || name == DocColumn::Template)
         return TVxEditStyle::EditWithList;
     if (type == TVxDataType::FormattedText)
         return TVxEditStyle::FormattedMemo;
@@ -349,12 +350,8 @@ QStringList TVxDBFields::AddDefaultDefinitions(const QStringList& columnNames)
         const QString name = column.toUpper();
         if (IndexOf(name) >= 0)
             continue;
-        try {
-            m_dm.WriteLog(
-                QStringLiteral("Error: Datafield \"%1\" has no fielddefinition, create default definition").arg(name));
-        } catch (const IoError&) {
-            // The definition is made all the same.
-        }
+        m_dm.LogQuietly(
+            QStringLiteral("Error: Datafield \"%1\" has no fielddefinition, create default definition").arg(name));
         Add(name, name, nullptr, false, TVxEditStyle::Edit, 6, false, true);
         added << name;
     }
@@ -363,17 +360,15 @@ QStringList TVxDBFields::AddDefaultDefinitions(const QStringList& columnNames)
 
 // --- statements ---------------------------------------------------------------------------
 
-QString TVxDBFields::quoted(const QString& text) const
-{
-    return quoteSqlLiteral(text, m_dm.QuoteChar);
-}
-
 QString TVxDBFields::valuesText(const TVxDBField& field) const
 {
-    auto flag = [this](bool on) -> QString { return quoted(on ? QStringLiteral("T") : QStringLiteral("F")); };
-    return quoted(field.FieldName) + QLatin1Char(',') + quoted(field.Caption) + QLatin1Char(',') + flag(field.Visible)
-        + QLatin1Char(',') + flag(field.ShowInSearchMenu) + QLatin1Char(',') + QString::number(field.DBEditTabSh)
-        + QLatin1Char(',') + QString::number(field.EditStyle) + QLatin1Char(',') + flag(field.UpdateList);
+    auto flag = [this](bool on) -> QString {
+        return QuoteSql(on ? QStringLiteral("T") : QStringLiteral("F"), m_dm.QuoteChar);
+    };
+    return QuoteSql(field.FieldName, m_dm.QuoteChar) + QLatin1Char(',') + QuoteSql(field.Caption, m_dm.QuoteChar)
+        + QLatin1Char(',') + flag(field.Visible) + QLatin1Char(',') + flag(field.ShowInSearchMenu) + QLatin1Char(',')
+        + QString::number(field.DBEditTabSh) + QLatin1Char(',') + QString::number(field.EditStyle) + QLatin1Char(',')
+        + flag(field.UpdateList);
 }
 
 QString TVxDBFields::InsertStatement(const TVxDBField& field) const
@@ -392,18 +387,20 @@ QStringList TVxDBFields::SaveInsertStatement(const TVxDBField& field) const
 
 QString TVxDBFields::UpdateStatement(const QString& oldName, const TVxDBField& field) const
 {
-    auto flag = [this](bool on) -> QString { return quoted(on ? QStringLiteral("T") : QStringLiteral("F")); };
-    return QStringLiteral("UPDATE DOCFLD SET FIELDNAME=") + quoted(field.FieldName) + QStringLiteral(",CAPTION=")
-        + quoted(field.Caption) + QStringLiteral(",VISIBLE=") + flag(field.Visible)
-        + QStringLiteral(",SHOWINSEARCHMENU=") + flag(field.ShowInSearchMenu) + QStringLiteral(",DBEDITTABSH=")
-        + QString::number(field.DBEditTabSh) + QStringLiteral(",EDITSTYLE=") + QString::number(field.EditStyle)
-        + QStringLiteral(",UPDATELIST=") + flag(field.UpdateList) + QStringLiteral(" WHERE FIELDNAME=")
-        + quoted(oldName);
+    auto flag = [this](bool on) -> QString {
+        return QuoteSql(on ? QStringLiteral("T") : QStringLiteral("F"), m_dm.QuoteChar);
+    };
+    return QStringLiteral("UPDATE DOCFLD SET FIELDNAME=") + QuoteSql(field.FieldName, m_dm.QuoteChar)
+        + QStringLiteral(",CAPTION=") + QuoteSql(field.Caption, m_dm.QuoteChar) + QStringLiteral(",VISIBLE=")
+        + flag(field.Visible) + QStringLiteral(",SHOWINSEARCHMENU=") + flag(field.ShowInSearchMenu)
+        + QStringLiteral(",DBEDITTABSH=") + QString::number(field.DBEditTabSh) + QStringLiteral(",EDITSTYLE=")
+        + QString::number(field.EditStyle) + QStringLiteral(",UPDATELIST=") + flag(field.UpdateList)
+        + QStringLiteral(" WHERE FIELDNAME=") + QuoteSql(oldName, m_dm.QuoteChar);
 }
 
 QString TVxDBFields::DeleteStatement(const QString& name) const
 {
-    return QStringLiteral("DELETE FROM DOCFLD WHERE FIELDNAME=") + quoted(name);
+    return QStringLiteral("DELETE FROM DOCFLD WHERE FIELDNAME=") + QuoteSql(name, m_dm.QuoteChar);
 }
 
 QString TVxDBFields::AddColumnStatement(const QString& name, const QString& columnType)
@@ -442,7 +439,7 @@ void TVxDBFields::ExecuteColumnStatement(TDModul& dm, const QString& statement)
 
 void TVxDBFields::AddIndexDateField()
 {
-    const QString name = QStringLiteral("FTIUPDATE");
+    const QString name = DocColumn::FtiUpdate;
     SqlRecordSet& query = m_dm.AdoQueryDoc;
     const bool wasOpen = query.isActive();
     const QStringList statement = query.sql();
@@ -479,13 +476,12 @@ void TVxDBFields::AddIndexDateField()
 
 bool TVxDBFields::IsProtectedField(const QString& name, int ftiCreateMode)
 {
-    static const QStringList fields = {QStringLiteral("APPLNAME"), QStringLiteral("CATEGORY"),
-        QStringLiteral("CREATEDATE"), QStringLiteral("DOCID"), QStringLiteral("EDITDATE"), QStringLiteral("FILENAME"),
-        QStringLiteral("LASTREMARK"), QStringLiteral("NAME"), QStringLiteral("NOTES"), QStringLiteral("DOCNO"),
-        QStringLiteral("PRIVAT"), QStringLiteral("PROJECT"), QStringLiteral("RTFTEXT"), QStringLiteral("STATE"),
-        QStringLiteral("TEMPLATE"), QStringLiteral("USERNAME")};
+    static const QStringList fields = {DocColumn::ApplName, DocColumn::Category, DocColumn::CreateDate,
+        DocColumn::DocId, DocColumn::EditDate, DocColumn::FileName, DocColumn::LastRemark, DocColumn::Name,
+        DocColumn::Notes, DocColumn::DocNo, QStringLiteral("PRIVAT"), DocColumn::Project, DocColumn::RtfText,
+        DocColumn::State, DocColumn::Template, DocColumn::UserName};
     const QString upper = name.trimmed().toUpper();
-    if (upper == QLatin1String("FTIUPDATE"))
+    if (upper == DocColumn::FtiUpdate)
         return ftiCreateMode == 2;
     return fields.contains(upper);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/EditStyle.h"
 #include "archive/ReservedWords.h"
 #include "platform/db/FieldKind.h"
 
@@ -31,24 +32,8 @@ struct TVxDBField
     QString DisplayCaption() const;
 };
 
-// The edit styles of a field.
+// The names of the edit styles.
 namespace TVxEditStyle {
-enum : int {
-    Edit = 0,
-    EditWithList = 1,
-    ListOnly = 2,
-    EditWithTree = 3,
-    TreeOnly = 4,
-    Option = 5,
-    Memo = 6,
-    FormattedMemo = 7,
-    Date = 8,
-    Time = 9,
-    DateTime = 10,
-    Picture = 11,
-    OleContainer = 12,
-};
-inline constexpr int kCount = 13;
 // "Eingabefeld", "Eingabefeld mit Liste", … by value; empty for a value out of range.
 QString Name(int style);
 QStringList Names();
@@ -167,7 +152,6 @@ public:
     static bool ReadBoolean(const QString& text); // true when beginning with T, t, Y or y
 
 private:
-    QString quoted(const QString& text) const;
     QString valuesText(const TVxDBField& field) const;
     TVxDBField makeField(const QString& name, const QString& caption, bool UpdateList, int EditStyle, int DBEditTabSh,
         bool ShowInSearchMenu, bool Visible) const;

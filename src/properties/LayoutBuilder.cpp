@@ -1,5 +1,6 @@
 #include "LayoutBuilder.h"
 
+#include "archive/DocumentColumns.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -106,7 +107,7 @@ QStringList lookupItems(const TVxLayCompo& compo, const TVxLayoutContext& contex
 
 QStringList choiceLines(const TVxLayCompo& compo, const TVxLayoutContext& context)
 {
-    if (compo.FieldName == QLatin1String("USERNAME"))
+    if (compo.FieldName == DocColumn::UserName)
         return context.UserList;
     if (!context.ChoiceList)
         return {};
@@ -299,9 +300,9 @@ QWidget* createControl(TVxLayCompo& compo, QWidget* area, bool search, const TVx
     case 70:
     case 170: {
         QString text = compo.Caption;
-        if (search && compo.TypeNo == 70 && compo.FieldName == QLatin1String("USERNAME"))
+        if (search && compo.TypeNo == 70 && compo.FieldName == DocColumn::UserName)
             text = TVxDBFields::BuiltInCaption(lower("rsdfcUserNameCB"));
-        else if (search && compo.TypeNo == 70 && compo.FieldName == QLatin1String("FAVORITE"))
+        else if (search && compo.TypeNo == 70 && compo.FieldName == DocColumn::Favorite)
             text = TVxDBFields::BuiltInCaption(lower("rsdfcFavoriteCB"));
         return new QCheckBox(text, area);
     }
@@ -396,7 +397,7 @@ QWidget* BuildElement(TVxLayCompo& compo, const QString& key, QWidget* area, con
                     restoreSearchValue(control, compo, *context.StoredValues);
                 connectSearchEvents(control, compo, context);
             }
-            if (search && compo.FieldName == QLatin1String("PROJECT") && !qobject_cast<QLabel*>(control.data())
+            if (search && compo.FieldName == DocColumn::Project && !qobject_cast<QLabel*>(control.data())
                 && context.ProjectFieldControl)
                 context.ProjectFieldControl(control);
         }

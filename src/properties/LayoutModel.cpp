@@ -1,6 +1,7 @@
 #include "LayoutModel.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -224,9 +225,9 @@ QString LayoutClassAndType(int editStyle, const QString& fieldName, bool onSearc
 {
     const QString name = fieldName.toUpper();
     if (!onSearchPanel) {
-        if (name == QLatin1String("DOCID") || name == QLatin1String("USERNAME"))
+        if (name == DocColumn::DocId || name == DocColumn::UserName)
             return QStringLiteral("TDBText,101");
-        if (name == QLatin1String("APPLNAME") || name == QLatin1String("TEMPLATE"))
+        if (name == DocColumn::ApplName || name == DocColumn::Template)
             return QStringLiteral("TDBLookUpComboBox,141");
     }
     struct Row
@@ -272,9 +273,9 @@ QString GenerateLayoutLine(int typeNo, const QString& text, const QString& coord
     if ((typeNo >= 10 && typeNo <= 99) || (typeNo >= 110 && typeNo <= 199)) {
         const QString caption = definition->DisplayCaption();
         QString lookup = QStringLiteral(",,");
-        if (!onSearchPanel && field == QLatin1String("APPLNAME"))
+        if (!onSearchPanel && field == DocColumn::ApplName)
             lookup = QStringLiteral(",APPL,APPLNAME");
-        else if (!onSearchPanel && field == QLatin1String("TEMPLATE"))
+        else if (!onSearchPanel && field == DocColumn::Template)
             lookup = QStringLiteral(",TEMPLATE,TEMPLATENAME");
         return LayoutClassAndType(definition->EditStyle, field, onSearchPanel) + QLatin1Char(',') + coordinates
             + QLatin1Char(',') + JoinLayoutFields({caption, doc, field}) + lookup + QLatin1Char(',') + t;
@@ -308,10 +309,7 @@ QString FixedControlLayoutLine(const QString& coordinates, bool transparent)
 bool UpdateLayoutFile(const QString& path, const TVxDBFields& fields, TDModul& dm)
 {
     if (!QFileInfo::exists(path)) {
-        try {
-            dm.WriteLog(QStringLiteral("UpdateLayoutFile: Layoutdatei nicht gefunden"));
-        } catch (const IoError&) {
-        }
+        dm.LogQuietly(QStringLiteral("UpdateLayoutFile: Layoutdatei nicht gefunden"));
         return false;
     }
     IniFile file = VxLayout::ReadLayoutFile(path);
@@ -352,7 +350,7 @@ int HelpTopicForField(const QString& fieldName, bool onSearchPanel, bool isCheck
         int topic;
     };
     if (onSearchPanel) {
-        if (name == QLatin1String("USERNAME"))
+        if (name == DocColumn::UserName)
             return isCheckBox ? 1502 : 1503;
         static const Topic topics[] = {{"CREATEDATE", 1501}, {"STATE", 1504}, {"DOCNO", 1505}, {"NAME", 1506},
             {"PROJECT", 1507}, {"CATEGORY", 1508}, {"APPLNAME", 1509}, {"FAVORITE", 1513}};

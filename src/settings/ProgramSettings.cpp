@@ -2,6 +2,7 @@
 
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "settings/RegistryKeys.h"
 #include "settings/SettingsCatalogue.h"
@@ -20,13 +21,6 @@ bool readable(const Registry& hive)
 {
     const QFileInfo file(hive.filePath());
     return !file.exists() || file.isReadable();
-}
-
-QString withSlash(QString folder)
-{
-    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
-        folder += QLatin1Char('/');
-    return folder;
 }
 
 std::optional<bool> iniBool(const QString& text)
@@ -63,7 +57,7 @@ bool ProgramSettings::ArchiveExists(const QString& path, const QString& tableNam
     const QFileInfo info(path);
     if (info.isFile())
         return true;
-    return info.isDir() && QFileInfo::exists(withSlash(path) + tableName + QStringLiteral(".db"));
+    return info.isDir() && QFileInfo::exists(WithTrailingSlash(path) + tableName + QStringLiteral(".db"));
 }
 
 bool ProgramSettings::readMachine(RegistryHives& hives)
@@ -84,7 +78,7 @@ bool ProgramSettings::readMachine(RegistryHives& hives)
     ApplCfg.OpenWithExe = m.readString(key(), QStringLiteral("OpenWithExe"), QString());
     Cfg.DropDownCount = m.readInteger(key(), QStringLiteral("DropDownCount"), 8);
     Cfg.UseSystemPopupMenu = m.readBool(key(), QStringLiteral("UseSystemPopupMenu"), true);
-    Cfg.CommonFilesPath = withSlash(
+    Cfg.CommonFilesPath = WithTrailingSlash(
         m.readString(key(), QStringLiteral("CommonFilesPath"), SettingsCatalogue::defaultCommonFilesPath()));
     Cfg.DocDataBase = m.readString(key(), QStringLiteral("DocDataBase"), QString());
     Cfg.PrjPreselect = m.readBool(key(), QStringLiteral("PrjPreselect"), false);
@@ -112,7 +106,7 @@ bool ProgramSettings::readUser(RegistryHives& hives)
     FormLayoutCfg.MenuShowCaption = u.readBool(key(), QStringLiteral("MenuShowCaption"), true);
     FormLayoutCfg.MenuAutoGray = u.readBool(key(), QStringLiteral("MenuAutoGray"), false);
     const QString menuImage
-        = m_programFolder.isEmpty() ? QString() : withSlash(m_programFolder) + QStringLiteral("menu.bmp");
+        = m_programFolder.isEmpty() ? QString() : WithTrailingSlash(m_programFolder) + QStringLiteral("menu.bmp");
     FormLayoutCfg.MenuBckgrndImage
         = u.readString(key(), QStringLiteral("MenuBckgrndImage"), QFileInfo::exists(menuImage) ? menuImage : QString());
     FormLayoutCfg.UseSystemFont = u.readBool(key(), QStringLiteral("UseSystemFont"), true);

@@ -2,6 +2,10 @@
 #include "TestEnvironment.h"
 #include "cli/CliApplication.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QMap>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,4 +146,74 @@ TEST_F(CliSearchTest, IndexCommands)
     EXPECT_EQ(cli({QStringLiteral("index"), archive}).status, 2);
     EXPECT_EQ(
         cli({QStringLiteral("index"), archive, QStringLiteral("--stats"), QStringLiteral("--rebuild")}).status, 2);
+}
+
+// Values the program carries into a statement are data: a search for a value that looks like a
+// macro, an unmatched brace or SQL finds the records holding it, runs nothing and changes nothing.
+TEST_F(CliSearchTest, SearchValuesAreDataNeverMacros)
+{
+    // The relative paths of the file macros below point into the test's home.
+    const QString previousFolder = QDir::currentPath();
+    QDir::setCurrent(TestEnv::home());
+    TestEnv::writeFile(QStringLiteral("sentinel"), "keep");
+    const QString bulky = QStringLiteral("{vxapi:CreateTestDocs,1}").repeated(4300); // about 100 KB
+    const QStringList values{
+        QStringLiteral("{vxapi:CreateTestDocs,3}"),
+        QStringLiteral("{deletefile:sentinel,noconfirm}"),
+        QStringLiteral("{createdir:made}"),
+        QStringLiteral("{copydocfile:copied}"),
+        QStringLiteral("{readlnfile:sentinel}"),
+        QStringLiteral("{messagedlg:Hallo}"),
+        QStringLiteral("{execinputquery:Frage,Text}"),
+        QStringLiteral("{doc:NAME}{os:user}{self:version}"),
+        QStringLiteral("{chr:123}vxapi:CreateTestDocs,1{chr:125}"),
+        QStringLiteral("a}"),
+        QStringLiteral("b{"),
+        QStringLiteral("}{c"),
+        QStringLiteral("{{d}}"),
+        QStringLiteral("O'Neil'; DROP TABLE DOCUMENT; --"),
+        QStringLiteral("\"e\" -- ;"),
+        QStringLiteral("[DOCUMENT] f"),
+    };
+    QMap<QString, QString> keyOf;
+    for (const QString& value : values) {
+        const CliRun run = cli({QStringLiteral("add"), archive, QStringLiteral("APPLNAME=url"),
+            QStringLiteral("NAME=") + value, QStringLiteral("PROJECT=Kunden\\") + value});
+        ASSERT_EQ(run.status, 0) << value.toStdString() << run.err.toStdString();
+        keyOf[value] = run.out.trimmed();
+    }
+    const CliRun bulkyRecord = cli({QStringLiteral("add"), archive, QStringLiteral("APPLNAME=url"),
+        QStringLiteral("NAME=bulky"), QStringLiteral("NOTES=") + bulky});
+    ASSERT_EQ(bulkyRecord.status, 0) << bulkyRecord.err.toStdString();
+    const QString schemaQuery = QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name");
+    const QString schemaBefore = cli({QStringLiteral("sql"), archive, schemaQuery}).out;
+    const QString allBefore = keys({QStringLiteral("list"), archive});
+
+    for (const QString& value : values) {
+        SCOPED_TRACE(value.toStdString());
+        EXPECT_EQ(
+            keys({QStringLiteral("search"), archive, QStringLiteral("--criterion"), QStringLiteral("NAME=") + value}),
+            keyOf[value]);
+        EXPECT_EQ(
+            keys({QStringLiteral("search"), archive, QStringLiteral("--project"), QStringLiteral("Kunden\\") + value}),
+            keyOf[value]);
+    }
+    EXPECT_EQ(
+        keys({QStringLiteral("search"), archive, QStringLiteral("--criterion"), QStringLiteral("NOTES=") + bulky}),
+        bulkyRecord.out.trimmed());
+    EXPECT_EQ(keys({QStringLiteral("search"), archive, QStringLiteral("--criterion"), QStringLiteral("NAME=") + bulky}),
+        QString());
+    // A criterion's own wildcard still works beside a brace.
+    EXPECT_EQ(keys({QStringLiteral("search"), archive, QStringLiteral("--criterion"), QStringLiteral("NAME=a}*")}),
+        keyOf[QStringLiteral("a}")]);
+    const CliRun printed = cli({QStringLiteral("search"), archive, QStringLiteral("--print-sql"),
+        QStringLiteral("--criterion"), QStringLiteral("NAME={doc:NAME}")});
+    EXPECT_TRUE(printed.out.contains(QStringLiteral("WHERE NAME LIKE '{doc:NAME}%'"))) << printed.out.toStdString();
+
+    EXPECT_EQ(keys({QStringLiteral("list"), archive}), allBefore);
+    EXPECT_EQ(cli({QStringLiteral("sql"), archive, schemaQuery}).out, schemaBefore);
+    EXPECT_TRUE(QFileInfo::exists(TestEnv::home() + QStringLiteral("sentinel")));
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("made")));
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("copied")));
+    QDir::setCurrent(previousFolder);
 }

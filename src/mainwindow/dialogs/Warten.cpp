@@ -1,6 +1,6 @@
 #include "mainwindow/dialogs/Warten.h"
 
-#include "mainwindow/dialogs/Helpers.h"
+#include "common/Helpers.h"
 #include "platform/Dialogs.h"
 
 #include <QApplication>

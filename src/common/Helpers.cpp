@@ -1,5 +1,6 @@
-#include "mainwindow/dialogs/Helpers.h"
+#include "common/Helpers.h"
 
+#include "common/MacroText.h"
 #include "platform/db/SqlTokenizer.h"
 #include "settings/ProgramSettings.h"
 
@@ -10,6 +11,11 @@
 QString QuoteSql(const QString& text, QChar quoteChar)
 {
     return quoteSqlLiteral(text, quoteChar);
+}
+
+QString QuoteSqlValue(const QString& value, QChar quoteChar)
+{
+    return QuoteSql(ProtectFromMacros(value), quoteChar);
 }
 
 QString QuoteSql(const QString& text, const ProgramSettings& settings)

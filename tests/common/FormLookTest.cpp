@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/FormLook.h"
+#include "common/widgets/FormLook.h"
 #include "settings/ProgramSettings.h"
 
 #include <QLabel>

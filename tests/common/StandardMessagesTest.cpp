@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/StandardMessages.h"
+#include "common/StandardMessages.h"
 
 #include <gtest/gtest.h>
 

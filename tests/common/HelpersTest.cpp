@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/Helpers.h"
+#include "common/Helpers.h"
 #include "TestEnvironment.h"
 #include "settings/ProgramSettings.h"
 

@@ -15,6 +15,9 @@ class ProgramSettings;
 // 'O''Neil'. The quote character is the administration file's [DataBase] "QuoteChar".
 QString QuoteSql(const QString& text, QChar quoteChar);
 QString QuoteSql(const QString& text, const ProgramSettings& settings);
+// A value the program carries into a statement that the macro interpreter expands (the search
+// criteria, the project, the type filter): quoted, and protected so that it stays data.
+QString QuoteSqlValue(const QString& value, QChar quoteChar);
 
 // The head of a log line: "[17.05.2004 09:30:00 anna an PC1]".
 QString LogPrefix(

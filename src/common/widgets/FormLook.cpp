@@ -1,6 +1,6 @@
-#include "mainwindow/dialogs/FormLook.h"
+#include "common/widgets/FormLook.h"
 
-#include "mainwindow/dialogs/FontText.h"
+#include "common/FontText.h"
 #include "platform/Errors.h"
 #include "settings/ProgramSettings.h"
 

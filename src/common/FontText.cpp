@@ -1,4 +1,4 @@
-#include "mainwindow/dialogs/FontText.h"
+#include "common/FontText.h"
 
 #include "platform/Errors.h"
 
