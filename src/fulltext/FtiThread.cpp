@@ -4,6 +4,7 @@
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "documents/TextConversion.h"
+#include "mainwindow/dialogs/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
@@ -631,8 +632,7 @@ bool TFtiIndex::IndexAllDocuments(bool additive)
 void TFtiIndex::RebuildIndex()
 {
     if (IsIndexThreadRunning()) {
-        m_dm.dialogs().information(
-            QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund."), 4509);
+        ShowIndexBusyMessage(m_dm.dialogs(), Dialogs::Ok);
         return;
     }
     SqlConnection& connection = m_dm.AdoConnectDoc;

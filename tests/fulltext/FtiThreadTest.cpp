@@ -293,3 +293,21 @@ TEST_F(FtiThreadTest, ItemsOfAFailedPassWaitForTheNextThread)
     EXPECT_EQ(index->Queue().size(), 0u);
     EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("wartezimmer")));
 }
+
+TEST_F(FtiThreadTest, RebuildIsRefusedWhileTheThreadWorks)
+{
+    dm->Settings.Cfg.FtiCreateMode = 1;
+    // The thread waits for its first report until events run here: it works meanwhile.
+    add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("NAME"), QStringLiteral("Termin")}});
+    ASSERT_TRUE(index->IsIndexThreadRunning());
+    dialogs.clear();
+    index->RebuildIndex();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    const ScriptedDialogs::Asked& asked = dialogs.asked().front();
+    EXPECT_EQ(asked.kind, Dialogs::Kind::Information);
+    EXPECT_EQ(asked.text, QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund."));
+    EXPECT_EQ(asked.buttons, Dialogs::Ok | Dialogs::Help);
+    EXPECT_EQ(asked.helpTopic, 4509);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(logText().contains(QStringLiteral("Volltextindex wird gelöscht")));
+}
