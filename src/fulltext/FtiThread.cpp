@@ -380,34 +380,38 @@ bool TFtiIndex::WaitForIndexThread(int milliseconds)
 
 // --- the record rules' service ---------------------------------------------------------------
 
-void TFtiIndex::addRecordWords(SqlRecordSet&)
+void TFtiIndex::addRecordWords(SqlRecordSet& records)
 {
-    IndexCurrentRecord(true, true);
+    IndexRecord(records, true, true);
 }
 
-void TFtiIndex::updateRecordWords(SqlRecordSet&, const QMap<QString, QString>& oldValues)
+void TFtiIndex::updateRecordWords(SqlRecordSet& records, const QMap<QString, QString>& oldValues)
 {
-    UpdateIndexByDifference(oldValues, true);
+    UpdateIndexByDifference(records, oldValues, true);
 }
 
-void TFtiIndex::renewRecordWords(SqlRecordSet&)
+void TFtiIndex::renewRecordWords(SqlRecordSet& records)
 {
-    IndexCurrentRecord(false, true);
+    IndexRecord(records, false, true);
 }
 
 // --- document-level operations ---------------------------------------------------------------
 
-void TFtiIndex::IndexDocument(qint64 key, bool additive, bool queued)
+void TFtiIndex::IndexDocument(SqlRecordSet& catalogue, qint64 key, bool additive, bool queued)
 {
-    if (!m_dm.Records().LocateDocument(key))
+    const QString keyField = QStringLiteral("DOCID");
+    if (!catalogue.isActive())
         return;
-    IndexCurrentRecord(additive, queued);
+    const bool current
+        = catalogue.recordNumber() >= 0 && !catalogue.isNull(keyField) && catalogue.integer(keyField) == key;
+    if (!current && !catalogue.locate(keyField, key))
+        return;
+    IndexRecord(catalogue, additive, queued);
 }
 
-void TFtiIndex::storeFileTime(qint64 key, const QString& file)
+void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    if (!records.hasField(QStringLiteral("FTIUPDATE")))
+    if (!record.hasField(QStringLiteral("FTIUPDATE")))
         return;
     try {
         // Written directly: the record may be in the middle of its own save.
@@ -420,25 +424,24 @@ void TFtiIndex::storeFileTime(qint64 key, const QString& file)
     }
 }
 
-void TFtiIndex::IndexCurrentRecord(bool additive, bool queued)
+void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queued)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    const qint64 key = records.integer(QStringLiteral("DOCID"));
+    const qint64 key = record.integer(QStringLiteral("DOCID"));
     m_words.ProgressCounter = 0;
     TFtiWordList list;
-    m_words.CollectFieldWords(records, list);
-    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && records.hasField(QStringLiteral("FILENAME"))) {
-        const QString file = records.text(QStringLiteral("FILENAME"));
+    m_words.CollectFieldWords(record, list);
+    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(QStringLiteral("FILENAME"))) {
+        const QString file = record.text(QStringLiteral("FILENAME"));
         if (m_words.IsFileNotIndexable(file)) {
             if (progress.step && !queued)
                 progress.step(-1, QString(), QString());
         } else {
             if (progress.step && !queued)
                 progress.step(-1, QStringLiteral("Einlesen der Dokumentdatei"), file);
+            // Reading a note looks its document up in the catalogue; the key was taken before.
             m_words.CollectFileWords(file, list, key);
-            // Reading a note may have moved to its record; the document stays current.
             if (QFileInfo(file).isFile())
-                storeFileTime(key, file);
+                storeFileTime(record, key, file);
         }
     }
     if (queued) {
@@ -457,15 +460,15 @@ void TFtiIndex::IndexCurrentRecord(bool additive, bool queued)
         m_words.AddWordToDocument(m_dm.AdoConnectDoc, word, key, false, additive);
 }
 
-std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(const QMap<QString, QString>& oldValues) const
+std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(
+    const SqlRecordSet& record, const QMap<QString, QString>& oldValues) const
 {
-    const SqlRecordSet& records = m_dm.AdoQueryDoc;
-    const qint64 key = records.integer(QStringLiteral("DOCID"));
+    const qint64 key = record.integer(QStringLiteral("DOCID"));
     TFtiWordList old;
     for (auto it = oldValues.cbegin(); it != oldValues.cend(); ++it)
         m_words.CollectValueWords(it.key(), it.value(), old);
     TFtiWordList current;
-    m_words.CollectFieldWords(records, current);
+    m_words.CollectFieldWords(record, current);
     std::vector<TUpdateFtiItem> items;
     for (const QString& word : old.words())
         if (!current.contains(word))
@@ -476,9 +479,10 @@ std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(const QMap<QString, QStri
     return items;
 }
 
-void TFtiIndex::UpdateIndexByDifference(const QMap<QString, QString>& oldValues, bool queued)
+void TFtiIndex::UpdateIndexByDifference(
+    const SqlRecordSet& record, const QMap<QString, QString>& oldValues, bool queued)
 {
-    std::vector<TUpdateFtiItem> items = DifferenceItems(oldValues);
+    std::vector<TUpdateFtiItem> items = DifferenceItems(record, oldValues);
     if (queued) {
         queue(std::move(items));
         return;
@@ -487,49 +491,46 @@ void TFtiIndex::UpdateIndexByDifference(const QMap<QString, QString>& oldValues,
         process(m_dm.AdoConnectDoc, item);
 }
 
-void TFtiIndex::RefreshDocumentIfChanged()
+void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    if (!records.isActive() || records.recordNumber() < 0 || !records.hasField(QStringLiteral("FILENAME")))
+    if (!record.isActive() || record.recordNumber() < 0 || !record.hasField(QStringLiteral("FILENAME")))
         return;
-    const QString file = records.text(QStringLiteral("FILENAME"));
+    const QString file = record.text(QStringLiteral("FILENAME"));
     try {
         if (m_words.IsFileNotIndexable(file) || !QFileInfo(file).isFile())
             return;
-        const qint64 key = records.integer(QStringLiteral("DOCID"));
+        const qint64 key = record.integer(QStringLiteral("DOCID"));
         const QVariant stored
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = ?"), {key});
         const double modified = DateSerial::fromDateTime(QFileInfo(file).lastModified());
         // Times are compared to the second.
         if (!stored.isNull() && std::abs(stored.toDouble() - modified) * 86400.0 < 1.0)
             return;
-        IndexCurrentRecord(false, true);
+        IndexRecord(record, false, true);
     } catch (const DxError&) {
         log(QStringLiteral("Fehler bei Indexierung der Datei \"%1\"").arg(file));
     }
 }
 
-void TFtiIndex::RefreshChangedDocuments(const std::function<void()>& step)
+void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<void()>& step)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    if (!records.isActive())
+    if (!catalogue.isActive())
         return;
-    SuspendedDisplay suspended(records);
-    records.recordCount();
-    for (records.first(); !records.eof(); records.next()) {
-        RefreshDocumentIfChanged();
+    SuspendedDisplay suspended(catalogue);
+    catalogue.recordCount();
+    for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+        RefreshDocumentIfChanged(catalogue);
         if (step)
             step();
     }
 }
 
-bool TFtiIndex::IndexAllDocuments(bool additive)
+bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    if (!records.isActive())
+    if (!catalogue.isActive())
         return true;
-    SuspendedDisplay suspended(records);
-    const int maximum = records.recordCount();
+    SuspendedDisplay suspended(catalogue);
+    const int maximum = catalogue.recordCount();
     if (progress.start)
         progress.start(kRebuildTitle + QStringLiteral("..."), maximum);
     struct Finish
@@ -557,11 +558,11 @@ bool TFtiIndex::IndexAllDocuments(bool additive)
         return true;
     };
     if (!additive) {
-        for (records.first(); !records.eof(); records.next()) {
+        for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
             {
                 // One transaction per document: its old words go and its words come together.
                 SqlTransaction transaction(m_dm.AdoConnectDoc, true);
-                IndexCurrentRecord(false, false);
+                IndexRecord(catalogue, false, false);
                 transaction.commit();
             }
             if (!stepped())
@@ -574,29 +575,29 @@ bool TFtiIndex::IndexAllDocuments(bool additive)
     // threads meanwhile, and the words of many documents are written together.
     const QString fileField = QStringLiteral("FILENAME");
     const QString keyField = QStringLiteral("DOCID");
-    const bool files = m_dm.Settings.Cfg.FtiCreateMode == 2 && records.hasField(fileField);
-    const bool fileTimes = records.hasField(QStringLiteral("FTIUPDATE"));
+    const bool files = m_dm.Settings.Cfg.FtiCreateMode == 2 && catalogue.hasField(fileField);
+    const bool fileTimes = catalogue.hasField(QStringLiteral("FTIUPDATE"));
     std::optional<FileWordsAhead> ahead;
     if (files) {
         std::vector<FileWordsAhead::Job> jobs;
         jobs.reserve(size_t(std::max(maximum, 0)));
-        for (records.first(); !records.eof(); records.next()) {
-            const QString file = records.text(fileField);
+        for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+            const QString file = catalogue.text(fileField);
             const bool read = file != kInternalDocument && !m_words.IsFileNotIndexable(file);
-            jobs.push_back({records.integer(keyField), read ? file : QString()});
+            jobs.push_back({catalogue.integer(keyField), read ? file : QString()});
         }
         m_words.EnsureStopWords();
         ahead.emplace(m_words, std::move(jobs));
     }
     TFtiBulkStore store(m_words, m_dm.AdoConnectDoc);
-    for (records.first(); !records.eof(); records.next()) {
-        const qint64 key = records.integer(keyField);
+    for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+        const qint64 key = catalogue.integer(keyField);
         m_words.ProgressCounter = 0;
         TFtiWordList list;
         TFtiWordList fileWords; // read ahead: the words not in list are the document's too
-        m_words.CollectFieldWords(records, list);
+        m_words.CollectFieldWords(catalogue, list);
         if (files) {
-            const QString file = records.text(fileField);
+            const QString file = catalogue.text(fileField);
             std::optional<FileWordsAhead::Result> read;
             if (size_t(position) < ahead->size())
                 read = ahead->take(size_t(position));
@@ -629,7 +630,7 @@ bool TFtiIndex::IndexAllDocuments(bool additive)
     return true;
 }
 
-void TFtiIndex::RebuildIndex()
+void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
 {
     if (IsIndexThreadRunning()) {
         ShowIndexBusyMessage(m_dm.dialogs(), Dialogs::Ok);
@@ -668,7 +669,7 @@ void TFtiIndex::RebuildIndex()
     if (m_runner)
         m_runner->RunSelect(QString());
     QString note;
-    if (!IndexAllDocuments(true))
+    if (!IndexAllDocuments(catalogue, true))
         note = QStringLiteral("\r** ") + QStringLiteral("Der Index ist unvollständig") + QStringLiteral(" **");
     m_dm.dialogs().information(QStringLiteral("Fertig") + QLatin1Char('\n') + QStringLiteral("Der Index beinhaltet")
         + QLatin1Char(' ') + IndexStatistics() + note);

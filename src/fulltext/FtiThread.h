@@ -75,12 +75,14 @@ private:
 
 // The index operations of the data module: indexing documents, queueing their changes for the
 // index thread, rebuilding and refreshing the index, statistics and the words of a document. It
-// is the record rules' IndexUpdates service.
+// is the record rules' IndexUpdates service. A record is always the current record of the record
+// set handed over; operations over the catalogue take the document record set as "catalogue".
 class TFtiIndex : public QObject, public IndexUpdates
 {
     Q_OBJECT
 public:
-    // The runner shows all documents before a rebuild; without one the current result is used.
+    // The runner fills the catalogue with all documents before a rebuild; without one the
+    // catalogue's current result is used.
     TFtiIndex(TDModul& dm, DocumentQuery* runner = nullptr);
     ~TFtiIndex() override;
 
@@ -93,16 +95,19 @@ public:
     void renewRecordWords(SqlRecordSet& records) override;
 
     // --- document-level operations (main thread)
-    void IndexDocument(qint64 key, bool additive, bool queued);
-    // The current record of the document record set.
-    void IndexCurrentRecord(bool additive, bool queued);
-    void UpdateIndexByDifference(const QMap<QString, QString>& oldValues, bool queued);
-    // The removals of old words and additions of new ones that an edit of the current record's
-    // catalogue fields needs, the old values being the captured texts of its indexable fields.
-    std::vector<TUpdateFtiItem> DifferenceItems(const QMap<QString, QString>& oldValues) const;
-    void RefreshDocumentIfChanged();
-    // For every record of the current result; the step is called after each record.
-    void RefreshChangedDocuments(const std::function<void()>& step = {});
+    // The document of the key, located in the catalogue (which moves to it).
+    void IndexDocument(SqlRecordSet& catalogue, qint64 key, bool additive, bool queued);
+    // The words of the record's fields (and file): added to its words, or in place of them when
+    // not additive; queued for the index thread, or written here.
+    void IndexRecord(const SqlRecordSet& record, bool additive, bool queued);
+    void UpdateIndexByDifference(const SqlRecordSet& record, const QMap<QString, QString>& oldValues, bool queued);
+    // The removals of old words and additions of new ones that an edit of the record's catalogue
+    // fields needs, the old values being the captured texts of its indexable fields.
+    std::vector<TUpdateFtiItem> DifferenceItems(
+        const SqlRecordSet& record, const QMap<QString, QString>& oldValues) const;
+    void RefreshDocumentIfChanged(const SqlRecordSet& record);
+    // For every record of the catalogue's current result; the step is called after each record.
+    void RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<void()>& step = {});
 
     // How a long run shows its progress: the window's progress window, or nothing.
     struct Progress
@@ -114,8 +119,10 @@ public:
     };
     Progress progress;
 
-    bool IndexAllDocuments(bool additive);
-    void RebuildIndex();
+    // Every record of the catalogue's current result.
+    bool IndexAllDocuments(SqlRecordSet& catalogue, bool additive);
+    // The catalogue is the record set the runner fills.
+    void RebuildIndex(SqlRecordSet& catalogue);
     QString IndexStatistics();
     QString WordsOfDocument(qint64 key);
 
@@ -136,8 +143,7 @@ private:
     void startThread();
     void log(const QString& text) const;
     void queue(std::vector<TUpdateFtiItem> items);
-    TFtiWordList fieldWordsOfValues(const QMap<QString, QString>& values) const;
-    void storeFileTime(qint64 key, const QString& file);
+    void storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file);
 
     TDModul& m_dm;
     DocumentQuery* m_runner;

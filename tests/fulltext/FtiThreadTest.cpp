@@ -95,7 +95,7 @@ TEST_F(FtiThreadTest, AnEditQueuesExactlyTheRemovedAndTheAddedWords)
     const QMap<QString, QString> old = dm->Records().capturedOldValues();
     EXPECT_EQ(old.value(QStringLiteral("NAME")), QStringLiteral("alpha beta"));
     dm->AdoQueryDoc.setText(QStringLiteral("NAME"), QStringLiteral("beta gamma"));
-    const std::vector<TUpdateFtiItem> items = index->DifferenceItems(old);
+    const std::vector<TUpdateFtiItem> items = index->DifferenceItems(dm->AdoQueryDoc, old);
     dm->AdoQueryDoc.cancel();
     const std::vector<TUpdateFtiItem> expected = {
         {key, false, TUpdateFtiItem::RemoveWord, QStringLiteral("alpha")},
@@ -139,7 +139,7 @@ TEST_F(FtiThreadTest, RebuildIndexesFieldsAndFilesAndTellsTheStatistics)
     EXPECT_EQ(find(QStringLiteral("brief")), QStringLiteral("DOCID=0"));
     dm->Settings.Cfg.FtiCreateMode = 2;
     dialogs.clear();
-    index->RebuildIndex();
+    index->RebuildIndex(dm->AdoQueryDoc);
     EXPECT_EQ(find(QStringLiteral("kuendigung brief")), QStringLiteral("DOCID=%1").arg(key));
     const QString statistics = index->IndexStatistics();
     const QStringList stored = wordsOf(key);
@@ -170,7 +170,7 @@ TEST_F(FtiThreadTest, CancelledRebuildSaysTheIndexIsIncomplete)
     };
     index->progress.cancelled = [] { return true; };
     dialogs.clear();
-    index->RebuildIndex();
+    index->RebuildIndex(dm->AdoQueryDoc);
     EXPECT_EQ(steps, 1);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().front().endsWith(QStringLiteral("\r** Der Index ist unvollständig **")));
@@ -209,7 +209,7 @@ TEST_F(FtiThreadTest, RebuildReadsFilesAheadAndGivesEachDocumentItsOwnWords)
         documents.push_back({key, mark, kind});
     }
     dm->Settings.Cfg.FtiCreateMode = 2;
-    index->RebuildIndex();
+    index->RebuildIndex(dm->AdoQueryDoc);
 
     int read = 0;
     for (const Document& d : documents) {
@@ -245,7 +245,7 @@ TEST_F(FtiThreadTest, ChangedFilesAreIndexedAgain)
     // Unchanged: nothing is queued.
     ASSERT_TRUE(dm->Records().LocateDocument(key));
     reports.clear();
-    index->RefreshDocumentIfChanged();
+    index->RefreshDocumentIfChanged(dm->AdoQueryDoc);
     EXPECT_FALSE(index->IsIndexThreadRunning());
     EXPECT_TRUE(reports.empty());
 
@@ -254,7 +254,7 @@ TEST_F(FtiThreadTest, ChangedFilesAreIndexedAgain)
     ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
     ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     changed.close();
-    index->RefreshChangedDocuments();
+    index->RefreshChangedDocuments(dm->AdoQueryDoc);
     ASSERT_TRUE(idle());
     EXPECT_EQ(find(QStringLiteral("erdbeere")), QStringLiteral("DOCID=0"));
     EXPECT_EQ(find(QStringLiteral("himbeere obst")), QStringLiteral("DOCID=%1").arg(key));
@@ -280,7 +280,7 @@ TEST_F(FtiThreadTest, ItemsOfAFailedPassWaitForTheNextThread)
     dm->AdoConnectDoc.setBusyTimeout(50);
     auto blocker = dm->AdoConnectDoc.secondConnection();
     blocker->beginTransaction(true); // another process holds the write lock
-    index->IndexDocument(key, true, true);
+    index->IndexDocument(dm->AdoQueryDoc, key, true, true);
     ASSERT_TRUE(idle());
     EXPECT_TRUE(logText().contains(QStringLiteral("TUpdateFtiThread.Execute: "))) << logText().toStdString();
     EXPECT_TRUE(logText().contains(QStringLiteral(" (Pos: 5)")));
@@ -294,6 +294,63 @@ TEST_F(FtiThreadTest, ItemsOfAFailedPassWaitForTheNextThread)
     EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("wartezimmer")));
 }
 
+TEST_F(FtiThreadTest, TheRecordHandedOverIsTheOneIndexed)
+{
+    // The catalogue stands on another document than the record handed over, which is read
+    // through a record set of its own.
+    dm->Settings.Cfg.FtiCreateMode = 1;
+    const qint64 current = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+        {QStringLiteral("NAME"), QStringLiteral("Katalogeintrag")}});
+    ASSERT_TRUE(idle());
+    const QStringList currentWords = wordsOf(current);
+    struct Case
+    {
+        const char* name;
+        bool indexedBefore; // the old text's words are in the index
+        std::function<void(SqlRecordSet&)> hand;
+    };
+    // The captured texts of an edit that changed NAME from "altwort".
+    auto oldValues = [&](const SqlRecordSet& r) {
+        QMap<QString, QString> values;
+        for (const SqlField& field : r.fields())
+            if (dm->Records().IsIndexableField(field) && !r.text(field.name).isEmpty())
+                values.insert(field.name, r.text(field.name));
+        values.insert(QStringLiteral("NAME"), QStringLiteral("altwort"));
+        return values;
+    };
+    const Case cases[] = {
+        {"new record", false, [&](SqlRecordSet& r) { index->addRecordWords(r); }},
+        {"renewed record", true, [&](SqlRecordSet& r) { index->renewRecordWords(r); }},
+        {"edited record", true, [&](SqlRecordSet& r) { index->updateRecordWords(r, oldValues(r)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->Settings.Cfg.FtiCreateMode = c.indexedBefore ? 1 : 0;
+        const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+            {QStringLiteral("NAME"), QStringLiteral("altwort")}});
+        ASSERT_TRUE(idle());
+        ASSERT_EQ(wordsOf(key).contains(QStringLiteral("altwort")), c.indexedBefore);
+        dm->Settings.Cfg.FtiCreateMode = 1;
+        dm->AdoConnectDoc.execute(QStringLiteral("UPDATE DOCUMENT SET NAME = 'neuwort' WHERE DOCID = %1").arg(key));
+        ASSERT_TRUE(dm->Records().LocateDocument(current));
+        const int catalogueRecord = dm->AdoQueryDoc.recordNumber();
+
+        SqlRecordSet handed(&dm->AdoConnectDoc);
+        handed.setSql(QStringLiteral("SELECT * FROM DOCUMENT WHERE DOCID = %1").arg(key));
+        handed.open();
+        c.hand(handed);
+        handed.close(); // its reading would keep the connection's view of the index as it was
+        ASSERT_TRUE(idle());
+        const QStringList stored = wordsOf(key);
+        EXPECT_TRUE(stored.contains(QStringLiteral("neuwort"))) << stored.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(stored.contains(QStringLiteral("altwort"))) << stored.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(stored.contains(QStringLiteral("katalogeintrag")));
+        EXPECT_EQ(wordsOf(current), currentWords);
+        EXPECT_FALSE(logText().contains(QStringLiteral("INSERT INTO FTIWID"))) << logText().toStdString();
+        EXPECT_EQ(dm->AdoQueryDoc.recordNumber(), catalogueRecord);
+    }
+}
+
 TEST_F(FtiThreadTest, RebuildIsRefusedWhileTheThreadWorks)
 {
     dm->Settings.Cfg.FtiCreateMode = 1;
@@ -301,7 +358,7 @@ TEST_F(FtiThreadTest, RebuildIsRefusedWhileTheThreadWorks)
     add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("NAME"), QStringLiteral("Termin")}});
     ASSERT_TRUE(index->IsIndexThreadRunning());
     dialogs.clear();
-    index->RebuildIndex();
+    index->RebuildIndex(dm->AdoQueryDoc);
     ASSERT_EQ(dialogs.asked().size(), 1);
     const ScriptedDialogs::Asked& asked = dialogs.asked().front();
     EXPECT_EQ(asked.kind, Dialogs::Kind::Information);
