@@ -19,6 +19,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <thread>
+#include <utility>
 
 namespace {
 const QString kRebuildTitle = QStringLiteral("Gesamtindex wird erstellt");
@@ -152,33 +153,51 @@ private:
 
 // --- queue -----------------------------------------------------------------------------------
 
-void TUpdateFtiQueue::append(std::vector<TUpdateFtiItem> items)
+bool TUpdateFtiQueue::append(std::vector<TUpdateFtiItem> items)
 {
     std::lock_guard lock(m_mutex);
-    appendLocked(std::move(items));
-}
-
-void TUpdateFtiQueue::appendLocked(std::vector<TUpdateFtiItem> items)
-{
     for (TUpdateFtiItem& item : items)
         m_items.push_back(std::move(item));
+    return !std::exchange(m_worker, true);
 }
 
-void TUpdateFtiQueue::prependLocked(std::vector<TUpdateFtiItem> items)
+bool TUpdateFtiQueue::claimWorker()
 {
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        m_items.push_front(std::move(*it));
+    std::lock_guard lock(m_mutex);
+    return !std::exchange(m_worker, true);
 }
 
-std::vector<TUpdateFtiItem> TUpdateFtiQueue::take(size_t count, size_t& remaining)
+std::vector<TUpdateFtiItem> TUpdateFtiQueue::take(size_t count, size_t& remaining, const std::function<void()>& leaving)
 {
+    std::lock_guard lock(m_mutex);
     std::vector<TUpdateFtiItem> items;
     while (count-- > 0 && !m_items.empty()) {
         items.push_back(std::move(m_items.front()));
         m_items.pop_front();
     }
     remaining = m_items.size();
+    if (items.empty()) {
+        // An item queued before this moment is still taken, one queued after it starts a new
+        // worker.
+        leaving();
+        m_worker = false;
+    }
     return items;
+}
+
+void TUpdateFtiQueue::giveBack(std::vector<TUpdateFtiItem> items, const std::function<void()>& leaving)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        m_items.push_front(std::move(*it));
+    leaving();
+    m_worker = false;
+}
+
+bool TUpdateFtiQueue::hasWorker() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_worker;
 }
 
 size_t TUpdateFtiQueue::size() const
@@ -189,9 +208,9 @@ size_t TUpdateFtiQueue::size() const
 
 // --- thread ----------------------------------------------------------------------------------
 
-TUpdateFtiThread::TUpdateFtiThread(TFtiIndex& index, std::unique_ptr<SqlConnection> connection)
-    : m_index(index)
-    , m_connection(std::move(connection))
+TUpdateFtiThread::TUpdateFtiThread(Work& work, Archive archive)
+    : m_work(work)
+    , m_archive(std::move(archive))
 {
 }
 
@@ -202,58 +221,45 @@ TUpdateFtiThread::~TUpdateFtiThread()
 
 void TUpdateFtiThread::run()
 {
-    int step = 1;
-    TUpdateFtiQueue& queue = m_index.m_queue;
+    // SQLite connections belong to the thread that opened them: this one lives in the thread.
+    SqlConnection connection;
+    auto leaving = [&] {
+        connection.close();
+        m_work.reportEnd(m_done);
+    };
+    int step = 1; // opening
+    TUpdateFtiQueue& queue = m_work.queue();
     std::vector<TUpdateFtiItem> items; // taken, not yet written
     try {
+        connection.setBusyTimeout(m_archive.busyTimeout);
+        connection.open(m_archive.path);
         for (;;) {
-            step = 1;
             items.clear();
             size_t remaining = 0;
-            {
-                std::unique_lock lock(queue.mutex());
-                step = 2;
-                items = queue.take(kBatchSize, remaining);
-                step = 3;
-                if (items.empty()) {
-                    // The lock is held while the thread decides to end: an item queued before
-                    // this moment is still processed, one queued after it starts a new thread.
-                    m_connection->close();
-                    m_index.m_threadActive = false;
-                    QMetaObject::invokeMethod(
-                        &m_index, [index = &m_index, done = m_done] { Q_EMIT index->indexProgress(0, done); },
-                        Qt::QueuedConnection);
-                    return;
-                }
-                step = 4;
-            }
+            step = 2;
+            items = queue.take(kBatchSize, remaining, leaving);
+            step = 3;
+            if (items.empty())
+                return;
             step = 5;
             {
-                SqlTransaction transaction(*m_connection, true);
+                SqlTransaction transaction(connection, true);
                 for (const TUpdateFtiItem& item : items)
-                    m_index.process(*m_connection, item);
+                    m_work.writeItem(connection, item);
                 transaction.commit();
             }
             const int written = int(items.size());
             items.clear();
             m_done += written;
             step = 6;
-            m_index.report(m_done + int(remaining), m_done);
+            m_work.reportProgress(m_done + int(remaining), m_done);
         }
     } catch (const std::exception& error) {
         const QString text = dynamic_cast<const DxError*>(&error) ? static_cast<const DxError&>(error).message()
                                                                   : QString::fromLocal8Bit(error.what());
-        {
-            // Items whose transaction did not end wait at the front for the next thread.
-            std::lock_guard lock(queue.mutex());
-            queue.prependLocked(std::move(items));
-            m_connection->close();
-            m_index.m_threadActive = false;
-        }
-        QMetaObject::invokeMethod(
-            &m_index, [index = &m_index, done = m_done] { Q_EMIT index->indexProgress(0, done); },
-            Qt::QueuedConnection);
-        m_index.log(QStringLiteral("TUpdateFtiThread.Execute: ") + text + QStringLiteral(" (Pos: ")
+        // Items whose transaction did not end wait at the front for the next thread.
+        queue.giveBack(std::move(items), leaving);
+        m_work.logFailure(QStringLiteral("TUpdateFtiThread.Execute: ") + text + QStringLiteral(" (Pos: ")
             + QString::number(step) + QLatin1Char(')'));
     }
 }
@@ -299,7 +305,7 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
     }
 }
 
-void TFtiIndex::report(int total, int done)
+void TFtiIndex::reportProgress(int total, int done)
 {
     if (QThread::currentThread() == thread()) {
         Q_EMIT indexProgress(total, done);
@@ -309,58 +315,48 @@ void TFtiIndex::report(int total, int done)
         this, [this, total, done] { Q_EMIT indexProgress(total, done); }, Qt::BlockingQueuedConnection);
 }
 
-void TFtiIndex::queue(std::vector<TUpdateFtiItem> items)
+void TFtiIndex::reportEnd(int done)
+{
+    QMetaObject::invokeMethod(
+        this, [this, done] { Q_EMIT indexProgress(0, done); }, Qt::QueuedConnection);
+}
+
+void TFtiIndex::enqueue(std::vector<TUpdateFtiItem> items)
 {
     if (items.empty())
         return;
-    bool start = false;
-    {
-        std::lock_guard lock(m_queue.mutex());
-        m_queue.appendLocked(std::move(items));
-        start = !m_threadActive;
-        m_threadActive = true;
-    }
-    if (start)
+    if (m_queue.append(std::move(items)))
         startThread();
 }
 
 void TFtiIndex::StartIndexThread()
 {
-    {
-        std::lock_guard lock(m_queue.mutex());
-        if (m_threadActive)
-            return;
-        m_threadActive = true;
-    }
-    startThread();
+    if (m_queue.claimWorker())
+        startThread();
 }
 
 void TFtiIndex::startThread()
 {
-    // A thread that has decided to end only has its last lines to run.
+    // A thread that has left the queue only has its last lines to run.
     if (m_thread) {
         m_thread->wait();
         m_thread.reset();
     }
-    std::unique_ptr<SqlConnection> connection;
-    try {
-        connection = m_dm.AdoConnectDoc.secondConnection();
-    } catch (const DxError& error) {
-        {
-            std::lock_guard lock(m_queue.mutex());
-            m_threadActive = false;
-        }
-        log(QStringLiteral("TUpdateFtiThread.Execute: ") + error.message() + QStringLiteral(" (Pos: 1)"));
+    const SqlConnection& main = m_dm.AdoConnectDoc;
+    if (!main.isConnected()) {
+        m_queue.giveBack({}, [] {});
+        log(QStringLiteral("TUpdateFtiThread.Execute: ")
+            + QStringLiteral("Die Verbindung zum Archiv ist nicht geöffnet.") + QStringLiteral(" (Pos: 1)"));
         return;
     }
-    m_thread = std::make_unique<TUpdateFtiThread>(*this, std::move(connection));
+    m_thread = std::make_unique<TUpdateFtiThread>(
+        static_cast<TUpdateFtiThread::Work&>(*this), TUpdateFtiThread::Archive{main.path(), main.busyTimeout()});
     m_thread->start(QThread::LowPriority);
 }
 
 bool TFtiIndex::IsIndexThreadRunning() const
 {
-    std::lock_guard lock(m_queue.mutex());
-    return m_threadActive;
+    return m_queue.hasWorker();
 }
 
 bool TFtiIndex::WaitForIndexThread(int milliseconds)
@@ -451,7 +447,7 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
             items.push_back({key, false, TUpdateFtiItem::RemoveAllWords, QString()});
         for (const QString& word : list.words())
             items.push_back({key, additive, TUpdateFtiItem::AddWord, word});
-        queue(std::move(items));
+        enqueue(std::move(items));
         return;
     }
     if (!additive)
@@ -484,7 +480,7 @@ void TFtiIndex::UpdateIndexByDifference(
 {
     std::vector<TUpdateFtiItem> items = DifferenceItems(record, oldValues);
     if (queued) {
-        queue(std::move(items));
+        enqueue(std::move(items));
         return;
     }
     for (const TUpdateFtiItem& item : items)

@@ -5,6 +5,11 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 class FtiThreadTest : public FtiFixture
@@ -349,6 +354,162 @@ TEST_F(FtiThreadTest, TheRecordHandedOverIsTheOneIndexed)
         EXPECT_FALSE(logText().contains(QStringLiteral("INSERT INTO FTIWID"))) << logText().toStdString();
         EXPECT_EQ(dm->AdoQueryDoc.recordNumber(), catalogueRecord);
     }
+}
+
+namespace {
+// The index's part as the thread sees it, recording what the thread does.
+class RecordingWork : public TUpdateFtiThread::Work
+{
+public:
+    struct Write
+    {
+        QThread* thread = nullptr;
+        sqlite3* handle = nullptr;
+        QString path;
+        int busyTimeout = 0;
+        qint64 documents = -1; // read through the connection
+    };
+
+    TUpdateFtiQueue& queue() override { return m_queue; }
+    void writeItem(SqlConnection& connection, const TUpdateFtiItem&) override
+    {
+        const qint64 documents = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toLongLong();
+        std::lock_guard lock(m_mutex);
+        writes.push_back(
+            {QThread::currentThread(), connection.handle(), connection.path(), connection.busyTimeout(), documents});
+    }
+    void reportProgress(int total, int done) override
+    {
+        std::lock_guard lock(m_mutex);
+        reports.emplace_back(total, done);
+    }
+    void reportEnd(int done) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            reports.emplace_back(0, done);
+        }
+        if (ending)
+            ending();
+    }
+    void logFailure(const QString& text) override
+    {
+        std::lock_guard lock(m_mutex);
+        failures << text;
+    }
+
+    // Called in the thread as it leaves the queue.
+    std::function<void()> ending;
+    // Read once the thread has ended.
+    std::vector<Write> writes;
+    std::vector<std::pair<int, int>> reports;
+    QStringList failures;
+
+private:
+    TUpdateFtiQueue m_queue;
+    std::mutex m_mutex;
+};
+
+std::vector<TUpdateFtiItem> someItems(int count)
+{
+    std::vector<TUpdateFtiItem> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back({1, true, TUpdateFtiItem::AddWord, QStringLiteral("wort%1").arg(i)});
+    return items;
+}
+} // namespace
+
+TEST_F(FtiThreadTest, TheThreadOpensItsOwnConnectionAndClosesItBeforeItLeavesTheQueue)
+{
+    dm->AdoConnectDoc.setBusyTimeout(50);
+    const qint64 documents = scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toLongLong();
+    RecordingWork work;
+    // The thread stops as it leaves the queue, until the main connection has been closed.
+    std::atomic<bool> leaving = false;
+    QSemaphore goOn;
+    work.ending = [&] {
+        leaving = true;
+        goOn.tryAcquire(1, 30000);
+    };
+    ASSERT_TRUE(work.queue().append(someItems(450)));
+    TUpdateFtiThread thread(work, {dm->AdoConnectDoc.path(), dm->AdoConnectDoc.busyTimeout()});
+    thread.start();
+    const bool left = TestEnv::waitUntil([&] { return leaving.load(); }, 10000);
+    // The main connection is the archive's last one now: closing it removes the write-ahead log.
+    dm->CloseArchive();
+    const bool walLeft = QFileInfo::exists(archive + QStringLiteral("-wal"));
+    goOn.release();
+    thread.wait();
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(walLeft);
+    EXPECT_FALSE(work.queue().hasWorker());
+
+    ASSERT_EQ(work.writes.size(), 450u);
+    for (const RecordingWork::Write& write : work.writes) {
+        EXPECT_EQ(write.thread, &thread);
+        EXPECT_EQ(write.handle, work.writes.front().handle); // one connection for the thread
+        EXPECT_EQ(write.path, archive);
+        EXPECT_EQ(write.busyTimeout, 50);
+        EXPECT_EQ(write.documents, documents);
+    }
+    EXPECT_NE(work.writes.front().handle, nullptr);
+    const std::vector<std::pair<int, int>> reports = {{450, 200}, {450, 400}, {450, 450}, {0, 450}};
+    EXPECT_EQ(work.reports, reports);
+    EXPECT_TRUE(work.failures.isEmpty());
+    EXPECT_EQ(work.queue().size(), 0u);
+}
+
+TEST_F(FtiThreadTest, AThreadThatCannotOpenTheArchiveGivesItsItemsBack)
+{
+    RecordingWork work;
+    ASSERT_TRUE(work.queue().append(someItems(3)));
+    const QString missing = TestEnv::home() + QStringLiteral("weg.dva");
+    TUpdateFtiThread thread(work, {missing, 50});
+    thread.start();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !work.queue().hasWorker(); }, 10000));
+    thread.wait();
+    EXPECT_TRUE(work.writes.empty());
+    EXPECT_EQ(work.queue().size(), 3u);
+    EXPECT_EQ(work.failures,
+        QStringList{
+            QStringLiteral("TUpdateFtiThread.Execute: Die Datei \"%1\" wurde nicht gefunden. (Pos: 1)").arg(missing)});
+    const std::vector<std::pair<int, int>> reports = {{0, 0}};
+    EXPECT_EQ(work.reports, reports);
+    // The next worker is started by whoever queues next.
+    EXPECT_TRUE(work.queue().claimWorker());
+}
+
+TEST_F(FtiThreadTest, TheThreadStartsOnlyOnTheOpenArchive)
+{
+    // A failed pass leaves items queued without a thread.
+    dm->Settings.Cfg.FtiCreateMode = 0;
+    const qint64 key = add(
+        {{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("NAME"), QStringLiteral("Ablage")}});
+    dm->Settings.Cfg.FtiCreateMode = 1;
+    dm->AdoConnectDoc.setBusyTimeout(50);
+    {
+        auto blocker = dm->AdoConnectDoc.secondConnection();
+        blocker->beginTransaction(true);
+        index->IndexDocument(dm->AdoQueryDoc, key, true, true);
+        ASSERT_TRUE(idle());
+        blocker->rollback();
+    }
+    const size_t waiting = index->Queue().size();
+    ASSERT_GT(waiting, 0u);
+
+    // The main connection is closed (its path stays known): no thread opens the archive.
+    dm->CloseArchive();
+    index->StartIndexThread();
+    EXPECT_FALSE(index->IsIndexThreadRunning());
+    EXPECT_EQ(index->Queue().size(), waiting);
+    EXPECT_TRUE(logText().contains(
+        QStringLiteral("TUpdateFtiThread.Execute: Die Verbindung zum Archiv ist nicht geöffnet. (Pos: 1)")));
+
+    dm->OpenArchive();
+    index->StartIndexThread();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(index->Queue().size(), 0u);
+    EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("ablage")));
 }
 
 TEST_F(FtiThreadTest, RebuildIsRefusedWhileTheThreadWorks)
