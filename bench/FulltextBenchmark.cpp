@@ -151,7 +151,7 @@ IndexFigures rebuild(ProgramCore& core, const QString& archive)
     core.openArchive(archive);
     core.dm().Settings.Cfg.FtiCreateMode = 2;
     const auto start = std::chrono::steady_clock::now();
-    core.fulltext().RebuildIndex();
+    core.fulltext().RebuildIndex(core.dm().AdoQueryDoc);
     IndexFigures figures;
     figures.seconds = seconds(start);
     SqlConnection& db = core.dm().AdoConnectDoc;

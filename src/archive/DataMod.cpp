@@ -63,7 +63,6 @@ void TDModul::CloseArchive()
     AdoQueryDoc.close();
     AdoTableTmp.close();
     AdoQueryBlobs.close();
-    AdoConnectionFtiThread.close();
     AdoConnectDoc.close();
 }
 

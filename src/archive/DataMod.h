@@ -54,7 +54,6 @@ public:
     SqlRecordSet AdoQueryDoc;
     SqlRecordSet AdoQueryBlobs; // the stored note of one document
     SqlRecordSet AdoTableTmp; // the scratch record of the extended search
-    SqlConnection AdoConnectionFtiThread;
 
     // --- state
     TCurrConfigRec CurrentArchive;

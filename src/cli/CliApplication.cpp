@@ -566,11 +566,11 @@ private:
             return kFailure;
         TFtiIndex& fulltext = m_core->fulltext();
         if (args.has(QStringLiteral("--rebuild"))) {
-            fulltext.RebuildIndex();
+            fulltext.RebuildIndex(m_dm->AdoQueryDoc);
         } else if (args.has(QStringLiteral("--refresh"))) {
             if (!m_core->query().RunSelect(QString()))
                 return kFailure;
-            fulltext.RefreshChangedDocuments();
+            fulltext.RefreshChangedDocuments(m_dm->AdoQueryDoc);
             fulltext.WaitForIndexThread();
         } else if (args.has(QStringLiteral("--stats"))) {
             m_out.write((fulltext.IndexStatistics() + QLatin1Char('\n')).toUtf8());

@@ -1,10 +1,10 @@
 #include "common/StandardMessages.h"
 
-void ShowIndexBusyMessage(Dialogs& dialogs)
+void ShowIndexBusyMessage(Dialogs& dialogs, Dialogs::Button defaultButton)
 {
     dialogs.message(Dialogs::Kind::Information,
         QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund."), Dialogs::Ok | Dialogs::Help,
-        StandardMessages::kIndexBusyHelpTopic);
+        StandardMessages::kIndexBusyHelpTopic, defaultButton);
 }
 
 void ShowFileNotFound(Dialogs& dialogs, const QString& path)

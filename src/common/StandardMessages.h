@@ -6,8 +6,9 @@
 
 // The standard messages of the program, shown through the Dialogs service.
 
-// "Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund." (information, OK and Help).
-void ShowIndexBusyMessage(Dialogs& dialogs);
+// "Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund." (information, OK and Help),
+// with the default button given.
+void ShowIndexBusyMessage(Dialogs& dialogs, Dialogs::Button defaultButton = Dialogs::NoButton);
 // "Die Datei "…" wurde nicht gefunden." (error, OK).
 void ShowFileNotFound(Dialogs& dialogs, const QString& path);
 // The key counter could not be taken: error text on its own line, Cancel, Retry and Help; answers

@@ -4,6 +4,7 @@
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "documents/TextConversion.h"
+#include "mainwindow/dialogs/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <thread>
+#include <utility>
 
 namespace {
 const QString kRebuildTitle = QStringLiteral("Gesamtindex wird erstellt");
@@ -151,33 +153,51 @@ private:
 
 // --- queue -----------------------------------------------------------------------------------
 
-void TUpdateFtiQueue::append(std::vector<TUpdateFtiItem> items)
+bool TUpdateFtiQueue::append(std::vector<TUpdateFtiItem> items)
 {
     std::lock_guard lock(m_mutex);
-    appendLocked(std::move(items));
-}
-
-void TUpdateFtiQueue::appendLocked(std::vector<TUpdateFtiItem> items)
-{
     for (TUpdateFtiItem& item : items)
         m_items.push_back(std::move(item));
+    return !std::exchange(m_worker, true);
 }
 
-void TUpdateFtiQueue::prependLocked(std::vector<TUpdateFtiItem> items)
+bool TUpdateFtiQueue::claimWorker()
 {
-    for (auto it = items.rbegin(); it != items.rend(); ++it)
-        m_items.push_front(std::move(*it));
+    std::lock_guard lock(m_mutex);
+    return !std::exchange(m_worker, true);
 }
 
-std::vector<TUpdateFtiItem> TUpdateFtiQueue::take(size_t count, size_t& remaining)
+std::vector<TUpdateFtiItem> TUpdateFtiQueue::take(size_t count, size_t& remaining, const std::function<void()>& leaving)
 {
+    std::lock_guard lock(m_mutex);
     std::vector<TUpdateFtiItem> items;
     while (count-- > 0 && !m_items.empty()) {
         items.push_back(std::move(m_items.front()));
         m_items.pop_front();
     }
     remaining = m_items.size();
+    if (items.empty()) {
+        // An item queued before this moment is still taken, one queued after it starts a new
+        // worker.
+        leaving();
+        m_worker = false;
+    }
     return items;
+}
+
+void TUpdateFtiQueue::giveBack(std::vector<TUpdateFtiItem> items, const std::function<void()>& leaving)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        m_items.push_front(std::move(*it));
+    leaving();
+    m_worker = false;
+}
+
+bool TUpdateFtiQueue::hasWorker() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_worker;
 }
 
 size_t TUpdateFtiQueue::size() const
@@ -188,9 +208,9 @@ size_t TUpdateFtiQueue::size() const
 
 // --- thread ----------------------------------------------------------------------------------
 
-TUpdateFtiThread::TUpdateFtiThread(TFtiIndex& index, std::unique_ptr<SqlConnection> connection)
-    : m_index(index)
-    , m_connection(std::move(connection))
+TUpdateFtiThread::TUpdateFtiThread(Work& work, Archive archive)
+    : m_work(work)
+    , m_archive(std::move(archive))
 {
 }
 
@@ -201,58 +221,45 @@ TUpdateFtiThread::~TUpdateFtiThread()
 
 void TUpdateFtiThread::run()
 {
-    int step = 1;
-    TUpdateFtiQueue& queue = m_index.m_queue;
+    // SQLite connections belong to the thread that opened them: this one lives in the thread.
+    SqlConnection connection;
+    auto leaving = [&] {
+        connection.close();
+        m_work.reportEnd(m_done);
+    };
+    int step = 1; // opening
+    TUpdateFtiQueue& queue = m_work.queue();
     std::vector<TUpdateFtiItem> items; // taken, not yet written
     try {
+        connection.setBusyTimeout(m_archive.busyTimeout);
+        connection.open(m_archive.path);
         for (;;) {
-            step = 1;
             items.clear();
             size_t remaining = 0;
-            {
-                std::unique_lock lock(queue.mutex());
-                step = 2;
-                items = queue.take(kBatchSize, remaining);
-                step = 3;
-                if (items.empty()) {
-                    // The lock is held while the thread decides to end: an item queued before
-                    // this moment is still processed, one queued after it starts a new thread.
-                    m_connection->close();
-                    m_index.m_threadActive = false;
-                    QMetaObject::invokeMethod(
-                        &m_index, [index = &m_index, done = m_done] { Q_EMIT index->indexProgress(0, done); },
-                        Qt::QueuedConnection);
-                    return;
-                }
-                step = 4;
-            }
+            step = 2;
+            items = queue.take(kBatchSize, remaining, leaving);
+            step = 3;
+            if (items.empty())
+                return;
             step = 5;
             {
-                SqlTransaction transaction(*m_connection, true);
+                SqlTransaction transaction(connection, true);
                 for (const TUpdateFtiItem& item : items)
-                    m_index.process(*m_connection, item);
+                    m_work.writeItem(connection, item);
                 transaction.commit();
             }
             const int written = int(items.size());
             items.clear();
             m_done += written;
             step = 6;
-            m_index.report(m_done + int(remaining), m_done);
+            m_work.reportProgress(m_done + int(remaining), m_done);
         }
     } catch (const std::exception& error) {
         const QString text = dynamic_cast<const DxError*>(&error) ? static_cast<const DxError&>(error).message()
                                                                   : QString::fromLocal8Bit(error.what());
-        {
-            // Items whose transaction did not end wait at the front for the next thread.
-            std::lock_guard lock(queue.mutex());
-            queue.prependLocked(std::move(items));
-            m_connection->close();
-            m_index.m_threadActive = false;
-        }
-        QMetaObject::invokeMethod(
-            &m_index, [index = &m_index, done = m_done] { Q_EMIT index->indexProgress(0, done); },
-            Qt::QueuedConnection);
-        m_index.log(QStringLiteral("TUpdateFtiThread.Execute: ") + text + QStringLiteral(" (Pos: ")
+        // Items whose transaction did not end wait at the front for the next thread.
+        queue.giveBack(std::move(items), leaving);
+        m_work.logFailure(QStringLiteral("TUpdateFtiThread.Execute: ") + text + QStringLiteral(" (Pos: ")
             + QString::number(step) + QLatin1Char(')'));
     }
 }
@@ -298,7 +305,7 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
     }
 }
 
-void TFtiIndex::report(int total, int done)
+void TFtiIndex::reportProgress(int total, int done)
 {
     if (QThread::currentThread() == thread()) {
         Q_EMIT indexProgress(total, done);
@@ -308,58 +315,48 @@ void TFtiIndex::report(int total, int done)
         this, [this, total, done] { Q_EMIT indexProgress(total, done); }, Qt::BlockingQueuedConnection);
 }
 
-void TFtiIndex::queue(std::vector<TUpdateFtiItem> items)
+void TFtiIndex::reportEnd(int done)
+{
+    QMetaObject::invokeMethod(
+        this, [this, done] { Q_EMIT indexProgress(0, done); }, Qt::QueuedConnection);
+}
+
+void TFtiIndex::enqueue(std::vector<TUpdateFtiItem> items)
 {
     if (items.empty())
         return;
-    bool start = false;
-    {
-        std::lock_guard lock(m_queue.mutex());
-        m_queue.appendLocked(std::move(items));
-        start = !m_threadActive;
-        m_threadActive = true;
-    }
-    if (start)
+    if (m_queue.append(std::move(items)))
         startThread();
 }
 
 void TFtiIndex::StartIndexThread()
 {
-    {
-        std::lock_guard lock(m_queue.mutex());
-        if (m_threadActive)
-            return;
-        m_threadActive = true;
-    }
-    startThread();
+    if (m_queue.claimWorker())
+        startThread();
 }
 
 void TFtiIndex::startThread()
 {
-    // A thread that has decided to end only has its last lines to run.
+    // A thread that has left the queue only has its last lines to run.
     if (m_thread) {
         m_thread->wait();
         m_thread.reset();
     }
-    std::unique_ptr<SqlConnection> connection;
-    try {
-        connection = m_dm.AdoConnectDoc.secondConnection();
-    } catch (const DxError& error) {
-        {
-            std::lock_guard lock(m_queue.mutex());
-            m_threadActive = false;
-        }
-        log(QStringLiteral("TUpdateFtiThread.Execute: ") + error.message() + QStringLiteral(" (Pos: 1)"));
+    const SqlConnection& main = m_dm.AdoConnectDoc;
+    if (!main.isConnected()) {
+        m_queue.giveBack({}, [] {});
+        log(QStringLiteral("TUpdateFtiThread.Execute: ")
+            + QStringLiteral("Die Verbindung zum Archiv ist nicht geöffnet.") + QStringLiteral(" (Pos: 1)"));
         return;
     }
-    m_thread = std::make_unique<TUpdateFtiThread>(*this, std::move(connection));
+    m_thread = std::make_unique<TUpdateFtiThread>(
+        static_cast<TUpdateFtiThread::Work&>(*this), TUpdateFtiThread::Archive{main.path(), main.busyTimeout()});
     m_thread->start(QThread::LowPriority);
 }
 
 bool TFtiIndex::IsIndexThreadRunning() const
 {
-    std::lock_guard lock(m_queue.mutex());
-    return m_threadActive;
+    return m_queue.hasWorker();
 }
 
 bool TFtiIndex::WaitForIndexThread(int milliseconds)
@@ -379,34 +376,38 @@ bool TFtiIndex::WaitForIndexThread(int milliseconds)
 
 // --- the record rules' service ---------------------------------------------------------------
 
-void TFtiIndex::addRecordWords(SqlRecordSet&)
+void TFtiIndex::addRecordWords(SqlRecordSet& records)
 {
-    IndexCurrentRecord(true, true);
+    IndexRecord(records, true, true);
 }
 
-void TFtiIndex::updateRecordWords(SqlRecordSet&, const QMap<QString, QString>& oldValues)
+void TFtiIndex::updateRecordWords(SqlRecordSet& records, const QMap<QString, QString>& oldValues)
 {
-    UpdateIndexByDifference(oldValues, true);
+    UpdateIndexByDifference(records, oldValues, true);
 }
 
-void TFtiIndex::renewRecordWords(SqlRecordSet&)
+void TFtiIndex::renewRecordWords(SqlRecordSet& records)
 {
-    IndexCurrentRecord(false, true);
+    IndexRecord(records, false, true);
 }
 
 // --- document-level operations ---------------------------------------------------------------
 
-void TFtiIndex::IndexDocument(qint64 key, bool additive, bool queued)
+void TFtiIndex::IndexDocument(SqlRecordSet& catalogue, qint64 key, bool additive, bool queued)
 {
-    if (!m_dm.Records().LocateDocument(key))
+    const QString keyField = QStringLiteral("DOCID");
+    if (!catalogue.isActive())
         return;
-    IndexCurrentRecord(additive, queued);
+    const bool current
+        = catalogue.recordNumber() >= 0 && !catalogue.isNull(keyField) && catalogue.integer(keyField) == key;
+    if (!current && !catalogue.locate(keyField, key))
+        return;
+    IndexRecord(catalogue, additive, queued);
 }
 
-void TFtiIndex::storeFileTime(qint64 key, const QString& file)
+void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    if (!records.hasField(QStringLiteral("FTIUPDATE")))
+    if (!record.hasField(QStringLiteral("FTIUPDATE")))
         return;
     try {
         // Written directly: the record may be in the middle of its own save.
@@ -419,25 +420,24 @@ void TFtiIndex::storeFileTime(qint64 key, const QString& file)
     }
 }
 
-void TFtiIndex::IndexCurrentRecord(bool additive, bool queued)
+void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queued)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    const qint64 key = records.integer(QStringLiteral("DOCID"));
+    const qint64 key = record.integer(QStringLiteral("DOCID"));
     m_words.ProgressCounter = 0;
     TFtiWordList list;
-    m_words.CollectFieldWords(records, list);
-    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && records.hasField(QStringLiteral("FILENAME"))) {
-        const QString file = records.text(QStringLiteral("FILENAME"));
+    m_words.CollectFieldWords(record, list);
+    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(QStringLiteral("FILENAME"))) {
+        const QString file = record.text(QStringLiteral("FILENAME"));
         if (m_words.IsFileNotIndexable(file)) {
             if (progress.step && !queued)
                 progress.step(-1, QString(), QString());
         } else {
             if (progress.step && !queued)
                 progress.step(-1, QStringLiteral("Einlesen der Dokumentdatei"), file);
+            // Reading a note looks its document up in the catalogue; the key was taken before.
             m_words.CollectFileWords(file, list, key);
-            // Reading a note may have moved to its record; the document stays current.
             if (QFileInfo(file).isFile())
-                storeFileTime(key, file);
+                storeFileTime(record, key, file);
         }
     }
     if (queued) {
@@ -447,7 +447,7 @@ void TFtiIndex::IndexCurrentRecord(bool additive, bool queued)
             items.push_back({key, false, TUpdateFtiItem::RemoveAllWords, QString()});
         for (const QString& word : list.words())
             items.push_back({key, additive, TUpdateFtiItem::AddWord, word});
-        queue(std::move(items));
+        enqueue(std::move(items));
         return;
     }
     if (!additive)
@@ -456,15 +456,15 @@ void TFtiIndex::IndexCurrentRecord(bool additive, bool queued)
         m_words.AddWordToDocument(m_dm.AdoConnectDoc, word, key, false, additive);
 }
 
-std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(const QMap<QString, QString>& oldValues) const
+std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(
+    const SqlRecordSet& record, const QMap<QString, QString>& oldValues) const
 {
-    const SqlRecordSet& records = m_dm.AdoQueryDoc;
-    const qint64 key = records.integer(QStringLiteral("DOCID"));
+    const qint64 key = record.integer(QStringLiteral("DOCID"));
     TFtiWordList old;
     for (auto it = oldValues.cbegin(); it != oldValues.cend(); ++it)
         m_words.CollectValueWords(it.key(), it.value(), old);
     TFtiWordList current;
-    m_words.CollectFieldWords(records, current);
+    m_words.CollectFieldWords(record, current);
     std::vector<TUpdateFtiItem> items;
     for (const QString& word : old.words())
         if (!current.contains(word))
@@ -475,60 +475,58 @@ std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(const QMap<QString, QStri
     return items;
 }
 
-void TFtiIndex::UpdateIndexByDifference(const QMap<QString, QString>& oldValues, bool queued)
+void TFtiIndex::UpdateIndexByDifference(
+    const SqlRecordSet& record, const QMap<QString, QString>& oldValues, bool queued)
 {
-    std::vector<TUpdateFtiItem> items = DifferenceItems(oldValues);
+    std::vector<TUpdateFtiItem> items = DifferenceItems(record, oldValues);
     if (queued) {
-        queue(std::move(items));
+        enqueue(std::move(items));
         return;
     }
     for (const TUpdateFtiItem& item : items)
         process(m_dm.AdoConnectDoc, item);
 }
 
-void TFtiIndex::RefreshDocumentIfChanged()
+void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    if (!records.isActive() || records.recordNumber() < 0 || !records.hasField(QStringLiteral("FILENAME")))
+    if (!record.isActive() || record.recordNumber() < 0 || !record.hasField(QStringLiteral("FILENAME")))
         return;
-    const QString file = records.text(QStringLiteral("FILENAME"));
+    const QString file = record.text(QStringLiteral("FILENAME"));
     try {
         if (m_words.IsFileNotIndexable(file) || !QFileInfo(file).isFile())
             return;
-        const qint64 key = records.integer(QStringLiteral("DOCID"));
+        const qint64 key = record.integer(QStringLiteral("DOCID"));
         const QVariant stored
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = ?"), {key});
         const double modified = DateSerial::fromDateTime(QFileInfo(file).lastModified());
         // Times are compared to the second.
         if (!stored.isNull() && std::abs(stored.toDouble() - modified) * 86400.0 < 1.0)
             return;
-        IndexCurrentRecord(false, true);
+        IndexRecord(record, false, true);
     } catch (const DxError&) {
         log(QStringLiteral("Fehler bei Indexierung der Datei \"%1\"").arg(file));
     }
 }
 
-void TFtiIndex::RefreshChangedDocuments(const std::function<void()>& step)
+void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<void()>& step)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    if (!records.isActive())
+    if (!catalogue.isActive())
         return;
-    SuspendedDisplay suspended(records);
-    records.recordCount();
-    for (records.first(); !records.eof(); records.next()) {
-        RefreshDocumentIfChanged();
+    SuspendedDisplay suspended(catalogue);
+    catalogue.recordCount();
+    for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+        RefreshDocumentIfChanged(catalogue);
         if (step)
             step();
     }
 }
 
-bool TFtiIndex::IndexAllDocuments(bool additive)
+bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
 {
-    SqlRecordSet& records = m_dm.AdoQueryDoc;
-    if (!records.isActive())
+    if (!catalogue.isActive())
         return true;
-    SuspendedDisplay suspended(records);
-    const int maximum = records.recordCount();
+    SuspendedDisplay suspended(catalogue);
+    const int maximum = catalogue.recordCount();
     if (progress.start)
         progress.start(kRebuildTitle + QStringLiteral("..."), maximum);
     struct Finish
@@ -556,11 +554,11 @@ bool TFtiIndex::IndexAllDocuments(bool additive)
         return true;
     };
     if (!additive) {
-        for (records.first(); !records.eof(); records.next()) {
+        for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
             {
                 // One transaction per document: its old words go and its words come together.
                 SqlTransaction transaction(m_dm.AdoConnectDoc, true);
-                IndexCurrentRecord(false, false);
+                IndexRecord(catalogue, false, false);
                 transaction.commit();
             }
             if (!stepped())
@@ -573,29 +571,29 @@ bool TFtiIndex::IndexAllDocuments(bool additive)
     // threads meanwhile, and the words of many documents are written together.
     const QString fileField = QStringLiteral("FILENAME");
     const QString keyField = QStringLiteral("DOCID");
-    const bool files = m_dm.Settings.Cfg.FtiCreateMode == 2 && records.hasField(fileField);
-    const bool fileTimes = records.hasField(QStringLiteral("FTIUPDATE"));
+    const bool files = m_dm.Settings.Cfg.FtiCreateMode == 2 && catalogue.hasField(fileField);
+    const bool fileTimes = catalogue.hasField(QStringLiteral("FTIUPDATE"));
     std::optional<FileWordsAhead> ahead;
     if (files) {
         std::vector<FileWordsAhead::Job> jobs;
         jobs.reserve(size_t(std::max(maximum, 0)));
-        for (records.first(); !records.eof(); records.next()) {
-            const QString file = records.text(fileField);
+        for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+            const QString file = catalogue.text(fileField);
             const bool read = file != kInternalDocument && !m_words.IsFileNotIndexable(file);
-            jobs.push_back({records.integer(keyField), read ? file : QString()});
+            jobs.push_back({catalogue.integer(keyField), read ? file : QString()});
         }
         m_words.EnsureStopWords();
         ahead.emplace(m_words, std::move(jobs));
     }
     TFtiBulkStore store(m_words, m_dm.AdoConnectDoc);
-    for (records.first(); !records.eof(); records.next()) {
-        const qint64 key = records.integer(keyField);
+    for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+        const qint64 key = catalogue.integer(keyField);
         m_words.ProgressCounter = 0;
         TFtiWordList list;
         TFtiWordList fileWords; // read ahead: the words not in list are the document's too
-        m_words.CollectFieldWords(records, list);
+        m_words.CollectFieldWords(catalogue, list);
         if (files) {
-            const QString file = records.text(fileField);
+            const QString file = catalogue.text(fileField);
             std::optional<FileWordsAhead::Result> read;
             if (size_t(position) < ahead->size())
                 read = ahead->take(size_t(position));
@@ -628,11 +626,10 @@ bool TFtiIndex::IndexAllDocuments(bool additive)
     return true;
 }
 
-void TFtiIndex::RebuildIndex()
+void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
 {
     if (IsIndexThreadRunning()) {
-        m_dm.dialogs().information(
-            QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund."), 4509);
+        ShowIndexBusyMessage(m_dm.dialogs(), Dialogs::Ok);
         return;
     }
     SqlConnection& connection = m_dm.AdoConnectDoc;
@@ -668,7 +665,7 @@ void TFtiIndex::RebuildIndex()
     if (m_runner)
         m_runner->RunSelect(QString());
     QString note;
-    if (!IndexAllDocuments(true))
+    if (!IndexAllDocuments(catalogue, true))
         note = QStringLiteral("\r** ") + QStringLiteral("Der Index ist unvollständig") + QStringLiteral(" **");
     m_dm.dialogs().information(QStringLiteral("Fertig") + QLatin1Char('\n') + QStringLiteral("Der Index beinhaltet")
         + QLatin1Char(' ') + IndexStatistics() + note);

@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <vector>
 
 class DocumentQuery;
@@ -31,61 +30,91 @@ struct TUpdateFtiItem
     bool operator==(const TUpdateFtiItem&) const = default;
 };
 
-// The queue between the main thread and the index thread; every access holds its lock.
+// The queue between the main thread and the index thread; every access holds its lock. It also
+// knows whether a worker is on it: the main thread starts one when it queues work and none is on
+// the queue, and the worker leaves when it finds the queue empty, both under the lock, so that no
+// item is left without a worker.
 class TUpdateFtiQueue
 {
 public:
-    void append(std::vector<TUpdateFtiItem> items);
-    // With the lock held: appends; takes up to count items from the front and answers how many
-    // still wait after them.
-    void appendLocked(std::vector<TUpdateFtiItem> items);
-    void prependLocked(std::vector<TUpdateFtiItem> items);
-    std::vector<TUpdateFtiItem> take(size_t count, size_t& remaining);
+    // Appends; true when no worker is on the queue: the caller starts one, which counts as on the
+    // queue from now on.
+    bool append(std::vector<TUpdateFtiItem> items);
+    // True when no worker was on the queue: the caller starts one (as append).
+    bool claimWorker();
+    // For the worker: up to count items from the front, and how many still wait after them. When
+    // none are there the worker leaves the queue: leaving runs first, with the lock held.
+    std::vector<TUpdateFtiItem> take(size_t count, size_t& remaining, const std::function<void()>& leaving);
+    // For a worker that cannot go on: its items go back to the front and it leaves the queue (as
+    // take does).
+    void giveBack(std::vector<TUpdateFtiItem> items, const std::function<void()>& leaving);
+    bool hasWorker() const;
     size_t size() const;
-    std::mutex& mutex() const { return m_mutex; }
-    bool emptyLocked() const { return m_items.empty(); }
 
 private:
     mutable std::mutex m_mutex;
     std::deque<TUpdateFtiItem> m_items;
+    bool m_worker = false;
 };
 
-class TFtiIndex;
-
-// Works the queue off with its own connection and ends when it is empty. Items are written in
-// short transactions of a few hundred, so that a record being saved waits at most for one of
-// them; progress is reported after each transaction, and the thread waits for the report.
+// Works the queue off with its own connection and ends when it is empty. The connection is opened
+// in the thread, to the archive the main connection had open when the thread was made, and
+// closed before the thread leaves the queue. Items are written in short transactions of a few
+// hundred, so that a record being saved waits at most for one of them; progress is reported after
+// each transaction, and the thread waits for the report.
 class TUpdateFtiThread : public QThread
 {
     Q_OBJECT
 public:
     static constexpr size_t kBatchSize = 200;
 
-    TUpdateFtiThread(TFtiIndex& index, std::unique_ptr<SqlConnection> connection);
+    // What the thread needs of the index.
+    class Work
+    {
+    public:
+        virtual ~Work() = default;
+        virtual TUpdateFtiQueue& queue() = 0;
+        virtual void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) = 0;
+        // Total and done items after a transaction; returns once the report has been delivered.
+        virtual void reportProgress(int total, int done) = 0;
+        // The last report (total 0), made with the queue's lock held: it must not wait.
+        virtual void reportEnd(int done) = 0;
+        virtual void logFailure(const QString& text) = 0;
+    };
+    // The archive and the settings of the main connection, copied when the thread is made.
+    struct Archive
+    {
+        QString path;
+        int busyTimeout = 0;
+    };
+
+    TUpdateFtiThread(Work& work, Archive archive);
     ~TUpdateFtiThread() override;
 
 protected:
     void run() override;
 
 private:
-    TFtiIndex& m_index;
-    std::unique_ptr<SqlConnection> m_connection;
+    Work& m_work;
+    const Archive m_archive;
     int m_done = 0;
 };
 
 // The index operations of the data module: indexing documents, queueing their changes for the
 // index thread, rebuilding and refreshing the index, statistics and the words of a document. It
-// is the record rules' IndexUpdates service.
-class TFtiIndex : public QObject, public IndexUpdates
+// is the record rules' IndexUpdates service. A record is always the current record of the record
+// set handed over; operations over the catalogue take the document record set as "catalogue".
+class TFtiIndex : public QObject, public IndexUpdates, private TUpdateFtiThread::Work
 {
     Q_OBJECT
 public:
-    // The runner shows all documents before a rebuild; without one the current result is used.
+    // The runner fills the catalogue with all documents before a rebuild; without one the
+    // catalogue's current result is used.
     TFtiIndex(TDModul& dm, DocumentQuery* runner = nullptr);
     ~TFtiIndex() override;
 
     TFtiWords& Words() { return m_words; }
-    TUpdateFtiQueue& Queue() { return m_queue; }
+    const TUpdateFtiQueue& Queue() const { return m_queue; }
 
     // --- the record rules' service
     void addRecordWords(SqlRecordSet& records) override;
@@ -93,16 +122,19 @@ public:
     void renewRecordWords(SqlRecordSet& records) override;
 
     // --- document-level operations (main thread)
-    void IndexDocument(qint64 key, bool additive, bool queued);
-    // The current record of the document record set.
-    void IndexCurrentRecord(bool additive, bool queued);
-    void UpdateIndexByDifference(const QMap<QString, QString>& oldValues, bool queued);
-    // The removals of old words and additions of new ones that an edit of the current record's
-    // catalogue fields needs, the old values being the captured texts of its indexable fields.
-    std::vector<TUpdateFtiItem> DifferenceItems(const QMap<QString, QString>& oldValues) const;
-    void RefreshDocumentIfChanged();
-    // For every record of the current result; the step is called after each record.
-    void RefreshChangedDocuments(const std::function<void()>& step = {});
+    // The document of the key, located in the catalogue (which moves to it).
+    void IndexDocument(SqlRecordSet& catalogue, qint64 key, bool additive, bool queued);
+    // The words of the record's fields (and file): added to its words, or in place of them when
+    // not additive; queued for the index thread, or written here.
+    void IndexRecord(const SqlRecordSet& record, bool additive, bool queued);
+    void UpdateIndexByDifference(const SqlRecordSet& record, const QMap<QString, QString>& oldValues, bool queued);
+    // The removals of old words and additions of new ones that an edit of the record's catalogue
+    // fields needs, the old values being the captured texts of its indexable fields.
+    std::vector<TUpdateFtiItem> DifferenceItems(
+        const SqlRecordSet& record, const QMap<QString, QString>& oldValues) const;
+    void RefreshDocumentIfChanged(const SqlRecordSet& record);
+    // For every record of the catalogue's current result; the step is called after each record.
+    void RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<void()>& step = {});
 
     // How a long run shows its progress: the window's progress window, or nothing.
     struct Progress
@@ -114,8 +146,10 @@ public:
     };
     Progress progress;
 
-    bool IndexAllDocuments(bool additive);
-    void RebuildIndex();
+    // Every record of the catalogue's current result.
+    bool IndexAllDocuments(SqlRecordSet& catalogue, bool additive);
+    // The catalogue is the record set the runner fills.
+    void RebuildIndex(SqlRecordSet& catalogue);
     QString IndexStatistics();
     QString WordsOfDocument(qint64 key);
 
@@ -130,19 +164,22 @@ Q_SIGNALS:
     void indexProgress(int total, int done);
 
 private:
-    friend class TUpdateFtiThread;
+    // --- what the index thread is given
+    TUpdateFtiQueue& queue() override { return m_queue; }
+    void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) override { process(connection, item); }
+    void reportProgress(int total, int done) override; // delivered in the main thread, waited for
+    void reportEnd(int done) override;
+    void logFailure(const QString& text) override { log(text); }
+
     void process(SqlConnection& connection, const TUpdateFtiItem& item);
-    void report(int total, int done); // from the thread: delivered in the main thread, waited for
     void startThread();
     void log(const QString& text) const;
-    void queue(std::vector<TUpdateFtiItem> items);
-    TFtiWordList fieldWordsOfValues(const QMap<QString, QString>& values) const;
-    void storeFileTime(qint64 key, const QString& file);
+    void enqueue(std::vector<TUpdateFtiItem> items);
+    void storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file);
 
     TDModul& m_dm;
     DocumentQuery* m_runner;
     TFtiWords m_words;
     TUpdateFtiQueue m_queue;
     std::unique_ptr<TUpdateFtiThread> m_thread;
-    bool m_threadActive = false; // guarded by the queue's lock
 };

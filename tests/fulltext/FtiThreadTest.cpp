@@ -5,6 +5,11 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QFileInfo>
+#include <QSemaphore>
+#include <QThread>
+
+#include <atomic>
+#include <mutex>
 
 namespace {
 class FtiThreadTest : public FtiFixture
@@ -95,7 +100,7 @@ TEST_F(FtiThreadTest, AnEditQueuesExactlyTheRemovedAndTheAddedWords)
     const QMap<QString, QString> old = dm->Records().capturedOldValues();
     EXPECT_EQ(old.value(QStringLiteral("NAME")), QStringLiteral("alpha beta"));
     dm->AdoQueryDoc.setText(QStringLiteral("NAME"), QStringLiteral("beta gamma"));
-    const std::vector<TUpdateFtiItem> items = index->DifferenceItems(old);
+    const std::vector<TUpdateFtiItem> items = index->DifferenceItems(dm->AdoQueryDoc, old);
     dm->AdoQueryDoc.cancel();
     const std::vector<TUpdateFtiItem> expected = {
         {key, false, TUpdateFtiItem::RemoveWord, QStringLiteral("alpha")},
@@ -139,7 +144,7 @@ TEST_F(FtiThreadTest, RebuildIndexesFieldsAndFilesAndTellsTheStatistics)
     EXPECT_EQ(find(QStringLiteral("brief")), QStringLiteral("DOCID=0"));
     dm->Settings.Cfg.FtiCreateMode = 2;
     dialogs.clear();
-    index->RebuildIndex();
+    index->RebuildIndex(dm->AdoQueryDoc);
     EXPECT_EQ(find(QStringLiteral("kuendigung brief")), QStringLiteral("DOCID=%1").arg(key));
     const QString statistics = index->IndexStatistics();
     const QStringList stored = wordsOf(key);
@@ -170,7 +175,7 @@ TEST_F(FtiThreadTest, CancelledRebuildSaysTheIndexIsIncomplete)
     };
     index->progress.cancelled = [] { return true; };
     dialogs.clear();
-    index->RebuildIndex();
+    index->RebuildIndex(dm->AdoQueryDoc);
     EXPECT_EQ(steps, 1);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages().front().endsWith(QStringLiteral("\r** Der Index ist unvollständig **")));
@@ -209,7 +214,7 @@ TEST_F(FtiThreadTest, RebuildReadsFilesAheadAndGivesEachDocumentItsOwnWords)
         documents.push_back({key, mark, kind});
     }
     dm->Settings.Cfg.FtiCreateMode = 2;
-    index->RebuildIndex();
+    index->RebuildIndex(dm->AdoQueryDoc);
 
     int read = 0;
     for (const Document& d : documents) {
@@ -245,7 +250,7 @@ TEST_F(FtiThreadTest, ChangedFilesAreIndexedAgain)
     // Unchanged: nothing is queued.
     ASSERT_TRUE(dm->Records().LocateDocument(key));
     reports.clear();
-    index->RefreshDocumentIfChanged();
+    index->RefreshDocumentIfChanged(dm->AdoQueryDoc);
     EXPECT_FALSE(index->IsIndexThreadRunning());
     EXPECT_TRUE(reports.empty());
 
@@ -254,7 +259,7 @@ TEST_F(FtiThreadTest, ChangedFilesAreIndexedAgain)
     ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
     ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
     changed.close();
-    index->RefreshChangedDocuments();
+    index->RefreshChangedDocuments(dm->AdoQueryDoc);
     ASSERT_TRUE(idle());
     EXPECT_EQ(find(QStringLiteral("erdbeere")), QStringLiteral("DOCID=0"));
     EXPECT_EQ(find(QStringLiteral("himbeere obst")), QStringLiteral("DOCID=%1").arg(key));
@@ -280,7 +285,7 @@ TEST_F(FtiThreadTest, ItemsOfAFailedPassWaitForTheNextThread)
     dm->AdoConnectDoc.setBusyTimeout(50);
     auto blocker = dm->AdoConnectDoc.secondConnection();
     blocker->beginTransaction(true); // another process holds the write lock
-    index->IndexDocument(key, true, true);
+    index->IndexDocument(dm->AdoQueryDoc, key, true, true);
     ASSERT_TRUE(idle());
     EXPECT_TRUE(logText().contains(QStringLiteral("TUpdateFtiThread.Execute: "))) << logText().toStdString();
     EXPECT_TRUE(logText().contains(QStringLiteral(" (Pos: 5)")));
@@ -292,4 +297,235 @@ TEST_F(FtiThreadTest, ItemsOfAFailedPassWaitForTheNextThread)
     ASSERT_TRUE(idle());
     EXPECT_EQ(index->Queue().size(), 0u);
     EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("wartezimmer")));
+}
+
+TEST_F(FtiThreadTest, TheRecordHandedOverIsTheOneIndexed)
+{
+    // The catalogue stands on another document than the record handed over, which is read
+    // through a record set of its own.
+    dm->Settings.Cfg.FtiCreateMode = 1;
+    const qint64 current = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+        {QStringLiteral("NAME"), QStringLiteral("Katalogeintrag")}});
+    ASSERT_TRUE(idle());
+    const QStringList currentWords = wordsOf(current);
+    struct Case
+    {
+        const char* name;
+        bool indexedBefore; // the old text's words are in the index
+        std::function<void(SqlRecordSet&)> hand;
+    };
+    // The captured texts of an edit that changed NAME from "altwort".
+    auto oldValues = [&](const SqlRecordSet& r) {
+        QMap<QString, QString> values;
+        for (const SqlField& field : r.fields())
+            if (dm->Records().IsIndexableField(field) && !r.text(field.name).isEmpty())
+                values.insert(field.name, r.text(field.name));
+        values.insert(QStringLiteral("NAME"), QStringLiteral("altwort"));
+        return values;
+    };
+    const Case cases[] = {
+        {"new record", false, [&](SqlRecordSet& r) { index->addRecordWords(r); }},
+        {"renewed record", true, [&](SqlRecordSet& r) { index->renewRecordWords(r); }},
+        {"edited record", true, [&](SqlRecordSet& r) { index->updateRecordWords(r, oldValues(r)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dm->Settings.Cfg.FtiCreateMode = c.indexedBefore ? 1 : 0;
+        const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+            {QStringLiteral("NAME"), QStringLiteral("altwort")}});
+        ASSERT_TRUE(idle());
+        ASSERT_EQ(wordsOf(key).contains(QStringLiteral("altwort")), c.indexedBefore);
+        dm->Settings.Cfg.FtiCreateMode = 1;
+        dm->AdoConnectDoc.execute(QStringLiteral("UPDATE DOCUMENT SET NAME = 'neuwort' WHERE DOCID = %1").arg(key));
+        ASSERT_TRUE(dm->Records().LocateDocument(current));
+        const int catalogueRecord = dm->AdoQueryDoc.recordNumber();
+
+        SqlRecordSet handed(&dm->AdoConnectDoc);
+        handed.setSql(QStringLiteral("SELECT * FROM DOCUMENT WHERE DOCID = %1").arg(key));
+        handed.open();
+        c.hand(handed);
+        handed.close(); // its reading would keep the connection's view of the index as it was
+        ASSERT_TRUE(idle());
+        const QStringList stored = wordsOf(key);
+        EXPECT_TRUE(stored.contains(QStringLiteral("neuwort"))) << stored.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(stored.contains(QStringLiteral("altwort"))) << stored.join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(stored.contains(QStringLiteral("katalogeintrag")));
+        EXPECT_EQ(wordsOf(current), currentWords);
+        EXPECT_FALSE(logText().contains(QStringLiteral("INSERT INTO FTIWID"))) << logText().toStdString();
+        EXPECT_EQ(dm->AdoQueryDoc.recordNumber(), catalogueRecord);
+    }
+}
+
+namespace {
+// The index's part as the thread sees it, recording what the thread does.
+class RecordingWork : public TUpdateFtiThread::Work
+{
+public:
+    struct Write
+    {
+        QThread* thread = nullptr;
+        sqlite3* handle = nullptr;
+        QString path;
+        int busyTimeout = 0;
+        qint64 documents = -1; // read through the connection
+    };
+
+    TUpdateFtiQueue& queue() override { return m_queue; }
+    void writeItem(SqlConnection& connection, const TUpdateFtiItem&) override
+    {
+        const qint64 documents = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toLongLong();
+        std::lock_guard lock(m_mutex);
+        writes.push_back(
+            {QThread::currentThread(), connection.handle(), connection.path(), connection.busyTimeout(), documents});
+    }
+    void reportProgress(int total, int done) override
+    {
+        std::lock_guard lock(m_mutex);
+        reports.emplace_back(total, done);
+    }
+    void reportEnd(int done) override
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            reports.emplace_back(0, done);
+        }
+        if (ending)
+            ending();
+    }
+    void logFailure(const QString& text) override
+    {
+        std::lock_guard lock(m_mutex);
+        failures << text;
+    }
+
+    // Called in the thread as it leaves the queue.
+    std::function<void()> ending;
+    // Read once the thread has ended.
+    std::vector<Write> writes;
+    std::vector<std::pair<int, int>> reports;
+    QStringList failures;
+
+private:
+    TUpdateFtiQueue m_queue;
+    std::mutex m_mutex;
+};
+
+std::vector<TUpdateFtiItem> someItems(int count)
+{
+    std::vector<TUpdateFtiItem> items;
+    for (int i = 0; i < count; ++i)
+        items.push_back({1, true, TUpdateFtiItem::AddWord, QStringLiteral("wort%1").arg(i)});
+    return items;
+}
+} // namespace
+
+TEST_F(FtiThreadTest, TheThreadOpensItsOwnConnectionAndClosesItBeforeItLeavesTheQueue)
+{
+    dm->AdoConnectDoc.setBusyTimeout(50);
+    const qint64 documents = scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toLongLong();
+    RecordingWork work;
+    // The thread stops as it leaves the queue, until the main connection has been closed.
+    std::atomic<bool> leaving = false;
+    QSemaphore goOn;
+    work.ending = [&] {
+        leaving = true;
+        goOn.tryAcquire(1, 30000);
+    };
+    ASSERT_TRUE(work.queue().append(someItems(450)));
+    TUpdateFtiThread thread(work, {dm->AdoConnectDoc.path(), dm->AdoConnectDoc.busyTimeout()});
+    thread.start();
+    const bool left = TestEnv::waitUntil([&] { return leaving.load(); }, 10000);
+    // The main connection is the archive's last one now: closing it removes the write-ahead log.
+    dm->CloseArchive();
+    const bool walLeft = QFileInfo::exists(archive + QStringLiteral("-wal"));
+    goOn.release();
+    thread.wait();
+    ASSERT_TRUE(left);
+    EXPECT_FALSE(walLeft);
+    EXPECT_FALSE(work.queue().hasWorker());
+
+    ASSERT_EQ(work.writes.size(), 450u);
+    for (const RecordingWork::Write& write : work.writes) {
+        EXPECT_EQ(write.thread, &thread);
+        EXPECT_EQ(write.handle, work.writes.front().handle); // one connection for the thread
+        EXPECT_EQ(write.path, archive);
+        EXPECT_EQ(write.busyTimeout, 50);
+        EXPECT_EQ(write.documents, documents);
+    }
+    EXPECT_NE(work.writes.front().handle, nullptr);
+    const std::vector<std::pair<int, int>> reports = {{450, 200}, {450, 400}, {450, 450}, {0, 450}};
+    EXPECT_EQ(work.reports, reports);
+    EXPECT_TRUE(work.failures.isEmpty());
+    EXPECT_EQ(work.queue().size(), 0u);
+}
+
+TEST_F(FtiThreadTest, AThreadThatCannotOpenTheArchiveGivesItsItemsBack)
+{
+    RecordingWork work;
+    ASSERT_TRUE(work.queue().append(someItems(3)));
+    const QString missing = TestEnv::home() + QStringLiteral("weg.dva");
+    TUpdateFtiThread thread(work, {missing, 50});
+    thread.start();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !work.queue().hasWorker(); }, 10000));
+    thread.wait();
+    EXPECT_TRUE(work.writes.empty());
+    EXPECT_EQ(work.queue().size(), 3u);
+    EXPECT_EQ(work.failures,
+        QStringList{
+            QStringLiteral("TUpdateFtiThread.Execute: Die Datei \"%1\" wurde nicht gefunden. (Pos: 1)").arg(missing)});
+    const std::vector<std::pair<int, int>> reports = {{0, 0}};
+    EXPECT_EQ(work.reports, reports);
+    // The next worker is started by whoever queues next.
+    EXPECT_TRUE(work.queue().claimWorker());
+}
+
+TEST_F(FtiThreadTest, TheThreadStartsOnlyOnTheOpenArchive)
+{
+    // A failed pass leaves items queued without a thread.
+    dm->Settings.Cfg.FtiCreateMode = 0;
+    const qint64 key = add(
+        {{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("NAME"), QStringLiteral("Ablage")}});
+    dm->Settings.Cfg.FtiCreateMode = 1;
+    dm->AdoConnectDoc.setBusyTimeout(50);
+    {
+        auto blocker = dm->AdoConnectDoc.secondConnection();
+        blocker->beginTransaction(true);
+        index->IndexDocument(dm->AdoQueryDoc, key, true, true);
+        ASSERT_TRUE(idle());
+        blocker->rollback();
+    }
+    const size_t waiting = index->Queue().size();
+    ASSERT_GT(waiting, 0u);
+
+    // The main connection is closed (its path stays known): no thread opens the archive.
+    dm->CloseArchive();
+    index->StartIndexThread();
+    EXPECT_FALSE(index->IsIndexThreadRunning());
+    EXPECT_EQ(index->Queue().size(), waiting);
+    EXPECT_TRUE(logText().contains(
+        QStringLiteral("TUpdateFtiThread.Execute: Die Verbindung zum Archiv ist nicht geöffnet. (Pos: 1)")));
+
+    dm->OpenArchive();
+    index->StartIndexThread();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(index->Queue().size(), 0u);
+    EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("ablage")));
+}
+
+TEST_F(FtiThreadTest, RebuildIsRefusedWhileTheThreadWorks)
+{
+    dm->Settings.Cfg.FtiCreateMode = 1;
+    // The thread waits for its first report until events run here: it works meanwhile.
+    add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("NAME"), QStringLiteral("Termin")}});
+    ASSERT_TRUE(index->IsIndexThreadRunning());
+    dialogs.clear();
+    index->RebuildIndex(dm->AdoQueryDoc);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    const ScriptedDialogs::Asked& asked = dialogs.asked().front();
+    EXPECT_EQ(asked.kind, Dialogs::Kind::Information);
+    EXPECT_EQ(asked.text, QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund."));
+    EXPECT_EQ(asked.buttons, Dialogs::Ok | Dialogs::Help);
+    EXPECT_EQ(asked.helpTopic, 4509);
+    ASSERT_TRUE(idle());
+    EXPECT_FALSE(logText().contains(QStringLiteral("Volltextindex wird gelöscht")));
 }
