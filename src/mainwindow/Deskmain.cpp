@@ -1620,10 +1620,7 @@ void TFormMain::closeEvent(QCloseEvent* event)
 {
     postPendingEdits();
     if (m_dm.IsIndexThreadRunning()) {
-        m_dm.dialogs().message(Dialogs::Kind::Information,
-            QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund.") + QLatin1Char(' ')
-                + QStringLiteral("Das Programm kann jetzt nicht beendet werden."),
-            Dialogs::Ok | Dialogs::Help, 4509);
+        ShowIndexBusyMessage(m_dm.dialogs(), IndexBusyWaiting::ProgramExit);
         event->ignore();
         return;
     }

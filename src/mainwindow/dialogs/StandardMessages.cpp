@@ -1,10 +1,12 @@
 #include "mainwindow/dialogs/StandardMessages.h"
 
-void ShowIndexBusyMessage(Dialogs& dialogs)
+void ShowIndexBusyMessage(Dialogs& dialogs, IndexBusyWaiting waiting)
 {
-    dialogs.message(Dialogs::Kind::Information,
-        QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund."), Dialogs::Ok | Dialogs::Help,
-        StandardMessages::kIndexBusyHelpTopic);
+    QString text = QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund.");
+    if (waiting == IndexBusyWaiting::ProgramExit)
+        text += QLatin1Char(' ') + QStringLiteral("Das Programm kann jetzt nicht beendet werden.");
+    dialogs.message(
+        Dialogs::Kind::Information, text, Dialogs::Ok | Dialogs::Help, StandardMessages::kIndexBusyHelpTopic);
 }
 
 void ShowFileNotFound(Dialogs& dialogs, const QString& path)
