@@ -48,9 +48,11 @@ public:
     void openArchive(const QString& path);
     void closeArchive();
 
+    // Writes a line to the log; a log that cannot be written is left alone.
+    void writeLog(const QString& text);
+
 private:
     class FieldRulesOfDefinitions;
-    void writeLog(const QString& text);
 
     RegistryHives m_hives;
     std::unique_ptr<TDModul> m_dm;

@@ -1,5 +1,6 @@
 #include "Deskmain.h"
 
+#include "app/FirstRunSetup.h"
 #include "app/ProgramCore.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
@@ -12,8 +13,6 @@
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
 #include "documents/Macros.h"
-#include "documents/Maintenance.h"
-#include "documents/ShellIntegration.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "fulltext/InputFtiSearch.h"
@@ -1158,44 +1157,14 @@ void TFormMain::StartUp()
 
 void TFormMain::FirstRunSetup()
 {
-    ProgramSettings& settings = m_dm.Settings;
-    settings.Cfg.DocDataBase = m_dm.DefaultArchivePath();
-    settings.SaveSettings(m_core.settings(), false);
-    if (!QFileInfo::exists(settings.Cfg.DocDataBase)) {
-        try {
-            ArchiveSchema(m_dm).CreateArchive(settings.Cfg.DocDataBase);
-        } catch (const DxError& error) {
-            m_dm.ShowErrorAndLog(
-                QStringLiteral("Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\r") + error.message());
-        }
-    }
-    settings.CurrentArchivePath = settings.Cfg.DocDataBase;
-    if (QFileInfo::exists(settings.Cfg.DocDataBase))
-        openArchiveReporting(settings.Cfg.DocDataBase);
-
-    // A new user finds the sample documents and the common document types.
-    if (m_dm.isArchiveOpen()) {
-        try {
-            m_core.maintenance().InsertSampleDocuments();
-            ShowAllDocumentsUnfiltered();
-            for (int column = 0; column < m_model->columnCount(); ++column)
-                DBGridDoc->resizeColumnToContents(column);
-        } catch (const DxError& error) {
-            logQuietly(error.message());
-        }
-    }
-    try {
-        for (const char* extension : {".doc", ".xls", ".pdf", ".txt", ".bmp", ".jpg"}) {
-            QString key = QLatin1String(extension);
-            m_core.applications().EnsureDocumentType(key);
-        }
-    } catch (const DxError&) {
-        logQuietly(QStringLiteral("Error FindApplication"));
-    }
-    m_core.settings().user().deleteKey(RegistryKeys::kComponentSettings);
-    m_core.settings().user().flush();
-    if (!RegisterArchiveFileType(QCoreApplication::applicationFilePath()))
-        logQuietly(QStringLiteral("Error RegisterFileExtension"));
+    FirstRunHooks hooks;
+    hooks.openArchive = [this](const QString& path) { openArchiveReporting(path); };
+    hooks.samplesInserted = [this] {
+        ShowAllDocumentsUnfiltered();
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            DBGridDoc->resizeColumnToContents(column);
+    };
+    RunFirstRunSetup(m_core, QCoreApplication::applicationFilePath(), hooks);
 }
 
 void TFormMain::logQuietly(const QString& text)
