@@ -16,6 +16,7 @@
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "fulltext/InputFtiSearch.h"
+#include "mainwindow/ColumnChooser.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/ProjectNavigator.h"
@@ -36,7 +37,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -46,12 +46,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -1403,37 +1401,9 @@ void TFormMain::ActViewGridEditingExecute()
 
 void TFormMain::ActViewGridColCustomizExecute()
 {
-    // A tool window beside the grid: every column the field definitions allow, ticked while shown.
-    if (!m_columnChooser) {
-        m_columnChooser = new QDialog(this, Qt::Tool);
-        m_columnChooser->setObjectName(QStringLiteral("FormGridColumns"));
-        m_columnChooser->setWindowTitle(QStringLiteral("Spalten hinzufügen"));
-        auto* layout = new QVBoxLayout(m_columnChooser);
-        auto* list = new QListWidget(m_columnChooser);
-        list->setObjectName(QStringLiteral("ListColumns"));
-        layout->addWidget(new QLabel(QStringLiteral("Angezeigte Spalten:"), m_columnChooser));
-        layout->addWidget(list);
-        auto* close = new QPushButton(QStringLiteral("Schließen"), m_columnChooser);
-        connect(close, &QPushButton::clicked, m_columnChooser, &QDialog::close);
-        layout->addWidget(close);
-        connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-            const int column = item->data(Qt::UserRole).toInt();
-            DBGridDoc->setColumnHidden(column, item->checkState() != Qt::Checked);
-        });
-    }
-    auto* list = m_columnChooser->findChild<QListWidget*>(QStringLiteral("ListColumns"));
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (m_model->column(column).kind == GridColumnKind::None)
-            continue;
-        auto* item = new QListWidgetItem(m_model->caption(column), list);
-        item->setData(Qt::UserRole, column);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(DBGridDoc->isColumnHidden(column) ? Qt::Unchecked : Qt::Checked);
-    }
-    m_columnChooser->show();
-    m_columnChooser->raise();
+    if (!m_columnChooser)
+        m_columnChooser = new TColumnChooser(*DBGridDoc, *m_model, this);
+    m_columnChooser->ShowColumns();
 }
 
 bool TFormMain::ReloadArchive()

@@ -18,13 +18,13 @@ class TVxTreeView;
 class TDravonelDocument;
 class ProgramCore;
 class QAction;
-class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
 class QProgressBar;
 class QStackedWidget;
 class QTreeView;
+class TColumnChooser;
 class TDModul;
 
 // The main window: the archive commands, the catalogue and the status bar.
@@ -170,7 +170,7 @@ private:
     TFormInputFtiSearch* m_ftiDialog = nullptr;
     QMenu* PopupBtnSearch = nullptr;
     QMenu* DokTablePopup = nullptr;
-    QDialog* m_columnChooser = nullptr;
+    TColumnChooser* m_columnChooser = nullptr;
     QAction* ActViewGridColCustomiz = nullptr;
     QAction* ActViewGridEditing = nullptr;
     std::unique_ptr<GridColumns> m_gridColumns;
