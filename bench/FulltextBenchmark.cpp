@@ -19,13 +19,13 @@
 //       the FTS5 queries '"w"*' and '"w1"* AND "w2"*' on the table of (c).
 
 #include "BenchSupport.h"
-#include "app/ProgramCore.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "fulltext/FtiWords.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
+#include "programcore/ProgramCore.h"
 #include "settings/ProgramSettings.h"
 
 #include <QCoreApplication>

@@ -15,13 +15,15 @@
 
 #include "BenchSupport.h"
 
-#include "app/ProgramCore.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/ViewCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Registry.h"
+#include "programcore/ProgramCore.h"
 #include "settings/RegistryKeys.h"
 
 #include <QAbstractItemModel>
@@ -105,7 +107,7 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
     }
     start = Clock::now();
     name->setText(QStringLiteral("Rechnung"));
-    window.RunPanelSearch();
+    window.searchCommands().RunPanelSearch();
     window.searchPanel()->SuchTimer->stop();
     paint(grid);
     results[QStringLiteral("search")] = {secondsSince(start), grid->model()->rowCount()};
@@ -113,19 +115,19 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
         // Back to the whole catalogue before the next step, untimed.
         const QSignalBlocker quiet(name);
         name->clear();
-        window.ShowAllDocuments();
+        window.searchCommands().ShowAllDocuments();
     }
 
-    window.AskFulltextWords = [](QString& words, QString& op) {
+    window.searchCommands().AskFulltextWords = [](QString& words, QString& op) {
         words = QStringLiteral("Büroausstattung");
         op = QStringLiteral("AND");
         return true;
     };
     start = Clock::now();
-    window.ActSearchFulltextIndexExecute();
+    window.searchCommands().ActSearchFulltextIndexExecute();
     paint(grid);
     results[QStringLiteral("fulltext")] = {secondsSince(start), grid->model()->rowCount()};
-    window.ShowAllDocuments();
+    window.searchCommands().ShowAllDocuments();
 
     int category = -1;
     for (int column = 0; column < grid->model()->columnCount(); ++column)
@@ -137,7 +139,7 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
         return 1;
     }
     start = Clock::now();
-    if (!window.DBGridDocAddGroupColumn(category))
+    if (!window.viewCommands().DBGridDocAddGroupColumn(category))
         return 1;
     paint(grid);
     results[QStringLiteral("grouping")] = {secondsSince(start), grid->model()->rowCount()};
@@ -148,7 +150,7 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
     for (const auto& [step, value] : results)
         out.write(QStringLiteral("%1 %2 %3\n").arg(step).arg(value.first, 0, 'f', 6).arg(value.second).toUtf8());
     out.close();
-    window.ActViewEndGroupingExecute();
+    window.viewCommands().ActViewEndGroupingExecute();
     // No settings are written: the next child starts as this one did.
     std::_Exit(0);
 }

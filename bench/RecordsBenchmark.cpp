@@ -2,11 +2,11 @@
 // counter, owner, document number, choice lists; no full-text index), measured against plain
 // single-row INSERT statements, each in its own transaction, in the same run.
 
-#include "app/ProgramCore.h"
 #include "archive/DocumentRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
+#include "programcore/ProgramCore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
-#include "app/ProgramCore.h"
 #include "archive/DataMod.h"
 #include "mainwindow/Deskmain.h"
 #include "platform/Errors.h"
 #include "platform/SystemInfo.h"
 #include "platform/widgets/QtDialogs.h"
+#include "programcore/ProgramCore.h"
 
 #include <QApplication>
 

@@ -1,6 +1,5 @@
 #include "CliApplication.h"
 
-#include "app/ProgramCore.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
@@ -19,6 +18,7 @@
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
+#include "programcore/ProgramCore.h"
 #include "settings/SettingsCatalogue.h"
 #include "sqlwindow/SqlStatementRules.h"
 

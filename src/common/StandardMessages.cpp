@@ -1,9 +1,11 @@
 #include "common/StandardMessages.h"
 
-void ShowIndexBusyMessage(Dialogs& dialogs, Dialogs::Button defaultButton)
+void ShowIndexBusyMessage(Dialogs& dialogs, IndexBusyWaiting waiting, Dialogs::Button defaultButton)
 {
-    dialogs.message(Dialogs::Kind::Information,
-        QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund."), Dialogs::Ok | Dialogs::Help,
+    QString text = QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund.");
+    if (waiting == IndexBusyWaiting::ProgramExit)
+        text += QLatin1Char(' ') + QStringLiteral("Das Programm kann jetzt nicht beendet werden.");
+    dialogs.message(Dialogs::Kind::Information, text, Dialogs::Ok | Dialogs::Help,
         StandardMessages::kIndexBusyHelpTopic, defaultButton);
 }
 

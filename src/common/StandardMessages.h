@@ -6,9 +6,13 @@
 
 // The standard messages of the program, shown through the Dialogs service.
 
-// "Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund." (information, OK and Help),
-// with the default button given.
-void ShowIndexBusyMessage(Dialogs& dialogs, Dialogs::Button defaultButton = Dialogs::NoButton);
+// What waits for the update of the full-text index: a command, or the end of the program.
+enum class IndexBusyWaiting { Command, ProgramExit };
+// "Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund." (information, OK and Help); for the
+// end of the program followed by "Das Programm kann jetzt nicht beendet werden.". The default button
+// as given.
+void ShowIndexBusyMessage(Dialogs& dialogs, IndexBusyWaiting waiting = IndexBusyWaiting::Command,
+    Dialogs::Button defaultButton = Dialogs::NoButton);
 // "Die Datei "…" wurde nicht gefunden." (error, OK).
 void ShowFileNotFound(Dialogs& dialogs, const QString& path);
 // The key counter could not be taken: error text on its own line, Cancel, Retry and Help; answers

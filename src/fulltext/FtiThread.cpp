@@ -1,10 +1,11 @@
 #include "FtiThread.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
-#include "mainwindow/dialogs/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
@@ -285,12 +286,9 @@ TFtiIndex::~TFtiIndex()
     m_thread.reset();
 }
 
-void TFtiIndex::log(const QString& text) const
+void TFtiIndex::logFailure(const QString& text)
 {
-    try {
-        m_dm.WriteLog(text);
-    } catch (const IoError&) {
-    }
+    m_dm.LogQuietly(text);
 }
 
 void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
@@ -345,7 +343,7 @@ void TFtiIndex::startThread()
     const SqlConnection& main = m_dm.AdoConnectDoc;
     if (!main.isConnected()) {
         m_queue.giveBack({}, [] {});
-        log(QStringLiteral("TUpdateFtiThread.Execute: ")
+        m_dm.LogQuietly(QStringLiteral("TUpdateFtiThread.Execute: ")
             + QStringLiteral("Die Verbindung zum Archiv ist nicht geöffnet.") + QStringLiteral(" (Pos: 1)"));
         return;
     }
@@ -395,7 +393,7 @@ void TFtiIndex::renewRecordWords(SqlRecordSet& records)
 
 void TFtiIndex::IndexDocument(SqlRecordSet& catalogue, qint64 key, bool additive, bool queued)
 {
-    const QString keyField = QStringLiteral("DOCID");
+    const QString keyField = DocColumn::DocId;
     if (!catalogue.isActive())
         return;
     const bool current
@@ -407,7 +405,7 @@ void TFtiIndex::IndexDocument(SqlRecordSet& catalogue, qint64 key, bool additive
 
 void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file)
 {
-    if (!record.hasField(QStringLiteral("FTIUPDATE")))
+    if (!record.hasField(DocColumn::FtiUpdate))
         return;
     try {
         // Written directly: the record may be in the middle of its own save.
@@ -415,19 +413,19 @@ void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QStr
             {DateSerial::fromDateTime(QFileInfo(file).lastModified()), key});
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(QStringLiteral("FTIUPDATE"), QStringLiteral("DOCUMENT"))
+                                 .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
             + QLatin1Char('\n') + error.message());
     }
 }
 
 void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queued)
 {
-    const qint64 key = record.integer(QStringLiteral("DOCID"));
+    const qint64 key = record.integer(DocColumn::DocId);
     m_words.ProgressCounter = 0;
     TFtiWordList list;
     m_words.CollectFieldWords(record, list);
-    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(QStringLiteral("FILENAME"))) {
-        const QString file = record.text(QStringLiteral("FILENAME"));
+    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName)) {
+        const QString file = record.text(DocColumn::FileName);
         if (m_words.IsFileNotIndexable(file)) {
             if (progress.step && !queued)
                 progress.step(-1, QString(), QString());
@@ -459,7 +457,7 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
 std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(
     const SqlRecordSet& record, const QMap<QString, QString>& oldValues) const
 {
-    const qint64 key = record.integer(QStringLiteral("DOCID"));
+    const qint64 key = record.integer(DocColumn::DocId);
     TFtiWordList old;
     for (auto it = oldValues.cbegin(); it != oldValues.cend(); ++it)
         m_words.CollectValueWords(it.key(), it.value(), old);
@@ -489,13 +487,13 @@ void TFtiIndex::UpdateIndexByDifference(
 
 void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
 {
-    if (!record.isActive() || record.recordNumber() < 0 || !record.hasField(QStringLiteral("FILENAME")))
+    if (!record.isActive() || record.recordNumber() < 0 || !record.hasField(DocColumn::FileName))
         return;
-    const QString file = record.text(QStringLiteral("FILENAME"));
+    const QString file = record.text(DocColumn::FileName);
     try {
         if (m_words.IsFileNotIndexable(file) || !QFileInfo(file).isFile())
             return;
-        const qint64 key = record.integer(QStringLiteral("DOCID"));
+        const qint64 key = record.integer(DocColumn::DocId);
         const QVariant stored
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = ?"), {key});
         const double modified = DateSerial::fromDateTime(QFileInfo(file).lastModified());
@@ -504,7 +502,7 @@ void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
             return;
         IndexRecord(record, false, true);
     } catch (const DxError&) {
-        log(QStringLiteral("Fehler bei Indexierung der Datei \"%1\"").arg(file));
+        m_dm.LogQuietly(QStringLiteral("Fehler bei Indexierung der Datei \"%1\"").arg(file));
     }
 }
 
@@ -548,7 +546,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
                     + QLatin1Char(' ') + QString::number(m_words.ProgressCounter.load()) + QLatin1Char(')'),
                 QString());
         if (progress.cancelled && progress.cancelled()) {
-            log(QStringLiteral("Abbruch") + QStringLiteral(" (") + kRebuildTitle + QLatin1Char(')'));
+            m_dm.LogQuietly(QStringLiteral("Abbruch") + QStringLiteral(" (") + kRebuildTitle + QLatin1Char(')'));
             return false;
         }
         return true;
@@ -569,10 +567,10 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
 
     // Adding only, as a rebuild does: the file words of the coming documents are read in worker
     // threads meanwhile, and the words of many documents are written together.
-    const QString fileField = QStringLiteral("FILENAME");
-    const QString keyField = QStringLiteral("DOCID");
+    const QString fileField = DocColumn::FileName;
+    const QString keyField = DocColumn::DocId;
     const bool files = m_dm.Settings.Cfg.FtiCreateMode == 2 && catalogue.hasField(fileField);
-    const bool fileTimes = catalogue.hasField(QStringLiteral("FTIUPDATE"));
+    const bool fileTimes = catalogue.hasField(DocColumn::FtiUpdate);
     std::optional<FileWordsAhead> ahead;
     if (files) {
         std::vector<FileWordsAhead::Job> jobs;
@@ -629,7 +627,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
 void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
 {
     if (IsIndexThreadRunning()) {
-        ShowIndexBusyMessage(m_dm.dialogs(), Dialogs::Ok);
+        ShowIndexBusyMessage(m_dm.dialogs(), IndexBusyWaiting::Command, Dialogs::Ok);
         return;
     }
     SqlConnection& connection = m_dm.AdoConnectDoc;
@@ -643,7 +641,7 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
             }
         }
     }
-    log(QStringLiteral("Volltextindex wird gelöscht und neu aufgebaut") + QStringLiteral(" (Mode ")
+    m_dm.LogQuietly(QStringLiteral("Volltextindex wird gelöscht und neu aufgebaut") + QStringLiteral(" (Mode ")
         + QString::number(m_dm.Settings.Cfg.FtiCreateMode) + QLatin1Char(')'));
     m_dm.Records().SetCounter(QStringLiteral("FTIWORDID"), 1);
     m_words.LoadStopWords();
@@ -659,7 +657,8 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
         storeByKey(connection, QStringLiteral("FTIWORD"));
         storeByKey(connection, QStringLiteral("FTIWID"));
     } catch (const DxError& error) {
-        log(QStringLiteral("Fehler beim Erstellen der Tabelle \"%1\".").arg(QStringLiteral("FTIWORD,FTIWID"))
+        m_dm.LogQuietly(
+            QStringLiteral("Fehler beim Erstellen der Tabelle \"%1\".").arg(QStringLiteral("FTIWORD,FTIWID"))
             + QStringLiteral(":\n") + error.message());
     }
     if (m_runner)

@@ -169,11 +169,10 @@ private:
     void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) override { process(connection, item); }
     void reportProgress(int total, int done) override; // delivered in the main thread, waited for
     void reportEnd(int done) override;
-    void logFailure(const QString& text) override { log(text); }
+    void logFailure(const QString& text) override;
 
     void process(SqlConnection& connection, const TUpdateFtiItem& item);
     void startThread();
-    void log(const QString& text) const;
     void enqueue(std::vector<TUpdateFtiItem> items);
     void storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file);
 

@@ -1,6 +1,7 @@
 #include "FtiWords.h"
 
 #include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
 #include "common/StandardMessages.h"
@@ -266,7 +267,7 @@ void TFtiWords::CollectValueWords(const QString& fieldName, const QString& value
     if (value.isEmpty())
         return;
     SplitWords(value, list);
-    if (fieldName.compare(QLatin1String("APPLNAME"), Qt::CaseInsensitive) == 0 && TypeCaption)
+    if (fieldName.compare(DocColumn::ApplName, Qt::CaseInsensitive) == 0 && TypeCaption)
         SplitWords(TypeCaption(value), list);
 }
 
@@ -280,11 +281,6 @@ void TFtiWords::CollectFieldWords(const SqlRecordSet& records, TFtiWordList& lis
     }
 }
 
-void TFtiWords::log(const QString& text) const
-{
-    m_dm.LogQuietly(text);
-}
-
 // The file to read for a document: a converter's text file, or the file itself. Sets skip when
 // no words of the file are to be added.
 QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
@@ -294,7 +290,7 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
     if (suffix == QLatin1String("pdf")) {
         const QString program = TextConversion::converterProgram(QStringLiteral("pdftotext"));
         if (program.isEmpty()) {
-            log(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QStringLiteral("pdftotext"))
+            m_dm.LogQuietly(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QStringLiteral("pdftotext"))
                 + QStringLiteral(". ")
                 + QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden")
                       .arg(QStringLiteral("PDF")));
@@ -314,7 +310,8 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
             process.waitForFinished(5000);
         }
         if (!QFileInfo::exists(target)) {
-            log(QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
+            m_dm.LogQuietly(
+                QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
             skip = true;
             return {};
         }
@@ -341,9 +338,10 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
         return target;
     QFile::remove(target);
     if (word)
-        log(QStringLiteral("Word-Datei konnte zur Indexierung nicht in Textdatei konvertiert werden"));
+        m_dm.LogQuietly(QStringLiteral("Word-Datei konnte zur Indexierung nicht in Textdatei konvertiert werden"));
     else
-        log(QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
+        m_dm.LogQuietly(
+            QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
     return fileName;
 }
 
@@ -431,19 +429,20 @@ void TFtiWords::AddWordToDocument(
         const QVariant found = connection.scalar(QStringLiteral("SELECT WORDID FROM FTIWORD WHERE WORD = ?"), {word});
         key = found.isNull() ? 0 : found.toLongLong();
     } catch (const DxError& error) {
-        log(failure(error, lookup));
+        m_dm.LogQuietly(failure(error, lookup));
         return;
     }
     if (key <= 0) {
         key = NewWordKey(connection);
         if (key == -1) {
-            log(QStringLiteral("Wort %1 konnte für Dokument %2 nicht indexiert werden.").arg(word).arg(docKey));
+            m_dm.LogQuietly(
+                QStringLiteral("Wort %1 konnte für Dokument %2 nicht indexiert werden.").arg(word).arg(docKey));
             return;
         }
         try {
             connection.execute(QStringLiteral("INSERT INTO FTIWORD (WORD,WORDID) VALUES (?,?)"), {word, key});
         } catch (const DxError& error) {
-            log(failure(error,
+            m_dm.LogQuietly(failure(error,
                 QStringLiteral("INSERT INTO FTIWORD\n(WORD,WORDID)\nVALUES (") + quoted(word, q) + QLatin1Char(',')
                     + QString::number(key) + QLatin1Char(')')));
         }
@@ -451,7 +450,7 @@ void TFtiWords::AddWordToDocument(
     try {
         connection.execute(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"), {key, docKey});
     } catch (const DxError& error) {
-        log(failure(error,
+        m_dm.LogQuietly(failure(error,
             QStringLiteral("INSERT INTO FTIWID\n(WORDID,DOCID)\nVALUES (") + QString::number(key) + QLatin1Char(',')
                 + QString::number(docKey) + QLatin1Char(')')));
     }
@@ -468,7 +467,7 @@ void TFtiWords::RemoveWordFromDocument(SqlConnection& connection, qint64 docKey,
             + QString::number(docKey);
         connection.execute(QStringLiteral("DELETE FROM FTIWID WHERE WORDID=? AND DOCID=?"), {key, docKey});
     } catch (const DxError& error) {
-        log(error.message() + QStringLiteral(", deleting \"") + word + QStringLiteral("\", DocID=")
+        m_dm.LogQuietly(error.message() + QStringLiteral(", deleting \"") + word + QStringLiteral("\", DocID=")
             + QString::number(docKey) + QStringLiteral(", from table FTIWID, SQL.Text=") + sql);
     }
 }
@@ -479,7 +478,7 @@ void TFtiWords::RemoveAllWordsOfDocument(SqlConnection& connection, qint64 docKe
     try {
         connection.execute(QStringLiteral("DELETE FROM FTIWID WHERE DocID=?"), {docKey});
     } catch (const DxError& error) {
-        log(error.message() + QStringLiteral(", deleting all DocID=") + QString::number(docKey)
+        m_dm.LogQuietly(error.message() + QStringLiteral(", deleting all DocID=") + QString::number(docKey)
             + QStringLiteral(", from table FTIWID, SQL.Text=") + sql);
     }
 }
@@ -557,7 +556,8 @@ qint64 TFtiWords::multiUserKey(SqlConnection& connection, qint64 count)
             return -1;
         }
         if (attempts > 0)
-            log(QStringLiteral("Speichern von \"%1\" in Tabelle \"%2\" war erst beim %3ten Versuch erfolgreich.")
+            m_dm.LogQuietly(
+                QStringLiteral("Speichern von \"%1\" in Tabelle \"%2\" war erst beim %3ten Versuch erfolgreich.")
                     .arg(counter, QStringLiteral("IDENTNO"))
                     .arg(attempts + 1)
                 + QStringLiteral(" (NEXTID=") + QString::number(next) + QLatin1Char(')'));
@@ -646,9 +646,9 @@ qint64 TFtiBulkStore::storeNewWords()
     const qint64 first = m_words.NewWordKeys(m_connection, qint64(m_new.size()));
     if (first == -1) {
         for (int id : m_new)
-            m_words.log(QStringLiteral("Wort %1 konnte für Dokument %2 nicht indexiert werden.")
-                            .arg(m_list[size_t(id)].text)
-                            .arg(m_list[size_t(id)].firstDocument));
+            m_words.m_dm.LogQuietly(QStringLiteral("Wort %1 konnte für Dokument %2 nicht indexiert werden.")
+                                        .arg(m_list[size_t(id)].text)
+                                        .arg(m_list[size_t(id)].firstDocument));
         const qint64 lost = qint64(m_new.size());
         m_new.clear();
         return lost;
@@ -680,7 +680,7 @@ qint64 TFtiBulkStore::storeNewWords()
                 word.key = found.toLongLong();
                 return;
             }
-            m_words.log(storeFailure(error, word.firstDocument, word.text,
+            m_words.m_dm.LogQuietly(storeFailure(error, word.firstDocument, word.text,
                 QStringLiteral("INSERT INTO FTIWORD\n(WORD,WORDID)\nVALUES (") + quoted(word.text, q) + QLatin1Char(',')
                     + QString::number(word.key) + QLatin1Char(')')));
         }
@@ -744,7 +744,7 @@ void TFtiBulkStore::flush()
             if (byKey.isEmpty())
                 for (size_t i = 0; i < m_list.size(); ++i)
                     byKey.insert(m_list[i].key, int(i));
-            m_words.log(storeFailure(error, docKey, m_list[size_t(byKey.value(key))].text,
+            m_words.m_dm.LogQuietly(storeFailure(error, docKey, m_list[size_t(byKey.value(key))].text,
                 QStringLiteral("INSERT INTO FTIWID\n(WORDID,DOCID)\nVALUES (") + QString::number(key) + QLatin1Char(',')
                     + QString::number(docKey) + QLatin1Char(')')));
         }
@@ -777,7 +777,7 @@ void TFtiBulkStore::flush()
             m_connection.execute(QStringLiteral("UPDATE DOCUMENT SET FTIUPDATE = ? WHERE DOCID = ?"), {time, docKey});
         } catch (const DxError& error) {
             m_words.m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                             .arg(QStringLiteral("FTIUPDATE"), QStringLiteral("DOCUMENT"))
+                                             .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
                 + QLatin1Char('\n') + error.message());
         }
     }

@@ -100,7 +100,6 @@ public:
 
 private:
     friend class TFtiBulkStore;
-    void log(const QString& text) const;
     qint64 multiUserKey(SqlConnection& connection, qint64 count);
     qint64 singleUserKey(SqlConnection& connection, qint64 count);
     void splitPiece(const QString& text, TFtiWordList& list) const { SplitWords(text, list, nullptr); }

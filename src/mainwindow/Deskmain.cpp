@@ -1,32 +1,32 @@
 #include "Deskmain.h"
 
-#include "app/ProgramCore.h"
-#include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
-#include "archive/DocumentKind.h"
+#include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "archive/RecordServices.h"
-#include "archive/SearchCriteria.h"
 #include "common/StandardMessages.h"
 #include "documents/ApplicationComboBox.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
 #include "documents/Macros.h"
-#include "documents/Maintenance.h"
-#include "documents/ShellIntegration.h"
-#include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
-#include "fulltext/InputFtiSearch.h"
+#include "mainwindow/ArchiveCommands.h"
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
+#include "mainwindow/HeaderPopup.h"
 #include "mainwindow/ProjectNavigator.h"
+#include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/ViewCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
+#include "programcore/FirstRunSetup.h"
+#include "programcore/ProgramCore.h"
 #include "properties/DBFields.h"
 #include "properties/LayoutBuilder.h"
 #include "properties/VxTreeView.h"
@@ -37,7 +37,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDialog>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -47,12 +46,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -61,13 +58,10 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
-const QString kArchiveFilterCaption = QStringLiteral("Dokumentarchive (*.dva)");
-
 // What the window adds around a run of the document query: the wait cursor and the status text.
 class WindowQueryObserver : public DocumentQuery::Observer
 {
@@ -113,11 +107,32 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     if (const QPixmap logo(m_dm.ProgramFolder() + QStringLiteral("logo.bmp")); !logo.isNull())
         setWindowIcon(QIcon(logo));
     resize(900, 600);
-    createActions();
+    // The command units, each with its actions.
+    m_archive = new TArchiveCommands(*this, core);
+    m_document = new TDocumentCommands(*this, core);
+    m_search = new TSearchCommands(*this, core);
+    m_view = new TViewCommands(*this, core);
+    m_header = new THeaderPopup(*this, core);
+    m_commandUnits = {m_archive, m_document, m_search, m_view, m_header};
     createMenus();
 
     m_pages = new QStackedWidget(this);
     createNoArchivePanel();
+    QWidget* work = createCatalogue();
+    createProjectNavigator();
+    createSearchArea(work);
+    setCentralWidget(m_pages);
+    createStatusBar();
+    SetArchiveVisible(false);
+
+    restoreWindowSettings();
+    connectToCore();
+    connectGrid();
+}
+
+QWidget* TFormMain::createCatalogue()
+{
+    // The catalogue: the table info line, the group panel and the grid.
     auto* work = new QWidget(m_pages);
     work->setObjectName(QStringLiteral("PanelMain"));
     auto* layout = new QVBoxLayout(work);
@@ -153,7 +168,7 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_gridColumns = std::make_unique<GridColumns>(*DBGridDoc, *m_model, m_dm, m_core.fields(), m_core.applications());
     DBGridDoc->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     DBGridDoc->header()->setDefaultAlignment(Qt::AlignCenter);
-    connect(DBGridDoc->header(), &QWidget::customContextMenuRequested, this, &TFormMain::showHeaderPopup);
+    connect(DBGridDoc->header(), &QWidget::customContextMenuRequested, m_header, &THeaderPopup::showHeaderPopup);
     DBGridDoc->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGridDoc, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& position) { DokTablePopup->popup(DBGridDoc->viewport()->mapToGlobal(position)); });
@@ -169,6 +184,11 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     layout->addWidget(infoLine);
     layout->addWidget(m_groupPanel);
     layout->addWidget(DBGridDoc);
+    return work;
+}
+
+void TFormMain::createProjectNavigator()
+{
     // The project navigator at the left of the work area.
     PanelProjectNav = new QWidget;
     PanelProjectNav->setObjectName(QStringLiteral("PanelProjectNav"));
@@ -181,13 +201,14 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     ProjectNavigator->SetFirstNodeText(QStringLiteral("[alle Projekte]"));
     navLayout->addWidget(ProjectNavigator);
     connect(ProjectNavigator, &TVxTreeView::SelectedNodeChanged, this, &TFormMain::ProjectNavigatorChange);
-    connect(ProjectNavigator, &QAbstractItemView::doubleClicked, this, [this] { ActSearchExecuteExecute(false); });
+    connect(ProjectNavigator, &QAbstractItemView::doubleClicked, m_search,
+        [this] { m_search->ActSearchExecuteExecute(false); });
     // The navigator's search runs as its double click does; its editing commands and popup.
-    auto* navigatorSearch = new QAction(ActSearchExecute->text(), this);
+    auto* navigatorSearch = new QAction(m_search->ActSearchExecute->text(), this);
     navigatorSearch->setObjectName(QStringLiteral("MPrjNavSearch"));
-    connect(navigatorSearch, &QAction::triggered, this, [this] { ActSearchExecuteExecute(false); });
+    connect(navigatorSearch, &QAction::triggered, m_search, [this] { m_search->ActSearchExecuteExecute(false); });
     m_prjNav = new TProjectNavigatorCommands(
-        *ProjectNavigator, m_dm.dialogs(), m_dm, navigatorSearch, ActViewShowProjectNav, this);
+        *ProjectNavigator, m_dm.dialogs(), m_dm, navigatorSearch, m_view->ActViewShowProjectNav, this);
     m_prjNav->InstallPopup(ProjectNavigator);
     m_prjNav->InstallPopup(PanelProjectNav);
     auto choiceListsChanged = [this] {
@@ -200,6 +221,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     // Documents dragged from the grid onto a project, and between the grid's groups.
     ProjectNavigator->viewport()->setAcceptDrops(true);
     ProjectNavigator->viewport()->installEventFilter(this);
+}
+
+void TFormMain::createSearchArea(QWidget* catalogue)
+{
     // The navigator at the left; at the right the search panel above the table info line and the
     // grid, each pair with its splitter.
     SplitterMain = new QSplitter(Qt::Vertical);
@@ -208,12 +233,13 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     SplitterMain->setChildrenCollapsible(false);
     PanelSearchFields = new TSearchPanel(SplitterMain);
     SplitterMain->addWidget(PanelSearchFields);
-    SplitterMain->addWidget(work);
+    SplitterMain->addWidget(catalogue);
     SplitterMain->setStretchFactor(1, 1);
     AttachControl(m_core.applications(), PanelSearchFields->CoBoxApplication);
-    connect(PanelSearchFields, &TSearchPanel::searchDue, this, &TFormMain::RunPanelSearch);
-    connect(PanelSearchFields, &TSearchPanel::searchClicked, this, [this] { ActSearchExecuteExecute(true); });
-    connect(PanelSearchFields, &TSearchPanel::lockClicked, this, &TFormMain::ActSearchLockExecute);
+    connect(PanelSearchFields, &TSearchPanel::searchDue, m_search, &TSearchCommands::RunPanelSearch);
+    connect(
+        PanelSearchFields, &TSearchPanel::searchClicked, m_search, [this] { m_search->ActSearchExecuteExecute(true); });
+    connect(PanelSearchFields, &TSearchPanel::lockClicked, m_search, &TSearchCommands::ActSearchLockExecute);
     connect(PanelSearchFields, &TSearchPanel::buttonPopupRequested, this,
         [this](const QPoint& position) { PopupBtnSearch->popup(position); });
     SplitterProjectNav = new QSplitter(Qt::Horizontal, m_pages);
@@ -223,7 +249,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     SplitterProjectNav->addWidget(SplitterMain);
     SplitterProjectNav->setStretchFactor(1, 1);
     m_pages->addWidget(SplitterProjectNav);
-    setCentralWidget(m_pages);
+}
+
+void TFormMain::createStatusBar()
+{
     statusBar()->setObjectName(QStringLiteral("StatusBarMain"));
     m_statusProgress = new QProgressBar(statusBar());
     m_statusProgress->setObjectName(QStringLiteral("StatusProgressBar"));
@@ -231,8 +260,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_statusProgress->setTextVisible(false);
     m_statusProgress->hide();
     statusBar()->addWidget(m_statusProgress);
-    SetArchiveVisible(false);
+}
 
+void TFormMain::restoreWindowSettings()
+{
     if (!m_core.loadSettings())
         m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Lesen der Programmoptionen."));
     const TWindowCfg& w = m_dm.Settings.WindowCfg;
@@ -250,16 +281,18 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
         setGeometry(10, 10, std::min(initialWidth, screen.width() - 20), std::min(700, screen.height() - 20));
     }
     PanelProjectNav->setVisible(w.PanelProjectNavVisible);
-    ActViewShowProjectNav->setChecked(w.PanelProjectNavVisible);
-    ActSearchLock->setChecked(w.LockSearch);
+    m_view->ActViewShowProjectNav->setChecked(w.PanelProjectNavVisible);
+    m_search->ActSearchLock->setChecked(w.LockSearch);
     PanelSearchFields->SetPermanent(w.LockSearch);
-    ActViewShowGroupPanel->setChecked(true);
+    m_view->ActViewShowGroupPanel->setChecked(true);
     SplitterProjectNav->setSizes({std::max(w.PanelProjectNavWidth, 1), std::max(width() - w.PanelProjectNavWidth, 1)});
     SplitterMain->setSizes({std::max(w.PanelSearchHeight, 1), std::max(height() - w.PanelSearchHeight, 1)});
-    m_recentArchives = w.LastOpenedDBs.split(QLatin1Char(','), Qt::SkipEmptyParts);
     restoreBarLayout();
-    rebuildRecentArchivesMenu();
+    m_archive->setRecentArchives(w.LastOpenedDBs.split(QLatin1Char(','), Qt::SkipEmptyParts));
+}
 
+void TFormMain::connectToCore()
+{
     // The window's commands can be run by name from the macro language.
     for (QAction* action : findChildren<QAction*>()) {
         if (!action->objectName().startsWith(QLatin1String("Act")))
@@ -275,6 +308,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
 
     m_queryObserver = std::make_unique<WindowQueryObserver>(*this);
     m_core.query().setObserver(m_queryObserver.get());
+}
+
+void TFormMain::connectGrid()
+{
     connect(DBGridDoc->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         UpdateTableInfo();
         UpdateActions();
@@ -286,57 +323,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
                 m_dm.AdoQueryDoc.moveTo(record);
             CurrentRecordChanged();
         });
-    connect(DBGridDoc, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+    connect(DBGridDoc, &QAbstractItemView::doubleClicked, m_document, [this](const QModelIndex& index) {
         if (!m_gridColumns->isEditing() && m_model->recordOf(index) >= 0)
-            ActDocOpenExecute();
+            m_document->ActDocOpenExecute();
     });
-}
-
-QStringList TFormMain::AddRecentArchive(QStringList list, const QString& name)
-{
-    if (list.contains(name))
-        list.removeAll(name);
-    else if (list.size() > 2)
-        list.removeLast();
-    list.prepend(name);
-    return list;
-}
-
-void TFormMain::rebuildRecentArchivesMenu()
-{
-    MFileLastOpenedArchives->clear();
-    for (const QString& entry : m_recentArchives) {
-        QAction* action = MFileLastOpenedArchives->addAction(entry);
-        connect(action, &QAction::triggered, this, [this, entry] { MFileLastOpenedArchivesClick(entry); });
-    }
-    MFileLastOpenedArchives->setEnabled(!m_recentArchives.isEmpty());
-}
-
-void TFormMain::MFileLastOpenedArchivesClick(const QString& entry)
-{
-    const QString path = m_dm.ArchiveFolder() + entry;
-    if (!QFileInfo::exists(path)) {
-        ShowFileNotFound(m_dm.dialogs(), path);
-        return;
-    }
-    if (m_dm.IsIndexThreadRunning()) {
-        ShowIndexBusyMessage(m_dm.dialogs());
-        return;
-    }
-    openArchiveReporting(path);
-}
-
-void TFormMain::openArchiveReporting(const QString& path)
-{
-    try {
-        LoadArchive(path);
-    } catch (const AbortError&) {
-    } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(path)
-            + QStringLiteral(":\r") + error.message());
-        if (!m_dm.isArchiveOpen())
-            ActFileDbCloseExecute();
-    }
 }
 
 void TFormMain::ShowIndexProgress(int maximum, int position)
@@ -372,7 +362,7 @@ void TFormMain::showDocumentIcon()
     QPixmap icon;
     if (m_currentDocument && m_dm.Settings.Cfg.ShowIcon) {
         const TDravonelApplicationList& types = m_core.applications();
-        const int index = types.IndexOfKey(m_dm.AdoQueryDoc.text(QStringLiteral("APPLNAME")));
+        const int index = types.IndexOfKey(m_dm.AdoQueryDoc.text(DocColumn::ApplName));
         const int image = index >= 0 ? types.Entry(index).ImageIndex : -1;
         if (image >= 0 && image < types.Images().size())
             icon = QPixmap::fromImage(
@@ -400,8 +390,9 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto* drag = static_cast<QDragMoveEvent*>(event);
-        const bool accept = onNavigator ? ProjectNavigatorDragOver(drag->position().toPoint(), drag->source())
-                                        : DBGridDocDragOver(drag->source());
+        const bool accept = onNavigator
+            ? m_document->ProjectNavigatorDragOver(drag->position().toPoint(), drag->source())
+            : m_document->DBGridDocDragOver(drag->source());
         if (accept) {
             drag->setDropAction(Qt::CopyAction);
             drag->accept();
@@ -415,13 +406,20 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
         if (onNavigator)
-            ProjectNavigatorDragDrop(drop->position().toPoint());
+            m_document->ProjectNavigatorDragDrop(drop->position().toPoint());
         else
-            DBGridDocDragDrop(drop->position().toPoint());
+            m_document->DBGridDocDragDrop(drop->position().toPoint());
         return true;
     }
     default: return QMainWindow::eventFilter(watched, event);
     }
+}
+
+void TFormMain::ProjectNavigatorChange()
+{
+    if (PanelSearchFields->ProjectFieldControl())
+        PanelSearchFields->SetProjectFieldText(ProjectNavigator->SelectedPath());
+    PanelSearchFields->SearchFieldChange();
 }
 
 QList<int> TFormMain::selectedRecords() const
@@ -438,111 +436,6 @@ QList<int> TFormMain::selectedRecords() const
     return records;
 }
 
-bool TFormMain::ProjectNavigatorDragOver(const QPoint& position, QObject* source)
-{
-    const QModelIndex node = ProjectNavigator->indexAt(position);
-    if (!AcceptsDocumentDrop(*ProjectNavigator, node, source == DBGridDoc))
-        return false;
-    if (ProjectNavigator->model()->hasChildren(node))
-        ProjectNavigator->expand(node);
-    return true;
-}
-
-void TFormMain::ProjectNavigatorDragDrop(const QPoint& position)
-{
-    const QModelIndex node = ProjectNavigator->indexAt(position);
-    if (!AcceptsDocumentDrop(*ProjectNavigator, node, true))
-        return;
-    assignToSelectedDocuments({{QStringLiteral("PROJECT"), ProjectNavigator->NodePath(node)}});
-    ProjectNavigator->viewport()->update();
-}
-
-void TFormMain::assignToSelectedDocuments(const QList<QPair<QString, QString>>& values)
-{
-    const QList<int> records = selectedRecords();
-    if (records.isEmpty())
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        AssignToDocuments(m_dm.AdoQueryDoc, records, values);
-    } catch (const DxError& error) {
-        QApplication::restoreOverrideCursor();
-        m_dm.ShowErrorAndLog(error.message());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    DBGridDoc->clearSelection();
-    // The grid shows the saved values again, regrouped and recounted.
-    showQueryResult(m_tableTitle);
-    QApplication::restoreOverrideCursor();
-}
-
-bool TFormMain::DBGridDocDragOver(QObject* source) const
-{
-    return source == DBGridDoc && m_model->isGrouped() && !selectedRecords().isEmpty();
-}
-
-QList<QPair<QString, QString>> TFormMain::CollectGroupValues(int record)
-{
-    QList<QPair<QString, QString>> values;
-    if (record < 0)
-        return values;
-    for (int column : m_model->groupColumns()) {
-        const QString field = m_model->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString();
-        if (DocumentRecords::IsReadOnlyField(field)) {
-            m_dm.dialogs().message(Dialogs::Kind::Information,
-                QStringLiteral("Drag&Drop") + QStringLiteral(":") + QLatin1Char('\r')
-                    + QStringLiteral("Dem Datenfeld \"%1\" kann kein Wert zugewiesen werden.")
-                          .arg(m_model->caption(column)),
-                Dialogs::Ok | Dialogs::Help, 502);
-            continue;
-        }
-        values.append({field, m_model->cellText(record, column)});
-    }
-    return values;
-}
-
-void TFormMain::DBGridDocDragDrop(const QPoint& position)
-{
-    // The target is the row under the mouse, or for a group row its first document.
-    QModelIndex target = DBGridDoc->indexAt(position);
-    while (target.isValid() && m_model->recordOf(target) < 0 && m_model->rowCount(target) > 0)
-        target = m_model->index(0, 0, target);
-    const int record = m_model->recordOf(target);
-    if (record < 0)
-        return;
-    const QList<QPair<QString, QString>> values = CollectGroupValues(record);
-    if (!values.isEmpty())
-        assignToSelectedDocuments(values);
-}
-
-QString TFormMain::SelectedProject() const
-{
-    if (!PanelProjectNav->isVisibleTo(this) && !m_dm.Settings.Cfg.PrjPreselect)
-        return {};
-    return ProjectNavigator->SelectedPath();
-}
-
-void TFormMain::ProjectNavigatorChange()
-{
-    if (PanelSearchFields->ProjectFieldControl())
-        PanelSearchFields->SetProjectFieldText(ProjectNavigator->SelectedPath());
-    PanelSearchFields->SearchFieldChange();
-}
-
-TSearchCondition TFormMain::BuildSearchCondition()
-{
-    const TSearchCondition condition = ::BuildSearchCondition(
-        m_dm, m_core.fulltext().Words(), m_dm.AdoQueryDoc, PanelSearchFields->Input(SelectedProject()));
-    if (!condition.ignoredWords.isEmpty()) {
-        QApplication::beep();
-        const QLineEdit* edit = PanelSearchFields->EditFTI;
-        ShowBalloonHint(edit->mapToGlobal(QPoint(0, edit->height())), condition.hint(), edit->width());
-    }
-    ActSearchAll->setChecked(false);
-    ActSearchCurrent->setChecked(true);
-    return condition;
-}
-
 bool TFormMain::postPendingEdits()
 {
     try {
@@ -554,188 +447,6 @@ bool TFormMain::postPendingEdits()
     }
 }
 
-void TFormMain::RunPanelSearch()
-{
-    if (!m_dm.AdoQueryDoc.isActive() || !postPendingEdits())
-        return;
-    try {
-        const TSearchCondition condition = BuildSearchCondition();
-        runSelect(QStringLiteral("Tabelle: Suchergebnis"), condition.where);
-    } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(error.message());
-    }
-}
-
-void TFormMain::ActSearchExecuteExecute(bool fromAction)
-{
-    if (fromAction) {
-        // Searching by hand ends the permanent search.
-        PanelSearchFields->SetPermanent(false);
-        ActSearchLock->setChecked(false);
-    }
-    PanelSearchFields->SuchTimer->stop();
-    RunPanelSearch();
-}
-
-void TFormMain::ActSearchLockExecute()
-{
-    const bool on = !PanelSearchFields->IsPermanent();
-    PanelSearchFields->SetPermanent(on);
-    ActSearchLock->setChecked(on);
-    if (on)
-        RunPanelSearch();
-}
-
-void TFormMain::runSelect(const QString& title, const QString& condition)
-{
-    m_core.query().RunSelect(condition);
-    showQueryResult(title);
-}
-
-void TFormMain::ShowAllDocuments()
-{
-    if (!m_dm.AdoQueryDoc.isActive() || !postPendingEdits())
-        return;
-    if (m_dm.Settings.Cfg.PrjPreselect) {
-        const QString condition = ProjectCondition(SelectedProject(), m_dm.Settings.QuoteChar);
-        runSelect(QStringLiteral("Tabelle: Suchergebnis"),
-            condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition);
-    } else {
-        runSelect(QStringLiteral("Tabelle: alle Dokumente"), QString());
-    }
-    ActSearchAll->setChecked(true);
-    ActSearchCurrent->setChecked(false);
-}
-
-void TFormMain::ShowAllDocumentsUnfiltered()
-{
-    runSelect(QStringLiteral("Tabelle: alle Dokumente"), QString());
-    ActSearchAll->setChecked(true);
-    ActSearchCurrent->setChecked(false);
-}
-
-void TFormMain::ActSearchResetExecute(bool reset)
-{
-    if (!postPendingEdits())
-        return;
-    if (reset)
-        PanelSearchFields->SetPermanent(false);
-    PanelSearchFields->ClearInputs(m_dm.Settings.Cfg.PrjPreselect);
-    ProjectNavigator->SelectAbsoluteIndex(0);
-    if (!reset)
-        return;
-    ShowAllDocuments();
-    ActSearchAll->setChecked(true);
-    if (ActSearchLock->isChecked())
-        PanelSearchFields->SetPermanent(true);
-    // The changes of the clearing are no reason for another search.
-    PanelSearchFields->SuchTimer->stop();
-}
-
-void TFormMain::ActSearchLastSearchExecute()
-{
-    if (!m_dm.AdoQueryDoc.isActive())
-        return;
-    const QStringList previous = m_dm.PreviousQuery;
-    m_core.query().ExecuteDocQuery(previous, DocumentQuery::Mode::Open);
-    showQueryResult(QStringLiteral("Tabelle: letze Suche"));
-}
-
-QString TFormMain::ShortenedForTitle(const QString& value)
-{
-    return value.size() > 20 ? value.left(18) + QStringLiteral("...") : value;
-}
-
-void TFormMain::SearchOtherFields(const QString& fieldName)
-{
-    if (!m_dm.AdoQueryDoc.isActive() || !postPendingEdits())
-        return;
-    const QString caption = m_core.fields().CaptionOf(fieldName);
-    const auto value = m_dm.dialogs().inputText(QStringLiteral("Suche nach %1").arg(caption),
-        QStringLiteral("Geben Sie den gesuchten Wert für \"%1\" ein").arg(caption), QString());
-    if (!value || value->trimmed().isEmpty())
-        return;
-    ActSearchAll->setChecked(false);
-    ActSearchCurrent->setChecked(false);
-    try {
-        QString condition;
-        if (fieldName.compare(QLatin1String("APPLNAME"), Qt::CaseInsensitive) == 0) {
-            condition = m_core.applications().ApplNameCondition(*value);
-        } else {
-            const int index = m_dm.AdoQueryDoc.fieldIndex(fieldName);
-            if (index < 0)
-                return;
-            condition = CriterionToSql(m_dm, m_dm.AdoQueryDoc, m_dm.AdoQueryDoc.fields()[size_t(index)], *value);
-        }
-        if (condition.endsWith(QLatin1String(" AND ")))
-            condition.chop(5);
-        runSelect(QStringLiteral("Tabelle: Suche nach %1 = \"%2\"").arg(caption, ShortenedForTitle(*value)),
-            condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition);
-    } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(error.message());
-    }
-}
-
-void TFormMain::rebuildOtherFieldsMenu()
-{
-    MSearchOtherFields->clear();
-    const TVxDBFields& fields = m_core.fields();
-    for (int position = 0; position < fields.Count(); ++position) {
-        const TVxDBField& field = fields.At(position);
-        if (!field.Visible || !field.ShowInSearchMenu || !m_dm.AdoQueryDoc.hasField(field.FieldName))
-            continue;
-        const QString name = field.FieldName;
-        MSearchOtherFields->addAction(
-            field.DisplayCaption() + QStringLiteral("..."), this, [this, name] { SearchOtherFields(name); });
-    }
-    MSearchOtherFields->setEnabled(!MSearchOtherFields->isEmpty() && m_dm.isArchiveOpen());
-}
-
-void TFormMain::ActSearchFulltextIndexExecute()
-{
-    if (!m_dm.AdoQueryDoc.isActive() || !postPendingEdits())
-        return;
-    QString text;
-    QString op;
-    if (AskFulltextWords) {
-        if (!AskFulltextWords(text, op))
-            return;
-    } else {
-        if (!m_ftiDialog)
-            m_ftiDialog = new TFormInputFtiSearch(m_dm.Settings, this);
-        if (!m_ftiDialog->AskSearchWords(text, op))
-            return;
-    }
-    repaint();
-    if (text.trimmed().isEmpty())
-        return;
-    ActSearchAll->setChecked(false);
-    ActSearchCurrent->setChecked(false);
-    QStringList ignored;
-    const TFtiWordList words = PrepareSearchWords(m_core.fulltext().Words(), text, ignored);
-    if (!ignored.isEmpty()) {
-        QApplication::beep();
-        const QToolButton* button = PanelSearchFields->BtnSearch;
-        ShowBalloonHint(button->mapToGlobal(QPoint(0, 0)), IgnoredWordsHint(ignored), 200);
-    }
-    if (words.isEmpty())
-        return;
-    try {
-        const QString condition = WordsToCondition(m_dm.AdoConnectDoc, words, op);
-        runSelect(QStringLiteral("Tabelle: Suche im Volltextindex nach \"%1\"").arg(ShortenedForTitle(text)),
-            QStringLiteral("WHERE ") + condition);
-    } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(error.message());
-    }
-}
-
-void TFormMain::ShowBalloonHint(const QPoint& position, const QString& text, int width)
-{
-    m_balloonText = text;
-    QToolTip::showText(position,
-        QStringLiteral("<div style=\"width:%1px\">%2</div>").arg(width).arg(text.toHtmlEscaped()), this, QRect(), 4000);
-}
-
 void TFormMain::LoadLayout(const QString& file)
 {
     const bool fullText = m_dm.Settings.Cfg.FtiCreateMode != 0;
@@ -743,7 +454,7 @@ void TFormMain::LoadLayout(const QString& file)
     PanelSearchFields->EditFTI->setVisible(fullText);
     IniFile layout(file);
     if (!QFileInfo::exists(file) || !layout.load()) {
-        logQuietly(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
+        m_dm.LogQuietly(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
         return;
     }
     ApplyFormSize(layout, this);
@@ -797,21 +508,6 @@ void TFormMain::FreeLayoutControls()
     PanelSearchFields->FreeLayoutControls();
 }
 
-void TFormMain::ActDocOpenExecute()
-{
-    // Notes and web addresses are always reachable; files and mails when their file exists.
-    if (!m_currentDocument)
-        return;
-    const TDocTypeKind kind = KindOfKey(m_dm.AdoQueryDoc.text(QStringLiteral("APPLNAME")));
-    const QString file = m_dm.AdoQueryDoc.text(QStringLiteral("FILENAME"));
-    if ((kind == dtkFile || kind == dtkEmail) && !QFileInfo(file).isFile()) {
-        ShowFileNotFound(m_dm.dialogs(), file);
-        return;
-    }
-    if (kind != dtkNone)
-        m_currentDocument->Open();
-}
-
 TFormMain::~TFormMain()
 {
     if (m_dm.Records().views == m_recordViews.get())
@@ -819,171 +515,53 @@ TFormMain::~TFormMain()
     m_core.macros().Actions.clear();
     m_core.macros().WindowTitle = nullptr;
     m_core.query().setObserver(nullptr);
-}
-
-QAction* TFormMain::makeAction(const char* name, const QString& caption, const QString& hint, const QString& category)
-{
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
-    const auto parts = hint.split(QLatin1Char('|'));
-    action->setToolTip(parts.value(0));
-    action->setStatusTip(parts.value(parts.size() > 1 ? 1 : 0));
-    action->setProperty("category", category);
-    return action;
-}
-
-void TFormMain::createActions()
-{
-    const QString file = QStringLiteral("Datei");
-    ActFileDBNew = makeAction(
-        "ActFileDBNew", QStringLiteral("&Neu..."), QStringLiteral("Neues Archiv|Erstellt ein neues Archiv"), file);
-    connect(ActFileDBNew, &QAction::triggered, this, &TFormMain::ActFileDBNewExecute);
-    ActFileDbOpen = makeAction("ActFileDbOpen", QStringLiteral("Archiv ö&ffnen..."),
-        QStringLiteral("Archiv öffnen|Öffnet ein vorhandenes Archiv"), file);
-    connect(ActFileDbOpen, &QAction::triggered, this, &TFormMain::ActFileDbOpenExecute);
-    ActFileDbClose = makeAction("ActFileDbClose", QStringLiteral("&Schließen"),
-        QStringLiteral("Archiv schließen|Schließt das geöffnete Archiv"), file);
-    connect(ActFileDbClose, &QAction::triggered, this, &TFormMain::ActFileDbCloseExecute);
-    ActFileExit
-        = makeAction("ActFileExit", QStringLiteral("&Beenden"), QStringLiteral("Beenden|Beendet das Programm"), file);
-    ActFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
-    connect(ActFileExit, &QAction::triggered, this, &QWidget::close);
-
-    const QString document = QStringLiteral("Dokument");
-    ActDocOpen = makeAction("ActDocOpen", QStringLiteral("Ö&ffnen"),
-        QStringLiteral("Öffnen|Öffnet das Dokument mit seinem Programm"), document);
-    ActDocOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    connect(ActDocOpen, &QAction::triggered, this, &TFormMain::ActDocOpenExecute);
-
-    const QString search = QStringLiteral("Suche");
-    ActSearchExecute = makeAction("ActSearchExecute", QStringLiteral("&Suchen"),
-        QStringLiteral("Suchen|Sucht die Dokumente, die den Suchbegriffen entsprechen"), search);
-    ActSearchExecute->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    connect(ActSearchExecute, &QAction::triggered, this, [this] { ActSearchExecuteExecute(true); });
-    ActSearchLock = makeAction("ActSearchLock", QStringLiteral("&Permanent"),
-        QStringLiteral("Permanent|Sucht bei jeder Änderung der Suchbegriffe"), search);
-    ActSearchLock->setCheckable(true);
-    connect(ActSearchLock, &QAction::triggered, this, &TFormMain::ActSearchLockExecute);
-    ActSearchLastSearch = makeAction("ActSearchLastSearch", QStringLiteral("Le&tzte Suche"),
-        QStringLiteral("Letzte Suche|Wiederholt die vorige Suche"), search);
-    connect(ActSearchLastSearch, &QAction::triggered, this, &TFormMain::ActSearchLastSearchExecute);
-    ActSearchFulltextIndex = makeAction("ActSearchFulltextIndex", QStringLiteral("Volltext&index..."),
-        QStringLiteral("Volltextindex|Sucht Wörter im Volltextindex"), search);
-    ActSearchFulltextIndex->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
-    connect(ActSearchFulltextIndex, &QAction::triggered, this, &TFormMain::ActSearchFulltextIndexExecute);
-    ActSearchCurrent = makeAction("ActSearchCurrent", QStringLiteral("Aktue&lle Suche"),
-        QStringLiteral("Aktuelle Suche|Zeigt das Ergebnis der Suchbegriffe"), search);
-    ActSearchCurrent->setCheckable(true);
-    connect(ActSearchCurrent, &QAction::triggered, this, [this] { RunPanelSearch(); });
-    ActSearchAll = makeAction(
-        "ActSearchAll", QStringLiteral("&Alle suchen"), QStringLiteral("Alle Dokumente|Zeigt alle Dokumente"), search);
-    ActSearchAll->setCheckable(true);
-    connect(ActSearchAll, &QAction::triggered, this, &TFormMain::ShowAllDocuments);
-    ActSearchClearEdits = makeAction("ActSearchClearEdits", QStringLiteral("Suchbegriffe &löschen"),
-        QStringLiteral("Suchbegriffe löschen|Leert alle Suchfelder"), search);
-    connect(ActSearchClearEdits, &QAction::triggered, this, [this] { ActSearchResetExecute(false); });
-    ActSearchReset = makeAction("ActSearchReset", QStringLiteral("&Zurücksetzen"),
-        QStringLiteral("Zurücksetzen|Leert alle Suchfelder und zeigt alle Dokumente"), search);
-    connect(ActSearchReset, &QAction::triggered, this, [this] { ActSearchResetExecute(true); });
-
-    const QString view = QStringLiteral("Ansicht");
-    ActViewShowProjectNav = makeAction("ActViewShowProjectNav", QStringLiteral("Projekt&navigator"),
-        QStringLiteral("Projektnavigator|Zeigt oder verbirgt den Projektnavigator"), view);
-    ActViewShowProjectNav->setCheckable(true);
-    connect(ActViewShowProjectNav, &QAction::triggered, this, &TFormMain::ActViewShowProjectNavExecute);
-    ActViewShowGroupPanel = makeAction("ActViewShowGroupPanel", QStringLiteral("&Gruppieren"),
-        QStringLiteral("Gruppieren|Zeigt oder verbirgt die Gruppierungsleiste"), view);
-    ActViewShowGroupPanel->setCheckable(true);
-    connect(ActViewShowGroupPanel, &QAction::triggered, this, [this] {
-        m_groupPanel->setVisible(!m_groupPanel->isVisibleTo(this));
-        ActViewShowGroupPanel->setChecked(m_groupPanel->isVisibleTo(this));
-    });
-    ActViewEndGrouping = makeAction("ActViewEndGrouping", QStringLiteral("Gruppierung &zurücksetzen"),
-        QStringLiteral("Gruppierung zurücksetzen|Hebt die Gruppierung auf"), view);
-    connect(ActViewEndGrouping, &QAction::triggered, this, &TFormMain::ActViewEndGroupingExecute);
-    ActViewGridEditing = makeAction("ActViewGridEditing", QStringLiteral("&Editieren"),
-        QStringLiteral("Editieren|Dokumentattribute direkt in der Tabelle bearbeiten"), view);
-    ActViewGridEditing->setCheckable(true);
-    connect(ActViewGridEditing, &QAction::triggered, this, &TFormMain::ActViewGridEditingExecute);
-    ActViewFullExpand
-        = makeAction("ActViewFullExpand", QStringLiteral("Knoten öffnen"), QStringLiteral("Alle Gruppen öffnen"), view);
-    connect(ActViewFullExpand, &QAction::triggered, this, [this] { DBGridDoc->expandAll(); });
-    ActViewFullCollapse = makeAction(
-        "ActViewFullCollapse", QStringLiteral("Knoten schließen"), QStringLiteral("Alle Gruppen schließen"), view);
-    connect(ActViewFullCollapse, &QAction::triggered, this, [this] { DBGridDoc->collapseAll(); });
-
-    ActViewGridColCustomiz = makeAction("ActViewGridColCustomiz", QStringLiteral("Spalten &hinzufügen..."),
-        QStringLiteral("Spalten hinzufügen|Zeigt ausgeblendete Spalten wieder an"), view);
-    connect(ActViewGridColCustomiz, &QAction::triggered, this, &TFormMain::ActViewGridColCustomizExecute);
-
-    const QString navigation = QStringLiteral("DB Navigator");
-    // First and last walk the visible rows; previous and next step from the current row.
-    auto navigate = [this](int step) {
-        QModelIndex target;
-        const QModelIndex current = DBGridDoc->currentIndex();
-        if (step == -1)
-            target = DBGridDoc->indexAbove(current);
-        else if (step == 1)
-            target = current.isValid() ? DBGridDoc->indexBelow(current) : m_model->index(0, 0);
-        else {
-            target = m_model->index(0, 0);
-            for (QModelIndex next = target; step == 2 && next.isValid(); next = DBGridDoc->indexBelow(next))
-                target = next;
-        }
-        if (target.isValid())
-            DBGridDoc->setCurrentIndex(target);
-    };
-    ActDbNavFirst = makeAction("dxBarDBNavFirst", QStringLiteral("Erstes Dokument"), QString(), navigation);
-    connect(ActDbNavFirst, &QAction::triggered, this, [=] { navigate(0); });
-    ActDbNavPrev = makeAction("dxBarDBNavPrev", QStringLiteral("Vorheriges Dokument"), QString(), navigation);
-    connect(ActDbNavPrev, &QAction::triggered, this, [=] { navigate(-1); });
-    ActDbNavNext = makeAction("dxBarDBNavNext", QStringLiteral("Nächstes Dokument"), QString(), navigation);
-    connect(ActDbNavNext, &QAction::triggered, this, [=] { navigate(1); });
-    ActDbNavLast = makeAction("dxBarDBNavLast", QStringLiteral("Letztes Dokument"), QString(), navigation);
-    connect(ActDbNavLast, &QAction::triggered, this, [=] { navigate(2); });
+    m_commandUnits.clear(); // the units go before the widgets that report to UpdateActions
 }
 
 void TFormMain::createMenus()
 {
+    // The units' actions.
+    const TArchiveCommands& a = *m_archive;
+    const TDocumentCommands& d = *m_document;
+    const TSearchCommands& s = *m_search;
+    const TViewCommands& v = *m_view;
     QMenu* file = menuBar()->addMenu(QStringLiteral("Da&tei"));
     file->setObjectName(QStringLiteral("MFile"));
-    file->addAction(ActFileDbOpen);
+    file->addAction(a.ActFileDbOpen);
     QMenu* archive = file->addMenu(QStringLiteral("&Archiv"));
     archive->setObjectName(QStringLiteral("MFileArchive"));
-    archive->addAction(ActFileDBNew);
-    archive->addAction(ActFileDbClose);
+    archive->addAction(a.ActFileDBNew);
+    archive->addAction(a.ActFileDbClose);
     file->addSeparator();
-    MFileLastOpenedArchives = file->addMenu(QStringLiteral("Zuletzt geöffnete Archive"));
-    MFileLastOpenedArchives->setObjectName(QStringLiteral("MFileLastOpenedArchives"));
+    file->addMenu(a.MFileLastOpenedArchives);
     file->addSeparator();
-    file->addAction(ActFileExit);
+    file->addAction(a.ActFileExit);
 
     QMenu* document = menuBar()->addMenu(QStringLiteral("&Dokument"));
     document->setObjectName(QStringLiteral("MDocument"));
-    document->addAction(ActDocOpen);
+    document->addAction(d.ActDocOpen);
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("Such&en"));
     search->setObjectName(QStringLiteral("MSearch"));
-    search->addActions({ActSearchExecute, ActSearchLock});
+    search->addActions({s.ActSearchExecute, s.ActSearchLock});
     search->addSeparator();
-    search->addAction(ActSearchLastSearch);
+    search->addAction(s.ActSearchLastSearch);
     search->addSeparator();
-    MSearchOtherFields = search->addMenu(QStringLiteral("Suche nach Feldern"));
-    MSearchOtherFields->setObjectName(QStringLiteral("MSearchOtherFields"));
+    search->addMenu(s.MSearchOtherFields);
     search->addSeparator();
-    search->addAction(ActSearchFulltextIndex);
+    search->addAction(s.ActSearchFulltextIndex);
     search->addSeparator();
-    search->addActions({ActSearchCurrent, ActSearchAll});
+    search->addActions({s.ActSearchCurrent, s.ActSearchAll});
     search->addSeparator();
-    search->addActions({ActSearchClearEdits, ActSearchReset});
+    search->addActions({s.ActSearchClearEdits, s.ActSearchReset});
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     view->setObjectName(QStringLiteral("MView"));
-    view->addActions({ActViewShowProjectNav, ActViewShowGroupPanel, ActViewEndGrouping, ActViewGridEditing});
+    view->addActions({v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing});
     view->addSeparator();
     QMenu* customise = view->addMenu(QStringLiteral("&Anpassen"));
     customise->setObjectName(QStringLiteral("MViewCustomize"));
-    customise->addAction(ActViewGridColCustomiz);
+    customise->addAction(m_header->ActViewGridColCustomiz);
 
     // The bars of the default layout.
     auto bar = [this](const char* name, const QString& title, const QList<QAction*>& actions, bool visible) {
@@ -994,39 +572,40 @@ void TFormMain::createMenus()
         toolBar->setVisible(visible);
         return toolBar;
     };
-    bar("dxBarDocument", QStringLiteral("Dokument"), {ActDocOpen}, true);
-    bar("dxBarSearch", QStringLiteral("Suche"), {ActSearchReset}, true);
-    bar("dxBarView", QStringLiteral("Ansicht"), {ActViewShowGroupPanel, ActViewGridEditing}, true);
+    bar("dxBarDocument", QStringLiteral("Dokument"), {d.ActDocOpen}, true);
+    bar("dxBarSearch", QStringLiteral("Suche"), {s.ActSearchReset}, true);
+    bar("dxBarView", QStringLiteral("Ansicht"), {v.ActViewShowGroupPanel, v.ActViewGridEditing}, true);
     bar("dxBarDBNavigator", QStringLiteral("Datenbank-Navigation"),
-        {ActDbNavFirst, ActDbNavPrev, ActDbNavNext, ActDbNavLast}, false);
+        {v.ActDbNavFirst, v.ActDbNavPrev, v.ActDbNavNext, v.ActDbNavLast}, false);
 
-    // The grid's popup.
+    // The grid's popup; the group commands only while the grid is grouped.
     DokTablePopup = new QMenu(this);
     DokTablePopup->setObjectName(QStringLiteral("DokTablePopup"));
-    DokTablePopup->addAction(ActDocOpen);
+    DokTablePopup->addAction(d.ActDocOpen);
     DokTablePopup->addSeparator();
-    DokTablePopup->addAction(ActViewGridEditing);
+    DokTablePopup->addAction(v.ActViewGridEditing);
     DokTablePopup->addSeparator();
-    DokTablePopup->addActions({ActViewShowGroupPanel, ActViewEndGrouping, ActViewFullExpand, ActViewFullCollapse});
+    DokTablePopup->addActions(
+        {v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewFullExpand, v.ActViewFullCollapse});
     DokTablePopup->addSeparator();
-    DokTablePopup->addActions({ActSearchCurrent, ActSearchAll});
+    DokTablePopup->addActions({s.ActSearchCurrent, s.ActSearchAll});
     connect(DokTablePopup, &QMenu::aboutToShow, this, [this] {
-        ActViewFullExpand->setVisible(m_model->isGrouped());
-        ActViewFullCollapse->setVisible(m_model->isGrouped());
+        m_view->ActViewFullExpand->setVisible(m_model->isGrouped());
+        m_view->ActViewFullCollapse->setVisible(m_model->isGrouped());
     });
     connect(DokTablePopup, &QMenu::aboutToHide, this, [this] {
-        ActViewFullExpand->setVisible(true);
-        ActViewFullCollapse->setVisible(true);
+        m_view->ActViewFullExpand->setVisible(true);
+        m_view->ActViewFullCollapse->setVisible(true);
     });
 
     // The search button's popup.
     PopupBtnSearch = new QMenu(this);
     PopupBtnSearch->setObjectName(QStringLiteral("PopupBtnSearch"));
-    PopupBtnSearch->addActions({ActSearchExecute, ActSearchLock});
+    PopupBtnSearch->addActions({s.ActSearchExecute, s.ActSearchLock});
     PopupBtnSearch->addSeparator();
-    PopupBtnSearch->addActions({ActSearchCurrent, ActSearchAll});
+    PopupBtnSearch->addActions({s.ActSearchCurrent, s.ActSearchAll});
     PopupBtnSearch->addSeparator();
-    PopupBtnSearch->addActions({ActSearchClearEdits, ActSearchReset});
+    PopupBtnSearch->addActions({s.ActSearchClearEdits, s.ActSearchReset});
 }
 
 void TFormMain::createNoArchivePanel()
@@ -1052,7 +631,7 @@ void TFormMain::createNoArchivePanel()
     open->setToolTip(QStringLiteral("Archiv öffnen"));
     open->setCursor(Qt::PointingHandCursor);
     open->move(left, 80 + 35);
-    connect(open, &QLabel::linkActivated, this, &TFormMain::ActFileDbOpenExecute);
+    connect(open, &QLabel::linkActivated, m_archive, &TArchiveCommands::ActFileDbOpenExecute);
     m_pages->addWidget(m_noArchivePanel);
 }
 
@@ -1150,7 +729,7 @@ void TFormMain::StartUp()
             path = QFileInfo(arg).absoluteFilePath();
 
     if (!m_dm.isArchiveOpen() && !path.isEmpty() && QFileInfo::exists(path))
-        openArchiveReporting(path);
+        m_archive->openArchiveReporting(path);
     if (!m_dm.isArchiveOpen())
         SetArchiveVisible(false);
     UpdateCaption();
@@ -1158,52 +737,14 @@ void TFormMain::StartUp()
 
 void TFormMain::FirstRunSetup()
 {
-    ProgramSettings& settings = m_dm.Settings;
-    settings.Cfg.DocDataBase = m_dm.DefaultArchivePath();
-    settings.SaveSettings(m_core.settings(), false);
-    if (!QFileInfo::exists(settings.Cfg.DocDataBase)) {
-        try {
-            ArchiveSchema(m_dm).CreateArchive(settings.Cfg.DocDataBase);
-        } catch (const DxError& error) {
-            m_dm.ShowErrorAndLog(
-                QStringLiteral("Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\r") + error.message());
-        }
-    }
-    settings.CurrentArchivePath = settings.Cfg.DocDataBase;
-    if (QFileInfo::exists(settings.Cfg.DocDataBase))
-        openArchiveReporting(settings.Cfg.DocDataBase);
-
-    // A new user finds the sample documents and the common document types.
-    if (m_dm.isArchiveOpen()) {
-        try {
-            m_core.maintenance().InsertSampleDocuments();
-            ShowAllDocumentsUnfiltered();
-            for (int column = 0; column < m_model->columnCount(); ++column)
-                DBGridDoc->resizeColumnToContents(column);
-        } catch (const DxError& error) {
-            logQuietly(error.message());
-        }
-    }
-    try {
-        for (const char* extension : {".doc", ".xls", ".pdf", ".txt", ".bmp", ".jpg"}) {
-            QString key = QLatin1String(extension);
-            m_core.applications().EnsureDocumentType(key);
-        }
-    } catch (const DxError&) {
-        logQuietly(QStringLiteral("Error FindApplication"));
-    }
-    m_core.settings().user().deleteKey(RegistryKeys::kComponentSettings);
-    m_core.settings().user().flush();
-    if (!RegisterArchiveFileType(QCoreApplication::applicationFilePath()))
-        logQuietly(QStringLiteral("Error RegisterFileExtension"));
-}
-
-void TFormMain::logQuietly(const QString& text)
-{
-    try {
-        m_dm.WriteLog(text);
-    } catch (const IoError&) {
-    }
+    FirstRunHooks hooks;
+    hooks.openArchive = [this](const QString& path) { m_archive->openArchiveReporting(path); };
+    hooks.samplesInserted = [this] {
+        m_search->ShowAllDocumentsUnfiltered();
+        for (int column = 0; column < m_model->columnCount(); ++column)
+            DBGridDoc->resizeColumnToContents(column);
+    };
+    RunFirstRunSetup(m_core, QCoreApplication::applicationFilePath(), hooks);
 }
 
 void TFormMain::LoadArchive(const QString& path)
@@ -1218,17 +759,14 @@ void TFormMain::LoadArchive(const QString& path)
         throw;
     }
     UpdateCaption();
-    if (m_dm.CurrentArchive.Folder.compare(m_dm.ArchiveFolder(), Qt::CaseInsensitive) == 0) {
-        m_recentArchives = AddRecentArchive(m_recentArchives, m_dm.CurrentArchive.FileName);
-        rebuildRecentArchivesMenu();
-    }
+    m_archive->rememberCurrentArchive();
     LoadPrjNavItems();
-    rebuildOtherFieldsMenu();
+    m_search->rebuildOtherFieldsMenu();
     LoadLayout(m_dm.LayoutFile(m_dm.Settings.FormLayoutCfg.LayoutFile, false));
-    if (ActSearchLock->isChecked())
-        RunPanelSearch();
+    if (m_search->ActSearchLock->isChecked())
+        m_search->RunPanelSearch();
     else
-        ShowAllDocuments();
+        m_search->ShowAllDocuments();
     restoreGridLayout();
     SetArchiveVisible(m_dm.AdoQueryDoc.isActive());
     if (!m_dm.AdoQueryDoc.isActive())
@@ -1271,11 +809,6 @@ void TFormMain::showQueryResult(const QString& title)
     UpdateActions();
 }
 
-int TFormMain::selectedRecordCount() const
-{
-    return int(selectedRecords().size());
-}
-
 void TFormMain::groupingChanged()
 {
     for (QToolButton* button : m_groupPanel->findChildren<QToolButton*>())
@@ -1292,8 +825,9 @@ void TFormMain::groupingChanged()
         button->setText(m_model->caption(column));
         button->setToolTip(QStringLiteral("Rechte Maustaste: Sortieren, Gruppierung aufheben"));
         button->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(button, &QWidget::customContextMenuRequested, this,
-            [this, button, column](const QPoint& position) { showColumnPopup(column, button->mapToGlobal(position)); });
+        connect(button, &QWidget::customContextMenuRequested, this, [this, button, column](const QPoint& position) {
+            m_header->showColumnPopup(column, button->mapToGlobal(position));
+        });
         groupLayout->insertWidget(int(level) + 1, button);
         button->show();
     }
@@ -1332,159 +866,6 @@ void TFormMain::changeView(const std::function<void()>& change)
     UpdateTableInfo();
 }
 
-bool TFormMain::DBGridDocAddGroupColumn(int column)
-{
-    if (!m_model->canGroupBy(column)) {
-        SetStatusText(QStringLiteral("Eine Gruppierung nach \"%1\" ist nicht möglich").arg(m_model->caption(column)));
-        return false;
-    }
-    changeView([this, column] { m_model->addGroupColumn(column); });
-    return true;
-}
-
-void TFormMain::ActViewEndGroupingExecute()
-{
-    changeView([this] { m_model->endGrouping(); });
-}
-
-void TFormMain::showHeaderPopup(const QPoint& position)
-{
-    const int column = DBGridDoc->header()->logicalIndexAt(position);
-    if (column >= 0)
-        showColumnPopup(column, DBGridDoc->header()->mapToGlobal(position));
-}
-
-void TFormMain::showColumnPopup(int column, const QPoint& globalPosition)
-{
-    const QString caption = m_model->caption(column);
-    QMenu menu(this);
-    menu.setObjectName(QStringLiteral("PopupDBGridHeader"));
-    const bool grouping = m_model->groupColumns().contains(column);
-    Qt::SortOrder current = Qt::AscendingOrder;
-    bool sorted = false;
-    for (const auto& [sortColumn, order] : m_model->sortColumns())
-        if (sortColumn == column) {
-            sorted = true;
-            current = order;
-        }
-    auto sortBy = [this, column, sorted, current](Qt::SortOrder order) {
-        changeView([this, column, sorted, current, order] {
-            if (sorted && current == order)
-                m_model->clearSorting(); // choosing the current direction again removes the sorting
-            else
-                m_model->sort(column, order);
-        });
-    };
-    QAction* ascending
-        = menu.addAction(QStringLiteral("&Aufsteigend sortieren"), this, [=] { sortBy(Qt::AscendingOrder); });
-    ascending->setCheckable(true);
-    ascending->setChecked(sorted && current == Qt::AscendingOrder);
-    QAction* descending
-        = menu.addAction(QStringLiteral("A&bsteigend sortieren"), this, [=] { sortBy(Qt::DescendingOrder); });
-    descending->setCheckable(true);
-    descending->setChecked(sorted && current == Qt::DescendingOrder);
-    // Sorting is the grid's own, over the records it holds: only while all records are loaded.
-    ascending->setEnabled(m_dm.Settings.Cfg.LoadAllRecords);
-    descending->setEnabled(m_dm.Settings.Cfg.LoadAllRecords);
-    QAction* reset = menu.addAction(
-        QStringLiteral("&Sortierung zurücksetzen"), this, [this] { changeView([this] { m_model->clearSorting(); }); });
-    reset->setVisible(!m_model->sortColumns().isEmpty());
-    menu.addSeparator();
-    QAction* group = menu.addAction(
-        QStringLiteral("Nach diesem Feld &gruppieren"), this, [this, column] { DBGridDocAddGroupColumn(column); });
-    group->setEnabled(!grouping && m_model->canGroupBy(column));
-    QAction* ungroup
-        = menu.addAction(QStringLiteral("Gruppierung aufheben"), this, &TFormMain::ActViewEndGroupingExecute);
-    ungroup->setVisible(m_model->isGrouped());
-    menu.addAction(QStringLiteral("Knoten öffnen"), DBGridDoc, &QTreeView::expandAll)->setVisible(m_model->isGrouped());
-    menu.addAction(QStringLiteral("Knoten schließen"), DBGridDoc, &QTreeView::collapseAll)
-        ->setVisible(m_model->isGrouped());
-    menu.addSeparator();
-    QAction* hide = menu.addAction(
-        QStringLiteral("Spalte a&usblenden"), this, [this, column] { DBGridDoc->setColumnHidden(column, true); });
-    hide->setEnabled(!grouping);
-    menu.addAction(ActViewGridColCustomiz);
-    menu.addSeparator();
-    const Qt::Alignment alignment = m_model->columnAlignment(column);
-    for (const auto& [caption, side] :
-        {std::pair{QStringLiteral("&Links"), Qt::AlignLeft}, std::pair{QStringLiteral("&Rechts"), Qt::AlignRight},
-            std::pair{QStringLiteral("&Zentriert"), Qt::AlignHCenter}}) {
-        QAction* align
-            = menu.addAction(caption, this, [this, column, side] { m_model->setColumnAlignment(column, side); });
-        align->setCheckable(true);
-        align->setChecked(alignment == side);
-    }
-    menu.addSeparator();
-    menu.addAction(
-        QStringLiteral("&Optimale Breite"), this, [this, column] { DBGridDoc->resizeColumnToContents(column); });
-    menu.addAction(QStringLiteral("Optimale Breite a&ller Spalten"), this, [this] {
-        for (int c = 0; c < m_model->columnCount(); ++c)
-            DBGridDoc->resizeColumnToContents(c);
-    });
-    menu.exec(globalPosition);
-}
-
-void TFormMain::ActViewGridEditingExecute()
-{
-    const bool on = !m_gridColumns->isEditing();
-    m_gridColumns->setEditing(on);
-    ActViewGridEditing->setChecked(on);
-    UpdateActions();
-}
-
-void TFormMain::ActViewGridColCustomizExecute()
-{
-    // A tool window beside the grid: every column the field definitions allow, ticked while shown.
-    if (!m_columnChooser) {
-        m_columnChooser = new QDialog(this, Qt::Tool);
-        m_columnChooser->setObjectName(QStringLiteral("FormGridColumns"));
-        m_columnChooser->setWindowTitle(QStringLiteral("Spalten hinzufügen"));
-        auto* layout = new QVBoxLayout(m_columnChooser);
-        auto* list = new QListWidget(m_columnChooser);
-        list->setObjectName(QStringLiteral("ListColumns"));
-        layout->addWidget(new QLabel(QStringLiteral("Angezeigte Spalten:"), m_columnChooser));
-        layout->addWidget(list);
-        auto* close = new QPushButton(QStringLiteral("Schließen"), m_columnChooser);
-        connect(close, &QPushButton::clicked, m_columnChooser, &QDialog::close);
-        layout->addWidget(close);
-        connect(list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
-            const int column = item->data(Qt::UserRole).toInt();
-            DBGridDoc->setColumnHidden(column, item->checkState() != Qt::Checked);
-        });
-    }
-    auto* list = m_columnChooser->findChild<QListWidget*>(QStringLiteral("ListColumns"));
-    const QSignalBlocker quiet(list);
-    list->clear();
-    for (int column = 0; column < m_model->columnCount(); ++column) {
-        if (m_model->column(column).kind == GridColumnKind::None)
-            continue;
-        auto* item = new QListWidgetItem(m_model->caption(column), list);
-        item->setData(Qt::UserRole, column);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(DBGridDoc->isColumnHidden(column) ? Qt::Unchecked : Qt::Checked);
-    }
-    m_columnChooser->show();
-    m_columnChooser->raise();
-}
-
-bool TFormMain::ReloadArchive()
-{
-    const QString path = m_dm.CurrentArchive.FullPath;
-    if (!UnloadArchive())
-        return false;
-    openArchiveReporting(path);
-    return true;
-}
-
-void TFormMain::ActViewShowProjectNavExecute()
-{
-    const bool show = !PanelProjectNav->isVisibleTo(this);
-    PanelProjectNav->setVisible(show);
-    ActViewShowProjectNav->setChecked(show);
-    if (show && SplitterProjectNav->sizes().value(0) < 60)
-        SplitterProjectNav->setSizes({120, std::max(SplitterProjectNav->width() - 120, 1)});
-}
-
 bool TFormMain::HasSelectedDocument() const
 {
     // The current document object exists only on a document row, so any selection will do here.
@@ -1494,32 +875,13 @@ bool TFormMain::HasSelectedDocument() const
 
 void TFormMain::UpdateActions()
 {
-    const bool open = m_dm.isArchiveOpen();
-    const bool active = open && m_dm.AdoQueryDoc.isActive();
-    for (QAction* action : {ActSearchLock, ActSearchCurrent, ActSearchAll, ActSearchClearEdits, ActSearchReset,
-             ActSearchFulltextIndex, ActFileDbClose, ActSearchExecute})
-        action->setEnabled(open);
-    MSearchOtherFields->setEnabled(open && !MSearchOtherFields->isEmpty());
-    for (QAction* action : {ActSearchLastSearch, ActViewShowGroupPanel, ActViewFullCollapse, ActViewFullExpand,
-             ActViewShowProjectNav, ActViewGridEditing})
-        action->setEnabled(active);
-    ActViewEndGrouping->setEnabled(active && m_model->isGrouped());
-    ActViewGridColCustomiz->setEnabled(active);
-    bool reachable = false;
-    if (HasSelectedDocument()) {
-        const TDocTypeKind kind = KindOfKey(m_dm.AdoQueryDoc.text(QStringLiteral("APPLNAME")));
-        reachable = kind == dtkNote || kind == dtkWebLink
-            || ((kind == dtkFile || kind == dtkEmail)
-                && QFileInfo(m_dm.AdoQueryDoc.text(QStringLiteral("FILENAME"))).isFile());
-    }
-    ActDocOpen->setEnabled(reachable);
-    for (QAction* action : {ActDbNavFirst, ActDbNavPrev, ActDbNavNext, ActDbNavLast})
-        action->setEnabled(active && m_model->recordCount() > 0);
+    for (TWindowCommands* unit : m_commandUnits)
+        unit->updateActions();
 }
 
 void TFormMain::UpdateTableInfo()
 {
-    const int selected = selectedRecordCount();
+    const int selected = int(selectedRecords().size());
     PanelTableInfo->setText(
         m_tableTitle + QStringLiteral(": ") + m_countText + QStringLiteral("%1 markiert").arg(selected));
 }
@@ -1531,7 +893,7 @@ bool TFormMain::UnloadArchive()
         return false;
     }
     if (m_gridColumns->isEditing())
-        ActViewGridEditingExecute(); // posts what was edited
+        m_view->ActViewGridEditingExecute(); // posts what was edited
     saveGridLayout();
     if (m_dm.isArchiveOpen()) {
         SaveSearchValues();
@@ -1539,7 +901,7 @@ bool TFormMain::UnloadArchive()
     }
     m_currentDocument.reset();
     ProjectNavigator->LoadItems({});
-    MSearchOtherFields->clear();
+    m_search->clearOtherFieldsMenu();
     m_model->setRecords(nullptr);
     m_core.closeArchive();
     UpdateCaption();
@@ -1565,73 +927,19 @@ void TFormMain::SetStatusText(const QString& text)
     statusBar()->showMessage(text);
 }
 
-void TFormMain::ActFileDBNewExecute()
-{
-    Dialogs::FileRequest request;
-    request.title = QStringLiteral("Neues Archiv");
-    request.folder = m_dm.ArchiveFolder();
-    request.filters = {{kArchiveFilterCaption, QStringLiteral("*.dva")}};
-    request.defaultSuffix = QStringLiteral("dva");
-    if (m_dm.IsIndexThreadRunning()) {
-        ShowIndexBusyMessage(m_dm.dialogs());
-        return;
-    }
-    const auto file = m_dm.dialogs().saveFileName(request);
-    if (!file)
-        return;
-    try {
-        if (m_dm.isArchiveOpen())
-            UnloadArchive();
-        ArchiveSchema(m_dm).CreateArchive(*file);
-        if (QFileInfo::exists(*file))
-            LoadArchive(*file);
-    } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(
-            QStringLiteral("Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\r") + error.message());
-        if (!m_dm.isArchiveOpen())
-            ActFileDbCloseExecute();
-    }
-}
-
-void TFormMain::ActFileDbOpenExecute()
-{
-    Dialogs::FileRequest request;
-    request.title = QStringLiteral("Archiv öffnen");
-    request.folder = m_dm.ArchiveFolder();
-    request.filters = {{kArchiveFilterCaption, QStringLiteral("*.dva")}};
-    request.defaultSuffix = QStringLiteral("dva");
-    request.mustExist = true;
-    if (m_dm.IsIndexThreadRunning()) {
-        ShowIndexBusyMessage(m_dm.dialogs());
-        return;
-    }
-    const auto file = m_dm.dialogs().openFileName(request);
-    if (file)
-        openArchiveReporting(*file);
-}
-
-void TFormMain::ActFileDbCloseExecute()
-{
-    if (UnloadArchive())
-        SetArchiveVisible(false);
-}
-
 void TFormMain::closeEvent(QCloseEvent* event)
 {
     postPendingEdits();
     if (m_dm.IsIndexThreadRunning()) {
-        m_dm.dialogs().message(Dialogs::Kind::Information,
-            QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund.") + QLatin1Char(' ')
-                + QStringLiteral("Das Programm kann jetzt nicht beendet werden."),
-            Dialogs::Ok | Dialogs::Help, 4509);
+        ShowIndexBusyMessage(m_dm.dialogs(), IndexBusyWaiting::ProgramExit);
         event->ignore();
         return;
     }
     ProgramSettings& settings = m_dm.Settings;
     settings.UserCfg.LastOpenedDocDB = m_dm.CurrentArchive.FullPath;
-    settings.WindowCfg.LastOpenedDBs = m_recentArchives.join(QLatin1Char(','));
+    settings.WindowCfg.LastOpenedDBs = m_archive->recentArchives().join(QLatin1Char(','));
     settings.WindowCfg.PanelProjectNavVisible = PanelProjectNav->isVisibleTo(this);
-    settings.WindowCfg.LockSearch = ActSearchLock->isChecked();
+    settings.WindowCfg.LockSearch = m_search->ActSearchLock->isChecked();
     if (PanelSearchFields->height() > 0)
         settings.WindowCfg.PanelSearchHeight = SplitterMain->sizes().value(0, PanelSearchFields->height());
     saveBarLayout();

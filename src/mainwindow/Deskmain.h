@@ -3,31 +3,36 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 #include "archive/DocumentQuery.h"
-#include "fulltext/FtiSearch.h"
 
 class DocumentGridModel;
-class TFormInputFtiSearch;
-class TSearchPanel;
 class GridColumns;
-class RecordViews;
-class TProjectNavigatorCommands;
-class QSplitter;
-class TVxTreeView;
-class TDravonelDocument;
 class ProgramCore;
-class QAction;
-class QDialog;
 class QFrame;
 class QLabel;
 class QMenu;
 class QProgressBar;
+class QSplitter;
 class QStackedWidget;
 class QTreeView;
+class RecordViews;
+class TArchiveCommands;
 class TDModul;
+class TDocumentCommands;
+class TDravonelDocument;
+class THeaderPopup;
+class TProjectNavigatorCommands;
+class TSearchCommands;
+class TSearchPanel;
+class TViewCommands;
+class TVxTreeView;
+class TWindowCommands;
 
-// The main window: the archive commands, the catalogue and the status bar.
+// The main window's frame: the catalogue with its grid, group panel and table info line, the search
+// panel, the project navigator, the menus, bars and the status bar. Its commands are units of their
+// own (TWindowCommands): archive, document, search and view commands and the grid's header popup.
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
@@ -35,6 +40,17 @@ public:
     explicit TFormMain(ProgramCore& core, QWidget* parent = nullptr);
     ~TFormMain() override;
 
+    // --- the command units
+    TArchiveCommands& archiveCommands() const { return *m_archive; }
+    TDocumentCommands& documentCommands() const { return *m_document; }
+    TSearchCommands& searchCommands() const { return *m_search; }
+    TViewCommands& viewCommands() const { return *m_view; }
+    THeaderPopup& headerPopup() const { return *m_header; }
+    TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
+    // The enabling rules of all units.
+    void UpdateActions();
+
+    // --- the archive
     void LoadArchive(const QString& path);
     bool UnloadArchive();
     void SetArchiveVisible(bool visible);
@@ -42,73 +58,40 @@ public:
     void SetStatusText(const QString& text);
     // Progress of a full-text index update in the status bar; a maximum of 0 hides it.
     void ShowIndexProgress(int maximum, int position);
-    // Makes the column the last grouping level; a column the grid cannot group by is refused
-    // with a status text.
-    bool DBGridDocAddGroupColumn(int column);
+
+    // --- the widgets the commands work on
+    QTreeView& grid() const { return *DBGridDoc; }
+    DocumentGridModel& model() const { return *m_model; }
+    GridColumns& gridColumns() const { return *m_gridColumns; }
+    TSearchPanel* searchPanel() const { return PanelSearchFields; }
+    TVxTreeView& projectNavigator() const { return *ProjectNavigator; }
+    QWidget& projectNavigatorPanel() const { return *PanelProjectNav; }
+    QSplitter& projectNavigatorSplitter() const { return *SplitterProjectNav; }
+    QFrame& groupPanel() const { return *m_groupPanel; }
+
+    // --- the catalogue
     // The grid's current row became the current record: a new document object for it.
     void CurrentRecordChanged();
     TDravonelDocument* currentDocument() const { return m_currentDocument.get(); }
-    void ActDocOpenExecute();
+    bool HasSelectedDocument() const;
+    // The selected records (numbers of the document record set), ascending.
+    QList<int> selectedRecords() const;
+    // Saves a pending change of the current record; a refused one is reported and answers false.
+    bool postPendingEdits();
+    // Shows the document record set's result in the grid under the title.
+    void showQueryResult(const QString& title);
+    const QString& tableTitle() const { return m_tableTitle; }
+    // Changes the grid's grouping or sorting and keeps the selected records selected.
+    void changeView(const std::function<void()>& change);
 
-    // --- project navigator
+    // --- project navigator and search panel
     void LoadPrjNavItems();
-    QString SelectedProject() const;
     // The selected project goes into the search panel's project control; with the permanent
     // search on, a search follows after the typing delay.
     void ProjectNavigatorChange();
-    void ActViewEndGroupingExecute();
-    void ActViewShowProjectNavExecute();
-    // The column chooser: shows hidden columns again.
-    void ActViewGridColCustomizExecute();
-    // The editing mode of the grid: attributes edited in place.
-    void ActViewGridEditingExecute();
-    // Closes and opens the current archive again (after field, layout and choice-list changes);
-    // false when it could not be closed.
-    bool ReloadArchive();
-
-    // --- search panel and search commands
-    TSearchPanel* searchPanel() const { return PanelSearchFields; }
-    // The WHERE clause of the panel; words left out of the full-text box are shown in a hint.
-    TSearchCondition BuildSearchCondition();
-    // Runs the panel's search. From the action (button, menu, Ctrl+S) it also ends the
-    // permanent search; from the navigator it does not.
-    void ActSearchExecuteExecute(bool fromAction);
-    void RunPanelSearch();
-    void ActSearchLockExecute();
-    void ShowAllDocuments();
-    void ShowAllDocumentsUnfiltered();
-    // Empties the panel; a reset also shows all documents.
-    void ActSearchResetExecute(bool reset);
-    void ActSearchLastSearchExecute();
-    void SearchOtherFields(const QString& fieldName);
-    void ActSearchFulltextIndexExecute();
     void LoadLayout(const QString& file);
     void SaveSearchValues();
     void FreeLayoutControls();
-    void ShowBalloonHint(const QPoint& position, const QString& text, int width);
-    const QString& balloonText() const { return m_balloonText; }
-    // Asks for the words of a full-text search and the operator; the index search dialog when
-    // not set.
-    std::function<bool(QString& words, QString& op)> AskFulltextWords;
-    static QString ShortenedForTitle(const QString& value);
-
-    // --- dragging documents onto a project and between groups
-    bool ProjectNavigatorDragOver(const QPoint& position, QObject* source);
-    void ProjectNavigatorDragDrop(const QPoint& position);
-    bool DBGridDocDragOver(QObject* source) const;
-    void DBGridDocDragDrop(const QPoint& position);
-    // The values of the grouping fields of a record, as the documents moved into its group
-    // receive them; read-only fields are named in a message and left out.
-    QList<QPair<QString, QString>> CollectGroupValues(int record);
-    TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
-
-    // The enabling rules of the window's commands.
-    void UpdateActions();
-    bool HasSelectedDocument() const;
-
-    // The recent archives: bare file names in the default archive folder, newest first, at most 3.
-    static QStringList AddRecentArchive(QStringList list, const QString& name);
-    const QStringList& recentArchives() const { return m_recentArchives; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -116,6 +99,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The parts of the window, in the order the constructor builds and connects them.
+    QWidget* createCatalogue();
+    void createProjectNavigator();
+    void createSearchArea(QWidget* catalogue);
+    void createStatusBar();
+    void restoreWindowSettings();
+    void connectToCore();
+    void connectGrid();
     void StartUp();
     void RegisterUserName();
     void saveGridLayout();
@@ -123,35 +114,20 @@ private:
     void restoreBarLayout();
     void restoreGridLayout();
     void FirstRunSetup();
-    void logQuietly(const QString& text);
-    void ActFileDBNewExecute();
-    void ActFileDbOpenExecute();
-    void ActFileDbCloseExecute();
-    QAction* makeAction(const char* name, const QString& caption, const QString& hint, const QString& category);
-    void createActions();
     void createMenus();
-    void rebuildOtherFieldsMenu();
-    bool postPendingEdits();
-    void showDocumentIcon();
-    QList<int> selectedRecords() const;
-    void assignToSelectedDocuments(const QList<QPair<QString, QString>>& values);
-    void runSelect(const QString& title, const QString& condition);
-    void rebuildRecentArchivesMenu();
-    void MFileLastOpenedArchivesClick(const QString& entry);
-    void openArchiveReporting(const QString& path);
     void createNoArchivePanel();
-    void showQueryResult(const QString& title);
+    void showDocumentIcon();
     void UpdateTableInfo();
-    void showHeaderPopup(const QPoint& position);
-    // The popup of a column: sorting, grouping, hiding, alignment and widths.
-    void showColumnPopup(int column, const QPoint& globalPosition);
     void groupingChanged();
-    // Changes the grid's grouping or sorting and keeps the selected records selected.
-    void changeView(const std::function<void()>& change);
-    int selectedRecordCount() const;
 
     ProgramCore& m_core;
     TDModul& m_dm;
+    TArchiveCommands* m_archive = nullptr;
+    TDocumentCommands* m_document = nullptr;
+    TSearchCommands* m_search = nullptr;
+    TViewCommands* m_view = nullptr;
+    THeaderPopup* m_header = nullptr;
+    QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;
     QTreeView* DBGridDoc = nullptr;
@@ -167,41 +143,11 @@ private:
     QLabel* IconImage = nullptr;
     TSearchPanel* PanelSearchFields = nullptr;
     TProjectNavigatorCommands* m_prjNav = nullptr;
-    TFormInputFtiSearch* m_ftiDialog = nullptr;
     QMenu* PopupBtnSearch = nullptr;
     QMenu* DokTablePopup = nullptr;
-    QDialog* m_columnChooser = nullptr;
-    QAction* ActViewGridColCustomiz = nullptr;
-    QAction* ActViewGridEditing = nullptr;
     std::unique_ptr<GridColumns> m_gridColumns;
     std::unique_ptr<RecordViews> m_recordViews;
-    QMenu* MSearchOtherFields = nullptr;
-    QString m_balloonText;
-    QAction* ActDocOpen = nullptr;
-    QAction* ActSearchExecute = nullptr;
-    QAction* ActSearchLock = nullptr;
-    QAction* ActSearchLastSearch = nullptr;
-    QAction* ActSearchFulltextIndex = nullptr;
-    QAction* ActSearchCurrent = nullptr;
-    QAction* ActSearchAll = nullptr;
-    QAction* ActSearchClearEdits = nullptr;
-    QAction* ActSearchReset = nullptr;
-    QAction* ActViewShowProjectNav = nullptr;
-    QAction* ActViewShowGroupPanel = nullptr;
-    QAction* ActViewEndGrouping = nullptr;
-    QAction* ActViewFullExpand = nullptr;
-    QAction* ActViewFullCollapse = nullptr;
-    QAction* ActDbNavFirst = nullptr;
-    QAction* ActDbNavPrev = nullptr;
-    QAction* ActDbNavNext = nullptr;
-    QAction* ActDbNavLast = nullptr;
-    QAction* ActFileDBNew = nullptr;
-    QAction* ActFileDbOpen = nullptr;
-    QAction* ActFileDbClose = nullptr;
-    QAction* ActFileExit = nullptr;
-    QMenu* MFileLastOpenedArchives = nullptr;
     QProgressBar* m_statusProgress = nullptr;
-    QStringList m_recentArchives;
     QString m_tableTitle = QStringLiteral("Tabelle: alle Dokumente");
     QString m_countText;
     std::unique_ptr<DocumentQuery::Observer> m_queryObserver;

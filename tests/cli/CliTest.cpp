@@ -1,9 +1,9 @@
 #include "CliRun.h"
 #include "TestEnvironment.h"
-#include "app/ProgramCore.h"
 #include "archive/DocumentRecords.h"
 #include "cli/CliApplication.h"
 #include "platform/Dialogs.h"
+#include "programcore/ProgramCore.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -25,6 +25,15 @@ TEST(StandardMessagesTest, TextsBoxesAndAnswers)
             Dialogs::Kind::Information,
             QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund."),
             Dialogs::Ok | Dialogs::Help, 4509, false},
+        {"index busy at the end of the program",
+            [](Dialogs& d) {
+                ShowIndexBusyMessage(d, IndexBusyWaiting::ProgramExit);
+                return Dialogs::NoButton;
+            },
+            Dialogs::Kind::Information,
+            QStringLiteral("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund. Das Programm kann jetzt "
+                           "nicht beendet werden."),
+            Dialogs::Ok | Dialogs::Help, 4509, false},
         {"file not found",
             [](Dialogs& d) {
                 ShowFileNotFound(d, QStringLiteral("/home/anna/Brief %1.pdf"));

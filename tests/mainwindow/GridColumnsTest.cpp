@@ -1,6 +1,5 @@
 #include "mainwindow/GridColumns.h"
 #include "TestEnvironment.h"
-#include "app/ProgramCore.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentQuery.h"
@@ -12,6 +11,7 @@
 #include "platform/db/DateSerial.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
+#include "programcore/ProgramCore.h"
 #include "properties/DBFields.h"
 
 #include <QAbstractItemModelTester>

@@ -1,16 +1,21 @@
 #include "../cli/CliRun.h"
 #include "TestEnvironment.h"
-#include "app/ProgramCore.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "documents/ApplicationList.h"
 #include "documents/Macros.h"
+#include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/HeaderPopup.h"
+#include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/ViewCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/db/SqlRecordSet.h"
+#include "programcore/ProgramCore.h"
 #include "properties/VxTreeView.h"
 
 #include <QAbstractItemModelTester>
@@ -119,13 +124,13 @@ TEST_F(MainWindowTest, FirstStartMakesAndOpensTheDefaultArchive)
     for (int column = 0; column < model->columnCount(); ++column)
         if (model->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole) == QStringLiteral("APPLNAME"))
             typeColumn = column;
-    ASSERT_TRUE(window->DBGridDocAddGroupColumn(typeColumn));
+    ASSERT_TRUE(window->viewCommands().DBGridDocAddGroupColumn(typeColumn));
     EXPECT_GE(model->rowCount(), 3); // several types among the samples
     auto* level = window->findChild<QToolButton*>(QStringLiteral("GroupLevel0"));
     ASSERT_TRUE(level);
     EXPECT_EQ(level->text(), QStringLiteral("Dokumenttyp"));
     screenshot(QStringLiteral("mainwindow-grouped.png"));
-    window->ActViewEndGroupingExecute();
+    window->viewCommands().ActViewEndGroupingExecute();
     window->close();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravonel Lumaris - anna"));
     EXPECT_EQ(readUser(QStringLiteral("LastOpenedDocDB")), archive);
@@ -177,10 +182,10 @@ TEST_F(MainWindowTest, ShowsTheCatalogueOfTheLastArchive)
     EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suchergebnis: 3 Dokumente, 3 markiert"));
     screenshot(QStringLiteral("catalogue.png"));
 
-    EXPECT_FALSE(window->DBGridDocAddGroupColumn(0));
+    EXPECT_FALSE(window->viewCommands().DBGridDocAddGroupColumn(0));
     EXPECT_EQ(
         window->statusBar()->currentMessage(), QStringLiteral("Eine Gruppierung nach \"Schlüssel\" ist nicht möglich"));
-    ASSERT_TRUE(window->DBGridDocAddGroupColumn(4)); // the project
+    ASSERT_TRUE(window->viewCommands().DBGridDocAddGroupColumn(4)); // the project
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(grid->model()->index(0, 0).data().toString(), QStringLiteral("Projekt: Kunden (3)"));
     EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suchergebnis: 3 Dokumente, 3 markiert"));
@@ -193,7 +198,7 @@ TEST_F(MainWindowTest, ShowsTheCatalogueOfTheLastArchive)
     grid->setCurrentIndex(model->indexOfRecord(1));
     EXPECT_EQ(dm().AdoQueryDoc.text(QStringLiteral("NAME")), QStringLiteral("Rechnung Müller"));
     ASSERT_TRUE(window->currentDocument());
-    window->ActDocOpenExecute();
+    window->documentCommands().ActDocOpenExecute();
     EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("Die Datei \"")));
 
     // The next start shows the grid as it was left, and the user is in the user list.
@@ -206,7 +211,7 @@ TEST_F(MainWindowTest, ShowsTheCatalogueOfTheLastArchive)
     EXPECT_EQ(grid->columnWidth(3), 321);
     EXPECT_EQ(static_cast<DocumentGridModel*>(grid->model())->columnAlignment(2), Qt::AlignRight);
     EXPECT_TRUE(dm().UserList.contains(QStringLiteral("anna")));
-    window->ActViewEndGroupingExecute();
+    window->viewCommands().ActViewEndGroupingExecute();
     EXPECT_EQ(grid->model()->rowCount(), 3);
 }
 
@@ -306,9 +311,10 @@ TEST(RecentArchives, NewestFirstAtMostThreeWithoutDuplicates)
 {
     QStringList list;
     for (const char* name : {"a.dva", "b.dva", "c.dva", "d.dva"})
-        list = TFormMain::AddRecentArchive(list, QLatin1String(name));
+        list = TArchiveCommands::AddRecentArchive(list, QLatin1String(name));
     EXPECT_EQ(list, (QStringList{"d.dva", "c.dva", "b.dva"}));
-    EXPECT_EQ(TFormMain::AddRecentArchive(list, QStringLiteral("b.dva")), (QStringList{"b.dva", "d.dva", "c.dva"}));
+    EXPECT_EQ(
+        TArchiveCommands::AddRecentArchive(list, QStringLiteral("b.dva")), (QStringList{"b.dva", "d.dva", "c.dva"}));
 }
 
 TEST_F(MainWindowTest, ArchivesOfTheArchiveFolderAreRememberedAcrossStarts)
@@ -326,14 +332,14 @@ TEST_F(MainWindowTest, ArchivesOfTheArchiveFolderAreRememberedAcrossStarts)
     QMetaObject::invokeMethod(window.get(), [&] { window->LoadArchive(folder + QStringLiteral("Zwei.dva")); });
     TestEnv::waitUntil([&] { return window->windowTitle().endsWith(QLatin1String("Zwei.dva")); });
     window->LoadArchive(outside);
-    EXPECT_EQ(window->recentArchives(), (QStringList{"Zwei.dva", "Eins.dva"}));
+    EXPECT_EQ(window->archiveCommands().recentArchives(), (QStringList{"Zwei.dva", "Eins.dva"}));
     window->close();
     EXPECT_EQ(readUser(QStringLiteral("LastOpenedDBs")), QStringLiteral("Zwei.dva,Eins.dva"));
 
     window.reset();
     core.reset();
     start();
-    EXPECT_EQ(window->recentArchives(), (QStringList{"Zwei.dva", "Eins.dva"}));
+    EXPECT_EQ(window->archiveCommands().recentArchives(), (QStringList{"Zwei.dva", "Eins.dva"}));
     auto* menu = window->findChild<QMenu*>(QStringLiteral("MFileLastOpenedArchives"));
     ASSERT_TRUE(menu);
     ASSERT_EQ(menu->actions().size(), 2);
@@ -454,7 +460,7 @@ TEST_F(MainWindowTest, ThePermanentSearchRunsOnceAfterTheTypingDelay)
     EXPECT_EQ(grid->model()->rowCount(), 0);
 
     // Searching by hand ends the permanent search.
-    window->ActSearchExecuteExecute(true);
+    window->searchCommands().ActSearchExecuteExecute(true);
     EXPECT_FALSE(panel->IsPermanent());
     name->setText(QStringLiteral("Brief"));
     EXPECT_FALSE(panel->SuchTimer->isActive());
@@ -474,30 +480,31 @@ TEST_F(MainWindowTest, SearchCommandsAndTheSearchValuesOfTheNextStart)
 
     // One field asked for by name: the title names field and value.
     dialogs.queueText(QStringLiteral("Rechnung"));
-    window->SearchOtherFields(QStringLiteral("NAME"));
+    window->searchCommands().SearchOtherFields(QStringLiteral("NAME"));
     EXPECT_EQ(dialogs.asked().last().title, QStringLiteral("Suche nach Name"));
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suche nach Name = \"Rechnung\": 1 Dokument, 1 markiert"));
     dialogs.queueText(QStringLiteral("   "));
-    window->SearchOtherFields(QStringLiteral("NAME")); // a blank value changes nothing
+    window->searchCommands().SearchOtherFields(QStringLiteral("NAME")); // a blank value changes nothing
     EXPECT_EQ(grid->model()->rowCount(), 1);
-    EXPECT_EQ(
-        TFormMain::ShortenedForTitle(QStringLiteral("123456789012345678901")), QStringLiteral("123456789012345678..."));
+    EXPECT_EQ(TSearchCommands::ShortenedForTitle(QStringLiteral("123456789012345678901")),
+        QStringLiteral("123456789012345678..."));
 
     // The full-text command: words left out are named; with none left nothing runs.
-    window->AskFulltextWords = [](QString& words, QString& op) {
+    window->searchCommands().AskFulltextWords = [](QString& words, QString& op) {
         words = QStringLiteral("der");
         op = QStringLiteral("AND");
         return true;
     };
-    window->ActSearchFulltextIndexExecute();
-    EXPECT_EQ(window->balloonText(), QStringLiteral("\"der\" wurde bei der Suche im Volltextindex ignoriert."));
+    window->searchCommands().ActSearchFulltextIndexExecute();
+    EXPECT_EQ(window->searchCommands().balloonText(),
+        QStringLiteral("\"der\" wurde bei der Suche im Volltextindex ignoriert."));
     EXPECT_EQ(grid->model()->rowCount(), 1);
 
     // The last search comes back.
-    window->ShowAllDocuments();
+    window->searchCommands().ShowAllDocuments();
     EXPECT_EQ(grid->model()->rowCount(), 4);
-    window->ActSearchLastSearchExecute();
+    window->searchCommands().ActSearchLastSearchExecute();
     EXPECT_EQ(grid->model()->rowCount(), 1);
     EXPECT_TRUE(info->text().startsWith(QStringLiteral("Tabelle: letze Suche: ")));
 
@@ -506,7 +513,7 @@ TEST_F(MainWindowTest, SearchCommandsAndTheSearchValuesOfTheNextStart)
     auto* owner = panel->findChild<QCheckBox*>(QStringLiteral("VxLayCompo_70_1"));
     ASSERT_TRUE(owner);
     owner->setChecked(true);
-    window->ActSearchResetExecute(true);
+    window->searchCommands().ActSearchResetExecute(true);
     EXPECT_TRUE(name->text().isEmpty());
     EXPECT_FALSE(owner->isChecked());
     EXPECT_EQ(grid->model()->rowCount(), 4);
@@ -561,32 +568,32 @@ TEST_F(MainWindowTest, DocumentsDroppedOnAProjectOrAnotherGroupTakeItsValues)
     const QPoint all = navigator->visualRect(navigator->NodeAt(0)).center();
     const QPoint meier = navigator->visualRect(navigator->NodeAt(2)).center();
     EXPECT_EQ(navigator->NodePath(navigator->NodeAt(2)), QStringLiteral("Kunden\\Meier"));
-    EXPECT_FALSE(window->ProjectNavigatorDragOver(all, grid));
-    EXPECT_FALSE(window->ProjectNavigatorDragOver(meier, navigator));
-    EXPECT_TRUE(window->ProjectNavigatorDragOver(meier, grid));
+    EXPECT_FALSE(window->documentCommands().ProjectNavigatorDragOver(all, grid));
+    EXPECT_FALSE(window->documentCommands().ProjectNavigatorDragOver(meier, navigator));
+    EXPECT_TRUE(window->documentCommands().ProjectNavigatorDragOver(meier, grid));
     select({2, 3});
-    window->ProjectNavigatorDragDrop(meier);
+    window->documentCommands().ProjectNavigatorDragDrop(meier);
     EXPECT_EQ(projects(), QStringLiteral("Kunden|Kunden\\Meier|Kunden\\Meier|Kunden\\Meier"));
     EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("PanelTableInfo"))->text(),
         QStringLiteral("Tabelle: Suchergebnis: 4 Dokumente, 1 markiert"));
 
     // Between the groups of the grid: the rows take the target group's value.
-    ASSERT_TRUE(window->DBGridDocAddGroupColumn(4)); // the project
-    EXPECT_FALSE(window->DBGridDocDragOver(navigator));
+    ASSERT_TRUE(window->viewCommands().DBGridDocAddGroupColumn(4)); // the project
+    EXPECT_FALSE(window->documentCommands().DBGridDocDragOver(navigator));
     select({1});
-    EXPECT_TRUE(window->DBGridDocDragOver(grid));
+    EXPECT_TRUE(window->documentCommands().DBGridDocDragOver(grid));
     const QModelIndex kunden = model->index(0, 0);
     ASSERT_TRUE(kunden.data().toString().startsWith(QStringLiteral("Projekt: Kunden (")));
-    window->DBGridDocDragDrop(grid->visualRect(kunden).center());
+    window->documentCommands().DBGridDocDragDrop(grid->visualRect(kunden).center());
     EXPECT_EQ(projects(), QStringLiteral("Kunden|Kunden|Kunden\\Meier|Kunden\\Meier"));
     EXPECT_EQ(model->index(0, 0).data().toString(), QStringLiteral("Projekt: Kunden (2)"));
 
     // A read-only grouping field is named and keeps its value.
-    window->ActViewEndGroupingExecute();
-    ASSERT_TRUE(window->DBGridDocAddGroupColumn(1)); // the document type
+    window->viewCommands().ActViewEndGroupingExecute();
+    ASSERT_TRUE(window->viewCommands().DBGridDocAddGroupColumn(1)); // the document type
     select({1});
     const int before = dialogs.messages().size();
-    window->DBGridDocDragDrop(grid->visualRect(model->index(model->rowCount() - 1, 0)).center());
+    window->documentCommands().DBGridDocDragDrop(grid->visualRect(model->index(model->rowCount() - 1, 0)).center());
     ASSERT_EQ(dialogs.messages().size(), before + 1);
     EXPECT_EQ(dialogs.messages().last(),
         QStringLiteral("Drag&Drop:\rDem Datenfeld \"Dokumenttyp\" kann kein Wert zugewiesen werden."));
@@ -602,12 +609,12 @@ TEST_F(MainWindowTest, ColumnsKeepTheirStateAcrossSearchesAndTheChooserShowsThem
     auto* grid = window->findChild<QTreeView*>(QStringLiteral("DBGridDoc"));
     grid->setColumnHidden(3, true); // the name
     grid->setColumnWidth(4, 222);
-    window->ShowAllDocuments();
+    window->searchCommands().ShowAllDocuments();
     EXPECT_TRUE(grid->isColumnHidden(3));
     EXPECT_EQ(grid->columnWidth(4), 222);
     EXPECT_TRUE(grid->isColumnHidden(14)); // FTIUPDATE is not a column at all
 
-    window->ActViewGridColCustomizExecute();
+    window->headerPopup().ActViewGridColCustomizExecute();
     auto* list = window->findChild<QListWidget*>(QStringLiteral("ListColumns"));
     ASSERT_TRUE(list);
     QListWidgetItem* name = nullptr;
@@ -622,7 +629,7 @@ TEST_F(MainWindowTest, ColumnsKeepTheirStateAcrossSearchesAndTheChooserShowsThem
     EXPECT_FALSE(grid->isColumnHidden(3));
 
     // Reopening the archive keeps the layout of the grid.
-    ASSERT_TRUE(window->ReloadArchive());
+    ASSERT_TRUE(window->archiveCommands().ReloadArchive());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravonel Lumaris - anna @ Suche.dva"));
     EXPECT_EQ(grid->columnWidth(4), 222);
     EXPECT_EQ(grid->model()->rowCount(), 4);

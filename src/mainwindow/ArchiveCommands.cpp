@@ -1,0 +1,165 @@
+#include "ArchiveCommands.h"
+
+#include "archive/ArchiveSchema.h"
+#include "archive/DataMod.h"
+#include "common/StandardMessages.h"
+#include "mainwindow/Deskmain.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+namespace {
+const QString kArchiveFilterCaption = QStringLiteral("Dokumentarchive (*.dva)");
+
+// The file question of the archive commands: archives in the archive folder.
+Dialogs::FileRequest archiveRequest(const QString& title, const QString& folder)
+{
+    Dialogs::FileRequest request;
+    request.title = title;
+    request.folder = folder;
+    request.filters = {{kArchiveFilterCaption, QStringLiteral("*.dva")}};
+    request.defaultSuffix = QStringLiteral("dva");
+    return request;
+}
+} // namespace
+
+TArchiveCommands::TArchiveCommands(TFormMain& window, ProgramCore& core)
+    : TWindowCommands(window, core)
+{
+    const QString file = QStringLiteral("Datei");
+    ActFileDBNew = makeAction(
+        "ActFileDBNew", QStringLiteral("&Neu..."), QStringLiteral("Neues Archiv|Erstellt ein neues Archiv"), file);
+    connect(ActFileDBNew, &QAction::triggered, this, &TArchiveCommands::ActFileDBNewExecute);
+    ActFileDbOpen = makeAction("ActFileDbOpen", QStringLiteral("Archiv ö&ffnen..."),
+        QStringLiteral("Archiv öffnen|Öffnet ein vorhandenes Archiv"), file);
+    connect(ActFileDbOpen, &QAction::triggered, this, &TArchiveCommands::ActFileDbOpenExecute);
+    ActFileDbClose = makeAction("ActFileDbClose", QStringLiteral("&Schließen"),
+        QStringLiteral("Archiv schließen|Schließt das geöffnete Archiv"), file);
+    connect(ActFileDbClose, &QAction::triggered, this, &TArchiveCommands::ActFileDbCloseExecute);
+    ActFileExit
+        = makeAction("ActFileExit", QStringLiteral("&Beenden"), QStringLiteral("Beenden|Beendet das Programm"), file);
+    ActFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
+    connect(ActFileExit, &QAction::triggered, &m_window, &QWidget::close);
+
+    MFileLastOpenedArchives = new QMenu(QStringLiteral("Zuletzt geöffnete Archive"), &m_window);
+    MFileLastOpenedArchives->setObjectName(QStringLiteral("MFileLastOpenedArchives"));
+}
+
+void TArchiveCommands::updateActions()
+{
+    ActFileDbClose->setEnabled(isArchiveOpen());
+}
+
+QStringList TArchiveCommands::AddRecentArchive(QStringList list, const QString& name)
+{
+    if (list.contains(name))
+        list.removeAll(name);
+    else if (list.size() > 2)
+        list.removeLast();
+    list.prepend(name);
+    return list;
+}
+
+void TArchiveCommands::setRecentArchives(const QStringList& names)
+{
+    m_recentArchives = names;
+    rebuildRecentArchivesMenu();
+}
+
+void TArchiveCommands::rememberCurrentArchive()
+{
+    if (m_dm.CurrentArchive.Folder.compare(m_dm.ArchiveFolder(), Qt::CaseInsensitive) == 0)
+        setRecentArchives(AddRecentArchive(m_recentArchives, m_dm.CurrentArchive.FileName));
+}
+
+void TArchiveCommands::rebuildRecentArchivesMenu()
+{
+    MFileLastOpenedArchives->clear();
+    for (const QString& entry : m_recentArchives) {
+        QAction* action = MFileLastOpenedArchives->addAction(entry);
+        connect(action, &QAction::triggered, this, [this, entry] { MFileLastOpenedArchivesClick(entry); });
+    }
+    MFileLastOpenedArchives->setEnabled(!m_recentArchives.isEmpty());
+}
+
+void TArchiveCommands::MFileLastOpenedArchivesClick(const QString& entry)
+{
+    const QString path = m_dm.ArchiveFolder() + entry;
+    if (!QFileInfo::exists(path)) {
+        ShowFileNotFound(m_dm.dialogs(), path);
+        return;
+    }
+    if (m_dm.IsIndexThreadRunning()) {
+        ShowIndexBusyMessage(m_dm.dialogs());
+        return;
+    }
+    openArchiveReporting(path);
+}
+
+void TArchiveCommands::openArchiveReporting(const QString& path)
+{
+    try {
+        m_window.LoadArchive(path);
+    } catch (const AbortError&) {
+    } catch (const DxError& error) {
+        m_dm.ShowErrorAndLog(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(path)
+            + QStringLiteral(":\r") + error.message());
+        if (!m_dm.isArchiveOpen())
+            ActFileDbCloseExecute();
+    }
+}
+
+bool TArchiveCommands::ReloadArchive()
+{
+    const QString path = m_dm.CurrentArchive.FullPath;
+    if (!m_window.UnloadArchive())
+        return false;
+    openArchiveReporting(path);
+    return true;
+}
+
+void TArchiveCommands::ActFileDBNewExecute()
+{
+    const Dialogs::FileRequest request = archiveRequest(QStringLiteral("Neues Archiv"), m_dm.ArchiveFolder());
+    if (m_dm.IsIndexThreadRunning()) {
+        ShowIndexBusyMessage(m_dm.dialogs());
+        return;
+    }
+    const auto file = m_dm.dialogs().saveFileName(request);
+    if (!file)
+        return;
+    try {
+        if (m_dm.isArchiveOpen())
+            m_window.UnloadArchive();
+        ArchiveSchema(m_dm).CreateArchive(*file);
+        if (QFileInfo::exists(*file))
+            m_window.LoadArchive(*file);
+    } catch (const DxError& error) {
+        m_dm.ShowErrorAndLog(
+            QStringLiteral("Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\r") + error.message());
+        if (!m_dm.isArchiveOpen())
+            ActFileDbCloseExecute();
+    }
+}
+
+void TArchiveCommands::ActFileDbOpenExecute()
+{
+    Dialogs::FileRequest request = archiveRequest(QStringLiteral("Archiv öffnen"), m_dm.ArchiveFolder());
+    request.mustExist = true;
+    if (m_dm.IsIndexThreadRunning()) {
+        ShowIndexBusyMessage(m_dm.dialogs());
+        return;
+    }
+    const auto file = m_dm.dialogs().openFileName(request);
+    if (file)
+        openArchiveReporting(*file);
+}
+
+void TArchiveCommands::ActFileDbCloseExecute()
+{
+    if (m_window.UnloadArchive())
+        m_window.SetArchiveVisible(false);
+}

@@ -1,0 +1,111 @@
+#include "HeaderPopup.h"
+
+#include "archive/DataMod.h"
+#include "mainwindow/ColumnChooser.h"
+#include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/ViewCommands.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeView>
+
+THeaderPopup::THeaderPopup(TFormMain& window, ProgramCore& core)
+    : TWindowCommands(window, core)
+{
+    ActViewGridColCustomiz = makeAction("ActViewGridColCustomiz", QStringLiteral("Spalten &hinzufügen..."),
+        QStringLiteral("Spalten hinzufügen|Zeigt ausgeblendete Spalten wieder an"), QStringLiteral("Ansicht"));
+    connect(ActViewGridColCustomiz, &QAction::triggered, this, &THeaderPopup::ActViewGridColCustomizExecute);
+}
+
+void THeaderPopup::updateActions()
+{
+    ActViewGridColCustomiz->setEnabled(isCatalogueActive());
+}
+
+void THeaderPopup::showHeaderPopup(const QPoint& position)
+{
+    QHeaderView* header = m_window.grid().header();
+    const int column = header->logicalIndexAt(position);
+    if (column >= 0)
+        showColumnPopup(column, header->mapToGlobal(position));
+}
+
+void THeaderPopup::showColumnPopup(int column, const QPoint& globalPosition)
+{
+    QTreeView* grid = &m_window.grid();
+    DocumentGridModel* model = &m_window.model();
+    TViewCommands* view = &m_window.viewCommands();
+    TFormMain* window = &m_window;
+    QMenu menu(&m_window);
+    menu.setObjectName(QStringLiteral("PopupDBGridHeader"));
+    const bool grouping = model->groupColumns().contains(column);
+    Qt::SortOrder current = Qt::AscendingOrder;
+    bool sorted = false;
+    for (const auto& [sortColumn, order] : model->sortColumns())
+        if (sortColumn == column) {
+            sorted = true;
+            current = order;
+        }
+    auto sortBy = [=](Qt::SortOrder order) {
+        window->changeView([=] {
+            if (sorted && current == order)
+                model->clearSorting(); // choosing the current direction again removes the sorting
+            else
+                model->sort(column, order);
+        });
+    };
+    QAction* ascending
+        = menu.addAction(QStringLiteral("&Aufsteigend sortieren"), this, [=] { sortBy(Qt::AscendingOrder); });
+    ascending->setCheckable(true);
+    ascending->setChecked(sorted && current == Qt::AscendingOrder);
+    QAction* descending
+        = menu.addAction(QStringLiteral("A&bsteigend sortieren"), this, [=] { sortBy(Qt::DescendingOrder); });
+    descending->setCheckable(true);
+    descending->setChecked(sorted && current == Qt::DescendingOrder);
+    // Sorting is the grid's own, over the records it holds: only while all records are loaded.
+    ascending->setEnabled(m_dm.Settings.Cfg.LoadAllRecords);
+    descending->setEnabled(m_dm.Settings.Cfg.LoadAllRecords);
+    QAction* reset = menu.addAction(
+        QStringLiteral("&Sortierung zurücksetzen"), this, [=] { window->changeView([=] { model->clearSorting(); }); });
+    reset->setVisible(!model->sortColumns().isEmpty());
+    menu.addSeparator();
+    QAction* group = menu.addAction(
+        QStringLiteral("Nach diesem Feld &gruppieren"), this, [=] { view->DBGridDocAddGroupColumn(column); });
+    group->setEnabled(!grouping && model->canGroupBy(column));
+    QAction* ungroup
+        = menu.addAction(QStringLiteral("Gruppierung aufheben"), view, &TViewCommands::ActViewEndGroupingExecute);
+    ungroup->setVisible(model->isGrouped());
+    menu.addAction(QStringLiteral("Knoten öffnen"), grid, &QTreeView::expandAll)->setVisible(model->isGrouped());
+    menu.addAction(QStringLiteral("Knoten schließen"), grid, &QTreeView::collapseAll)->setVisible(model->isGrouped());
+    menu.addSeparator();
+    QAction* hide
+        = menu.addAction(QStringLiteral("Spalte a&usblenden"), this, [=] { grid->setColumnHidden(column, true); });
+    hide->setEnabled(!grouping);
+    menu.addAction(ActViewGridColCustomiz);
+    menu.addSeparator();
+    const Qt::Alignment alignment = model->columnAlignment(column);
+    for (const auto& [caption, side] :
+        {std::pair{QStringLiteral("&Links"), Qt::AlignLeft}, std::pair{QStringLiteral("&Rechts"), Qt::AlignRight},
+            std::pair{QStringLiteral("&Zentriert"), Qt::AlignHCenter}}) {
+        QAction* align
+            = menu.addAction(caption, this, [model, column, side] { model->setColumnAlignment(column, side); });
+        align->setCheckable(true);
+        align->setChecked(alignment == side);
+    }
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("&Optimale Breite"), this, [=] { grid->resizeColumnToContents(column); });
+    menu.addAction(QStringLiteral("Optimale Breite a&ller Spalten"), this, [=] {
+        for (int c = 0; c < model->columnCount(); ++c)
+            grid->resizeColumnToContents(c);
+    });
+    menu.exec(globalPosition);
+}
+
+void THeaderPopup::ActViewGridColCustomizExecute()
+{
+    if (!m_columnChooser)
+        m_columnChooser = new TColumnChooser(m_window.grid(), m_window.model(), &m_window);
+    m_columnChooser->ShowColumns();
+}

@@ -1,0 +1,123 @@
+#include "ViewCommands.h"
+
+#include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/GridColumns.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QSplitter>
+#include <QTreeView>
+
+TViewCommands::TViewCommands(TFormMain& window, ProgramCore& core)
+    : TWindowCommands(window, core)
+{
+    const QString view = QStringLiteral("Ansicht");
+    ActViewShowProjectNav = makeAction("ActViewShowProjectNav", QStringLiteral("Projekt&navigator"),
+        QStringLiteral("Projektnavigator|Zeigt oder verbirgt den Projektnavigator"), view);
+    ActViewShowProjectNav->setCheckable(true);
+    connect(ActViewShowProjectNav, &QAction::triggered, this, &TViewCommands::ActViewShowProjectNavExecute);
+    ActViewShowGroupPanel = makeAction("ActViewShowGroupPanel", QStringLiteral("&Gruppieren"),
+        QStringLiteral("Gruppieren|Zeigt oder verbirgt die Gruppierungsleiste"), view);
+    ActViewShowGroupPanel->setCheckable(true);
+    connect(ActViewShowGroupPanel, &QAction::triggered, this, &TViewCommands::ActViewShowGroupPanelExecute);
+    ActViewEndGrouping = makeAction("ActViewEndGrouping", QStringLiteral("Gruppierung &zurücksetzen"),
+        QStringLiteral("Gruppierung zurücksetzen|Hebt die Gruppierung auf"), view);
+    connect(ActViewEndGrouping, &QAction::triggered, this, &TViewCommands::ActViewEndGroupingExecute);
+    ActViewGridEditing = makeAction("ActViewGridEditing", QStringLiteral("&Editieren"),
+        QStringLiteral("Editieren|Dokumentattribute direkt in der Tabelle bearbeiten"), view);
+    ActViewGridEditing->setCheckable(true);
+    connect(ActViewGridEditing, &QAction::triggered, this, &TViewCommands::ActViewGridEditingExecute);
+    ActViewFullExpand
+        = makeAction("ActViewFullExpand", QStringLiteral("Knoten öffnen"), QStringLiteral("Alle Gruppen öffnen"), view);
+    connect(ActViewFullExpand, &QAction::triggered, this, [this] { m_window.grid().expandAll(); });
+    ActViewFullCollapse = makeAction(
+        "ActViewFullCollapse", QStringLiteral("Knoten schließen"), QStringLiteral("Alle Gruppen schließen"), view);
+    connect(ActViewFullCollapse, &QAction::triggered, this, [this] { m_window.grid().collapseAll(); });
+
+    const QString navigation = QStringLiteral("DB Navigator");
+    ActDbNavFirst = makeAction("dxBarDBNavFirst", QStringLiteral("Erstes Dokument"), QString(), navigation);
+    connect(ActDbNavFirst, &QAction::triggered, this, [this] { navigate(0); });
+    ActDbNavPrev = makeAction("dxBarDBNavPrev", QStringLiteral("Vorheriges Dokument"), QString(), navigation);
+    connect(ActDbNavPrev, &QAction::triggered, this, [this] { navigate(-1); });
+    ActDbNavNext = makeAction("dxBarDBNavNext", QStringLiteral("Nächstes Dokument"), QString(), navigation);
+    connect(ActDbNavNext, &QAction::triggered, this, [this] { navigate(1); });
+    ActDbNavLast = makeAction("dxBarDBNavLast", QStringLiteral("Letztes Dokument"), QString(), navigation);
+    connect(ActDbNavLast, &QAction::triggered, this, [this] { navigate(2); });
+}
+
+void TViewCommands::updateActions()
+{
+    const bool active = isCatalogueActive();
+    const DocumentGridModel& model = m_window.model();
+    for (QAction* action :
+        {ActViewShowGroupPanel, ActViewFullCollapse, ActViewFullExpand, ActViewShowProjectNav, ActViewGridEditing})
+        action->setEnabled(active);
+    ActViewEndGrouping->setEnabled(active && model.isGrouped());
+    for (QAction* action : {ActDbNavFirst, ActDbNavPrev, ActDbNavNext, ActDbNavLast})
+        action->setEnabled(active && model.recordCount() > 0);
+}
+
+void TViewCommands::navigate(int step)
+{
+    QTreeView& grid = m_window.grid();
+    const DocumentGridModel& model = m_window.model();
+    QModelIndex target;
+    const QModelIndex current = grid.currentIndex();
+    if (step == -1)
+        target = grid.indexAbove(current);
+    else if (step == 1)
+        target = current.isValid() ? grid.indexBelow(current) : model.index(0, 0);
+    else {
+        target = model.index(0, 0);
+        for (QModelIndex next = target; step == 2 && next.isValid(); next = grid.indexBelow(next))
+            target = next;
+    }
+    if (target.isValid())
+        grid.setCurrentIndex(target);
+}
+
+bool TViewCommands::DBGridDocAddGroupColumn(int column)
+{
+    DocumentGridModel& model = m_window.model();
+    if (!model.canGroupBy(column)) {
+        m_window.SetStatusText(
+            QStringLiteral("Eine Gruppierung nach \"%1\" ist nicht möglich").arg(model.caption(column)));
+        return false;
+    }
+    m_window.changeView([&model, column] { model.addGroupColumn(column); });
+    return true;
+}
+
+void TViewCommands::ActViewEndGroupingExecute()
+{
+    DocumentGridModel& model = m_window.model();
+    m_window.changeView([&model] { model.endGrouping(); });
+}
+
+void TViewCommands::ActViewShowProjectNavExecute()
+{
+    QWidget& panel = m_window.projectNavigatorPanel();
+    QSplitter& splitter = m_window.projectNavigatorSplitter();
+    const bool show = !panel.isVisibleTo(&m_window);
+    panel.setVisible(show);
+    ActViewShowProjectNav->setChecked(show);
+    if (show && splitter.sizes().value(0) < 60)
+        splitter.setSizes({120, std::max(splitter.width() - 120, 1)});
+}
+
+void TViewCommands::ActViewShowGroupPanelExecute()
+{
+    QFrame& groupPanel = m_window.groupPanel();
+    groupPanel.setVisible(!groupPanel.isVisibleTo(&m_window));
+    ActViewShowGroupPanel->setChecked(groupPanel.isVisibleTo(&m_window));
+}
+
+void TViewCommands::ActViewGridEditingExecute()
+{
+    GridColumns& columns = m_window.gridColumns();
+    const bool on = !columns.isEditing();
+    columns.setEditing(on);
+    ActViewGridEditing->setChecked(on);
+    m_window.UpdateActions();
+}
