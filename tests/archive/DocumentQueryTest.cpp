@@ -1,6 +1,9 @@
 #include "archive/DocumentQuery.h"
 #include "ArchiveFixture.h"
 #include "archive/ArchiveSchema.h"
+#include "archive/DocumentRecords.h"
+#include "common/Helpers.h"
+#include "common/MacroText.h"
 
 class DocumentQueryTest : public ArchiveFixture
 {
@@ -83,4 +86,31 @@ TEST_F(DocumentQueryTest, ACancelledExpansionRunsNothingAndKeepsTheResult)
     EXPECT_TRUE(dialogs.messages().isEmpty());
     ASSERT_TRUE(runner.RunSelect(QString()));
     EXPECT_EQ(rows(), 3);
+}
+
+// A value carried into a statement stays data: it is expanded once, and a statement that ran (the last
+// search, the current one extended by a located record) is not expanded again.
+TEST_F(DocumentQueryTest, AStatementThatRanIsNotExpandedAgain)
+{
+    dm->AdoConnectDoc.execute(
+        QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME) VALUES (4, '.txt', '{id}')"));
+    int expansions = 0;
+    dm->ExpandLine = [&expansions](const QString& line) -> std::optional<QString> {
+        ++expansions;
+        return RevealProtectedBraces(QString(line).replace(QStringLiteral("{id}"), QStringLiteral("Brief 2")));
+    };
+    DocumentQuery runner(*dm);
+    ASSERT_TRUE(runner.RunSelect(QStringLiteral("WHERE NAME = ") + QuoteSqlValue(QStringLiteral("{id}"), '\'')));
+    ASSERT_EQ(rows(), 1);
+    EXPECT_EQ(dm->AdoQueryDoc.integer(QStringLiteral("DOCID")), 4);
+
+    const int expanded = expansions;
+    ASSERT_TRUE(runner.RunExpandedStatement(dm->AdoQueryDoc.sql(), DocumentQuery::Mode::Open));
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(dm->AdoQueryDoc.integer(QStringLiteral("DOCID")), 4);
+
+    dm->Records().setQueryRunner(&runner);
+    EXPECT_TRUE(dm->Records().LocateOrInclude(1));
+    EXPECT_EQ(rows(), 2);
+    EXPECT_EQ(expansions, expanded);
 }
