@@ -650,8 +650,11 @@ void DocumentRecords::SaveItemList(const QString& buffer, const QString& fieldNa
 
 void DocumentRecords::SaveAllItemLists()
 {
+    // All lists or none: a failure leaves ITEMLISTS as it was.
+    SqlTransaction transaction(m_dm.AdoConnectDoc);
     for (qsizetype i = 0; i < ChoiceListNames.size(); ++i)
         SaveItemList(ChoiceLists[i], ChoiceListNames[i]);
+    transaction.commit();
 }
 
 QString DocumentRecords::ParentPath(const QString& value)

@@ -6,6 +6,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlRecordSet.h"
+#include "properties/ChoiceLists.h"
 #include "properties/LayoutBuilder.h"
 #include "properties/VxTreeView.h"
 
@@ -103,7 +104,7 @@ void TProjectNavigatorCommands::LoadPrjNavItems()
         return;
     const QString selected = m_tree.SelectedPath();
     const QSignalBlocker quiet(&m_tree);
-    m_tree.LoadItems(linesOf(records.ChoiceLists[list]));
+    m_tree.LoadItems(TVxTreeItems::WithMissingParents(linesOf(records.ChoiceLists[list]), m_tree.Separator()));
     // An entry not in the list (or none) selects the first node.
     int at = -1;
     for (qsizetype i = 0; i < m_tree.Items().size() && !selected.isEmpty(); ++i) {
@@ -157,28 +158,10 @@ void TProjectNavigatorCommands::reportError(const QString& text)
 
 // --- validation -----------------------------------------------------------------------------
 
-int TProjectNavigatorCommands::ProjectFieldLength(const SqlRecordSet& documents)
-{
-    if (!documents.isActive() || !documents.hasField(DocColumn::Project))
-        return 0;
-    return qMax(0, documents.field(DocColumn::Project).size);
-}
-
-QString TProjectNavigatorCommands::EntryError(const QString& prefix, const QString& value, int maximumLength)
-{
-    if (value.contains(QLatin1Char('\\')))
-        return QStringLiteral("Ungültiges Zeichen \"%1\".").arg(QLatin1Char('\\'));
-    if (maximumLength > 0 && prefix.size() + value.size() > maximumLength)
-        return QStringLiteral(
-            "Das Datenbankfeld hat eine maximale Länge von %1 Zeichen. Der eingegebene Eintrag ist zu "
-            "lang.")
-            .arg(maximumLength);
-    return {};
-}
-
 bool TProjectNavigatorCommands::validate(const QString& prefix, const QString& value)
 {
-    const QString error = EntryError(prefix, value, ProjectFieldLength(m_dm.AdoQueryDoc));
+    const QString error
+        = TVxChoiceLists::EntryError(prefix, value, TVxChoiceLists::FieldLength(m_dm.AdoQueryDoc, DocColumn::Project));
     if (error.isEmpty())
         return true;
     m_dialogs.error(error);

@@ -41,7 +41,8 @@ public:
 
     // Reloads the tree from the in-memory choice list "Project" and selects the project selected
     // before (the first node when it is gone); no selection change is reported. Does nothing
-    // without that list. A level gap in the list raises DxError.
+    // without that list. Paths whose parents the list lacks get them, so the tree shows every
+    // entry and the next change writes the whole list back.
     void LoadPrjNavItems();
     // Writes the tree back to the choice list "Project" and stores every choice list; does nothing
     // without that list. Raises DbError when the lists cannot be stored.
@@ -68,12 +69,6 @@ public:
     QAction* MPrjNavNewSubItem = nullptr;
     QAction* MPrjNavEditItem = nullptr;
     QAction* MPrjNavDelItem = nullptr;
-
-    // The declared width of "PROJECT" in the document record set; 0 when it cannot be determined.
-    static int ProjectFieldLength(const SqlRecordSet& documents);
-    // The message refusing a new or changed entry, or an empty text when prefix + value may be
-    // stored (a maximum length of 0 means no limit).
-    static QString EntryError(const QString& prefix, const QString& value, int maximumLength);
 
 private:
     // The selected node when it is a project (not the first node), else an invalid index.

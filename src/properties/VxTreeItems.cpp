@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QCollator>
+#include <QSet>
 
 #include <algorithm>
 
@@ -83,6 +84,29 @@ std::vector<TVxTreeItems::Node> TVxTreeItems::BuildNodes(
     if (built)
         *built = nodes;
     return nodes;
+}
+
+QStringList TVxTreeItems::WithMissingParents(const QStringList& lines, QChar separator)
+{
+    QStringList result;
+    QSet<QString> known; // case-folded paths
+    for (const QString& line : lines) {
+        if (!line.isEmpty() && !known.contains(line.toCaseFolded())) {
+            known.insert(line.toCaseFolded());
+            result << line;
+        }
+    }
+    for (const QString& line : lines) {
+        for (qsizetype at = line.indexOf(separator); at > 0; at = line.indexOf(separator, at + 1)) {
+            const QString parent = line.left(at);
+            if (!known.contains(parent.toCaseFolded())) {
+                known.insert(parent.toCaseFolded());
+                result << parent;
+            }
+        }
+    }
+    Sort(result, separator);
+    return result;
 }
 
 QString TVxTreeItems::PathOf(const std::vector<Node>& nodes, int index, QChar separator)

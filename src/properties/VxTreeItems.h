@@ -33,6 +33,11 @@ struct Node
 std::vector<Node> BuildNodes(
     const QStringList& lines, QChar separator = kSeparator, std::vector<Node>* built = nullptr);
 
+// The lines with every missing ancestor path added (a line "A\\B\\C" without "A\\B" gets it), sorted,
+// so that the nodes build without a level gap and nothing of the list is lost. Ancestors are
+// compared without regard to case; the lines themselves are kept as they are.
+QStringList WithMissingParents(const QStringList& lines, QChar separator = kSeparator);
+
 // The full path of a node: its ancestors' texts and its own joined by the separator.
 QString PathOf(const std::vector<Node>& nodes, int index, QChar separator = kSeparator);
 // Every node's full path in node order, then sorted.
