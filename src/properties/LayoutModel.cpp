@@ -7,6 +7,7 @@
 #include "platform/IniFile.h"
 #include "properties/DBFields.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -306,13 +307,43 @@ QString FixedControlLayoutLine(const QString& coordinates, bool transparent)
         + (transparent ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-bool UpdateLayoutFile(const QString& path, const TVxDBFields& fields, TDModul& dm)
+int RenameLayoutField(IniFile& file, const QString& oldName, const QString& newName)
+{
+    int renamed = 0;
+    for (const QString& section : file.sections()) {
+        if (section.compare(VxLayout::kOptionsSection, Qt::CaseInsensitive) == 0
+            || section.compare(VxLayout::kPixelsPerInchSection, Qt::CaseInsensitive) == 0)
+            continue;
+        for (const QString& key : file.keys(section)) {
+            if (key.compare(VxLayout::kColorKey, Qt::CaseInsensitive) == 0)
+                continue;
+            const QString line = file.value(section, key);
+            TVxLayCompo compo;
+            compo.MultiLanguage = false;
+            ParseLayoutLine(line, compo);
+            if (!compo.DependsOnField() || compo.FieldName.compare(oldName, Qt::CaseInsensitive) != 0)
+                continue;
+            QStringList parts = SplitLayoutLine(line);
+            while (parts.size() < 9)
+                parts << QString();
+            parts[8] = newName.toUpper();
+            file.setValue(section, key, JoinLayoutFields(parts));
+            ++renamed;
+        }
+    }
+    return renamed;
+}
+
+bool UpdateLayoutFile(
+    const QString& path, const TVxDBFields& fields, TDModul& dm, const QList<QPair<QString, QString>>& renamedFields)
 {
     if (!QFileInfo::exists(path)) {
         dm.LogQuietly(QStringLiteral("UpdateLayoutFile: Layoutdatei nicht gefunden"));
         return false;
     }
     IniFile file = VxLayout::ReadLayoutFile(path);
+    for (const auto& [oldName, newName] : renamedFields)
+        RenameLayoutField(file, oldName, newName);
     for (const QString& section : file.sections()) {
         if (section.compare(VxLayout::kOptionsSection, Qt::CaseInsensitive) == 0
             || section.compare(VxLayout::kPixelsPerInchSection, Qt::CaseInsensitive) == 0)
@@ -339,6 +370,33 @@ bool UpdateLayoutFile(const QString& path, const TVxDBFields& fields, TDModul& d
         return false;
     }
     return true;
+}
+
+QString WritableLayoutFile(TDModul& dm, bool report)
+{
+    QString& setting = dm.Settings.FormLayoutCfg.LayoutFile;
+    const QString file = dm.LayoutFile(setting, report);
+    if (!QFileInfo::exists(file))
+        return {};
+    const QString programFolder = QDir(dm.ProgramFolder()).canonicalPath();
+    if (QFileInfo(file).canonicalPath() != programFolder)
+        return file;
+    // The shipped layout stays as it is; the user's copy takes the change.
+    const QString folder = dm.LayoutsFolder();
+    QDir().mkpath(folder);
+    QString target = folder + QStringLiteral("layout.lay");
+    for (int n = 1; QFileInfo::exists(target); ++n)
+        target = folder + QStringLiteral("layout%1.lay").arg(n);
+    QFile source(file);
+    if (!source.copy(target)) {
+        dm.ShowErrorAndLog(
+            QCoreApplication::translate("LayoutModel", "Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
+                .arg(file, target, source.errorString()));
+        return {};
+    }
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+    setting = target;
+    return target;
 }
 
 int HelpTopicForField(const QString& fieldName, bool onSearchPanel, bool isCheckBox)

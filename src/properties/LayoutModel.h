@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -113,9 +115,20 @@ QString LayoutClassAndType(int editStyle, const QString& fieldName, bool onSearc
 
 // Rewrites every field-dependent line from the current definitions: the class, type, caption and
 // lookup fields change, the coordinate text stays byte for byte, lines of hidden or deleted fields
-// go. A missing file is logged ("UpdateLayoutFile: Layoutdatei nicht gefunden") and left alone.
-// Answers whether the file was written.
-bool UpdateLayoutFile(const QString& path, const TVxDBFields& fields, TDModul& dm);
+// go. Fields renamed since the file was written (old name, new name, in the order of renaming) are
+// renamed in its lines first, so their elements stay. A missing file is logged ("UpdateLayoutFile:
+// Layoutdatei nicht gefunden") and left alone; a file that cannot be written is reported. Answers
+// whether the file was written.
+bool UpdateLayoutFile(const QString& path, const TVxDBFields& fields, TDModul& dm,
+    const QList<QPair<QString, QString>>& renamedFields = {});
+// Renames a field in the field-dependent lines of a layout; answers the number of lines changed.
+int RenameLayoutField(IniFile& file, const QString& oldName, const QString& newName);
+// The layout file that a change of the layout may write: the one in use (LayoutFile of the
+// setting "LayoutFile"), except when it lies in the program folder, which is never written: then
+// it is first copied to the user's layouts folder ("layout.lay", or a free name beside it) and the
+// setting names the copy. A failed copy is reported and answers an empty text; so does a missing
+// layout file (reported when report is set).
+QString WritableLayoutFile(TDModul& dm, bool report);
 
 // The help topic of a layout element's field.
 int HelpTopicForField(const QString& fieldName, bool onSearchPanel, bool isCheckBox);
