@@ -137,6 +137,64 @@ QStringList Sorted(QStringList lines, const ListInfo& list)
 }
 
 namespace {
+bool isInside(const QString& line, const QString& path, const ListInfo& list)
+{
+    return line.compare(path, Qt::CaseInsensitive) == 0
+        || (list.IsStructured() && line.size() > path.size() && line.at(path.size()) == kSeparator
+            && line.startsWith(path, Qt::CaseInsensitive));
+}
+} // namespace
+
+QString PrefixOf(const QString& path, const ListInfo& list)
+{
+    if (!list.IsStructured())
+        return {};
+    const qsizetype at = path.lastIndexOf(kSeparator);
+    return at < 0 ? QString() : path.left(at + 1);
+}
+
+QStringList ChildTexts(const QStringList& lines, const QString& parentPath, const ListInfo& list)
+{
+    QStringList texts;
+    const QString prefix = parentPath.isEmpty() || !list.IsStructured() ? QString() : parentPath + kSeparator;
+    for (const QString& line : lines) {
+        if (!line.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QString rest = line.mid(prefix.size());
+        if (!list.IsStructured() || !rest.contains(kSeparator))
+            texts << rest;
+    }
+    return texts;
+}
+
+int DescendantTail(const QStringList& lines, const QString& path, const ListInfo& list)
+{
+    int longest = 0;
+    for (const QString& line : lines)
+        if (line.size() > path.size() && isInside(line, path, list))
+            longest = qMax(longest, int(line.size() - path.size()));
+    return longest;
+}
+
+QStringList RenameEntry(const QStringList& lines, const QString& path, const QString& newText, const ListInfo& list)
+{
+    const QString newPath = PrefixOf(path, list) + newText;
+    QStringList renamed;
+    for (const QString& line : lines)
+        renamed << (isInside(line, path, list) ? newPath + line.mid(path.size()) : line);
+    return Sorted(renamed, list);
+}
+
+QStringList RemoveEntry(const QStringList& lines, const QString& path, const ListInfo& list)
+{
+    QStringList kept;
+    for (const QString& line : lines)
+        if (!isInside(line, path, list))
+            kept << line;
+    return kept;
+}
+
+namespace {
 // The message refusing a line of a file for the list, or an empty text.
 QString lineProblem(const QString& line, const ListInfo& list)
 {

@@ -64,6 +64,18 @@ QString TextOf(const QStringList& lines);
 // Sorted as the dialog keeps a list: level by level for structured lists, letter case ignored.
 QStringList Sorted(QStringList lines, const ListInfo& list);
 
+// --- changes of a list, on its lines (structured lists: full paths)
+// The path of an entry's parent followed by "\", empty at the top level and for plain lists.
+QString PrefixOf(const QString& path, const ListInfo& list);
+// The texts of the entries directly below the parent path (the top level for an empty one).
+QStringList ChildTexts(const QStringList& lines, const QString& parentPath, const ListInfo& list);
+// The longest part of a descendant's path after the entry's path ("\" included); 0 without one.
+int DescendantTail(const QStringList& lines, const QString& path, const ListInfo& list);
+// The entry and its descendants renamed (their paths follow the new text); sorted.
+QStringList RenameEntry(const QStringList& lines, const QString& path, const QString& newText, const ListInfo& list);
+// The entry removed with its descendants.
+QStringList RemoveEntry(const QStringList& lines, const QString& path, const ListInfo& list);
+
 // A list file read for a list.
 struct FileLines
 {

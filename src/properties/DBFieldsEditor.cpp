@@ -37,6 +37,27 @@ QString typeText(std::optional<TVxDataType> type)
 }
 } // namespace
 
+class TDBFieldsEditor::Busy
+{
+public:
+    explicit Busy(const TDBFieldsEditor& editor)
+        : m_cursor(editor.BusyCursor)
+    {
+        if (m_cursor)
+            m_cursor(true);
+    }
+    ~Busy()
+    {
+        if (m_cursor)
+            m_cursor(false);
+    }
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
+
+private:
+    std::function<void(bool)> m_cursor;
+};
+
 TDBFieldsEditor::TDBFieldsEditor(TDModul& dm, TVxDBFields& fields)
     : Pause([](int milliseconds) { QThread::msleep(ulong(milliseconds)); })
     , m_dm(dm)
@@ -334,6 +355,7 @@ TVxDBField TDBFieldsEditor::definitionOf(const TVxFieldInput& input, const QStri
 
 void TDBFieldsEditor::addField(const TVxDBField& field, const QString& columnType)
 {
+    const Busy busy(*this);
     SqlConnection& connection = m_dm.AdoConnectDoc;
     {
         SqlTransaction transaction(connection);
@@ -367,6 +389,7 @@ void TDBFieldsEditor::changeColumnInPlace(
 {
     SqlConnection& connection = m_dm.AdoConnectDoc;
     const QString oldName = m_fields.At(position).FieldName;
+    const Busy busy(*this);
     {
         SqlTransaction transaction(connection);
         m_dm.AdoQueryDoc.close();
@@ -387,6 +410,7 @@ void TDBFieldsEditor::renameColumn(const QString& oldName, const TVxDBField& fie
     if (progress)
         progress->Start(caption.arg(1).arg(count), statements.first(),
             QLatin1Char('(') + Text::tr("Fortschrittbalken bewegt sich nur selten") + QLatin1Char(')'), count);
+    const Busy busy(*this);
     const auto finish = qScopeGuard([progress] {
         if (progress)
             progress->Finish();
@@ -436,6 +460,7 @@ TDBFieldsEditor::Outcome TDBFieldsEditor::Delete(const QString& name)
         return Outcome::Stopped;
     SqlConnection& connection = m_dm.AdoConnectDoc;
     try {
+        const Busy busy(*this);
         SqlTransaction transaction(connection);
         m_dm.AdoQueryDoc.close();
         connection.execute(TVxDBFields::DropColumnStatement(name));

@@ -138,6 +138,9 @@ public:
     const TVxFieldChangeFacts& Facts() const { return m_facts; }
     // How a rename waits between its steps so that the progress can be seen; 200 ms by default.
     std::function<void(int milliseconds)> Pause;
+    // Called with true before the column statements of a change run (after its questions) and with
+    // false afterwards, on every path: the window shows the hourglass meanwhile.
+    std::function<void(bool busy)> BusyCursor;
 
 private:
     bool columnExists(const QString& name) const;
@@ -152,6 +155,8 @@ private:
     // cannot be opened, that the dialog closes.
     Outcome reportFailure(const QString& message);
     bool reopenQuery();
+    // The busy cursor for the scope.
+    class Busy;
     void showQueryLost();
 
     TDModul& m_dm;
