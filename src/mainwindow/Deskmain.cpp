@@ -16,6 +16,7 @@
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
+#include "mainwindow/OptionsCommands.h"
 #include "mainwindow/ProjectNavigator.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
@@ -113,7 +114,8 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_search = new TSearchCommands(*this, core);
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
-    m_commandUnits = {m_archive, m_document, m_search, m_view, m_header};
+    m_options = new TOptionsCommands(*this, core);
+    m_commandUnits = {m_archive, m_document, m_search, m_view, m_header, m_options};
     createMenus();
 
     m_pages = new QStackedWidget(this);
@@ -213,6 +215,7 @@ void TFormMain::createProjectNavigator()
     m_prjNav->InstallPopup(PanelProjectNav);
     auto choiceListsChanged = [this] {
         RefreshChoiceListControls(this, m_dm.Records());
+        m_gridColumns->RefreshPickLists();
         LoadPrjNavItems();
     };
     m_prjNav->SetChoiceListsChanged(choiceListsChanged);
@@ -532,6 +535,8 @@ void TFormMain::createMenus()
     archive->setObjectName(QStringLiteral("MFileArchive"));
     archive->addAction(a.ActFileDBNew);
     archive->addAction(a.ActFileDbClose);
+    archive->addSeparator();
+    archive->addAction(m_options->ActFileDBFields);
     file->addSeparator();
     file->addMenu(a.MFileLastOpenedArchives);
     file->addSeparator();
@@ -558,6 +563,8 @@ void TFormMain::createMenus()
     QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
     view->setObjectName(QStringLiteral("MView"));
     view->addActions({v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing});
+    view->addSeparator();
+    view->addAction(m_options->ActOptionsChoiceLists);
     view->addSeparator();
     QMenu* customise = view->addMenu(QStringLiteral("&Anpassen"));
     customise->setObjectName(QStringLiteral("MViewCustomize"));

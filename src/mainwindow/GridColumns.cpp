@@ -479,6 +479,18 @@ void GridColumns::ClearGridColumns()
         m_model->setColumns({});
 }
 
+void GridColumns::RefreshPickLists()
+{
+    if (!m_model || !m_dm.AdoQueryDoc.isActive())
+        return;
+    const std::vector<SqlField>& fields = m_dm.AdoQueryDoc.fields();
+    for (int column = 0; column < m_model->columnCount() && column < int(fields.size()); ++column) {
+        const QString& name = fields[size_t(column)].name;
+        if (m_model->column(column).kind == GridColumnKind::PickList && !isField(name, "USERNAME"))
+            m_model->setColumnItems(column, choiceListLines(m_dm, name));
+    }
+}
+
 void GridColumns::setEditing(bool on)
 {
     if (!m_grid || !m_model)

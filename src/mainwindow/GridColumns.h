@@ -116,6 +116,8 @@ public:
     void BuildGridColumns();
     // Every field shown as plain, read-only text again.
     void ClearGridColumns();
+    // The pick-list columns take their choice lists from memory again (after the lists changed).
+    void RefreshPickLists();
 
     // The editing mode: on, cells are edited in place with tab navigation and single cells are
     // selected; off, the open editor's value is saved, a pending change posted, and whole rows are
