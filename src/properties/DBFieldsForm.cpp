@@ -364,7 +364,13 @@ void TFormDBFields::BtnApplyClick()
     switch (result.outcome) {
     case TDBFieldsEditor::Outcome::Applied:
         m_newField = false;
-        fillList(input.Name, m_lastRow);
+        if (result.columnChanged) {
+            fillList(input.Name, m_lastRow);
+        } else {
+            // The field shows what was stored and is the base of the next change.
+            setPending(false);
+            showInput(m_editor->InputOf(input.Name), m_editor->IsProtected(input.Name));
+        }
         break;
     case TDBFieldsEditor::Outcome::Stopped:
         if (result.restoreName) {

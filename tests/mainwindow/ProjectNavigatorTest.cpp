@@ -425,3 +425,18 @@ TEST_F(ProjectNavigatorTest, DocumentsDropOnProjectsOnly)
         EXPECT_EQ(AcceptsDocumentDrop(*tree, tree->NodeAt(c.node), c.fromGrid), c.accepted);
     }
 }
+
+TEST_F(ProjectNavigatorTest, AListWithALevelGapLosesNothingWhenEdited)
+{
+    // "Kunden\Meier\2004" without "Kunden\Meier": the tree gets the missing parent, and an edit
+    // writes the whole list back instead of only the lines before the gap.
+    projectList() = QStringLiteral("Kunden\nKunden\\Meier\\2004\nLieferanten");
+    records().SaveAllItemLists();
+    commands->LoadPrjNavItems();
+    EXPECT_EQ(tree->Items(), (QStringList{"Kunden", "Kunden\\Meier", "Kunden\\Meier\\2004", "Lieferanten"}));
+    select(QStringLiteral("Lieferanten"));
+    dialogs.queueText(QStringLiteral("Zentrale"));
+    commands->MPrjNavNewItemClick();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(storedList(), QStringLiteral("Kunden\nKunden\\Meier\nKunden\\Meier\\2004\nLieferanten\nZentrale"));
+}

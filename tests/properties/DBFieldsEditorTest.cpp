@@ -305,6 +305,39 @@ TEST_F(DBFieldsEditorTest, ARefusedChangeRollsEverythingBack)
     EXPECT_EQ(archiveText(), before);
 }
 
+TEST_F(DBFieldsEditorTest, AColumnAndItsDefinitionChangeTogetherOrNotAtAll)
+{
+    // DOCFLD refuses a caption of more than 30 characters: the column statement that ran before it
+    // in the same transaction is undone.
+    const QString longCaption(31, QLatin1Char('x'));
+    TVxFieldInput input = editor->NewFieldInput();
+    input.Name = QStringLiteral("KUNDE");
+    input.Caption = longCaption;
+    dialogs.queueButton(Dialogs::Yes);
+    EXPECT_EQ(editor->Apply(input, true, TDBFieldsEditor::SnapshotOf(input)).outcome, TDBFieldsEditor::Outcome::Failed);
+    EXPECT_EQ(declaredType(QStringLiteral("KUNDE")), QString());
+    EXPECT_EQ(docfld(QStringLiteral("KUNDE")), QString());
+    EXPECT_EQ(fields->IndexOf(QStringLiteral("KUNDE")), -1);
+    EXPECT_FALSE(editor->Facts().TableStructureChanged);
+    EXPECT_TRUE(dm->AdoQueryDoc.isActive());
+
+    // The same for a change in place and for a rename.
+    addKunde();
+    const QString before = archiveText();
+    for (const char* name : {"KUNDE", "KUNDE2"}) {
+        TVxFieldInput change = kundeInput();
+        const TVxFieldSnapshot snapshot = TDBFieldsEditor::SnapshotOf(change);
+        change.Name = QLatin1String(name);
+        change.SizeText = QStringLiteral("60");
+        change.Caption = longCaption;
+        dialogs.queueButton(Dialogs::Yes);
+        EXPECT_EQ(editor->Apply(change, false, snapshot).outcome, TDBFieldsEditor::Outcome::Failed) << name;
+        EXPECT_EQ(archiveText(), before) << name;
+        EXPECT_EQ(declaredType(QStringLiteral("KUNDE")), QStringLiteral("TEXT(40)")) << name;
+        EXPECT_EQ(fields->Find(QStringLiteral("KUNDE"))->Caption, QStringLiteral("Kunde")) << name;
+    }
+}
+
 TEST_F(DBFieldsEditorTest, ChangesInPlaceAndOfTheDefinitionOnly)
 {
     addKunde();

@@ -210,4 +210,25 @@ TEST_F(DBFieldsFormTest, PendingChangesAreKeptUnlessDiscardedAndHidingWarns)
         form->grab().save(folder + QStringLiteral("/field-definitions.png"));
 }
 
+TEST_F(DBFieldsFormTest, AColumnOfAnUnknownTypeIsShownWithTheWarning)
+{
+    dm->AdoQueryDoc.close();
+    dm->AdoConnectDoc.execute(QStringLiteral("ALTER TABLE DOCUMENT ADD BETRAG MONEY"));
+    dm->AdoQueryDoc.open();
+    fields->AddDefaultDefinitions({QStringLiteral("BETRAG")});
+    form = std::make_unique<TFormDBFields>(*dm, *fields);
+    dialogs.clear();
+    select(QStringLiteral("BETRAG"));
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{QStringLiteral("Unbekannter Datentyp, führen Sie keine Änderungen an diesem Feld durch!")});
+    EXPECT_EQ(form->CoBoxDataType->currentIndex(), -1);
+    EXPECT_EQ(form->CoBoxEditStyle->count(), 0);
+    // Its caption can still be changed; its column stays as it is.
+    dialogs.clear();
+    type(form->EditCaption, QStringLiteral("Betrag"));
+    form->BtnApply->click();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    EXPECT_EQ(docfld(QStringLiteral("BETRAG")), QStringLiteral("BETRAG|Betrag|T|F|6|0|F"));
+}
+
 } // namespace
