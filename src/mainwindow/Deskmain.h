@@ -95,6 +95,8 @@ public:
     void LoadLayout(const QString& file);
     void SaveSearchValues();
     void FreeLayoutControls();
+    // Stores the grid's column widths, order, hidden columns and grouping with the user's settings.
+    void saveGridLayout();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,7 +114,6 @@ private:
     void connectGrid();
     void StartUp();
     void RegisterUserName();
-    void saveGridLayout();
     void saveBarLayout();
     void restoreBarLayout();
     void restoreGridLayout();

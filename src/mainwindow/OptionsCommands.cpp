@@ -128,9 +128,11 @@ void TOptionsCommands::ActFileDBFieldsExecute()
     TVxFieldChangeFacts facts;
     std::exception_ptr failure;
     {
-        // The dialog changes the catalogue's columns: the grid lets go of it meanwhile.
+        // The dialog changes the catalogue's columns: the grid lets go of it meanwhile, its layout
+        // stored as it is now.
         const SuspendedDisplay suspended(documents);
         documents.hooks().dataChange = nullptr;
+        m_window.saveGridLayout();
         m_window.model().setRecords(nullptr);
         try {
             TFormDBFields dialog(m_dm, m_core.fields(), &m_window);
@@ -143,8 +145,14 @@ void TOptionsCommands::ActFileDBFieldsExecute()
             failure = std::current_exception();
         }
     }
-    if ((facts.DefinitionsChanged || facts.LayoutDefinitionsChanged) && m_window.archiveCommands().ReloadArchive())
-        reattachGrid = false;
+    if (facts.DefinitionsChanged || facts.LayoutDefinitionsChanged) {
+        // Closed, the catalogue leaves the grid layout stored above as it is while the archive closes.
+        documents.close();
+        if (m_window.archiveCommands().ReloadArchive())
+            reattachGrid = false;
+        else if (m_dm.isArchiveOpen())
+            documents.open();
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

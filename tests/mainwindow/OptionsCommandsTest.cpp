@@ -108,6 +108,14 @@ TEST_F(OptionsCommandsTest, ANewFieldIsInTheArchiveTheGridAndTheLayoutAndDoxarel
 {
     ASSERT_TRUE(options().ActFileDBFields->isEnabled());
     EXPECT_EQ(options().ActFileDBFields->text(), QStringLiteral("&Felder definieren..."));
+    // The user's grid layout: a hidden column.
+    auto columnOf = [&](const QString& name) {
+        for (int column = 0; column < window->model().columnCount(); ++column)
+            if (window->model().headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole) == name)
+                return column;
+        return -1;
+    };
+    window->grid().setColumnHidden(columnOf(QStringLiteral("MAILFROM")), true);
     bool loadAllWhileOpen = true;
     bool gridAttachedWhileOpen = true;
     defineFields([&](TFormDBFields& dialog) {
@@ -125,6 +133,8 @@ TEST_F(OptionsCommandsTest, ANewFieldIsInTheArchiveTheGridAndTheLayoutAndDoxarel
     // The archive was opened again: the grid has the column, the definitions the field.
     EXPECT_TRUE(gridCaptions().contains(QStringLiteral("Kunde")));
     EXPECT_EQ(window->model().recordCount(), 2);
+    EXPECT_TRUE(window->grid().isColumnHidden(columnOf(QStringLiteral("MAILFROM"))));
+    EXPECT_FALSE(window->grid().isColumnHidden(columnOf(QStringLiteral("KUNDE"))));
     ASSERT_NE(core->fields().Find(QStringLiteral("KUNDE")), nullptr);
     EXPECT_EQ(dm().AdoConnectDoc.tableSchema(QStringLiteral("DOCUMENT"))
                   .columns.at(size_t(dm().AdoConnectDoc.tableSchema(QStringLiteral("DOCUMENT")).indexOf("KUNDE")))
