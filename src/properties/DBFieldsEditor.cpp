@@ -295,6 +295,12 @@ TDBFieldsEditor::ApplyResult TDBFieldsEditor::Apply(
             const bool typeChanged = typeText(input.Type) != snapshot.TypeText;
             const bool sizeChanged
                 = input.Type == TVxDataType::Text && input.SizeText.trimmed() != snapshot.SizeText.trimmed();
+            if ((nameChanged || typeChanged || sizeChanged) && IsProtected(snapshot.Name)) {
+                dialogs.error(Text::tr("Die Feldeigenschaften der geschützten Datenfelder (Namen in eckigen Klammern) "
+                                       "können nicht geändert werden."));
+                result.focus = TVxFieldPart::Name;
+                return result;
+            }
             if (nameChanged || typeChanged || sizeChanged) {
                 if (nameChanged) {
                     if (!askWarning(dialogs,
@@ -435,6 +441,8 @@ void TDBFieldsEditor::renameColumn(const QString& oldName, const TVxDBField& fie
             connection.execute(QStringLiteral("DELETE FROM ITEMLISTS WHERE ITMNAME = ?"), {field.FieldName});
             connection.execute(QStringLiteral("UPDATE ITEMLISTS SET ITMNAME = ?2 WHERE ITMNAME = ?1"), names);
         }
+        // A definition left from an earlier column of the new name gives way.
+        connection.execute(m_fields.DeleteStatement(field.FieldName));
         storeDefinition(oldName, field);
         if (progress) {
             progress->SetCaption(CapitaliseFirst(Text::tr("fertig")));
@@ -443,6 +451,10 @@ void TDBFieldsEditor::renameColumn(const QString& oldName, const TVxDBField& fie
             Pause(200);
         }
         transaction.commit();
+    }
+    if (m_fields.IndexOf(field.FieldName) >= 0) {
+        m_fields.Delete(field.FieldName, nullptr);
+        position = m_fields.IndexOf(oldName);
     }
     updateList(position, field);
     m_facts.RenamedFields.append({oldName, field.FieldName});

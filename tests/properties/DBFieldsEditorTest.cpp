@@ -199,8 +199,9 @@ TEST_F(DBFieldsEditorTest, RenamingKeepsEveryValueTheChoiceListAndLeavesNoTempor
     db.execute(QStringLiteral("UPDATE DOCUMENT SET KUNDE = 'Meier' WHERE DOCID = 1"));
     db.execute(QStringLiteral("UPDATE DOCUMENT SET KUNDE = 'Müller' WHERE DOCID = 2"));
     db.execute(QStringLiteral("INSERT INTO ITEMLISTS (ITMNAME, ITMLIST) VALUES ('KUNDE', 'Meier\nMüller')"));
-    // A list left under the new name by a field deleted long ago gives way.
+    // A list and a definition left under the new name by a field deleted long ago give way.
     db.execute(QStringLiteral("INSERT INTO ITEMLISTS (ITMNAME, ITMLIST) VALUES ('KUNDE2', 'alt')"));
+    fields->Add(QStringLiteral("KUNDE2"), QStringLiteral("alt"), &db, false, 0, 3, false, true);
 
     TVxFieldInput input = kundeInput();
     const TVxFieldSnapshot snapshot = TDBFieldsEditor::SnapshotOf(input);
@@ -227,7 +228,8 @@ TEST_F(DBFieldsEditorTest, RenamingKeepsEveryValueTheChoiceListAndLeavesNoTempor
     EXPECT_EQ(docfld(QStringLiteral("KUNDE2")), QStringLiteral("KUNDE2|Kunde|T|F|3|0|F"));
     EXPECT_EQ(docfld(QStringLiteral("KUNDE")), QString());
     EXPECT_EQ(fields->IndexOf(QStringLiteral("KUNDE")), -1);
-    EXPECT_GE(fields->IndexOf(QStringLiteral("KUNDE2")), 0);
+    EXPECT_EQ(fields->Names().count(QStringLiteral("KUNDE2")), 1);
+    EXPECT_EQ(fields->Find(QStringLiteral("KUNDE2"))->Caption, QStringLiteral("Kunde"));
     const TVxFieldChangeFacts& facts = editor->Facts();
     EXPECT_TRUE(facts.TableStructureChanged && facts.LayoutDefinitionsChanged && facts.DefinitionsChanged);
     EXPECT_EQ(facts.RenamedFields, (QList<QPair<QString, QString>>{{"KUNDE", "KUNDE2"}}));
@@ -412,6 +414,16 @@ TEST_F(DBFieldsEditorTest, DeletingAsksSeparatelyForTheChoiceList)
         db.execute(QStringLiteral("DELETE FROM ITEMLISTS"));
         dialogs.clear();
     }
+    // The column of a protected field stays as it is.
+    dialogs.clear();
+    TVxFieldInput name = editor->InputOf(QStringLiteral("NAME"));
+    const TVxFieldSnapshot snapshot = TDBFieldsEditor::SnapshotOf(name);
+    name.SizeText = QStringLiteral("60");
+    EXPECT_EQ(editor->Apply(name, false, snapshot).outcome, TDBFieldsEditor::Outcome::Stopped);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{QStringLiteral("Die Feldeigenschaften der geschützten Datenfelder (Namen in eckigen Klammern) "
+                                   "können nicht geändert werden.")});
+    dialogs.clear();
     // Protected fields cannot go, and a declined question changes nothing.
     EXPECT_EQ(editor->Delete(QStringLiteral("NAME")), TDBFieldsEditor::Outcome::Stopped);
     addKunde();
