@@ -1,5 +1,6 @@
 #include "archive/DataMod.h"
 #include "mainwindow/Deskmain.h"
+#include "mainwindow/dialogs/DeleteFileDlg.h"
 #include "platform/Errors.h"
 #include "platform/SystemInfo.h"
 #include "platform/widgets/QtDialogs.h"
@@ -43,8 +44,7 @@ private:
 int main(int argc, char** argv)
 {
     DoxarelApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Doxarel"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Doxarel"));
+    SetApplicationNames();
 
     QtDialogs dialogs;
     // The data module first, then the windows; the data module is destroyed last.
@@ -58,6 +58,8 @@ int main(int argc, char** argv)
         }
     };
     TFormMain mainWindow(core);
+    dialogs.setDeleteDialog(
+        [&mainWindow](Dialogs::DeleteRequest& request) { return mainWindow.deleteFileDialog().Ask(request); });
     mainWindow.show();
     const int status = app.exec();
     app.reportError = nullptr;

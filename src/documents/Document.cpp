@@ -245,16 +245,24 @@ bool TDravonelDocument::CreateFile()
     return FileExists();
 }
 
-bool TDravonelDocument::ShellVerb(const QString& verb)
+bool TDravonelDocument::ShellVerb(const QString& verb, const QString& printer)
 {
+    const bool printing = verb.compare(QLatin1String("print"), Qt::CaseInsensitive) == 0;
     if (Kind() == dtkNote) {
         if (noteVerbHandler())
             noteVerbHandler()(*this, verb);
+        else
+            dialogs().information(
+                (printing ? Text::tr("Die interne Notiz \"%1\" kann nicht gedruckt werden: Der Notizeditor ist in "
+                                     "dieser Version noch nicht enthalten.")
+                          : Text::tr("Die interne Notiz \"%1\" kann nicht geöffnet werden: Der Notizeditor ist in "
+                                     "dieser Version noch nicht enthalten."))
+                    .arg(Dataset.hasField(DocColumn::Name) ? GetField(DocColumn::Name) : QString()));
         return false;
     }
     const QString file = FileName();
-    if (verb.compare(QLatin1String("print"), Qt::CaseInsensitive) == 0)
-        return m_shell.print(file);
+    if (printing)
+        return m_shell.print(file, printer);
     if (verb.compare(QLatin1String("properties"), Qt::CaseInsensitive) == 0)
         return ShowFileProperties(file, dialogs());
     if (verb.compare(QLatin1String("open"), Qt::CaseInsensitive) == 0)
@@ -262,15 +270,18 @@ bool TDravonelDocument::ShellVerb(const QString& verb)
     return false;
 }
 
-void TDravonelDocument::Open()
+bool TDravonelDocument::Open()
 {
-    ShellVerb(QStringLiteral("open"));
+    bool opened = ShellVerb(QStringLiteral("open"));
+    if (Kind() == dtkNote)
+        opened = static_cast<bool>(noteVerbHandler());
     DocumentOpened = true;
+    return opened;
 }
 
-bool TDravonelDocument::Print()
+bool TDravonelDocument::Print(const QString& printer)
 {
-    return ShellVerb(QStringLiteral("print"));
+    return ShellVerb(QStringLiteral("print"), printer);
 }
 
 bool TDravonelDocument::Preview()

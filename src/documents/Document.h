@@ -81,9 +81,12 @@ public:
     // Makes the document file of a new record (called before the record is saved); answers
     // whether the file named by FILENAME exists afterwards.
     bool CreateFile();
-    bool ShellVerb(const QString& verb);
-    void Open();
-    bool Print();
+    // Notes go to the note editor ("open", "print"), which says so while there is none; other
+    // documents to the shell, printing on the printer given (the default one when empty).
+    bool ShellVerb(const QString& verb, const QString& printer = {});
+    // Answers whether the document was handed to its program or to the note editor.
+    bool Open();
+    bool Print(const QString& printer = {});
     bool Preview();
     bool OpenWith();
     // Renames the document file (asking for the name when none is given) and stores the new
@@ -179,6 +182,17 @@ bool CopyDocFiles(
     const QStringList& sources, const QString& targetFolder, Dialogs& dialogs, ProgressSink* progress = nullptr);
 bool MoveDocFiles(
     const QStringList& sources, const QString& targetFolder, Dialogs& dialogs, ProgressSink* progress = nullptr);
-// To the desktop's trash, asking first when confirm is set.
+// To the desktop's trash, asking first when confirm is set; a file that could not be moved is
+// named in an error message.
 bool RecycleFiles(
+    const QStringList& files, bool confirm, Dialogs& dialogs, Shell& shell, ProgressSink* progress = nullptr);
+// The same without the error message: the caller names the files that stayed.
+struct RecycleResult
+{
+    bool declined = false; // the user answered No: nothing was moved
+    bool cancelled = false;
+    QStringList failed; // the files that could not be moved to the trash
+    bool ok() const { return !declined && !cancelled && failed.isEmpty(); }
+};
+RecycleResult RecycleFilesQuietly(
     const QStringList& files, bool confirm, Dialogs& dialogs, Shell& shell, ProgressSink* progress = nullptr);

@@ -373,40 +373,49 @@ bool MoveDocFiles(const QStringList& sources, const QString& targetFolder, Dialo
         sources, targetFolder, dialogs, progress, &FileOperations::moveFiles, Text::tr("Dokumentdateien verschieben"));
 }
 
-bool RecycleFiles(const QStringList& files, bool confirm, Dialogs& dialogs, Shell& shell, ProgressSink* progress)
+RecycleResult RecycleFilesQuietly(
+    const QStringList& files, bool confirm, Dialogs& dialogs, Shell& shell, ProgressSink* progress)
 {
+    RecycleResult result;
     if (files.isEmpty())
-        return true;
+        return result;
     if (confirm) {
         const QString question = files.size() == 1
             ? Text::tr("Möchten Sie \"%1\" wirklich in den Papierkorb verschieben?").arg(files.first())
             : Text::tr("Möchten Sie diese %1 Dateien wirklich in den Papierkorb verschieben?").arg(files.size());
-        if (dialogs.message(Dialogs::Kind::Confirmation, question, Dialogs::Yes | Dialogs::No) != Dialogs::Yes)
-            return false;
+        if (dialogs.message(Dialogs::Kind::Confirmation, question, Dialogs::Yes | Dialogs::No) != Dialogs::Yes) {
+            result.declined = true;
+            return result;
+        }
     }
     TitledProgress titled(progress, Text::tr("Dateien löschen"));
     if (progress) {
         titled.setMaximum(int(files.size()));
         titled.setPosition(0);
     }
-    QStringList failed;
     int done = 0;
     for (const QString& file : files) {
-        if (progress && titled.cancelled())
-            return false;
+        if (progress && titled.cancelled()) {
+            result.cancelled = true;
+            return result;
+        }
         if (progress)
             titled.setText(QFileInfo(file).fileName());
         if (!shell.moveToTrash({file}))
-            failed.append(file);
+            result.failed.append(file);
         if (progress)
             titled.setPosition(++done);
     }
-    if (!failed.isEmpty()) {
+    return result;
+}
+
+bool RecycleFiles(const QStringList& files, bool confirm, Dialogs& dialogs, Shell& shell, ProgressSink* progress)
+{
+    const RecycleResult result = RecycleFilesQuietly(files, confirm, dialogs, shell, progress);
+    if (!result.failed.isEmpty())
         dialogs.error(Text::tr("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden.")
-                          .arg(failed.join(QStringLiteral("\", \""))));
-        return false;
-    }
-    return true;
+                          .arg(result.failed.join(QStringLiteral("\", \""))));
+    return result.ok();
 }
 
 // --- the file-properties window -----------------------------------------------------------

@@ -9,10 +9,12 @@
 #include "documents/ApplicationComboBox.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
+#include "documents/DocumentWindows.h"
 #include "documents/Macros.h"
 #include "fulltext/FtiThread.h"
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
@@ -21,6 +23,8 @@
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "mainwindow/ViewCommands.h"
+#include "mainwindow/dialogs/DeleteFileDlg.h"
+#include "mainwindow/dialogs/Warten.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
@@ -52,6 +56,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -111,12 +116,18 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     // The command units, each with its actions.
     m_archive = new TArchiveCommands(*this, core);
     m_document = new TDocumentCommands(*this, core);
+    m_documentDelete = new TDocumentDeleteCommands(*this, core);
     m_search = new TSearchCommands(*this, core);
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
     m_options = new TOptionsCommands(*this, core);
-    m_commandUnits = {m_archive, m_document, m_search, m_view, m_header, m_options};
+    m_commandUnits = {m_archive, m_document, m_documentDelete, m_search, m_view, m_header, m_options};
     createMenus();
+    // The progress window, the deletion dialog and the document windows (open with, file
+    // properties) serve the whole run.
+    FormWarten = std::make_unique<TWartenForm>(m_dm.dialogs());
+    FormDeleteFileDlg = std::make_unique<TFormDeleteFileDlg>();
+    InstallDocumentWindows(m_dm.dialogs(), this);
 
     m_pages = new QStackedWidget(this);
     createNoArchivePanel();
@@ -439,6 +450,24 @@ QList<int> TFormMain::selectedRecords() const
     return records;
 }
 
+QList<int> TFormMain::selectedRecordsInSelectionOrder() const
+{
+    // The ranges of the selection keep the order in which they were selected.
+    QList<int> records;
+    QSet<int> seen; // in the editing mode the cells of a row are selected one by one
+    const QItemSelection selection = DBGridDoc->selectionModel()->selection();
+    for (const QItemSelectionRange& range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            const int record = m_model->recordOf(m_model->index(row, 0, range.parent()));
+            if (record >= 0 && !seen.contains(record)) {
+                seen.insert(record);
+                records << record;
+            }
+        }
+    }
+    return records;
+}
+
 bool TFormMain::postPendingEdits()
 {
     try {
@@ -526,6 +555,7 @@ void TFormMain::createMenus()
     // The units' actions.
     const TArchiveCommands& a = *m_archive;
     const TDocumentCommands& d = *m_document;
+    const TDocumentDeleteCommands& dd = *m_documentDelete;
     const TSearchCommands& s = *m_search;
     const TViewCommands& v = *m_view;
     QMenu* file = menuBar()->addMenu(QStringLiteral("Da&tei"));
@@ -542,9 +572,24 @@ void TFormMain::createMenus()
     file->addSeparator();
     file->addAction(a.ActFileExit);
 
-    QMenu* document = menuBar()->addMenu(QStringLiteral("&Dokument"));
+    // "&Dokument": the places of the commands still to come (new, copy, scan, browser, slideshow,
+    // send to, properties) are kept in their order.
+    QMenu* document = menuBar()->addMenu(tr("&Dokument"));
     document->setObjectName(QStringLiteral("MDocument"));
-    document->addAction(d.ActDocOpen);
+    QMenu* documentNew = document->addMenu(tr("&Neu"));
+    documentNew->setObjectName(QStringLiteral("MDocNew"));
+    documentNew->addSeparator();
+    documentNew->addAction(d.ActDocExplorer);
+    document->addActions({d.ActDocOpen, d.ActDocOpenWith});
+    document->addMenu(d.MDocOpenLastItems);
+    document->addSeparator();
+    document->addActions({d.ActDocPreview, d.ActDocPrint});
+    document->addSeparator();
+    document->addActions({dd.ActDocDelete, d.ActDocApiShowPropDlg});
+    PopupOpenDoc = new QMenu(this);
+    PopupOpenDoc->setObjectName(QStringLiteral("PopupOpenDoc"));
+    PopupOpenDoc->addActions({d.ActDocOpen, d.ActDocOpenWith});
+    PopupOpenDoc->addMenu(d.MDocOpenLastItems);
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("Such&en"));
     search->setObjectName(QStringLiteral("MSearch"));
@@ -579,7 +624,11 @@ void TFormMain::createMenus()
         toolBar->setVisible(visible);
         return toolBar;
     };
-    bar("dxBarDocument", QStringLiteral("Dokument"), {d.ActDocOpen}, true);
+    QToolBar* documentBar = bar("dxBarDocument", QStringLiteral("Dokument"), {d.ActDocOpen, d.ActDocPreview}, true);
+    if (auto* open = qobject_cast<QToolButton*>(documentBar->widgetForAction(d.ActDocOpen))) {
+        open->setMenu(PopupOpenDoc);
+        open->setPopupMode(QToolButton::MenuButtonPopup);
+    }
     bar("dxBarSearch", QStringLiteral("Suche"), {s.ActSearchReset}, true);
     bar("dxBarView", QStringLiteral("Ansicht"), {v.ActViewShowGroupPanel, v.ActViewGridEditing}, true);
     bar("dxBarDBNavigator", QStringLiteral("Datenbank-Navigation"),
@@ -588,9 +637,10 @@ void TFormMain::createMenus()
     // The grid's popup; the group commands only while the grid is grouped.
     DokTablePopup = new QMenu(this);
     DokTablePopup->setObjectName(QStringLiteral("DokTablePopup"));
-    DokTablePopup->addAction(d.ActDocOpen);
+    DokTablePopup->addMenu(documentNew);
+    DokTablePopup->addActions({d.ActDocOpen, d.ActDocPreview});
     DokTablePopup->addSeparator();
-    DokTablePopup->addAction(v.ActViewGridEditing);
+    DokTablePopup->addActions({d.ActDocApiShowPropDlg, v.ActViewGridEditing, dd.ActDocDelete});
     DokTablePopup->addSeparator();
     DokTablePopup->addActions(
         {v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewFullExpand, v.ActViewFullCollapse});
@@ -907,6 +957,7 @@ bool TFormMain::UnloadArchive()
         FreeLayoutControls();
     }
     m_currentDocument.reset();
+    m_document->ClearRecentDocuments();
     ProjectNavigator->LoadItems({});
     m_search->clearOtherFieldsMenu();
     m_model->setRecords(nullptr);
@@ -919,6 +970,11 @@ void TFormMain::SetArchiveVisible(bool visible)
 {
     m_pages->setCurrentWidget(visible ? m_pages->widget(1) : m_noArchivePanel);
     UpdateActions();
+}
+
+void SetApplicationNames()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Doxarel"));
 }
 
 void TFormMain::UpdateCaption()

@@ -21,7 +21,9 @@ class RecordViews;
 class TArchiveCommands;
 class TDModul;
 class TDocumentCommands;
+class TDocumentDeleteCommands;
 class TDravonelDocument;
+class TFormDeleteFileDlg;
 class THeaderPopup;
 class TOptionsCommands;
 class TProjectNavigatorCommands;
@@ -29,7 +31,12 @@ class TSearchCommands;
 class TSearchPanel;
 class TViewCommands;
 class TVxTreeView;
+class TWartenForm;
 class TWindowCommands;
+
+// The program's name for the desktop, set once at start. No display name is set: Qt would append it
+// to every window title ("… — Doxarel"), and the main window's title is its own.
+void SetApplicationNames();
 
 // The main window's frame: the catalogue with its grid, group panel and table info line, the search
 // panel, the project navigator, the menus, bars and the status bar. Its commands are units of their
@@ -45,6 +52,7 @@ public:
     // --- the command units
     TArchiveCommands& archiveCommands() const { return *m_archive; }
     TDocumentCommands& documentCommands() const { return *m_document; }
+    TDocumentDeleteCommands& documentDeleteCommands() const { return *m_documentDelete; }
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
@@ -79,6 +87,8 @@ public:
     bool HasSelectedDocument() const;
     // The selected records (numbers of the document record set), ascending.
     QList<int> selectedRecords() const;
+    // The same in the order they were selected.
+    QList<int> selectedRecordsInSelectionOrder() const;
     // Saves a pending change of the current record; a refused one is reported and answers false.
     bool postPendingEdits();
     // Shows the document record set's result in the grid under the title.
@@ -97,6 +107,11 @@ public:
     void FreeLayoutControls();
     // Stores the grid's column widths, order, hidden columns and grouping with the user's settings.
     void saveGridLayout();
+
+    // --- the progress window and the deletion dialog, made once and kept for the run
+    // (Windows of their own, not children of the main window.)
+    TWartenForm& progressWindow() const { return *FormWarten; }
+    TFormDeleteFileDlg& deleteFileDialog() const { return *FormDeleteFileDlg; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -128,6 +143,7 @@ private:
     TDModul& m_dm;
     TArchiveCommands* m_archive = nullptr;
     TDocumentCommands* m_document = nullptr;
+    TDocumentDeleteCommands* m_documentDelete = nullptr;
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
@@ -150,6 +166,9 @@ private:
     TProjectNavigatorCommands* m_prjNav = nullptr;
     QMenu* PopupBtnSearch = nullptr;
     QMenu* DokTablePopup = nullptr;
+    QMenu* PopupOpenDoc = nullptr;
+    std::unique_ptr<TWartenForm> FormWarten;
+    std::unique_ptr<TFormDeleteFileDlg> FormDeleteFileDlg;
     std::unique_ptr<GridColumns> m_gridColumns;
     std::unique_ptr<RecordViews> m_recordViews;
     QProgressBar* m_statusProgress = nullptr;

@@ -36,6 +36,18 @@ bool Dialogs::confirm(const QString& text, int helpTopic)
     return message(Kind::Confirmation, text, withHelp(Yes | No, helpTopic), helpTopic) == Yes;
 }
 
+Dialogs::Button Dialogs::askDelete(DeleteRequest& request)
+{
+    request.deleteFiles = false;
+    request.confirmEach = false;
+    return message(Kind::Confirmation, request.question, Yes | No, 0, No) == Yes ? Yes : No;
+}
+
+std::optional<QString> Dialogs::printer(const QStringList&, const QString&)
+{
+    return std::nullopt;
+}
+
 Dialogs::Button Dialogs::unansweredButton(Buttons buttons, Button defaultButton)
 {
     if (defaultButton != NoButton && defaultButton != Help && offers(buttons, defaultButton))
@@ -109,7 +121,11 @@ Dialogs::Button ScriptedDialogs::message(
     m_asked.append(asked);
     if (m_echo)
         m_echo(text);
+    return nextButton(buttons, defaultButton);
+}
 
+Dialogs::Button ScriptedDialogs::nextButton(Buttons buttons, Button defaultButton)
+{
     if (!m_buttons.isEmpty())
         return m_buttons.takeFirst();
     if (m_answerYes) {
@@ -119,6 +135,29 @@ Dialogs::Button ScriptedDialogs::message(
         }
     }
     return unansweredButton(buttons, defaultButton);
+}
+
+Dialogs::Button ScriptedDialogs::askDelete(DeleteRequest& request)
+{
+    Asked asked;
+    asked.what = QStringLiteral("delete");
+    asked.kind = Kind::Confirmation;
+    asked.text = request.question;
+    asked.buttons = Yes | No | Help;
+    asked.helpTopic = 1050;
+    m_asked.append(asked);
+    if (m_echo)
+        m_echo(request.question);
+    const Button answer = nextButton(Yes | No, No);
+    request.deleteFiles = request.filesPossible && m_deleteFiles;
+    request.confirmEach = request.deleteFiles && m_confirmEach;
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::printer(const QStringList& printers, const QString& current)
+{
+    return nextText(
+        {QStringLiteral("printer"), Kind::Information, printers.join(QLatin1Char('\n')), NoButton, 0, {}, current});
 }
 
 std::optional<QString> ScriptedDialogs::nextText(Asked asked)

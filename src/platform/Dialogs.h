@@ -62,6 +62,22 @@ public:
     virtual std::optional<QString> colour(const QString& current) = 0;
     virtual std::optional<QString> font(const QString& current) = 0;
 
+    // The question before documents are deleted, with its two choices: the files too ("&Datei(en)
+    // löschen", offered only when filesPossible), and each file confirmed on its own ("&Einzeln
+    // bestätigen"). The choices are read after a Yes.
+    struct DeleteRequest
+    {
+        QString question;
+        bool filesPossible = true;
+        bool deleteFiles = false;
+        bool confirmEach = false;
+    };
+    // Answers Yes or No. Without a deletion dialog of its own it asks Yes/No and keeps the files.
+    virtual Button askDelete(DeleteRequest& request);
+    // The choice of a printer among the printers, the current one chosen at first; nullopt when
+    // cancelled. Without a printer dialog of its own nothing is chosen.
+    virtual std::optional<QString> printer(const QStringList& printers, const QString& current);
+
     // Shorthands for the standard boxes; with a help topic they offer a Help button too.
     void information(const QString& text, int helpTopic = 0);
     void warning(const QString& text, int helpTopic = 0);
@@ -92,13 +108,16 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString what; // "message", "input", "open", "save", "folder", "colour", "font"
+        // "message", "input", "open", "save", "folder", "colour", "font", "delete", "printer"
+        QString what;
         Kind kind = Kind::Information;
         QString text; // the message, the prompt of an input box, the title of a file or folder dialog
         Buttons buttons = NoButton;
         int helpTopic = 0;
         QString title;
-        QString preset; // the value offered: input text, file path, folder, colour, font
+        // The value offered: input text, file path, folder, colour, font, the current printer (the
+        // printers are the text, one a line).
+        QString preset;
     };
 
     void setAnswerYes(bool yes) { m_answerYes = yes; }
@@ -108,6 +127,13 @@ public:
     // The answer of the next input, file, folder, colour or font request; nullopt cancels it. For
     // openFileNames the text holds the names one per line.
     void queueText(std::optional<QString> text) { m_texts.append(text); }
+    // The check boxes of the deletion question, as the user leaves them ticked for the run; the
+    // files only where they are offered, each file confirmed only with the files.
+    void setDeleteChoices(bool deleteFiles, bool confirmEach)
+    {
+        m_deleteFiles = deleteFiles;
+        m_confirmEach = confirmEach;
+    }
 
     const QList<Asked>& asked() const { return m_asked; }
     QStringList messages() const; // the texts of all messages, in order
@@ -122,11 +148,18 @@ public:
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QString> colour(const QString& current) override;
     std::optional<QString> font(const QString& current) override;
+    // Recorded as "delete" (text: the question) and answered from the button queue like a message.
+    Button askDelete(DeleteRequest& request) override;
+    // Answered from the text queue; with answerYes the current printer.
+    std::optional<QString> printer(const QStringList& printers, const QString& current) override;
 
 private:
     std::optional<QString> nextText(Asked asked);
+    Button nextButton(Buttons buttons, Button defaultButton);
 
     bool m_answerYes = false;
+    bool m_deleteFiles = false;
+    bool m_confirmEach = false;
     std::function<void(const QString&)> m_echo;
     QList<Button> m_buttons;
     QList<std::optional<QString>> m_texts;

@@ -53,6 +53,11 @@ Result moveFiles(const Transfers& transfers, ProgressSink* progress = nullptr, c
 // that name is not replaced, but a change of letter case alone is allowed.
 Result renameFile(const QString& source, const QString& newName);
 
+// Whether another program holds the file: it exists but cannot be opened for reading and writing,
+// or an open file elsewhere holds a lock on it (a record lock of fcntl, as office programs take on
+// the documents they edit, or a lock of flock). A missing file is not locked.
+bool isLocked(const QString& path);
+
 // Writes the contents to path in one piece (a temporary file renamed over the target), making the
 // folder when missing; a failure leaves any earlier file as it was.
 bool writeFileAtomically(const QString& path, const QByteArray& contents);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -25,9 +26,10 @@ bool startDetached(const QString& program, const QStringList& arguments, const Q
 }
 } // namespace
 
-LinuxShell::LinuxShell(QString opener, QString printCommand)
+LinuxShell::LinuxShell(QString opener, QString printCommand, QString printerQuery)
     : m_opener(std::move(opener))
     , m_printCommand(std::move(printCommand))
+    , m_printerQuery(std::move(printerQuery))
 {
 }
 
@@ -83,6 +85,58 @@ bool LinuxShell::print(const QString& file, const QString& printer)
         return false;
     }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QStringList LinuxShell::queryPrinters(const QString& option) const
+{
+    const QString program = findProgram(m_printerQuery);
+    if (program.isEmpty())
+        return {};
+    QProcess process;
+    // The default printer's line is read by its words, which CUPS translates.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start(program, {option});
+    if (!process.waitForStarted())
+        return {};
+    if (!process.waitForFinished(m_printTimeout)) {
+        process.kill();
+        process.waitForFinished();
+        return {};
+    }
+    if (process.exitStatus() != QProcess::NormalExit)
+        return {};
+    QStringList lines;
+    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    return lines;
+}
+
+QStringList LinuxShell::printers()
+{
+    QStringList names;
+    for (const QString& line : queryPrinters(QStringLiteral("-e"))) {
+        // One destination a line; a name has no blanks.
+        const QString name = line.section(QLatin1Char(' '), 0, 0);
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
+QString LinuxShell::defaultPrinter()
+{
+    // "system default destination: NAME" or "no system default destination".
+    for (const QString& line : queryPrinters(QStringLiteral("-d"))) {
+        const qsizetype colon = line.lastIndexOf(QLatin1Char(':'));
+        if (line.startsWith(QLatin1String("system default destination")) && colon > 0)
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
 }
 
 bool LinuxShell::moveToTrash(const QStringList& files)

@@ -20,6 +20,10 @@ public:
     // Prints the file with the default or the named printer; answers whether the print job was
     // accepted.
     virtual bool print(const QString& file, const QString& printer = {}) = 0;
+    // The printers the system knows (their names as print() takes them), and the user's default
+    // printer ("" when there is none). Choosing a printer never changes the default.
+    virtual QStringList printers() { return {}; }
+    virtual QString defaultPrinter() { return {}; }
     // Moves the files to the desktop's trash; answers whether all of them went there (it goes on
     // with the others after a failure).
     virtual bool moveToTrash(const QStringList& files) = 0;
@@ -29,15 +33,19 @@ public:
     virtual bool openWith(const QString& program, const QString& file) = 0;
 };
 
-// The desktop's own tools: xdg-open and CUPS' lp.
+// The desktop's own tools: xdg-open and CUPS' lp and lpstat.
 class LinuxShell : public Shell
 {
 public:
     // The programs used can be replaced (tests use scripts that record their arguments).
-    explicit LinuxShell(QString opener = QStringLiteral("xdg-open"), QString printCommand = QStringLiteral("lp"));
+    explicit LinuxShell(QString opener = QStringLiteral("xdg-open"), QString printCommand = QStringLiteral("lp"),
+        QString printerQuery = QStringLiteral("lpstat"));
 
     bool open(const QString& fileOrUrl, const QString& parameters = {}, const QString& workFolder = {}) override;
     bool print(const QString& file, const QString& printer = {}) override;
+    // The CUPS destinations ("lpstat -e") and the default one ("lpstat -d").
+    QStringList printers() override;
+    QString defaultPrinter() override;
     bool moveToTrash(const QStringList& files) override;
     bool openWith(const QString& program, const QString& file) override;
 
@@ -50,8 +58,12 @@ public:
     static QStringList commandWithFile(const QString& commandLine, const QString& file);
 
 private:
+    // The lines the printer query writes for the option, read in the C locale; empty when it fails.
+    QStringList queryPrinters(const QString& option) const;
+
     QString m_opener;
     QString m_printCommand;
+    QString m_printerQuery;
     int m_printTimeout = 30000;
 };
 
@@ -69,6 +81,12 @@ public:
     };
 
     void setResult(Operation operation, bool result);
+    // What printers() and defaultPrinter() answer.
+    void setPrinters(const QStringList& printers, const QString& defaultPrinter)
+    {
+        m_printers = printers;
+        m_defaultPrinter = defaultPrinter;
+    }
     const QList<Call>& calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
 
@@ -76,10 +94,14 @@ public:
     bool print(const QString& file, const QString& printer = {}) override;
     bool moveToTrash(const QStringList& files) override;
     bool openWith(const QString& program, const QString& file) override;
+    QStringList printers() override { return m_printers; }
+    QString defaultPrinter() override { return m_defaultPrinter; }
 
 private:
     bool answer(Operation operation, QStringList arguments);
 
     QList<Call> m_calls;
     bool m_results[4] = {true, true, true, true};
+    QStringList m_printers;
+    QString m_defaultPrinter;
 };

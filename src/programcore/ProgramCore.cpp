@@ -30,8 +30,9 @@ private:
 };
 
 ProgramCore::ProgramCore(const QString& programFolder, const QString& settingsFolder, Dialogs& dialogs,
-    const QString& userName, const QString& computerName)
+    const QString& userName, const QString& computerName, Shell* shell)
     : m_hives(settingsFolder.isEmpty() ? defaultSettingsFolder() : settingsFolder)
+    , m_shell(shell ? shell : &m_linuxShell)
 {
     const QString common
         = SettingsCatalogue::readText(m_hives, *SettingsCatalogue::find(QStringLiteral("CommonFilesPath")));
@@ -42,7 +43,7 @@ ProgramCore::ProgramCore(const QString& programFolder, const QString& settingsFo
     m_dm->Records().fieldRules = m_fieldRules.get();
     m_query = std::make_unique<DocumentQuery>(*m_dm);
     m_dm->Records().setQueryRunner(m_query.get());
-    m_documentFiles = std::make_unique<TDocumentFileMaker>(*m_dm, m_dm->Settings, m_shell);
+    m_documentFiles = std::make_unique<TDocumentFileMaker>(*m_dm, m_dm->Settings, *m_shell);
     m_dm->Records().documentFiles = m_documentFiles.get();
     // Saved records hand their words to the index thread.
     m_fulltext = std::make_unique<TFtiIndex>(*m_dm, m_query.get());
@@ -51,7 +52,7 @@ ProgramCore::ProgramCore(const QString& programFolder, const QString& settingsFo
     // APPLNAME also gives the words of the document type's caption.
     m_fulltext->Words().TypeCaption
         = [this](const QString& key) -> QString { return applications().CaptionOfKey(key); };
-    m_macros = std::make_unique<TMacroInterpreter>(*m_dm, m_shell);
+    m_macros = std::make_unique<TMacroInterpreter>(*m_dm, *m_shell);
     m_dm->ExpandLine = [this](const QString& line) { return m_macros->ExpandMacros(line); };
     // Stored defaults come from files made elsewhere: the restricted form, which asks nothing.
     m_dm->ExpandText = [this](const QString& text) -> QString {

@@ -20,15 +20,17 @@ class TMacroInterpreter;
 class ProgramCore
 {
 public:
+    // The shell hands documents to the desktop (the desktop's own tools unless another is given,
+    // which must outlive the core).
     ProgramCore(const QString& programFolder, const QString& settingsFolder, Dialogs& dialogs, const QString& userName,
-        const QString& computerName);
+        const QString& computerName, Shell* shell = nullptr);
     ~ProgramCore();
 
     RegistryHives& settings() { return m_hives; }
     TDModul& dm() { return *m_dm; }
     TVxDBFields& fields() { return *m_fields; }
     DocumentQuery& query() { return *m_query; }
-    Shell& shell() { return m_shell; }
+    Shell& shell() { return *m_shell; }
     // The full-text index: word rules, the index thread, rebuild and statistics.
     TFtiIndex& fulltext() { return *m_fulltext; }
     // The macro interpreter, installed as the data module's expansion of lines and stored texts.
@@ -56,7 +58,8 @@ private:
     std::unique_ptr<TVxDBFields> m_fields;
     std::unique_ptr<FieldRules> m_fieldRules;
     std::unique_ptr<DocumentQuery> m_query;
-    LinuxShell m_shell;
+    LinuxShell m_linuxShell;
+    Shell* m_shell;
     std::unique_ptr<DocumentFiles> m_documentFiles;
     std::unique_ptr<TFtiIndex> m_fulltext;
     std::unique_ptr<TMacroInterpreter> m_macros;

@@ -230,15 +230,19 @@ TEST_F(DocumentTest, OpenPrintAndPreviewGoThroughTheShell)
     const QString file = saved(1, "Brief", ".txt", TestEnv::writeFile("Brief.txt", "x"));
     auto doc = document();
     TDravonelDocument::DocumentOpened = false;
-    doc.Open();
+    EXPECT_TRUE(doc.Open());
     EXPECT_TRUE(TDravonelDocument::DocumentOpened);
-    EXPECT_TRUE(doc.Print());
+    EXPECT_TRUE(doc.Print("Buero"));
     shell.setResult(RecordingShell::Operation::Print, false);
     EXPECT_FALSE(doc.Print()) << "the shell's answer is the result";
     ASSERT_EQ(shell.calls().size(), 3);
     EXPECT_EQ(shell.calls()[0].operation, RecordingShell::Operation::Open);
     EXPECT_EQ(shell.calls()[0].arguments.value(0), file);
     EXPECT_EQ(shell.calls()[1].operation, RecordingShell::Operation::Print);
+    EXPECT_EQ(shell.calls()[1].arguments, QStringList({file, "Buero"})) << "on the printer chosen";
+    EXPECT_EQ(shell.calls()[2].arguments, QStringList({file, ""})) << "on the default printer";
+    shell.setResult(RecordingShell::Operation::Open, false);
+    EXPECT_FALSE(doc.Open());
 
     settings.ApplCfg.PreviewExe = TestEnv::home() + "viewer";
     EXPECT_FALSE(doc.Preview());
@@ -260,8 +264,20 @@ TEST_F(DocumentTest, NotesGoToTheNoteEditor)
     auto doc = document();
     EXPECT_FALSE(doc.ShellVerb("open"));
     EXPECT_FALSE(doc.Print());
+    EXPECT_TRUE(doc.Open()) << "the note editor has it";
     TDravonelDocument::setNoteVerbHandler({});
-    EXPECT_EQ(verbs, QStringList({"open", "print"}));
+    EXPECT_EQ(verbs, QStringList({"open", "print", "open"}));
+    EXPECT_TRUE(shell.calls().isEmpty());
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Without a note editor the user is told so.
+    EXPECT_FALSE(doc.Open());
+    EXPECT_FALSE(doc.Print("Buero"));
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Die interne Notiz \"Notiz\" kann nicht geöffnet werden: Der Notizeditor ist in dieser Version "
+                     "noch nicht enthalten.",
+            "Die interne Notiz \"Notiz\" kann nicht gedruckt werden: Der Notizeditor ist in dieser Version noch "
+            "nicht enthalten."}));
     EXPECT_TRUE(shell.calls().isEmpty());
 }
 
@@ -545,4 +561,29 @@ TEST(FileOperationsTest, RecycleAsksAndUsesTheTrash)
     shell.setResult(RecordingShell::Operation::MoveToTrash, false);
     EXPECT_FALSE(RecycleFiles({"/x/c.doc"}, false, dialogs, shell));
     EXPECT_EQ(dialogs.messages().last(), "Die Datei \"/x/c.doc\" konnte nicht in den Papierkorb verschoben werden.");
+}
+
+TEST(FileOperationsTest, RecyclingQuietlyTellsDeclinedFromFailed)
+{
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    dialogs.queueButton(Dialogs::No);
+    RecycleResult result = RecycleFilesQuietly({"/x/a.doc"}, true, dialogs, shell);
+    EXPECT_TRUE(result.declined);
+    EXPECT_TRUE(result.failed.isEmpty());
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(shell.calls().isEmpty());
+
+    shell.setResult(RecordingShell::Operation::MoveToTrash, false);
+    dialogs.queueButton(Dialogs::Yes);
+    result = RecycleFilesQuietly({"/x/a.doc", "/x/b.doc"}, true, dialogs, shell);
+    EXPECT_FALSE(result.declined);
+    EXPECT_EQ(result.failed, QStringList({"/x/a.doc", "/x/b.doc"}));
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Möchten Sie \"/x/a.doc\" wirklich in den Papierkorb verschieben?",
+            "Möchten Sie diese 2 Dateien wirklich in den Papierkorb verschieben?"}))
+        << "the failures are the caller's to name";
+
+    shell.setResult(RecordingShell::Operation::MoveToTrash, true);
+    EXPECT_TRUE(RecycleFilesQuietly({"/x/c.doc"}, false, dialogs, shell).ok());
 }

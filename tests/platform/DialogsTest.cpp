@@ -133,6 +133,79 @@ TEST(ScriptedDialogs, FileRequests)
     EXPECT_EQ(dialogs.asked()[0].preset, "/daten/neu");
 }
 
+TEST(ScriptedDialogs, DeleteQuestionTakesTheChoicesWhereOffered)
+{
+    const struct
+    {
+        const char* name;
+        bool filesPossible;
+        bool files;
+        bool confirm;
+        bool deleteFiles;
+        bool confirmEach;
+    } cases[] = {
+        {"nothing ticked", true, false, false, false, false},
+        {"files", true, true, false, true, false},
+        {"files confirmed", true, true, true, true, true},
+        {"confirm without files", true, false, true, false, false},
+        {"files not offered", false, true, true, false, false},
+    };
+    for (const auto& c : cases) {
+        ScriptedDialogs dialogs;
+        dialogs.setDeleteChoices(c.files, c.confirm);
+        dialogs.queueButton(B::Yes);
+        Dialogs::DeleteRequest request{"Soll der markierte Datensatz \"Brief\" aus dem Archiv entfernt werden?",
+            c.filesPossible, !c.deleteFiles, !c.confirmEach};
+        EXPECT_EQ(dialogs.askDelete(request), B::Yes) << c.name;
+        EXPECT_EQ(request.deleteFiles, c.deleteFiles) << c.name;
+        EXPECT_EQ(request.confirmEach, c.confirmEach) << c.name;
+        ASSERT_EQ(dialogs.asked().size(), 1);
+        EXPECT_EQ(dialogs.asked()[0].what, "delete");
+        EXPECT_EQ(dialogs.asked()[0].text, request.question);
+        EXPECT_EQ(dialogs.asked()[0].helpTopic, 1050);
+    }
+    ScriptedDialogs dialogs;
+    Dialogs::DeleteRequest request{"Löschen?"};
+    EXPECT_EQ(dialogs.askDelete(request), B::No) << "unanswered: No";
+    dialogs.setAnswerYes(true);
+    EXPECT_EQ(dialogs.askDelete(request), B::Yes);
+}
+
+TEST(ScriptedDialogs, PrinterChoice)
+{
+    ScriptedDialogs dialogs;
+    const QStringList printers{"Buero", "Laser_2"};
+    EXPECT_EQ(dialogs.printer(printers, "Laser_2"), std::nullopt) << "unanswered: cancelled";
+    dialogs.queueText(QStringLiteral("Buero"));
+    EXPECT_EQ(dialogs.printer(printers, "Laser_2"), QStringLiteral("Buero"));
+    dialogs.setAnswerYes(true);
+    EXPECT_EQ(dialogs.printer(printers, "Laser_2"), QStringLiteral("Laser_2"));
+    ASSERT_EQ(dialogs.asked().size(), 3);
+    EXPECT_EQ(dialogs.asked()[0].what, "printer");
+    EXPECT_EQ(dialogs.asked()[0].text, "Buero\nLaser_2");
+    EXPECT_EQ(dialogs.asked()[0].preset, "Laser_2");
+}
+
+TEST(Dialogs, WithoutDialogsOfTheirOwnDeletingAsksYesNoAndNoPrinterIsChosen)
+{
+    // A Dialogs that only has message boxes.
+    struct Plain : ScriptedDialogs
+    {
+        Button askDelete(DeleteRequest& request) override { return Dialogs::askDelete(request); }
+        std::optional<QString> printer(const QStringList& printers, const QString& current) override
+        {
+            return Dialogs::printer(printers, current);
+        }
+    } dialogs;
+    dialogs.queueButton(B::Yes);
+    Dialogs::DeleteRequest request{"Löschen?", true, true, true};
+    EXPECT_EQ(dialogs.askDelete(request), B::Yes);
+    EXPECT_FALSE(request.deleteFiles) << "the files are kept";
+    EXPECT_FALSE(request.confirmEach);
+    EXPECT_EQ(dialogs.messages(), QStringList({"Löschen?"}));
+    EXPECT_EQ(dialogs.printer({"Buero"}, "Buero"), std::nullopt);
+}
+
 TEST(Dialogs, NameFilterTexts)
 {
     const struct

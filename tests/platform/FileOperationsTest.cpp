@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 using namespace FileOperations;
@@ -236,3 +239,40 @@ TEST(FileOperations, RenameRefusesExistingAndInvalidNames)
     EXPECT_EQ(PlatformTest::entriesOf(TestEnv::home() + "docs"), QStringList({"a.txt", "b.txt"}));
 }
 } // namespace
+
+TEST(FileOperations, LockedFilesAreThoseAnotherProgramHolds)
+{
+    const QString path = TestEnv::writeFile("Brief.odt", "x");
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_FALSE(isLocked(path));
+    EXPECT_FALSE(isLocked(TestEnv::home() + "missing.odt")) << "a missing file is not locked";
+    EXPECT_FALSE(isLocked(TestEnv::home())) << "nor is a folder";
+    EXPECT_FALSE(isLocked({}));
+
+    // Office programs lock the documents they edit with record locks, others with flock.
+    const int other = ::open(name.constData(), O_RDWR);
+    ASSERT_GE(other, 0);
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    EXPECT_TRUE(isLocked(path)) << "a record lock";
+    lock.l_type = F_UNLCK;
+    ASSERT_EQ(::fcntl(other, F_OFD_SETLK, &lock), 0);
+    EXPECT_FALSE(isLocked(path));
+    ASSERT_EQ(::flock(other, LOCK_EX), 0);
+    EXPECT_TRUE(isLocked(path)) << "a whole-file lock";
+    ::flock(other, LOCK_UN);
+    EXPECT_FALSE(isLocked(path));
+    ::close(other);
+
+    // A file that cannot be opened for writing (permissions do not stop root).
+    QFile::setPermissions(path, QFileDevice::ReadOwner);
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadWrite)) {
+        EXPECT_TRUE(isLocked(path)) << "read-only for this user";
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}

@@ -152,6 +152,29 @@ TEST(LinuxShell, RecognisesProgramFiles)
     EXPECT_FALSE(LinuxShell::isProgramFile(TestEnv::home()));
 }
 
+TEST(LinuxShell, PrintersAndTheDefaultPrinterFromLpstat)
+{
+    auto lpstat = [](const QString& name, const QString& destinations, const QString& defaultLine) {
+        const QString path = TestEnv::writeFile("bin/" + name,
+            QStringLiteral("#!/bin/sh\n[ \"$LC_ALL\" = C ] || exit 3\ncase \"$1\" in\n-e) printf '%1' ;;\n"
+                           "-d) printf '%2' ;;\n*) exit 2 ;;\nesac\n")
+                .arg(destinations, defaultLine)
+                .toUtf8());
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    };
+    LinuxShell shell({}, {}, lpstat("lpstat", "Buero\\nLaser_2\\nBuero\\n", "system default destination: Laser_2\\n"));
+    EXPECT_EQ(shell.printers(), QStringList({"Buero", "Laser_2"}));
+    EXPECT_EQ(shell.defaultPrinter(), "Laser_2");
+
+    LinuxShell none({}, {}, lpstat("lpstat-none", "", "no system default destination\\n"));
+    EXPECT_TRUE(none.printers().isEmpty());
+    EXPECT_EQ(none.defaultPrinter(), "");
+    LinuxShell absent({}, {}, TestEnv::home() + "bin/no-such-lpstat");
+    EXPECT_TRUE(absent.printers().isEmpty());
+    EXPECT_EQ(absent.defaultPrinter(), "");
+}
+
 TEST(LinuxShell, MovesFilesToTheTrash)
 {
     const QString a = TestEnv::writeFile("a.txt", "a");
@@ -177,5 +200,9 @@ TEST(RecordingShell, RecordsCallsAndAnswersTheSetResults)
     EXPECT_EQ(shell.calls()[1].arguments, QStringList({"/a.pdf", "Laser"}));
     EXPECT_EQ(shell.calls()[2].arguments, QStringList({"/a", "/b"}));
     EXPECT_EQ(shell.calls()[3].operation, RecordingShell::Operation::OpenWith);
+    EXPECT_TRUE(shell.printers().isEmpty());
+    shell.setPrinters({"Buero", "Laser"}, "Laser");
+    EXPECT_EQ(shell.printers(), QStringList({"Buero", "Laser"}));
+    EXPECT_EQ(shell.defaultPrinter(), "Laser");
 }
 } // namespace

@@ -78,6 +78,17 @@ Dialogs::Button TFormDeleteFileDlg::AskDelete(const QString& question)
     return result == QDialog::Accepted ? Dialogs::Yes : Dialogs::No;
 }
 
+Dialogs::Button TFormDeleteFileDlg::Ask(Dialogs::DeleteRequest& request)
+{
+    if (!request.filesPossible)
+        CBDelFiles->setEnabled(false);
+    const bool offered = CBDelFiles->isEnabled();
+    const Dialogs::Button answer = AskDelete(request.question);
+    request.deleteFiles = offered && CBDelFiles->isChecked();
+    request.confirmEach = request.deleteFiles && CBDelConfirm->isChecked();
+    return answer;
+}
+
 void TFormDeleteFileDlg::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {

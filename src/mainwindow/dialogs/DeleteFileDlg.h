@@ -32,6 +32,9 @@ public:
 
     // Shows the question modally; answers Dialogs::Yes or Dialogs::No (also when closed).
     Dialogs::Button AskDelete(const QString& question);
+    // The program's answer to Dialogs::askDelete: the files are offered only when the request
+    // allows them; after a Yes the request holds the ticked choices.
+    Dialogs::Button Ask(Dialogs::DeleteRequest& request);
 
     // Called with the help topic when the Help button is pressed.
     void setHelpHandler(std::function<void(int)> handler) { m_help = std::move(handler); }

@@ -214,3 +214,27 @@ std::optional<QString> QtDialogs::font(const QString& current)
         return std::nullopt;
     return chosen.toString();
 }
+
+Dialogs::Button QtDialogs::askDelete(DeleteRequest& request)
+{
+    if (m_deleteDialog)
+        return m_deleteDialog(request);
+    return Dialogs::askDelete(request);
+}
+
+std::optional<QString> QtDialogs::printer(const QStringList& printers, const QString& current)
+{
+    if (printers.isEmpty())
+        return std::nullopt;
+    QInputDialog dialog(parentWidget());
+    dialog.setWindowTitle(Text::tr("Drucken"));
+    dialog.setLabelText(Text::tr("&Drucker:"));
+    dialog.setComboBoxItems(printers);
+    dialog.setComboBoxEditable(false);
+    dialog.setTextValue(printers.contains(current) ? current : printers.first());
+    dialog.setOkButtonText(Text::tr("&Drucken"));
+    dialog.setCancelButtonText(Text::tr("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}

@@ -7,8 +7,8 @@
 
 #include <functional>
 
-// The dialogs shown to the user: Qt's message, input, file, folder, colour and font dialogs with
-// the program's German texts. The only place of the program that uses those Qt dialogs.
+// The dialogs shown to the user: Qt's message, input, file, folder, colour and font dialogs and a
+// printer choice, with the program's German texts. The only place of the program that uses those Qt dialogs.
 class QtDialogs : public Dialogs
 {
 public:
@@ -21,6 +21,8 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
     // Called with the help topic when the Help button of a message is pressed; the message stays.
     void setHelpHandler(std::function<void(int)> handler) { m_help = std::move(handler); }
+    // The program's deletion dialog, which answers askDelete; without it a Yes/No question.
+    void setDeleteDialog(std::function<Button(DeleteRequest&)> dialog) { m_deleteDialog = std::move(dialog); }
 
     Button message(
         Kind kind, const QString& text, Buttons buttons, int helpTopic = 0, Button defaultButton = NoButton) override;
@@ -31,6 +33,9 @@ public:
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QString> colour(const QString& current) override;
     std::optional<QString> font(const QString& current) override;
+    Button askDelete(DeleteRequest& request) override;
+    // A list of the printers to choose from, titled "Drucken".
+    std::optional<QString> printer(const QStringList& printers, const QString& current) override;
 
 private:
     enum class FileMode { OpenOne, OpenMany, Save };
@@ -39,4 +44,5 @@ private:
 
     QPointer<QWidget> m_parent;
     std::function<void(int)> m_help = [](int) {};
+    std::function<Button(DeleteRequest&)> m_deleteDialog;
 };

@@ -189,3 +189,41 @@ TEST_F(DeleteFileDlgTest, HelpShowsTheTopicAndKeepsTheQuestion)
     EXPECT_EQ(topics, QList<int>{1050});
     EXPECT_TRUE(stillShown);
 }
+
+TEST_F(DeleteFileDlgTest, AnswersTheDeletionQuestionOfTheDialogs)
+{
+    // The files ticked and confirmed one by one.
+    Dialogs::DeleteRequest request{
+        QStringLiteral("Sollen die 2 markierten Datensätze aus dem Archiv entfernt werden?")};
+    whenShown([this] {
+        dialog.CBDelFiles->setChecked(true);
+        dialog.CBDelConfirm->setChecked(true);
+        dialog.BtnYes->click();
+    });
+    EXPECT_EQ(dialog.Ask(request), Dialogs::Yes);
+    EXPECT_EQ(dialog.LabelMessage->text(), request.question);
+    EXPECT_TRUE(request.deleteFiles);
+    EXPECT_TRUE(request.confirmEach);
+
+    // A record without a file: the box is not offered, whatever it held before.
+    Dialogs::DeleteRequest withoutFile{QStringLiteral("Löschen?"), false};
+    bool offered = true;
+    whenShown([&] {
+        offered = dialog.CBDelFiles->isEnabled();
+        dialog.BtnYes->click();
+    });
+    EXPECT_EQ(dialog.Ask(withoutFile), Dialogs::Yes);
+    EXPECT_FALSE(offered);
+    EXPECT_FALSE(withoutFile.deleteFiles);
+    EXPECT_FALSE(withoutFile.confirmEach);
+
+    // Without the files the confirmation does not count.
+    Dialogs::DeleteRequest filesOff{QStringLiteral("Löschen?")};
+    whenShown([this] {
+        dialog.CBDelFiles->setChecked(false);
+        dialog.BtnYes->click();
+    });
+    EXPECT_EQ(dialog.Ask(filesOff), Dialogs::Yes);
+    EXPECT_FALSE(filesOff.deleteFiles);
+    EXPECT_FALSE(filesOff.confirmEach);
+}

@@ -1,0 +1,656 @@
+#include "mainwindow/DocumentCommands.h"
+#include "TestEnvironment.h"
+#include "archive/ArchiveSchema.h"
+#include "archive/DataMod.h"
+#include "documents/Document.h"
+#include "documents/FileProperties.h"
+#include "fulltext/FtiThread.h"
+#include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentDeleteCommands.h"
+#include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/SearchCommands.h"
+#include "mainwindow/dialogs/Warten.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "platform/Shell.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlRecordSet.h"
+#include "programcore/ProgramCore.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeView>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+// The desktop as the tests see it: opening is recorded instead of starting programs, printing runs
+// the fake lp and lpstat of the test, and the trash is the real one of the test's home except for
+// the files that are made to fail.
+class WindowShell : public LinuxShell
+{
+public:
+    WindowShell(const QString& lp, const QString& lpstat)
+        : LinuxShell(QStringLiteral("no-opener-here"), lp, lpstat)
+    {
+    }
+    bool open(const QString& file, const QString&, const QString&) override
+    {
+        opened << QStringList{file};
+        return true;
+    }
+    bool openWith(const QString& program, const QString& file) override
+    {
+        opened << QStringList{program, file};
+        return true;
+    }
+    bool moveToTrash(const QStringList& files) override
+    {
+        if (beforeTrash)
+            beforeTrash(files.value(0));
+        if (failingTrash.contains(files.value(0)))
+            return false;
+        return LinuxShell::moveToTrash(files);
+    }
+
+    QList<QStringList> opened;
+    QStringList failingTrash;
+    std::function<void(const QString& file)> beforeTrash;
+};
+
+// A script in the test's bin folder.
+QString script(const QString& name, const QString& body)
+{
+    const QString path = TestEnv::writeFile("bin/" + name, ("#!/bin/sh\n" + body).toUtf8());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+struct Row
+{
+    qint64 key;
+    QString name;
+    QString type;
+    QString file;
+};
+
+class DocumentCommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        common = TestEnv::home() + "common/";
+        writeSetting("CommonFilesPath", common);
+        TDravonelDocument::DocumentOpened = false;
+        // Whatever asks for the default printer to change meets this one.
+        script("lpoptions", "echo \"$@\" >> '" + TestEnv::home() + "lpoptions.log'\n");
+        path = qgetenv("PATH");
+        qputenv("PATH", (TestEnv::home() + "bin:").toUtf8() + path);
+        const QString lp = script("lp", "echo \"$@\" >> '" + TestEnv::home() + "lp.log'\n");
+        const QString lpstat = script("lpstat",
+            "case \"$1\" in\n-e) cat '" + TestEnv::home()
+                + "printers.txt' 2>/dev/null ;;\n-d) echo 'system default destination: Laser_2' ;;\nesac\n");
+        TestEnv::writeFile("printers.txt", "Buero\nLaser_2\n");
+        shell = std::make_unique<WindowShell>(lp, lpstat);
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        core.reset();
+        qputenv("PATH", path);
+        TDravonelDocument::setOpenWithHandler({});
+        FileProperties::setHandler({});
+    }
+
+    void writeSetting(const QString& name, const QString& value)
+    {
+        RegistryHives hives(TestEnv::home() + "settings/");
+        hives.machine().writeString("SOFTWARE\\Wendrich\\Dravonel Lumaris\\Settings", name, value);
+        ASSERT_TRUE(hives.flush());
+    }
+
+    // An archive of the rows, opened in the window.
+    void start(const QList<Row>& rows)
+    {
+        archive = TestEnv::home() + "Dokumente.dva";
+        {
+            TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
+            ArchiveSchema(maker).CreateArchive(archive);
+            SqlConnection db;
+            db.open(archive);
+            for (const Row& row : rows)
+                db.execute("INSERT INTO DOCUMENT (DOCID, NAME, APPLNAME, FILENAME) VALUES (?, ?, ?, ?)",
+                    {row.key, row.name, row.type, row.file});
+        }
+        RegistryHives hives(TestEnv::home() + "settings/");
+        hives.user().writeString("SOFTWARE\\Wendrich\\Dravonel Lumaris\\Settings", "LastOpenedDocDB", archive);
+        ASSERT_TRUE(hives.flush());
+        core = std::make_unique<ProgramCore>(
+            TestEnv::programFolder(), TestEnv::home() + "settings/", dialogs, "anna", "PC1", shell.get());
+        window = std::make_unique<TFormMain>(*core);
+        window->resize(900, 500);
+        window->show();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return window->windowTitle().contains(" @ "); }));
+        dialogs.clear();
+    }
+
+    QTreeView& grid() { return window->grid(); }
+    DocumentGridModel& model() { return window->model(); }
+    TDocumentCommands& commands() { return window->documentCommands(); }
+    TDModul& dm() { return core->dm(); }
+
+    // Selects the records of the keys in this order; the first becomes the current one.
+    void select(const QList<qint64>& keys)
+    {
+        grid().clearSelection();
+        bool first = true;
+        for (qint64 key : keys) {
+            const QModelIndex index = model().indexOfRecord(recordOf(key));
+            ASSERT_TRUE(index.isValid()) << key;
+            if (first)
+                grid().setCurrentIndex(index);
+            else
+                grid().selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            first = false;
+        }
+    }
+    int recordOf(qint64 key)
+    {
+        SqlRecordSet& records = dm().AdoQueryDoc;
+        for (int record = 0; record < model().recordCount(); ++record)
+            if (records.valueAt(record, records.fieldIndex("DOCID")).toLongLong() == key)
+                return record;
+        return -1;
+    }
+    QList<qint64> keysInArchive()
+    {
+        SqlConnection db;
+        db.open(archive);
+        QList<qint64> keys;
+        auto statement = db.prepare("SELECT DOCID FROM DOCUMENT ORDER BY DOCID");
+        while (statement->step())
+            keys << statement->value(0).toLongLong();
+        return keys;
+    }
+    QString trashed(const QString& name) const { return TestEnv::home() + ".local/share/Trash/files/" + name; }
+    QStringList printJobs() const
+    {
+        return QString::fromUtf8(TestEnv::readFile(TestEnv::home() + "lp.log")).split('\n', Qt::SkipEmptyParts);
+    }
+
+    QString common;
+    QString archive;
+    QByteArray path;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<WindowShell> shell;
+    std::unique_ptr<ProgramCore> core;
+    std::unique_ptr<TFormMain> window;
+};
+
+QString doc(const QString& name, const QByteArray& contents = "Inhalt")
+{
+    return TestEnv::writeFile("docs/" + name, contents);
+}
+} // namespace
+
+TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
+{
+    start({{1, "Rechnung", ".txt", doc("Rechnung.txt")}});
+    TDocumentCommands& d = commands();
+    QAction* remove = window->documentDeleteCommands().ActDocDelete;
+    const struct
+    {
+        QAction* action;
+        const char* name;
+        QString caption;
+        QKeySequence shortcut;
+        QString toolTip;
+    } cases[] = {
+        {d.ActDocOpen, "ActDocOpen", "Ö&ffnen", QKeySequence("Ctrl+O"), "Öffnen"},
+        {d.ActDocOpenWith, "ActDocOpenWith", "Öffnen &mit...", QKeySequence("Ctrl+M"), "Öffnen mit"},
+        {d.ActDocPrint, "ActDocPrint", "&Drucken...", QKeySequence("Ctrl+P"), "Drucken"},
+        {d.ActDocPreview, "ActDocPreview", "&Vorschau", QKeySequence("Ctrl+R"), "Vorschau"},
+        {remove, "ActDocDelete", "&Löschen...", QKeySequence("Ctrl+Del"), "Löschen"},
+        {d.ActDocApiShowPropDlg, "ActDocApiShowPropDlg", "Datei-Eigenschaften", {}, "Datei-Eigenschaften"},
+        {d.ActDocExplorer, "ActDocExplorer", "&Drag&&Drop", {}, "Drag&Drop"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.action->objectName(), c.name);
+        EXPECT_EQ(c.action->text(), c.caption) << c.name;
+        EXPECT_EQ(c.action->shortcut(), c.shortcut) << c.name;
+        EXPECT_EQ(c.action->toolTip(), c.toolTip) << c.name;
+        EXPECT_FALSE(c.action->statusTip().isEmpty()) << c.name;
+    }
+    EXPECT_EQ(remove->statusTip(), "Löscht die markierten Dokumente");
+    EXPECT_EQ(remove->property("helpTopic").toInt(), 1050);
+
+    auto names = [](const QMenu* menu) {
+        QStringList list;
+        for (QAction* action : menu->actions())
+            list << (action->isSeparator() ? "|"
+                    : action->menu()       ? action->menu()->objectName()
+                                           : action->objectName());
+        return list;
+    };
+    auto* document = window->findChild<QMenu*>("MDocument");
+    ASSERT_TRUE(document);
+    EXPECT_EQ(document->title(), "&Dokument");
+    EXPECT_EQ(names(document),
+        QStringList({"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview",
+            "ActDocPrint", "|", "ActDocDelete", "ActDocApiShowPropDlg"}));
+    EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
+    EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")), QStringList({"|", "ActDocExplorer"}));
+    EXPECT_EQ(names(window->findChild<QMenu*>("PopupOpenDoc")),
+        QStringList({"ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems"}));
+    const QStringList popup = names(window->findChild<QMenu*>("DokTablePopup"));
+    EXPECT_EQ(popup.mid(0, 8),
+        QStringList({"MDocNew", "ActDocOpen", "ActDocPreview", "|", "ActDocApiShowPropDlg", "ActViewGridEditing",
+            "ActDocDelete", "|"}));
+    auto* bar = window->findChild<QToolBar*>("dxBarDocument");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->actions(), QList<QAction*>({d.ActDocOpen, d.ActDocPreview}));
+
+    // A picture of the menu where DOXAREL_SCREENSHOT_DIR asks for one.
+    const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty()) {
+        select({1});
+        commands().ActDocOpenExecute();
+        document->popup(window->mapToGlobal(QPoint(40, 30)));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return document->isVisible(); }));
+        window->grab().save(folder + "/mainwindow-document.png");
+        document->grab().save(folder + "/menu-document.png");
+        document->hide();
+    }
+}
+
+TEST_F(DocumentCommandsTest, EnablingFollowsTheSelectedDocument)
+{
+    const QString preview = script("viewer", "exit 0\n");
+    start({{1, "Text", ".txt", doc("Text.txt")}, {2, "Fehlt", ".txt", TestEnv::home() + "docs/fehlt.txt"},
+        {3, "Seite", "url", "https://www.dravonel-lumaris.de/"}, {4, "Notiz", "vxtext", "(internes Dokument)"},
+        {5, "Mail", "email", doc("Mail.eml")}, {6, "Ohne Typ", "", doc("Ohne.txt")},
+        {7, "Mail ohne Datei", "email", TestEnv::home() + "docs/fehlt.eml"}});
+    dm().Settings.ApplCfg.PreviewExe = preview;
+    TDocumentCommands& d = commands();
+    QAction* remove = window->documentDeleteCommands().ActDocDelete;
+    const struct
+    {
+        QList<qint64> keys;
+        bool open, openWith, print, preview, properties, remove;
+    } cases[] = {
+        {{1}, true, true, true, true, true, true},
+        {{2}, false, false, true, false, false, true},
+        {{3}, true, true, true, false, false, true},
+        {{4}, true, false, true, false, false, true},
+        {{5}, true, true, true, true, true, true},
+        {{6}, false, true, true, true, true, true},
+        {{7}, false, false, true, false, false, true},
+        {{1, 2}, true, false, true, true, true, true}, // the current document is the first
+        {{}, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        select(c.keys);
+        window->UpdateActions();
+        const std::string keys
+            = QString::number(c.keys.value(0)).toStdString() + " of " + std::to_string(c.keys.size());
+        EXPECT_EQ(d.ActDocOpen->isEnabled(), c.open) << keys;
+        EXPECT_EQ(d.ActDocOpenWith->isEnabled(), c.openWith) << keys;
+        EXPECT_EQ(d.ActDocPrint->isEnabled(), c.print) << keys;
+        EXPECT_EQ(d.ActDocPreview->isEnabled(), c.preview) << keys;
+        EXPECT_EQ(d.ActDocApiShowPropDlg->isEnabled(), c.properties) << keys;
+        EXPECT_EQ(remove->isEnabled(), c.remove) << keys;
+        EXPECT_TRUE(d.ActDocExplorer->isEnabled());
+    }
+    // Without the preview program there is no preview.
+    dm().Settings.ApplCfg.PreviewExe = TestEnv::home() + "bin/kein-viewer";
+    select({1});
+    window->UpdateActions();
+    EXPECT_FALSE(d.ActDocPreview->isEnabled());
+    EXPECT_FALSE(d.MDocOpenLastItems->menuAction()->isEnabled()) << "nothing opened yet";
+}
+
+TEST_F(DocumentCommandsTest, OpensEverySelectedDocumentInSelectionOrder)
+{
+    const QString rechnung = doc("Rechnung.txt");
+    const QString mail = doc("Mail.eml");
+    start({{1, "Rechnung", ".txt", rechnung}, {2, "Fehlt", ".txt", TestEnv::home() + "docs/fehlt.txt"},
+        {3, "Seite", "url", "https://www.dravonel-lumaris.de/"}, {4, "Notiz", "vxtext", "(internes Dokument)"},
+        {5, "Mail", "email", mail}, {6, "Ohne Typ", "", doc("Ohne.txt")}});
+    select({5, 2, 1, 4, 3, 6});
+    commands().ActDocOpenExecute();
+    EXPECT_EQ(shell->opened, QList<QStringList>({{mail}, {rechnung}, {"https://www.dravonel-lumaris.de/"}}));
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Die Datei \"" + TestEnv::home() + "docs/fehlt.txt\" wurde nicht gefunden.",
+            "Die interne Notiz \"Notiz\" kann nicht geöffnet werden: Der Notizeditor ist in dieser Version noch nicht "
+            "enthalten.",
+            "Das Dokument \"Ohne Typ\" hat keinen Dokumenttyp und kann nicht geöffnet werden."}));
+    EXPECT_EQ(commands().recentDocuments(), QStringList({"5: Mail", "1: Rechnung", "3: Seite"}));
+    EXPECT_TRUE(TDravonelDocument::DocumentOpened);
+    // The catalogue stands on the current document again.
+    EXPECT_EQ(dm().AdoQueryDoc.recordNumber(), recordOf(5));
+    EXPECT_EQ(model().recordOf(grid().currentIndex()), recordOf(5));
+
+    // Open with: the program chosen for the file's type.
+    QString offered;
+    TDravonelDocument::setOpenWithHandler(
+        [&](const QString& file, const QList<const DesktopDatabase::DesktopEntry*>&) -> std::optional<QString> {
+            offered = file;
+            return QStringLiteral("editor --neu %f");
+        });
+    select({1});
+    shell->opened.clear();
+    commands().ActDocOpenWithExecute();
+    EXPECT_EQ(offered, rechnung);
+    EXPECT_EQ(shell->opened, QList<QStringList>({{"editor --neu %f", rechnung}}));
+
+    // The preview program with each selected file.
+    const QString viewer = script("viewer", "exit 0\n");
+    dm().Settings.ApplCfg.PreviewExe = viewer;
+    select({5, 1});
+    shell->opened.clear();
+    commands().ActDocPreviewExecute();
+    EXPECT_EQ(shell->opened, QList<QStringList>({{viewer, mail}, {viewer, rechnung}}));
+
+    // The file properties of each file; a missing one is named.
+    QStringList shown;
+    FileProperties::setHandler([&](const QString& file) {
+        shown << file;
+        return true;
+    });
+    select({2, 1});
+    dialogs.clear();
+    commands().ActDocApiShowPropDlgExecute();
+    EXPECT_EQ(shown, QStringList({rechnung}));
+    EXPECT_EQ(
+        dialogs.messages(), QStringList({"Die Datei \"" + TestEnv::home() + "docs/fehlt.txt\" wurde nicht gefunden."}));
+
+    // The user's documents folder in the file manager, to drag files from.
+    shell->opened.clear();
+    commands().ActDocExplorerExecute();
+    EXPECT_EQ(shell->opened, QList<QStringList>({{TestEnv::home() + "Dokumente/"}}));
+    EXPECT_TRUE(QFileInfo(TestEnv::home() + "Dokumente").isDir());
+}
+
+TEST(RecentDocuments, TheSameDocumentMovesToTheEndAndTheEleventhDropsTheOldest)
+{
+    QStringList list;
+    for (int key = 1; key <= 10; ++key)
+        list = TDocumentCommands::AddRecentEntry(list, QString("%1: Dokument %1").arg(key));
+    ASSERT_EQ(list.size(), 10);
+    list = TDocumentCommands::AddRecentEntry(list, "3: Dokument 3");
+    EXPECT_EQ(list.size(), 10);
+    EXPECT_EQ(list.first(), "1: Dokument 1");
+    EXPECT_EQ(list.last(), "3: Dokument 3");
+    EXPECT_EQ(list.count("3: Dokument 3"), 1);
+    list = TDocumentCommands::AddRecentEntry(list, "11: Dokument 11");
+    EXPECT_EQ(list.size(), 10);
+    EXPECT_EQ(list.first(), "2: Dokument 2") << "the oldest went";
+    EXPECT_EQ(list.last(), "11: Dokument 11");
+}
+
+TEST_F(DocumentCommandsTest, RecentDocumentsReopenFindOrIncludeTheirRecordAndEndWithTheArchive)
+{
+    const QString rechnung = doc("Rechnung.txt");
+    start({{1, "Rechnung & Mahnung", ".txt", rechnung}, {2, "Brief", ".txt", doc("Brief.txt")},
+        {3, "Angebot", ".txt", doc("Angebot.txt")}, {4, "", ".txt", doc("Ohne Name.txt")}});
+    for (qint64 key : {1, 2, 1, 4}) {
+        select({key});
+        commands().ActDocOpenExecute();
+    }
+    EXPECT_EQ(commands().recentDocuments(), QStringList({"2: Brief", "1: Rechnung & Mahnung", "4: Ohne Name.txt"}));
+    QMenu* menu = commands().MDocOpenLastItems;
+    EXPECT_TRUE(menu->menuAction()->isEnabled());
+    ASSERT_EQ(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[1]->text(), "1: Rechnung && Mahnung") << "an ampersand is no access key";
+
+    // Searching for "Brief" leaves the others out; choosing one of them brings it into the result.
+    dialogs.queueText(QStringLiteral("Brief"));
+    window->searchCommands().SearchOtherFields("NAME");
+    ASSERT_EQ(model().recordCount(), 1);
+    shell->opened.clear();
+    menu->actions()[1]->trigger();
+    EXPECT_EQ(shell->opened, QList<QStringList>({{rechnung}}));
+    EXPECT_EQ(model().recordCount(), 2);
+    EXPECT_EQ(dm().AdoQueryDoc.text("DOCID"), "1");
+    EXPECT_EQ(model().recordOf(grid().currentIndex()), dm().AdoQueryDoc.recordNumber());
+
+    // A record that is gone is named.
+    {
+        SqlConnection db;
+        db.open(archive);
+        db.execute("DELETE FROM DOCUMENT WHERE DOCID = 4");
+    }
+    dialogs.clear();
+    shell->opened.clear();
+    commands().MDocOpenLastItemsClick("4: Ohne Name.txt");
+    EXPECT_EQ(dialogs.messages(), QStringList({"Der Datensatz mit Schlüsselnummer 4 wurde nicht gefunden."}));
+    EXPECT_TRUE(shell->opened.isEmpty());
+
+    // Closing the archive empties the list.
+    ASSERT_TRUE(window->UnloadArchive());
+    EXPECT_TRUE(commands().recentDocuments().isEmpty());
+    EXPECT_TRUE(menu->actions().isEmpty());
+    EXPECT_FALSE(menu->menuAction()->isEnabled());
+}
+
+TEST_F(DocumentCommandsTest, DeletingOneRecordAsksForItByNameAndTrashesItsFile)
+{
+    const QString rechnung = doc("Rechnung.txt");
+    start({{1, "Rechnung", ".txt", rechnung}, {2, "", ".txt", TestEnv::home() + "docs/fehlt.txt"},
+        {3, "Brief", ".txt", doc("Brief.txt")}});
+    TDocumentDeleteCommands& d = window->documentDeleteCommands();
+    select({1});
+    dialogs.setDeleteChoices(true, false);
+    dialogs.queueButton(Dialogs::No);
+    d.ActDocDeleteExecute();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].what, "delete");
+    EXPECT_EQ(dialogs.asked()[0].text, "Soll der markierte Datensatz \"Rechnung\" aus dem Archiv entfernt werden?");
+    EXPECT_EQ(keysInArchive(), QList<qint64>({1, 2, 3})) << "No deletes nothing";
+    EXPECT_TRUE(QFileInfo::exists(rechnung));
+
+    dialogs.queueButton(Dialogs::Yes);
+    d.ActDocDeleteExecute();
+    EXPECT_EQ(keysInArchive(), QList<qint64>({2, 3}));
+    EXPECT_FALSE(QFileInfo::exists(rechnung));
+    EXPECT_TRUE(QFileInfo::exists(trashed("Rechnung.txt"))) << "in the desktop's trash";
+    EXPECT_EQ(model().recordCount(), 2);
+    EXPECT_FALSE(window->progressWindow().isVisible()) << "one record needs no progress window";
+    EXPECT_EQ(dialogs.messages(), QStringList()) << "nothing stayed against the request";
+
+    // Without a name the key is asked for; a record whose file is missing just goes.
+    select({2});
+    dialogs.clear();
+    dialogs.queueButton(Dialogs::Yes);
+    d.ActDocDeleteExecute();
+    EXPECT_EQ(dialogs.asked().value(0).text, "Soll der markierte Datensatz \"2\" aus dem Archiv entfernt werden?");
+    EXPECT_EQ(keysInArchive(), QList<qint64>({3}));
+    EXPECT_EQ(dialogs.messages(), QStringList());
+}
+
+TEST_F(DocumentCommandsTest, DeletingSeveralRecordsNamesTheFilesThatStayed)
+{
+    const QString angebot = doc("Angebot.txt");
+    const QString kaputt = doc("Kaputt.txt");
+    const QString gemeinsam = doc("Gemeinsam.txt");
+    start({{1, "Angebot", ".txt", angebot}, {2, "Kaputt", ".txt", kaputt}, {3, "Gemeinsam", ".txt", gemeinsam},
+        {4, "Gemeinsam (Kopie)", ".txt", gemeinsam}});
+    shell->failingTrash = {kaputt};
+    QStringList progressSeen;
+    shell->beforeTrash = [&](const QString&) {
+        const TWartenForm& progress = window->progressWindow();
+        progressSeen << (progress.isVisible() ? progress.windowTitle() + " / " + progress.LabelTop->text() : "-");
+    };
+    select({1, 2, 3});
+    dialogs.setDeleteChoices(true, false);
+    dialogs.queueButton(Dialogs::Yes);
+    window->documentDeleteCommands().ActDocDeleteExecute();
+
+    EXPECT_EQ(dialogs.asked().value(0).text, "Sollen die 3 markierten Datensätze aus dem Archiv entfernt werden?");
+    EXPECT_EQ(progressSeen, QStringList(2, "Datensätze und Dateien löschen... / lösche Dateien"));
+    EXPECT_FALSE(window->progressWindow().isVisible());
+    EXPECT_EQ(keysInArchive(), QList<qint64>({2, 4})) << "the record whose file stayed stays too";
+    EXPECT_TRUE(QFileInfo::exists(trashed("Angebot.txt")));
+    EXPECT_TRUE(QFileInfo::exists(kaputt));
+    EXPECT_TRUE(QFileInfo::exists(gemeinsam)) << "another record still names it";
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Diese Dateien konnten nicht in den Papierkorb verschoben werden; ihre Datensätze bleiben im "
+                     "Archiv:\n\""
+            + kaputt + "\"\n\nDiese Dateien bleiben erhalten, weil andere Datensätze sie noch verwenden:\n\""
+            + gemeinsam + "\" (Schlüsselnummer 4)"}));
+    EXPECT_EQ(model().recordCount(), 2);
+    EXPECT_TRUE(window->findChild<QLabel*>("PanelTableInfo")->text().endsWith(": 2 Dokumente, 1 markiert"))
+        << "recounted";
+}
+
+TEST_F(DocumentCommandsTest, CancellingTheProgressWindowDeletesNoRecord)
+{
+    const QString eins = doc("Eins.txt");
+    start({{1, "Eins", ".txt", eins}, {2, "Zwei", ".txt", doc("Zwei.txt")}, {3, "Drei", ".txt", doc("Drei.txt")}});
+    // The user cancels while the first file goes, and confirms the cancel question.
+    shell->beforeTrash = [&](const QString& file) {
+        if (file == eins)
+            window->progressWindow().BtnCancel->click();
+    };
+    select({1, 2, 3});
+    dialogs.setDeleteChoices(true, false);
+    dialogs.queueButton(Dialogs::Yes); // delete
+    dialogs.queueButton(Dialogs::Yes); // cancel
+    window->documentDeleteCommands().ActDocDeleteExecute();
+    EXPECT_EQ(keysInArchive(), QList<qint64>({1, 2, 3}));
+    EXPECT_TRUE(QFileInfo::exists(trashed("Eins.txt")));
+    EXPECT_TRUE(QFileInfo::exists(TestEnv::home() + "docs/Zwei.txt"));
+    EXPECT_FALSE(window->progressWindow().isVisible());
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Möchten Sie wirklich abbrechen?",
+            "Das Löschen wurde abgebrochen; es wurde kein Datensatz gelöscht.\nDiese Dateien liegen schon im "
+            "Papierkorb, ihre Datensätze bleiben im Archiv:\n\""
+                + eins + "\""}));
+    EXPECT_EQ(model().recordCount(), 3);
+}
+
+TEST_F(DocumentCommandsTest, EachFileConfirmedWithoutProgressWindow)
+{
+    const QString eins = doc("Eins.txt");
+    const QString zwei = doc("Zwei.txt");
+    start({{1, "Eins", ".txt", eins}, {2, "Zwei", ".txt", zwei}});
+    bool progressShown = false;
+    shell->beforeTrash = [&](const QString&) { progressShown |= window->progressWindow().isVisible(); };
+    select({2, 1});
+    dialogs.setDeleteChoices(true, true);
+    dialogs.queueButton(Dialogs::Yes); // delete the records
+    dialogs.queueButton(Dialogs::No); // keep "Zwei"
+    dialogs.queueButton(Dialogs::Yes); // "Eins" goes
+    window->documentDeleteCommands().ActDocDeleteExecute();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Möchten Sie \"" + zwei + "\" wirklich in den Papierkorb verschieben?",
+            "Möchten Sie \"" + eins + "\" wirklich in den Papierkorb verschieben?"}));
+    EXPECT_FALSE(progressShown);
+    EXPECT_EQ(keysInArchive(), QList<qint64>({2})) << "the file kept keeps its record";
+    EXPECT_TRUE(QFileInfo::exists(zwei));
+    EXPECT_TRUE(QFileInfo::exists(trashed("Eins.txt")));
+}
+
+TEST_F(DocumentCommandsTest, PrintingUsesTheChosenPrinterAndLeavesTheDefaultAlone)
+{
+    const QString rechnung = doc("Rechnung.txt");
+    const QString mail = doc("Mail.eml");
+    start({{1, "Rechnung", ".txt", rechnung}, {2, "Mail", "email", mail}, {3, "Notiz", "vxtext", "(internes Dokument)"},
+        {4, "Seite", "url", "https://www.dravonel-lumaris.de/"}});
+    select({2, 1});
+    // Cancelling the choice prints nothing.
+    commands().ActDocPrintExecute();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked()[0].what, "printer");
+    EXPECT_EQ(dialogs.asked()[0].text, "Buero\nLaser_2");
+    EXPECT_EQ(dialogs.asked()[0].preset, "Laser_2") << "the default printer is offered first";
+    EXPECT_TRUE(printJobs().isEmpty());
+
+    dialogs.queueText(QStringLiteral("Buero"));
+    commands().ActDocPrintExecute();
+    EXPECT_EQ(printJobs(), QStringList({"-d Buero " + mail, "-d Buero " + rechnung}));
+
+    // A note says why it cannot be printed; a web address is no file to print.
+    select({3, 4});
+    dialogs.clear();
+    dialogs.queueText(QStringLiteral("Laser_2"));
+    commands().ActDocPrintExecute();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Die interne Notiz \"Notiz\" kann nicht gedruckt werden: Der Notizeditor ist in dieser Version "
+                     "noch nicht enthalten.",
+            "Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\""}));
+    EXPECT_EQ(printJobs().size(), 2);
+
+    // Without printers there is nothing to choose.
+    QFile::remove(TestEnv::home() + "printers.txt");
+    select({1});
+    dialogs.clear();
+    commands().ActDocPrintExecute();
+    EXPECT_EQ(dialogs.messages(), QStringList({"Es ist kein Drucker eingerichtet."}));
+    EXPECT_EQ(printJobs().size(), 2);
+
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "lpoptions.log")) << "the default printer was never changed";
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + ".cups/lpoptions"));
+}
+
+TEST_F(DocumentCommandsTest, TheDocumentIsIndexedAgainWhenTheUserComesBackAndNoLongerHoldsIt)
+{
+    const QString brief = doc("Brief.txt", "Anfang");
+    start({{1, "Brief", ".txt", brief}});
+    select({1});
+    commands().ActDocOpenExecute();
+    ASSERT_TRUE(TDravonelDocument::DocumentOpened);
+    auto words = [&] {
+        EXPECT_TRUE(core->fulltext().WaitForIndexThread(30000));
+        return core->fulltext().WordsOfDocument(1);
+    };
+
+    // The editing program still holds the file: nothing yet, and the next activation looks again.
+    TestEnv::writeFile(brief, "Anfang Zebrafink");
+    const int holder = ::open(QFile::encodeName(brief).constData(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_TRUE(TDravonelDocument::DocumentOpened);
+    EXPECT_FALSE(words().contains("zebrafink"));
+
+    ::flock(holder, LOCK_UN);
+    ::close(holder);
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+    EXPECT_FALSE(TDravonelDocument::DocumentOpened);
+    EXPECT_TRUE(words().contains("zebrafink")) << words().toStdString();
+    EXPECT_EQ(window->statusBar()->currentMessage(), "");
+
+    // Switched off, coming back changes nothing.
+    dm().Settings.Cfg.UpdateOnActivate = false;
+    TDravonelDocument::DocumentOpened = true;
+    commands().ApplicationActivated();
+    EXPECT_TRUE(TDravonelDocument::DocumentOpened);
+}
+
+TEST_F(DocumentCommandsTest, TheTitleIsTheWindowsOwn)
+{
+    start({});
+    EXPECT_EQ(window->windowTitle(), "Dravonel Lumaris - anna @ Dokumente.dva");
+    // The desktop appends a display name to every title when one is set: none is.
+    SetApplicationNames();
+    EXPECT_EQ(QCoreApplication::applicationName(), "Doxarel");
+    QCoreApplication::setApplicationName("Probe");
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe") << "no display name of its own";
+    QCoreApplication::setApplicationName("Doxarel");
+}
