@@ -44,6 +44,13 @@ public:
         bool mustExist = false;
         bool confirmOverwrite = true;
     };
+    // What a print dialog chose.
+    struct PrintChoice
+    {
+        QString printerName; // empty: the default printer
+        QString outputFile; // a PDF file instead of a printer, when not empty
+        int copies = 1;
+    };
 
     virtual ~Dialogs() = default;
 
@@ -61,6 +68,8 @@ public:
     // Colours are exchanged as "#rrggbb"; fonts in the program's font text.
     virtual std::optional<QString> colour(const QString& current) = 0;
     virtual std::optional<QString> font(const QString& current) = 0;
+    // A print dialog; nullopt when cancelled.
+    virtual std::optional<PrintChoice> printer(const QString& title) = 0;
 
     // Shorthands for the standard boxes; with a help topic they offer a Help button too.
     void information(const QString& text, int helpTopic = 0);
@@ -92,7 +101,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        QString what; // "message", "input", "open", "save", "folder", "colour", "font"
+        QString what; // "message", "input", "open", "save", "folder", "colour", "font", "print"
         Kind kind = Kind::Information;
         QString text; // the message, the prompt of an input box, the title of a file or folder dialog
         Buttons buttons = NoButton;
@@ -122,6 +131,9 @@ public:
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QString> colour(const QString& current) override;
     std::optional<QString> font(const QString& current) override;
+    // A queued text is the PDF file printed to; with the queue empty the print is cancelled, or
+    // with answerYes goes to the default printer.
+    std::optional<PrintChoice> printer(const QString& title) override;
 
 private:
     std::optional<QString> nextText(Asked asked);

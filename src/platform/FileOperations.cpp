@@ -1,5 +1,7 @@
 #include "platform/FileOperations.h"
 
+#include "platform/TextCodec.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -257,6 +259,14 @@ bool writeFileAtomically(const QString& path, const QByteArray& contents)
         return false;
     }
     return file.commit();
+}
+
+std::optional<QString> readTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return TextCodec::decodeUtf8OrWindows1252(file.readAll());
 }
 
 } // namespace FileOperations

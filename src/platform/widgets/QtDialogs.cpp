@@ -8,6 +8,8 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <map>
@@ -213,4 +215,19 @@ std::optional<QString> QtDialogs::font(const QString& current)
     if (!ok)
         return std::nullopt;
     return chosen.toString();
+}
+
+std::optional<Dialogs::PrintChoice> QtDialogs::printer(const QString& title)
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parentWidget());
+    dialog.setWindowTitle(title.isEmpty() ? Text::tr("Drucken") : title);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintChoice choice;
+    choice.printerName = printer.printerName();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.outputFile = printer.outputFileName();
+    choice.copies = printer.copyCount();
+    return choice;
 }

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-// The dialogs shown to the user: Qt's message, input, file, folder, colour and font dialogs with
+// The dialogs shown to the user: Qt's message, input, file, folder, colour, font and print dialogs with
 // the program's German texts. The only place of the program that uses those Qt dialogs.
 class QtDialogs : public Dialogs
 {
@@ -31,6 +31,7 @@ public:
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QString> colour(const QString& current) override;
     std::optional<QString> font(const QString& current) override;
+    std::optional<PrintChoice> printer(const QString& title) override;
 
 private:
     enum class FileMode { OpenOne, OpenMany, Save };
