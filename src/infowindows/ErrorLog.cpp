@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 
 namespace {
 // The texts of the log viewer, translated in the context "ShowErrorLog".
@@ -24,6 +25,7 @@ Dialogs::Button ShowErrorLog(TDModul& dm, QWidget* parent, const std::function<v
     {
         TFormTextWindow window(Text::tr("Logdatei ") + path, TFormTextWindow::Mode::ReadOnly, parent);
         window.SetText(FileOperations::readTextFile(path).value_or(QString()));
+        window.Memo->moveCursor(QTextCursor::End); // the newest lines in view
         TFormTextWindow::PlaceOnScreen(window);
         if (showModal)
             showModal(window);
