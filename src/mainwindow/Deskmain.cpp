@@ -19,6 +19,7 @@
 #include "mainwindow/ProjectNavigator.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/ServiceCommands.h"
 #include "mainwindow/ViewCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -113,7 +114,8 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_search = new TSearchCommands(*this, core);
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
-    m_commandUnits = {m_archive, m_document, m_search, m_view, m_header};
+    m_service = new TServiceCommands(*this, core);
+    m_commandUnits = {m_archive, m_document, m_search, m_view, m_header, m_service};
     createMenus();
 
     m_pages = new QStackedWidget(this);
@@ -528,6 +530,7 @@ void TFormMain::createMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("Da&tei"));
     file->setObjectName(QStringLiteral("MFile"));
     file->addAction(a.ActFileDbOpen);
+    file->addAction(m_service->ActFileDbInfo);
     QMenu* archive = file->addMenu(QStringLiteral("&Archiv"));
     archive->setObjectName(QStringLiteral("MFileArchive"));
     archive->addAction(a.ActFileDBNew);
@@ -562,6 +565,7 @@ void TFormMain::createMenus()
     QMenu* customise = view->addMenu(QStringLiteral("&Anpassen"));
     customise->setObjectName(QStringLiteral("MViewCustomize"));
     customise->addAction(m_header->ActViewGridColCustomiz);
+    view->addMenu(m_service->MSubMenuService);
 
     // The bars of the default layout.
     auto bar = [this](const char* name, const QString& title, const QList<QAction*>& actions, bool visible) {

@@ -26,13 +26,15 @@ class THeaderPopup;
 class TProjectNavigatorCommands;
 class TSearchCommands;
 class TSearchPanel;
+class TServiceCommands;
 class TViewCommands;
 class TVxTreeView;
 class TWindowCommands;
 
 // The main window's frame: the catalogue with its grid, group panel and table info line, the search
 // panel, the project navigator, the menus, bars and the status bar. Its commands are units of their
-// own (TWindowCommands): archive, document, search and view commands and the grid's header popup.
+// own (TWindowCommands): archive, document, search, view and service commands and the grid's header
+// popup.
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ public:
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
+    TServiceCommands& serviceCommands() const { return *m_service; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -127,6 +130,7 @@ private:
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
+    TServiceCommands* m_service = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;
