@@ -23,6 +23,7 @@
 #include "settings/SettingsCatalogue.h"
 #include "sqlwindow/SqlStatementRules.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
@@ -652,13 +653,13 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--page")});
         if (args.positional.size() > 1)
-            throw UsageError{QStringLiteral("info braucht höchstens ein Archiv.")};
+            throw UsageError{QCoreApplication::translate("doxarel-cli", "info braucht höchstens ein Archiv.")};
         QList<TSysInfoPage> pages;
         if (args.has(QStringLiteral("--page"))) {
             const QString name = args.value(QStringLiteral("--page"));
             const std::optional<TSysInfoPage> page = TSysInfoPages::PageNamed(name);
             if (!page)
-                throw UsageError{QStringLiteral("Unbekannte Seite \"%1\".").arg(name)};
+                throw UsageError{QCoreApplication::translate("doxarel-cli", "Unbekannte Seite \"%1\".").arg(name)};
             pages << *page;
         } else {
             // All pages; the choice lists only with an archive, since they are read from it.
