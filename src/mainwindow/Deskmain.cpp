@@ -352,8 +352,12 @@ void TFormMain::CurrentRecordChanged()
         UpdateActions();
         return;
     }
-    m_currentDocument = std::make_unique<TDravonelDocument>(
-        m_dm, m_dm.Settings, m_core.shell(), m_dm.AdoQueryDoc, &m_dm.AdoQueryBlobs);
+    try {
+        m_currentDocument = std::make_unique<TDravonelDocument>(
+            m_dm, m_dm.Settings, m_core.shell(), m_dm.AdoQueryDoc, &m_dm.AdoQueryBlobs);
+    } catch (const DxError&) {
+        m_currentDocument.reset(); // rows without the document's columns (an SQL window's statement) are no documents
+    }
     showDocumentIcon();
     UpdateActions();
 }
@@ -785,6 +789,7 @@ void TFormMain::showQueryResult(const QString& title)
     // first result after opening fits them to their contents.
     const int columnsBefore = m_model->columnCount();
     const QByteArray header = columnsBefore > 0 ? DBGridDoc->header()->saveState() : QByteArray();
+    m_currentDocument.reset(); // it belonged to a record of the result before
     m_model->setRecords(&m_dm.AdoQueryDoc);
     const bool keepHeader = !header.isEmpty() && m_model->columnCount() == columnsBefore;
     if (keepHeader)

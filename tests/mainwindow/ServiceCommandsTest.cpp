@@ -135,6 +135,15 @@ TEST_F(ServiceCommandsTest, ARefusedStatementKeepsTheSqlWindowOpenAndTheGridItsT
     EXPECT_EQ(window->tableTitle(), title);
     EXPECT_EQ(rows(), 4);
     EXPECT_TRUE(dialogs.messages().value(0).contains(QStringLiteral("Die letzte Suche wird wiederhergestellt.")));
+
+    // Rows of another table are shown as they are.
+    search.ShowSqlWindow = [&](TFormSqlQuery& form) {
+        form.SQLMemo->setPlainText(QStringLiteral("SELECT IDNAME, NEXTID FROM IDENTNO"));
+        form.RunStatement(false);
+    };
+    search.ActSearchDefineSQL->trigger();
+    EXPECT_EQ(rows(), dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM IDENTNO")).toInt());
+    EXPECT_EQ(window->tableTitle(), QStringLiteral("Tabelle: Ergebnis der SQL-Abfrage: unbenannt"));
 }
 
 TEST_F(ServiceCommandsTest, TheServiceMenuOffersTheLogOnlyWhileThereIsOneAndYesDeletesIt)
