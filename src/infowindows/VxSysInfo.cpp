@@ -55,6 +55,7 @@ TFormVxSysInfo::TFormVxSysInfo(ProgramCore& core, QWidget* parent)
     ToolBarFile->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto action = [this](const char* name, const QString& caption, const QString& hint, int helpTopic) {
         auto* made = ToolBarFile->addAction(caption);
+        made->setIconText(caption); // the bar shows the caption as written, "..." included
         made->setObjectName(QLatin1String(name));
         made->setToolTip(hint);
         made->setStatusTip(hint);
