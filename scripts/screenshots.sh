@@ -1,20 +1,28 @@
 #!/usr/bin/env bash
-# Renders the screenshots of the main window and the dialogs for docs/screenshots/ from the window tests (offscreen).
+# Renders the windows' screenshots for docs/screenshots/ from the window tests (offscreen): each test
+# named below writes its pictures into DOXAREL_SCREENSHOT_DIR, and every picture made lands in docs.
 # Usage: bash scripts/screenshots.sh [build folder, default: build]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 out="$root/docs/screenshots"
 mkdir -p "$out"
-ninja -C "$build" mainwindow_tests properties_widget_tests doxarel_logo
 shots="$(mktemp -d)"
 trap 'rm -rf "$shots"' EXIT
-QT_QPA_PLATFORM=offscreen DOXAREL_SCREENSHOT_DIR="$shots" "$build/tests/mainwindow_tests" \
-    --gtest_filter='MainWindowTest.FirstStart*:MainWindowTest.AnArchiveThatCannotBeOpened*:MainWindowTest.ThePermanentSearch*' >/dev/null
-QT_QPA_PLATFORM=offscreen DOXAREL_SCREENSHOT_DIR="$shots" "$build/tests/properties_widget_tests" \
-    --gtest_filter='OptItemsTest.TheListsAreShown*:DBFieldsFormTest.PendingChanges*' >/dev/null
-for name in mainwindow.png mainwindow-grouped.png no-archive.png mainwindow-search.png choice-lists.png \
-    field-definitions.png; do
-    cp "$shots/$name" "$out/$name"
+
+# test executable, and the tests that take the pictures
+shooters=(
+    "mainwindow_tests MainWindowTest.FirstStart*:MainWindowTest.AnArchiveThatCannotBeOpened*:MainWindowTest.ThePermanentSearch*"
+    "properties_widget_tests OptItemsTest.TheListsAreShown*:DBFieldsFormTest.PendingChanges*"
+    "infowindows_widget_tests InfoWindowsTest.TheInformationWindowShows*"
+    "sqlwindow_widget_tests SqlQueryTest.ShowingTakes*"
+)
+targets=(doxarel_logo)
+for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done
+ninja -C "$build" "${targets[@]}"
+export QT_QPA_PLATFORM=offscreen DOXAREL_SCREENSHOT_DIR="$shots"
+for shooter in "${shooters[@]}"; do
+    "$build/tests/${shooter%% *}" --gtest_filter="${shooter#* }" >/dev/null
 done
+cp "$shots"/*.png "$out/"
 echo "Screenshots in $out"

@@ -12,6 +12,7 @@
 #include "documents/Maintenance.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
+#include "infowindows/SysInfoPages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -22,6 +23,7 @@
 #include "settings/SettingsCatalogue.h"
 #include "sqlwindow/SqlStatementRules.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
@@ -56,6 +58,7 @@ Befehle:
   config list
   config get NAME
   config set NAME WERT
+  info [ARCHIV] [--page general|archive|index|connection|lists|os]
 )";
 
 struct UsageError
@@ -147,6 +150,8 @@ public:
             return exportRecords(args);
         if (command == QLatin1String("import-records"))
             return importRecords(args);
+        if (command == QLatin1String("info"))
+            return info(args);
         throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(command)};
     }
 
@@ -641,6 +646,45 @@ private:
         if (!runner.ExecuteDocQuery(lines, DocumentQuery::Mode::Decide))
             return kFailure;
         return rows && !m_dm->AdoQueryDoc.fields().empty() ? writeRows(args, format) : kSuccess;
+    }
+
+    // The pages of the system information window: the one named, or all of them in the window's order.
+    int info(const QStringList& raw)
+    {
+        const Arguments args = parseArguments(raw, {QStringLiteral("--page")});
+        if (args.positional.size() > 1)
+            throw UsageError{QCoreApplication::translate("doxarel-cli", "info braucht höchstens ein Archiv.")};
+        QList<TSysInfoPage> pages;
+        if (args.has(QStringLiteral("--page"))) {
+            const QString name = args.value(QStringLiteral("--page"));
+            const std::optional<TSysInfoPage> page = TSysInfoPages::PageNamed(name);
+            if (!page)
+                throw UsageError{QCoreApplication::translate("doxarel-cli", "Unbekannte Seite \"%1\".").arg(name)};
+            pages << *page;
+        } else {
+            // All pages; the choice lists only with an archive, since they are read from it.
+            for (const QString& name : TSysInfoPages::PageNames())
+                if (args.positional.size() == 1 || name != QLatin1String("lists"))
+                    pages << *TSysInfoPages::PageNamed(name);
+        }
+        if (args.positional.size() == 1 && !openForRecords(args.positional.front()))
+            return kFailure;
+        TSysInfoPages infoPages(*m_core);
+        int status = kSuccess;
+        for (const TSysInfoPage page : pages) {
+            TInfoLines lines;
+            try {
+                infoPages.Build(page, lines);
+            } catch (const DxError& error) {
+                say(error.message());
+                status = kFailure;
+            }
+            QByteArray text;
+            for (const QString& line : lines.lines())
+                text += (line + QLatin1Char('\n')).toUtf8();
+            m_out.write(text);
+        }
+        return status;
     }
 
     int config(const QStringList& raw)

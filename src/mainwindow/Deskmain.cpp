@@ -22,6 +22,7 @@
 #include "mainwindow/ProjectNavigator.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/ServiceCommands.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
 #include "mainwindow/dialogs/Warten.h"
@@ -121,7 +122,8 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
     m_options = new TOptionsCommands(*this, core);
-    m_commandUnits = {m_archive, m_document, m_documentDelete, m_search, m_view, m_header, m_options};
+    m_service = new TServiceCommands(*this, core);
+    m_commandUnits = {m_archive, m_document, m_documentDelete, m_search, m_view, m_header, m_options, m_service};
     createMenus();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
@@ -364,8 +366,12 @@ void TFormMain::CurrentRecordChanged()
         UpdateActions();
         return;
     }
-    m_currentDocument = std::make_unique<TDravonelDocument>(
-        m_dm, m_dm.Settings, m_core.shell(), m_dm.AdoQueryDoc, &m_dm.AdoQueryBlobs);
+    try {
+        m_currentDocument = std::make_unique<TDravonelDocument>(
+            m_dm, m_dm.Settings, m_core.shell(), m_dm.AdoQueryDoc, &m_dm.AdoQueryBlobs);
+    } catch (const DxError&) {
+        m_currentDocument.reset(); // rows without the document's columns (an SQL window's statement) are no documents
+    }
     showDocumentIcon();
     UpdateActions();
 }
@@ -561,6 +567,7 @@ void TFormMain::createMenus()
     QMenu* file = menuBar()->addMenu(QStringLiteral("Da&tei"));
     file->setObjectName(QStringLiteral("MFile"));
     file->addAction(a.ActFileDbOpen);
+    file->addAction(m_service->ActFileDbInfo);
     QMenu* archive = file->addMenu(QStringLiteral("&Archiv"));
     archive->setObjectName(QStringLiteral("MFileArchive"));
     archive->addAction(a.ActFileDBNew);
@@ -614,6 +621,7 @@ void TFormMain::createMenus()
     QMenu* customise = view->addMenu(QStringLiteral("&Anpassen"));
     customise->setObjectName(QStringLiteral("MViewCustomize"));
     customise->addAction(m_header->ActViewGridColCustomiz);
+    view->addMenu(m_service->MSubMenuService);
 
     // The bars of the default layout.
     auto bar = [this](const char* name, const QString& title, const QList<QAction*>& actions, bool visible) {
@@ -838,6 +846,7 @@ void TFormMain::showQueryResult(const QString& title)
     // first result after opening fits them to their contents.
     const int columnsBefore = m_model->columnCount();
     const QByteArray header = columnsBefore > 0 ? DBGridDoc->header()->saveState() : QByteArray();
+    m_currentDocument.reset(); // it belonged to a record of the result before
     m_model->setRecords(&m_dm.AdoQueryDoc);
     const bool keepHeader = !header.isEmpty() && m_model->columnCount() == columnsBefore;
     if (keepHeader)

@@ -29,6 +29,7 @@ class TOptionsCommands;
 class TProjectNavigatorCommands;
 class TSearchCommands;
 class TSearchPanel;
+class TServiceCommands;
 class TViewCommands;
 class TVxTreeView;
 class TWartenForm;
@@ -40,7 +41,7 @@ void SetApplicationNames();
 
 // The main window's frame: the catalogue with its grid, group panel and table info line, the search
 // panel, the project navigator, the menus, bars and the status bar. Its commands are units of their
-// own (TWindowCommands): archive, document, search, view and options commands and the grid's header
+// own (TWindowCommands): archive, document, search, view, options and service commands and the grid's header
 // popup.
 class TFormMain : public QMainWindow
 {
@@ -57,6 +58,7 @@ public:
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
     TOptionsCommands& optionsCommands() const { return *m_options; }
+    TServiceCommands& serviceCommands() const { return *m_service; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -148,6 +150,7 @@ private:
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
     TOptionsCommands* m_options = nullptr;
+    TServiceCommands* m_service = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;

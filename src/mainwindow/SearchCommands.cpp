@@ -14,6 +14,7 @@
 #include "programcore/ProgramCore.h"
 #include "properties/DBFields.h"
 #include "properties/VxTreeView.h"
+#include "sqlwindow/SqlQuery.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +60,10 @@ TSearchCommands::TSearchCommands(TFormMain& window, ProgramCore& core)
 
     MSearchOtherFields = new QMenu(QStringLiteral("Suche nach Feldern"), &m_window);
     MSearchOtherFields->setObjectName(QStringLiteral("MSearchOtherFields"));
+
+    ActSearchDefineSQL = makeAction("ActSearchDefineSQL", tr("S&QL-Abfrage..."),
+        tr("SQL-Abfrage|Durchsucht das Archiv mit einer eigenen SQL-Anweisung"), search);
+    connect(ActSearchDefineSQL, &QAction::triggered, this, &TSearchCommands::ActSearchDefineSQLExecute);
 }
 
 void TSearchCommands::updateActions()
@@ -69,6 +74,7 @@ void TSearchCommands::updateActions()
         action->setEnabled(open);
     MSearchOtherFields->setEnabled(open && !MSearchOtherFields->isEmpty());
     ActSearchLastSearch->setEnabled(isCatalogueActive());
+    ActSearchDefineSQL->setEnabled(open);
 }
 
 QString TSearchCommands::SelectedProject() const
@@ -283,4 +289,35 @@ void TSearchCommands::ShowBalloonHint(const QPoint& position, const QString& tex
     QToolTip::showText(position,
         QStringLiteral("<div style=\"width:%1px\">%2</div>").arg(width).arg(text.toHtmlEscaped()), &m_window, QRect(),
         4000);
+}
+
+void TSearchCommands::ActSearchDefineSQLExecute()
+{
+    if (!m_dm.isArchiveOpen() || !m_window.postPendingEdits())
+        return;
+    QString condition;
+    try {
+        // The values of the panel are shown as typed: the window's text is the user's statement.
+        condition = RevealProtectedBraces(BuildSearchCondition().where);
+    } catch (const DxError& error) {
+        m_dm.ShowErrorAndLog(error.message());
+        return;
+    }
+    TFormSqlQuery form(m_dm, m_core.query(), m_core.shell(), &m_window);
+    form.SetStatement(DocumentQuery::selectLines(condition));
+    form.BeforeRun = [this] { m_window.repaint(); };
+    form.AfterRun = [this](bool ran, const QString& title) {
+        if (!ran) {
+            m_window.showQueryResult(m_window.tableTitle()); // the restored result under its title
+            return;
+        }
+        ActSearchAll->setChecked(false);
+        ActSearchCurrent->setChecked(false);
+        m_window.showQueryResult(title);
+        m_window.UpdateCaption();
+    };
+    if (ShowSqlWindow)
+        ShowSqlWindow(form);
+    else
+        form.exec();
 }

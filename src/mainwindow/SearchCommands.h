@@ -8,6 +8,7 @@
 class QMenu;
 class QPoint;
 class TFormInputFtiSearch;
+class TFormSqlQuery;
 
 // The search commands: the search panel's search and its permanent search, all documents, the last
 // search, the search by one field ("Suche nach Feldern"), the full-text index search and clearing
@@ -58,6 +59,13 @@ public:
     QAction* ActSearchClearEdits = nullptr;
     QAction* ActSearchReset = nullptr;
     QMenu* MSearchOtherFields = nullptr;
+
+    // "S&QL-Abfrage...": the SQL window with the panel's statement; the grid shows what it runs.
+    // Reached with Shift held on "Er&weitert..." and through the macro language.
+    void ActSearchDefineSQLExecute();
+    QAction* ActSearchDefineSQL = nullptr;
+    // Shows the SQL window modally: exec() unless replaced (the tests work the window).
+    std::function<void(TFormSqlQuery&)> ShowSqlWindow;
 
 private:
     void runSelect(const QString& title, const QString& condition);

@@ -225,3 +225,19 @@ std::optional<QString> ScriptedDialogs::font(const QString& current)
 {
     return nextText({QStringLiteral("font"), Kind::Information, current, NoButton, 0, {}, current});
 }
+
+std::optional<Dialogs::PrintChoice> ScriptedDialogs::printSetup(const QString& title)
+{
+    m_asked.append({QStringLiteral("print"), Kind::Information, title, NoButton, 0, title, {}});
+    if (!m_texts.isEmpty()) {
+        const std::optional<QString> file = m_texts.takeFirst();
+        if (!file)
+            return std::nullopt;
+        PrintChoice choice;
+        choice.outputFile = *file;
+        return choice;
+    }
+    if (m_answerYes)
+        return PrintChoice{};
+    return std::nullopt;
+}

@@ -44,6 +44,13 @@ public:
         bool mustExist = false;
         bool confirmOverwrite = true;
     };
+    // What a print dialog chose.
+    struct PrintChoice
+    {
+        QString printerName; // empty: the default printer
+        QString outputFile; // a PDF file instead of a printer, when not empty
+        int copies = 1;
+    };
 
     virtual ~Dialogs() = default;
 
@@ -61,6 +68,8 @@ public:
     // Colours are exchanged as "#rrggbb"; fonts in the program's font text.
     virtual std::optional<QString> colour(const QString& current) = 0;
     virtual std::optional<QString> font(const QString& current) = 0;
+    // A print dialog; nullopt when cancelled.
+    virtual std::optional<PrintChoice> printSetup(const QString& title) = 0;
 
     // The question before documents are deleted, with its two choices: the files too ("&Datei(en)
     // löschen", offered only when filesPossible), and each file confirmed on its own ("&Einzeln
@@ -108,7 +117,7 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        // "message", "input", "open", "save", "folder", "colour", "font", "delete", "printer"
+        // "message", "input", "open", "save", "folder", "colour", "font", "delete", "printer", "print"
         QString what;
         Kind kind = Kind::Information;
         QString text; // the message, the prompt of an input box, the title of a file or folder dialog
@@ -152,6 +161,9 @@ public:
     Button askDelete(DeleteRequest& request) override;
     // Answered from the text queue; with answerYes the current printer.
     std::optional<QString> printer(const QStringList& printers, const QString& current) override;
+    // A queued text is the PDF file printed to; with the queue empty the print is cancelled, or
+    // with answerYes goes to the default printer.
+    std::optional<PrintChoice> printSetup(const QString& title) override;
 
 private:
     std::optional<QString> nextText(Asked asked);

@@ -1,5 +1,7 @@
 #include "platform/FileOperations.h"
 
+#include "platform/TextCodec.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -286,6 +288,14 @@ bool isLocked(const QString& path)
     }
     ::close(fd);
     return locked;
+}
+
+std::optional<QString> readTextFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return TextCodec::decodeUtf8OrWindows1252(file.readAll());
 }
 
 } // namespace FileOperations

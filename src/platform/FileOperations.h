@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // Where long work reports its progress; the program's progress window is one, doxarel-cli has
 // its own. cancelled() is asked between steps and answers whether the user stopped the work.
 class ProgressSink
@@ -61,4 +63,6 @@ bool isLocked(const QString& path);
 // Writes the contents to path in one piece (a temporary file renamed over the target), making the
 // folder when missing; a failure leaves any earlier file as it was.
 bool writeFileAtomically(const QString& path, const QByteArray& contents);
+// The text of a file: UTF-8 when valid, else Windows-1252; nothing when it cannot be read.
+std::optional<QString> readTextFile(const QString& path);
 } // namespace FileOperations

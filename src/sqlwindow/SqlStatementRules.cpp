@@ -1,5 +1,6 @@
 #include "SqlStatementRules.h"
 
+#include "archive/DocumentQuery.h"
 #include "platform/Dialogs.h"
 #include "platform/db/SqlTokenizer.h"
 
@@ -33,6 +34,22 @@ QStringList withoutLeadingBlankLines(QStringList lines)
     while (!lines.isEmpty() && lines.front().trimmed().isEmpty())
         lines.removeFirst();
     return lines;
+}
+
+QStringList withoutEmptyLines(QStringList lines)
+{
+    lines.removeIf([](const QString& line) { return line.isEmpty(); });
+    return lines;
+}
+
+RunResult runStatement(
+    Dialogs& dialogs, DocumentQuery& query, const QStringList& lines, const std::function<void()>& beforeRun)
+{
+    if (!confirmToRun(dialogs, lines.join(QLatin1Char('\n'))))
+        return RunResult::Refused;
+    if (beforeRun)
+        beforeRun();
+    return query.ExecuteDocQuery(lines, DocumentQuery::Mode::Decide) ? RunResult::Ran : RunResult::Failed;
 }
 
 } // namespace SqlStatementRules

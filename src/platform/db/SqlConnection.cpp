@@ -588,6 +588,25 @@ QString SqlConnection::lastErrorText() const
     return m_db ? engineText(m_db) : QString();
 }
 
+QString SqlConnection::engineName()
+{
+    return QStringLiteral("SQLite");
+}
+
+QString SqlConnection::engineVersion()
+{
+    return QString::fromLatin1(sqlite3_libversion());
+}
+
+QString SqlConnection::connectionString()
+{
+    if (!m_db)
+        return {};
+    return QStringLiteral("Data Source=%1;Journal Mode=%2;Busy Timeout=%3")
+        .arg(m_path, scalar(QStringLiteral("PRAGMA journal_mode")).toString())
+        .arg(m_busyTimeout);
+}
+
 // --- SqlTransaction -----------------------------------------------------------------------
 
 SqlTransaction::SqlTransaction(SqlConnection& connection, bool immediate)

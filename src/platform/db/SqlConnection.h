@@ -126,6 +126,13 @@ public:
     // The engine's text of its last error on this connection.
     QString lastErrorText() const;
 
+    // The engine's name and version as the information window shows them: "SQLite", "3.40.1".
+    static QString engineName();
+    static QString engineVersion();
+    // The settings of the open connection as one text ("Data Source=…;Journal Mode=wal;Busy
+    // Timeout=5000"); empty while closed.
+    QString connectionString();
+
 private:
     void openHandle(const QString& path, int flags);
     void configure();

@@ -8,6 +8,8 @@
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <map>
@@ -237,4 +239,19 @@ std::optional<QString> QtDialogs::printer(const QStringList& printers, const QSt
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+std::optional<Dialogs::PrintChoice> QtDialogs::printSetup(const QString& title)
+{
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parentWidget());
+    dialog.setWindowTitle(title.isEmpty() ? Text::tr("Drucken") : title);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintChoice choice;
+    choice.printerName = printer.printerName();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        choice.outputFile = printer.outputFileName();
+    choice.copies = printer.copyCount();
+    return choice;
 }

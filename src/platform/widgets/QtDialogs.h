@@ -7,8 +7,9 @@
 
 #include <functional>
 
-// The dialogs shown to the user: Qt's message, input, file, folder, colour and font dialogs and a
-// printer choice, with the program's German texts. The only place of the program that uses those Qt dialogs.
+// The dialogs shown to the user: Qt's message, input, file, folder, colour, font and print dialogs and
+// a printer choice, with the program's German texts. The only place of the program that uses those Qt
+// dialogs.
 class QtDialogs : public Dialogs
 {
 public:
@@ -36,6 +37,7 @@ public:
     Button askDelete(DeleteRequest& request) override;
     // A list of the printers to choose from, titled "Drucken".
     std::optional<QString> printer(const QStringList& printers, const QString& current) override;
+    std::optional<PrintChoice> printSetup(const QString& title) override;
 
 private:
     enum class FileMode { OpenOne, OpenMany, Save };
