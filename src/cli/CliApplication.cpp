@@ -8,6 +8,7 @@
 #include "archive/DocumentRecords.h"
 #include "cli/RowWriter.h"
 #include "common/MacroText.h"
+#include "documents/Document.h"
 #include "documents/Macros.h"
 #include "documents/Maintenance.h"
 #include "fulltext/FtiSearch.h"
@@ -19,9 +20,11 @@
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "programcore/ProgramCore.h"
+#include "properties/DBEditRules.h"
 #include "settings/SettingsCatalogue.h"
 #include "sqlwindow/SqlStatementRules.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
@@ -232,24 +235,6 @@ private:
         return values;
     }
 
-    // Assigns the values to the record being edited or inserted and saves it; on any failure the
-    // change is discarded and the message printed.
-    bool assignAndPost(const QList<QPair<QString, QString>>& values)
-    {
-        SqlRecordSet& records = m_dm->AdoQueryDoc;
-        try {
-            for (const auto& [name, value] : values)
-                records.setText(name, value);
-            records.post();
-            return true;
-        } catch (const AbortError&) {
-        } catch (const DxError& error) {
-            say(error.message());
-        }
-        records.cancel();
-        return false;
-    }
-
     int add(const QStringList& raw)
     {
         const Arguments args = parseArguments(raw, {});
@@ -273,8 +258,31 @@ private:
             if (name == DocColumn::FileName)
                 file = value;
         m_dm->Records().SetDatesFromFile(file);
-        if (!assignAndPost(*values))
+        // The values are taken as the properties dialog takes those of a new document.
+        TDravonelDocument document(*m_dm, m_dm->Settings, m_core->shell(), records);
+        TDBEditRules rules(*m_dm, m_core->applications(), &m_core->fields());
+        rules.Bind(TDBEditMode::New, records, document);
+        try {
+            for (const auto& [name, value] : *values)
+                records.setText(name, value);
+            rules.TypeChanged();
+            for (const auto& [name, value] : *values)
+                if (name == DocColumn::Template)
+                    rules.SetTemplateText(value);
+            if (const std::optional<TDBEditProblem> problem = rules.Accept()) {
+                say(problem->message);
+                records.cancel();
+                return kFailure;
+            }
+            PostDocumentRecord(records, m_core->documentFiles(), document);
+        } catch (const AbortError&) {
+            records.cancel();
             return kFailure;
+        } catch (const DxError& error) {
+            say(error.message());
+            records.cancel();
+            return kFailure;
+        }
         m_out.write(QByteArray::number(m_dm->Records().lastNewKey()) + '\n');
         return kSuccess;
     }
@@ -309,8 +317,55 @@ private:
             say(QStringLiteral("Das Dokument %1 wurde nicht gefunden.").arg(*key));
             return kFailure;
         }
-        m_dm->AdoQueryDoc.edit();
-        return assignAndPost(*values) ? kSuccess : kFailure;
+        // The values are taken as the properties dialog takes those of an existing document: the
+        // type of a typed document stays, and a new file name moves the file.
+        SqlRecordSet& records = m_dm->AdoQueryDoc;
+        records.edit();
+        TDravonelDocument document(*m_dm, m_dm->Settings, m_core->shell(), records);
+        TDBEditRules rules(*m_dm, m_core->applications(), &m_core->fields());
+        rules.Bind(TDBEditMode::Edit, records, document);
+        try {
+            std::optional<QString> file;
+            for (const auto& [name, value] : *values) {
+                if (name == DocColumn::FileName) {
+                    file = value;
+                    continue;
+                }
+                if (name == DocColumn::ApplName && !rules.TypeControls().applicationEnabled
+                    && value.compare(rules.ApplName(), Qt::CaseInsensitive) != 0) {
+                    say(QCoreApplication::translate(
+                        "CliApplication", "Der Dokumenttyp \"%1\" eines Dokuments kann nicht geändert werden.")
+                            .arg(rules.ApplName()));
+                    records.cancel();
+                    return kFailure;
+                }
+                records.setText(name, value);
+            }
+            rules.TypeChanged();
+            if (file) {
+                rules.ChooseDocumentFile(*file);
+                if (records.text(DocColumn::FileName) != *file) {
+                    say(QCoreApplication::translate("CliApplication", "Der Dateiname \"%1\" wurde nicht übernommen.")
+                            .arg(*file));
+                    records.cancel();
+                    return kFailure;
+                }
+            }
+            if (const std::optional<TDBEditProblem> problem = rules.Accept()) {
+                say(problem->message);
+                records.cancel();
+                return kFailure;
+            }
+            PostDocumentRecord(records, m_core->documentFiles(), document);
+        } catch (const AbortError&) {
+            records.cancel();
+            return kFailure;
+        } catch (const DxError& error) {
+            say(error.message());
+            records.cancel();
+            return kFailure;
+        }
+        return kSuccess;
     }
 
     int remove(const QStringList& raw)
