@@ -13,6 +13,7 @@
 #include "fulltext/FtiThread.h"
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/DocumentCommands.h"
+#include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
@@ -110,10 +111,11 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     // The command units, each with its actions.
     m_archive = new TArchiveCommands(*this, core);
     m_document = new TDocumentCommands(*this, core);
+    m_documentEdit = new TDocumentEditCommands(*this, core);
     m_search = new TSearchCommands(*this, core);
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
-    m_commandUnits = {m_archive, m_document, m_search, m_view, m_header};
+    m_commandUnits = {m_archive, m_document, m_search, m_view, m_header, m_documentEdit};
     createMenus();
 
     m_pages = new QStackedWidget(this);
@@ -523,6 +525,7 @@ void TFormMain::createMenus()
     // The units' actions.
     const TArchiveCommands& a = *m_archive;
     const TDocumentCommands& d = *m_document;
+    const TDocumentEditCommands& e = *m_documentEdit;
     const TSearchCommands& s = *m_search;
     const TViewCommands& v = *m_view;
     QMenu* file = menuBar()->addMenu(QStringLiteral("Da&tei"));
@@ -539,7 +542,12 @@ void TFormMain::createMenus()
 
     QMenu* document = menuBar()->addMenu(QStringLiteral("&Dokument"));
     document->setObjectName(QStringLiteral("MDocument"));
+    QMenu* documentNew = document->addMenu(tr("&Neu"));
+    documentNew->setObjectName(QStringLiteral("MDocNew"));
+    documentNew->addActions({e.ActDocNewDefault, e.ActDocNewCopy});
     document->addAction(d.ActDocOpen);
+    document->addSeparator();
+    document->addAction(e.ActDocEditDB);
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("Such&en"));
     search->setObjectName(QStringLiteral("MSearch"));
@@ -549,7 +557,7 @@ void TFormMain::createMenus()
     search->addSeparator();
     search->addMenu(s.MSearchOtherFields);
     search->addSeparator();
-    search->addAction(s.ActSearchFulltextIndex);
+    search->addActions({s.ActSearchFulltextIndex, s.ActSearchOthers});
     search->addSeparator();
     search->addActions({s.ActSearchCurrent, s.ActSearchAll});
     search->addSeparator();
@@ -572,8 +580,8 @@ void TFormMain::createMenus()
         toolBar->setVisible(visible);
         return toolBar;
     };
-    bar("dxBarDocument", QStringLiteral("Dokument"), {d.ActDocOpen}, true);
-    bar("dxBarSearch", QStringLiteral("Suche"), {s.ActSearchReset}, true);
+    bar("dxBarDocument", QStringLiteral("Dokument"), {e.ActDocNewDefault, d.ActDocOpen, e.ActDocEditDB}, true);
+    bar("dxBarSearch", QStringLiteral("Suche"), {s.ActSearchOthers, s.ActSearchReset}, true);
     bar("dxBarView", QStringLiteral("Ansicht"), {v.ActViewShowGroupPanel, v.ActViewGridEditing}, true);
     bar("dxBarDBNavigator", QStringLiteral("Datenbank-Navigation"),
         {v.ActDbNavFirst, v.ActDbNavPrev, v.ActDbNavNext, v.ActDbNavLast}, false);
@@ -582,6 +590,8 @@ void TFormMain::createMenus()
     DokTablePopup = new QMenu(this);
     DokTablePopup->setObjectName(QStringLiteral("DokTablePopup"));
     DokTablePopup->addAction(d.ActDocOpen);
+    DokTablePopup->addSeparator();
+    DokTablePopup->addActions({e.ActDocNewDefault, e.ActDocNewCopy, e.ActDocEditDB});
     DokTablePopup->addSeparator();
     DokTablePopup->addAction(v.ActViewGridEditing);
     DokTablePopup->addSeparator();
@@ -763,6 +773,7 @@ void TFormMain::LoadArchive(const QString& path)
     LoadPrjNavItems();
     m_search->rebuildOtherFieldsMenu();
     LoadLayout(m_dm.LayoutFile(m_dm.Settings.FormLayoutCfg.LayoutFile, false));
+    m_documentEdit->LoadDialogLayout(m_dm.LayoutFile(m_dm.Settings.FormLayoutCfg.LayoutFile, false));
     if (m_search->ActSearchLock->isChecked())
         m_search->RunPanelSearch();
     else
@@ -898,6 +909,7 @@ bool TFormMain::UnloadArchive()
     if (m_dm.isArchiveOpen()) {
         SaveSearchValues();
         FreeLayoutControls();
+        m_documentEdit->FreeDialogLayout();
     }
     m_currentDocument.reset();
     ProjectNavigator->LoadItems({});

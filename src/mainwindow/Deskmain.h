@@ -21,6 +21,7 @@ class RecordViews;
 class TArchiveCommands;
 class TDModul;
 class TDocumentCommands;
+class TDocumentEditCommands;
 class TDravonelDocument;
 class THeaderPopup;
 class TProjectNavigatorCommands;
@@ -43,6 +44,7 @@ public:
     // --- the command units
     TArchiveCommands& archiveCommands() const { return *m_archive; }
     TDocumentCommands& documentCommands() const { return *m_document; }
+    TDocumentEditCommands& documentEditCommands() const { return *m_documentEdit; }
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
@@ -124,6 +126,7 @@ private:
     TDModul& m_dm;
     TArchiveCommands* m_archive = nullptr;
     TDocumentCommands* m_document = nullptr;
+    TDocumentEditCommands* m_documentEdit = nullptr;
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;

@@ -8,10 +8,12 @@
 #include "fulltext/FtiThread.h"
 #include "fulltext/InputFtiSearch.h"
 #include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "programcore/ProgramCore.h"
+#include "properties/DBEdit.h"
 #include "properties/DBFields.h"
 #include "properties/VxTreeView.h"
 
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -42,6 +45,9 @@ TSearchCommands::TSearchCommands(TFormMain& window, ProgramCore& core)
         QStringLiteral("Volltextindex|Sucht Wörter im Volltextindex"), search);
     ActSearchFulltextIndex->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(ActSearchFulltextIndex, &QAction::triggered, this, &TSearchCommands::ActSearchFulltextIndexExecute);
+    ActSearchOthers = makeAction("ActSearchOthers", tr("Er&weitert..."),
+        tr("Erweiterte Suche|Sucht nach Werten in allen Feldern der Dokumente"), search);
+    connect(ActSearchOthers, &QAction::triggered, this, &TSearchCommands::ActSearchOthersExecute);
     ActSearchCurrent = makeAction("ActSearchCurrent", QStringLiteral("Aktue&lle Suche"),
         QStringLiteral("Aktuelle Suche|Zeigt das Ergebnis der Suchbegriffe"), search);
     ActSearchCurrent->setCheckable(true);
@@ -69,6 +75,7 @@ void TSearchCommands::updateActions()
         action->setEnabled(open);
     MSearchOtherFields->setEnabled(open && !MSearchOtherFields->isEmpty());
     ActSearchLastSearch->setEnabled(isCatalogueActive());
+    ActSearchOthers->setEnabled(isCatalogueActive());
 }
 
 QString TSearchCommands::SelectedProject() const
@@ -275,6 +282,35 @@ void TSearchCommands::ActSearchFulltextIndexExecute()
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
     }
+}
+
+void TSearchCommands::ActSearchOthersExecute()
+{
+    // (With Shift held this is where the SQL window's command takes over once the window exists.)
+    if (!isCatalogueActive() || !m_window.postPendingEdits())
+        return;
+    SqlRecordSet& scratch = m_dm.AdoTableTmp;
+    std::optional<QString> condition;
+    {
+        // The scratch record is given up and TEMPDOC closed on every path.
+        const auto release = qScopeGuard([&scratch] {
+            if (scratch.isEditing())
+                scratch.cancel();
+            scratch.close();
+        });
+        try {
+            if (!scratch.isActive())
+                scratch.open();
+            scratch.append();
+            condition = m_window.documentEditCommands().FormDBEdit().ShowExtendedSearch(scratch);
+        } catch (const DxError& error) {
+            m_dm.ShowErrorAndLog(error.message());
+            condition.reset();
+        }
+    }
+    m_window.repaint();
+    if (condition)
+        runSelect(tr("Tabelle: Suchergebnis"), *condition);
 }
 
 void TSearchCommands::ShowBalloonHint(const QPoint& position, const QString& text, int width)
