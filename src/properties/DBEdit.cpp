@@ -219,10 +219,7 @@ void TFormDBEdit::createPages()
     setHelpTopic(CoBoxTemplate, HelpTopicForField(DocColumn::Template, false, false));
     FieldCaptionTemplate->setBuddy(CoBoxTemplate);
     connect(CoBoxTemplate, &QComboBox::editTextChanged, this, &TFormDBEdit::CoBoxTemplateChange);
-    BtnNewTemplate = squareButton(
-        TabShFile, "BtnNewTemplate", style()->standardIcon(QStyle::SP_FileDialogNewFolder), QStringLiteral("+"));
-    BtnNewTemplate->setText(QStringLiteral("+"));
-    BtnNewTemplate->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    BtnNewTemplate = squareButton(TabShFile, "BtnNewTemplate", QIcon(), QStringLiteral("+"));
     setHint(BtnNewTemplate, tr("Neue Vorlage erstellen"));
     BtnHelpTemplate = squareButton(TabShFile, "BtnHelpTemplate", QIcon(), QStringLiteral("?"));
     setHint(BtnHelpTemplate, tr("Hinweis: Neue Vorlage"));
@@ -273,6 +270,8 @@ void TFormDBEdit::createPages()
     fileFrame->addWidget(FieldCaptionFileName, 2, 0);
     fileFrame->addLayout(fileLine, 2, 1, 1, 2);
     fileFrame->setColumnStretch(1, 1);
+    // The fields of the page line up with those of the default main panel.
+    fileFrame->setColumnMinimumWidth(0, 78);
     fileFrame->setColumnMinimumWidth(2, 2 * side);
     fileFrame->setRowStretch(3, 1);
     PageControl->addTab(TabShFile, tr("Datei"));
@@ -302,6 +301,7 @@ void TFormDBEdit::createPages()
     notes->addWidget(FieldCaptionNotes, 1, 0, Qt::AlignTop);
     notes->addWidget(MemoNote, 1, 1);
     notes->setRowStretch(1, 1);
+    notes->setColumnMinimumWidth(0, 78);
     PageControl->addTab(TabShNote, tr("Notizen"));
 
     // "Bearbeitung": owner and dates, for the extended search.

@@ -253,7 +253,8 @@ TEST_F(DBEditTest, TemplatesOfANewDocument)
 
 TEST_F(DBEditTest, EditingADocumentKeepsItsTypeAndMovesARenamedFile)
 {
-    const qint64 key = save({{"APPLNAME", ".txt"}, {"NAME", "Brief"}, {"CREATEDATE", "17.05.2004"}});
+    const qint64 key = save({{"APPLNAME", ".txt"}, {"NAME", "Brief"}, {"CREATEDATE", "17.05.2004"},
+        {"PROJECT", "Kunden\\Meier"}, {"CATEGORY", "Korrespondenz"}, {"STATE", "Normal"}, {"FAVORITE", "T"}});
     ASSERT_TRUE(core->dm().Records().LocateDocument(key));
     const QString file = records().text("FILENAME");
     records().edit();
