@@ -258,33 +258,63 @@ private:
             if (name == DocColumn::FileName)
                 file = value;
         m_dm->Records().SetDatesFromFile(file);
-        // The values are taken as the properties dialog takes those of a new document.
-        TDravonelDocument document(*m_dm, m_dm->Settings, m_core->shell(), records);
-        TDBEditRules rules(*m_dm, m_core->applications(), &m_core->fields());
-        rules.Bind(TDBEditMode::New, records, document);
-        try {
-            for (const auto& [name, value] : *values)
-                records.setText(name, value);
-            rules.TypeChanged();
-            for (const auto& [name, value] : *values)
-                if (name == DocColumn::Template)
-                    rules.SetTemplateText(value);
-            if (const std::optional<TDBEditProblem> problem = rules.Accept()) {
-                say(problem->message);
-                records.cancel();
-                return kFailure;
-            }
-            PostDocumentRecord(records, m_core->documentFiles(), document);
-        } catch (const AbortError&) {
-            records.cancel();
+        if (saveAsTheDialogDoes(TDBEditMode::New, *values) != kSuccess)
             return kFailure;
-        } catch (const DxError& error) {
-            say(error.message());
-            records.cancel();
-            return kFailure;
-        }
         m_out.write(QByteArray::number(m_dm->Records().lastNewKey()) + '\n');
         return kSuccess;
+    }
+
+    // Takes the values as the properties dialog takes them in the mode — into a new document or
+    // the one being edited, whose type then stays and whose new file name moves the file — and
+    // saves the record so that a template named makes the new file. On any failure the change is
+    // discarded and the message printed.
+    int saveAsTheDialogDoes(TDBEditMode mode, const QList<QPair<QString, QString>>& values)
+    {
+        SqlRecordSet& records = m_dm->AdoQueryDoc;
+        TDravonelDocument document(*m_dm, m_dm->Settings, m_core->shell(), records);
+        TDBEditRules rules(*m_dm, m_core->applications(), &m_core->fields());
+        rules.Bind(mode, records, document);
+        const bool editing = mode == TDBEditMode::Edit;
+        QString failure;
+        try {
+            std::optional<QString> file;
+            for (const auto& [name, value] : values) {
+                if (editing && name == DocColumn::FileName) {
+                    file = value;
+                    continue;
+                }
+                if (editing && name == DocColumn::ApplName && !rules.TypeControls().applicationEnabled
+                    && value.compare(rules.ApplName(), Qt::CaseInsensitive) != 0)
+                    throw DxError(QCoreApplication::translate(
+                        "CliApplication", "Der Dokumenttyp \"%1\" eines Dokuments kann nicht geändert werden.")
+                                      .arg(rules.ApplName()));
+                records.setText(name, value);
+            }
+            rules.TypeChanged();
+            for (const auto& [name, value] : values)
+                if (!editing && name == DocColumn::Template)
+                    rules.SetTemplateText(value);
+            if (file) {
+                rules.ChooseDocumentFile(*file);
+                if (records.text(DocColumn::FileName) != *file)
+                    throw DxError(
+                        QCoreApplication::translate("CliApplication", "Der Dateiname \"%1\" wurde nicht übernommen.")
+                            .arg(*file));
+            }
+            if (const std::optional<TDBEditProblem> problem = rules.Accept())
+                throw DxError(problem->message);
+            PostDocumentRecord(records, m_core->documentFiles(), document);
+            return kSuccess;
+        } catch (const AbortError&) {
+            // reported where it was raised
+        } catch (const DxError& error) {
+            failure = error.message();
+        }
+        if (!failure.isEmpty())
+            say(failure);
+        if (records.isEditing())
+            records.cancel();
+        return kFailure;
     }
 
     static std::optional<qint64> documentKey(const QString& text)
@@ -317,55 +347,8 @@ private:
             say(QStringLiteral("Das Dokument %1 wurde nicht gefunden.").arg(*key));
             return kFailure;
         }
-        // The values are taken as the properties dialog takes those of an existing document: the
-        // type of a typed document stays, and a new file name moves the file.
-        SqlRecordSet& records = m_dm->AdoQueryDoc;
-        records.edit();
-        TDravonelDocument document(*m_dm, m_dm->Settings, m_core->shell(), records);
-        TDBEditRules rules(*m_dm, m_core->applications(), &m_core->fields());
-        rules.Bind(TDBEditMode::Edit, records, document);
-        try {
-            std::optional<QString> file;
-            for (const auto& [name, value] : *values) {
-                if (name == DocColumn::FileName) {
-                    file = value;
-                    continue;
-                }
-                if (name == DocColumn::ApplName && !rules.TypeControls().applicationEnabled
-                    && value.compare(rules.ApplName(), Qt::CaseInsensitive) != 0) {
-                    say(QCoreApplication::translate(
-                        "CliApplication", "Der Dokumenttyp \"%1\" eines Dokuments kann nicht geändert werden.")
-                            .arg(rules.ApplName()));
-                    records.cancel();
-                    return kFailure;
-                }
-                records.setText(name, value);
-            }
-            rules.TypeChanged();
-            if (file) {
-                rules.ChooseDocumentFile(*file);
-                if (records.text(DocColumn::FileName) != *file) {
-                    say(QCoreApplication::translate("CliApplication", "Der Dateiname \"%1\" wurde nicht übernommen.")
-                            .arg(*file));
-                    records.cancel();
-                    return kFailure;
-                }
-            }
-            if (const std::optional<TDBEditProblem> problem = rules.Accept()) {
-                say(problem->message);
-                records.cancel();
-                return kFailure;
-            }
-            PostDocumentRecord(records, m_core->documentFiles(), document);
-        } catch (const AbortError&) {
-            records.cancel();
-            return kFailure;
-        } catch (const DxError& error) {
-            say(error.message());
-            records.cancel();
-            return kFailure;
-        }
-        return kSuccess;
+        m_dm->AdoQueryDoc.edit();
+        return saveAsTheDialogDoes(TDBEditMode::Edit, *values);
     }
 
     int remove(const QStringList& raw)

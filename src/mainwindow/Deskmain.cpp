@@ -460,19 +460,7 @@ void TFormMain::LoadLayout(const QString& file)
         return;
     }
     ApplyFormSize(layout, this);
-    DocumentRecords& records = m_dm.Records();
-    TVxLayoutContext context;
-    context.Fields = &m_core.fields();
-    context.DocSource = &m_dm.AdoQueryDoc;
-    context.DropDownCount = m_dm.Settings.Cfg.DropDownCount;
-    context.UserList = m_dm.UserList;
-    context.ChoiceList = [&records](const QString& field) -> std::optional<QString> {
-        const int index = records.choiceListIndex(field);
-        if (index < 0)
-            return std::nullopt;
-        return records.ChoiceLists[index];
-    };
-    context.LayoutsFolder = m_dm.LayoutsFolder();
+    TVxLayoutContext context = ArchiveLayoutContext(m_dm, m_core.fields(), &m_dm.AdoQueryDoc);
     const Registry& user = m_core.settings().user();
     context.StoredValues = &user;
     {

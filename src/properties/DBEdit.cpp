@@ -409,19 +409,7 @@ void TFormDBEdit::buildLayout(SqlRecordSet* source)
     FreeLayoutElements(TabShOther);
     m_layoutSource = source;
     if (m_hasLayout) {
-        DocumentRecords& records = m_dm.Records();
-        TVxLayoutContext context;
-        context.Fields = &m_fields;
-        context.DocSource = source;
-        context.DropDownCount = m_dm.Settings.Cfg.DropDownCount;
-        context.UserList = m_dm.UserList;
-        context.ChoiceList = [&records](const QString& field) -> std::optional<QString> {
-            const int index = records.choiceListIndex(field);
-            if (index < 0)
-                return std::nullopt;
-            return records.ChoiceLists[index];
-        };
-        context.LayoutsFolder = m_dm.LayoutsFolder();
+        const TVxLayoutContext context = ArchiveLayoutContext(m_dm, m_fields, source);
         const QSignalBlocker quiet(CoBoxApplication);
         LoadLayoutArea(m_layout, PanelMainFields, context);
         LoadLayoutArea(m_layout, TabShOther, context);

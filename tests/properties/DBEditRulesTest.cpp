@@ -1,5 +1,5 @@
 #include "properties/DBEditRules.h"
-#include "TestEnvironment.h"
+#include "PropertiesFixture.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
@@ -10,7 +10,6 @@
 #include "platform/IniFile.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
-#include "programcore/ProgramCore.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,25 +23,19 @@ namespace {
 using Values = QList<QPair<QString, QString>>;
 
 // The program's core on an archive made from the template; the rules on its document record set.
-class DBEditRulesTest : public testing::Test
+class DBEditRulesTest : public CoreArchiveFixture
 {
 protected:
     void SetUp() override
     {
-        core = std::make_unique<ProgramCore>(
-            TestEnv::programFolder(), TestEnv::home() + "settings/", dialogs, "anna", "PC1");
-        core->loadSettings();
-        archive = TestEnv::home() + "Archiv.dva";
-        QFile::copy(TestEnv::programFolder() + "Default.mdb", archive);
-        QFile::setPermissions(archive, QFile::permissions(archive) | QFile::WriteOwner);
-        core->openArchive(archive);
+        CoreArchiveFixture::SetUp();
         rules = std::make_unique<TDBEditRules>(dm(), core->applications(), &core->fields());
     }
     void TearDown() override
     {
         rules.reset();
         document.reset();
-        core.reset();
+        CoreArchiveFixture::TearDown();
     }
 
     TDModul& dm() { return core->dm(); }
@@ -84,9 +77,6 @@ protected:
     QString templates() const { return TestEnv::home() + "Templates/"; }
     QString documents() const { return TestEnv::home() + "Dokumente/Dokumente/"; }
 
-    ScriptedDialogs dialogs;
-    std::unique_ptr<ProgramCore> core;
-    QString archive;
     std::unique_ptr<TDravonelDocument> document;
     std::unique_ptr<TDBEditRules> rules;
 };

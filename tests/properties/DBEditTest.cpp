@@ -1,5 +1,5 @@
 #include "properties/DBEdit.h"
-#include "TestEnvironment.h"
+#include "PropertiesFixture.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentRecords.h"
 #include "documents/ApplicationList.h"
@@ -9,7 +9,6 @@
 #include "platform/Dialogs.h"
 #include "platform/Shell.h"
 #include "platform/db/SqlRecordSet.h"
-#include "programcore/ProgramCore.h"
 #include "properties/LayoutBuilder.h"
 #include "properties/LayoutControls.h"
 
@@ -36,19 +35,12 @@
 
 namespace {
 // The dialog on the program's core, with the default layout and a text type besides the built-in ones.
-class DBEditTest : public testing::Test
+class DBEditTest : public CoreArchiveFixture
 {
 protected:
     void SetUp() override
     {
-        core = std::make_unique<ProgramCore>(
-            TestEnv::programFolder(), TestEnv::home() + "settings/", dialogs, "anna", "PC1");
-        core->loadSettings();
-        archive = TestEnv::home() + "Archiv.dva";
-        QFile::copy(TestEnv::programFolder() + "Default.mdb", archive);
-        QFile::setPermissions(archive, QFile::permissions(archive) | QFile::WriteOwner);
-        core->openArchive(archive);
-        core->query().RunSelect(QString());
+        CoreArchiveFixture::SetUp();
         core->applications().Add(".txt", "Textdokument", QString(), QString());
         dialog = std::make_unique<TFormDBEdit>(core->dm(), core->fields(), core->applications(), shell);
         dialog->LoadDialogLayout(TestEnv::programFolder() + "default.lay");
@@ -56,7 +48,7 @@ protected:
     void TearDown() override
     {
         dialog.reset();
-        core.reset();
+        CoreArchiveFixture::TearDown();
     }
 
     SqlRecordSet& records() { return core->dm().AdoQueryDoc; }
@@ -111,10 +103,7 @@ protected:
         return core->dm().Records().lastNewKey();
     }
 
-    ScriptedDialogs dialogs;
     RecordingShell shell;
-    std::unique_ptr<ProgramCore> core;
-    QString archive;
     std::unique_ptr<TFormDBEdit> dialog;
 };
 } // namespace
