@@ -146,6 +146,23 @@ TEST_F(DBEditTest, ANewDocumentNeedsATypeAndGetsItsFileWhenSaved)
     EXPECT_TRUE(QFileInfo(file).isFile());
 }
 
+TEST_F(DBEditTest, TheTabKeyFollowsTheReadingOrder)
+{
+    // The type, the main fields from top to bottom, the pages, then the buttons.
+    const QList<QWidget*> expected = {dialog->CoBoxApplication, element("DOCNO", 110), element("NAME", 110),
+        element("PROJECT", 150), element("CATEGORY", 130), element("STATE", 130), dialog->PageControl,
+        dialog->DBCBFavorite, dialog->CoBoxTemplate, dialog->EditFileName, dialog->BtnFileDlg, dialog->DBEditLastRemark,
+        dialog->MemoNote, element("MAILFROM", 110), dialog->BtnOk, dialog->BtnCancel};
+    QList<QWidget*> chain;
+    QWidget* widget = dialog->CoBoxApplication;
+    do {
+        if (expected.contains(widget) && !chain.contains(widget))
+            chain << widget;
+        widget = widget->nextInFocusChain();
+    } while (widget != dialog->CoBoxApplication);
+    EXPECT_EQ(chain, expected);
+}
+
 TEST_F(DBEditTest, AWebAddressIsTypedFromItsStubInTheAddressDialog)
 {
     records().append();
