@@ -16,6 +16,7 @@ shooters=(
     "properties_widget_tests OptItemsTest.TheListsAreShown*:DBFieldsFormTest.PendingChanges*"
     "infowindows_widget_tests InfoWindowsTest.TheInformationWindowShows*"
     "sqlwindow_widget_tests SqlQueryTest.ShowingTakes*"
+    "properties_widget_tests DBEditTest.ANewDocument*:DBEditTest.EditingADocument*:DBEditTest.TheExtendedSearch*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done

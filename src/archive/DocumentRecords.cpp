@@ -451,6 +451,25 @@ void DocumentRecords::SetDatesFromFile(const QString& path)
         records.setDateTime(DocColumn::EditDate, edited);
 }
 
+QString DocumentRecords::FitToField(const SqlRecordSet& records, const QString& fieldName, const QString& text)
+{
+    const int index = records.fieldIndex(fieldName);
+    if (index < 0)
+        return text;
+    const SqlField& field = records.fields()[size_t(index)];
+    if (!isTextKind(field.kind) || field.size <= 0 || text.size() <= field.size)
+        return text;
+    // A character made of two code units is not split.
+    const qsizetype cut = text.at(field.size - 1).isHighSurrogate() ? field.size - 1 : field.size;
+    return text.left(cut);
+}
+
+void DocumentRecords::SetDerivedText(SqlRecordSet& records, const QString& fieldName, const QString& text)
+{
+    if (records.hasField(fieldName))
+        records.setText(fieldName, FitToField(records, fieldName, text));
+}
+
 void DocumentRecords::LoadFieldDefaults(SqlRecordSet& records, const QString& file, const QString& section)
 {
     if (!QFileInfo::exists(file))

@@ -63,6 +63,11 @@ public:
     // Appends a record with the name=value pairs and answers its key.
     qint64 AddDocumentToTable(const QList<QPair<QString, QString>>& values);
     void SetDatesFromFile(const QString& path);
+    // A text the program derives for a field (a name from a file name, "Kopie von …") cut to the
+    // field's declared width; other fields take it as it is.
+    static QString FitToField(const SqlRecordSet& records, const QString& fieldName, const QString& text);
+    // Assigns such a text, cut to the width, to the record being edited or inserted.
+    static void SetDerivedText(SqlRecordSet& records, const QString& fieldName, const QString& text);
     void LoadFieldDefaults(SqlRecordSet& records, const QString& file, const QString& section);
     qint64 lastNewKey() const { return m_lastNewKey; }
     const QMap<QString, QString>& capturedOldValues() const { return m_oldValues; }

@@ -8,6 +8,7 @@
 #include "archive/DocumentRecords.h"
 #include "cli/RowWriter.h"
 #include "common/MacroText.h"
+#include "documents/Document.h"
 #include "documents/Macros.h"
 #include "documents/Maintenance.h"
 #include "fulltext/FtiSearch.h"
@@ -20,6 +21,7 @@
 #include "platform/Shell.h"
 #include "platform/SystemInfo.h"
 #include "programcore/ProgramCore.h"
+#include "properties/DBEditRules.h"
 #include "settings/SettingsCatalogue.h"
 #include "sqlwindow/SqlStatementRules.h"
 
@@ -237,24 +239,6 @@ private:
         return values;
     }
 
-    // Assigns the values to the record being edited or inserted and saves it; on any failure the
-    // change is discarded and the message printed.
-    bool assignAndPost(const QList<QPair<QString, QString>>& values)
-    {
-        SqlRecordSet& records = m_dm->AdoQueryDoc;
-        try {
-            for (const auto& [name, value] : values)
-                records.setText(name, value);
-            records.post();
-            return true;
-        } catch (const AbortError&) {
-        } catch (const DxError& error) {
-            say(error.message());
-        }
-        records.cancel();
-        return false;
-    }
-
     int add(const QStringList& raw)
     {
         const Arguments args = parseArguments(raw, {});
@@ -278,10 +262,63 @@ private:
             if (name == DocColumn::FileName)
                 file = value;
         m_dm->Records().SetDatesFromFile(file);
-        if (!assignAndPost(*values))
+        if (saveAsTheDialogDoes(TDBEditMode::New, *values) != kSuccess)
             return kFailure;
         m_out.write(QByteArray::number(m_dm->Records().lastNewKey()) + '\n');
         return kSuccess;
+    }
+
+    // Takes the values as the properties dialog takes them in the mode — into a new document or
+    // the one being edited, whose type then stays and whose new file name moves the file — and
+    // saves the record so that a template named makes the new file. On any failure the change is
+    // discarded and the message printed.
+    int saveAsTheDialogDoes(TDBEditMode mode, const QList<QPair<QString, QString>>& values)
+    {
+        SqlRecordSet& records = m_dm->AdoQueryDoc;
+        TDravonelDocument document(*m_dm, m_dm->Settings, m_core->shell(), records);
+        TDBEditRules rules(*m_dm, m_core->applications(), &m_core->fields());
+        rules.Bind(mode, records, document);
+        const bool editing = mode == TDBEditMode::Edit;
+        QString failure;
+        try {
+            std::optional<QString> file;
+            for (const auto& [name, value] : values) {
+                if (editing && name == DocColumn::FileName) {
+                    file = value;
+                    continue;
+                }
+                if (editing && name == DocColumn::ApplName && !rules.TypeControls().applicationEnabled
+                    && value.compare(rules.ApplName(), Qt::CaseInsensitive) != 0)
+                    throw DxError(QCoreApplication::translate(
+                        "CliApplication", "Der Dokumenttyp \"%1\" eines Dokuments kann nicht geändert werden.")
+                                      .arg(rules.ApplName()));
+                records.setText(name, value);
+            }
+            rules.TypeChanged();
+            for (const auto& [name, value] : values)
+                if (!editing && name == DocColumn::Template)
+                    rules.SetTemplateText(value);
+            if (file) {
+                rules.ChooseDocumentFile(*file);
+                if (records.text(DocColumn::FileName) != *file)
+                    throw DxError(
+                        QCoreApplication::translate("CliApplication", "Der Dateiname \"%1\" wurde nicht übernommen.")
+                            .arg(*file));
+            }
+            if (const std::optional<TDBEditProblem> problem = rules.Accept())
+                throw DxError(problem->message);
+            PostDocumentRecord(records, m_core->documentFiles(), document);
+            return kSuccess;
+        } catch (const AbortError&) {
+            // reported where it was raised
+        } catch (const DxError& error) {
+            failure = error.message();
+        }
+        if (!failure.isEmpty())
+            say(failure);
+        if (records.isEditing())
+            records.cancel();
+        return kFailure;
     }
 
     static std::optional<qint64> documentKey(const QString& text)
@@ -315,7 +352,7 @@ private:
             return kFailure;
         }
         m_dm->AdoQueryDoc.edit();
-        return assignAndPost(*values) ? kSuccess : kFailure;
+        return saveAsTheDialogDoes(TDBEditMode::Edit, *values);
     }
 
     int remove(const QStringList& raw)

@@ -441,7 +441,7 @@ QString TMacroInterpreter::selfValue(const QString& argument) const
     if (name == QLatin1String("programnamesuffix"))
         return QStringLiteral("Lumaris");
     if (name == QLatin1String("urlhome"))
-        return QStringLiteral("https://www.dravonel-lumaris.de/");
+        return ProductHomePage;
     if (name == QLatin1String("username"))
         return m_dm.userName();
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/ExchangeFiles.h"
+#include "documents/ShellIntegration.h"
 
 #include <QList>
 #include <QString>
@@ -39,7 +40,7 @@ public:
     QList<qint64> InsertTestDocuments(int count);
 
     // The web address of the test documents.
-    static QString TestWebAddress() { return QStringLiteral("https://www.dravonel-lumaris.de/"); }
+    static QString TestWebAddress() { return ProductHomePage; }
     // The owner of the sample documents.
     static QString SampleOwner() { return QStringLiteral("Zurizevivava Wendrich"); }
 

@@ -11,6 +11,8 @@ class Registry;
 
 // The text from which a new web address is typed.
 inline const QString WebAddressStub = QStringLiteral("http://www.");
+// The product's home page.
+inline const QString ProductHomePage = QStringLiteral("https://www.dravonel-lumaris.de/");
 
 // The MIME type of a program identifier: "DravonelDB" is "application/x-dravoneldb"; an
 // identifier with a "/" is a MIME type name already.

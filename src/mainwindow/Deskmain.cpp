@@ -15,6 +15,7 @@
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentDeleteCommands.h"
+#include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
@@ -118,12 +119,14 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_archive = new TArchiveCommands(*this, core);
     m_document = new TDocumentCommands(*this, core);
     m_documentDelete = new TDocumentDeleteCommands(*this, core);
+    m_documentEdit = new TDocumentEditCommands(*this, core);
     m_search = new TSearchCommands(*this, core);
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
     m_options = new TOptionsCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
-    m_commandUnits = {m_archive, m_document, m_documentDelete, m_search, m_view, m_header, m_options, m_service};
+    m_commandUnits
+        = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options, m_service};
     createMenus();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
@@ -496,19 +499,7 @@ void TFormMain::LoadLayout(const QString& file)
         return;
     }
     ApplyFormSize(layout, this);
-    DocumentRecords& records = m_dm.Records();
-    TVxLayoutContext context;
-    context.Fields = &m_core.fields();
-    context.DocSource = &m_dm.AdoQueryDoc;
-    context.DropDownCount = m_dm.Settings.Cfg.DropDownCount;
-    context.UserList = m_dm.UserList;
-    context.ChoiceList = [&records](const QString& field) -> std::optional<QString> {
-        const int index = records.choiceListIndex(field);
-        if (index < 0)
-            return std::nullopt;
-        return records.ChoiceLists[index];
-    };
-    context.LayoutsFolder = m_dm.LayoutsFolder();
+    TVxLayoutContext context = ArchiveLayoutContext(m_dm, m_core.fields(), &m_dm.AdoQueryDoc);
     const Registry& user = m_core.settings().user();
     context.StoredValues = &user;
     {
@@ -562,6 +553,7 @@ void TFormMain::createMenus()
     const TArchiveCommands& a = *m_archive;
     const TDocumentCommands& d = *m_document;
     const TDocumentDeleteCommands& dd = *m_documentDelete;
+    const TDocumentEditCommands& e = *m_documentEdit;
     const TSearchCommands& s = *m_search;
     const TViewCommands& v = *m_view;
     QMenu* file = menuBar()->addMenu(QStringLiteral("Da&tei"));
@@ -585,6 +577,7 @@ void TFormMain::createMenus()
     document->setObjectName(QStringLiteral("MDocument"));
     QMenu* documentNew = document->addMenu(tr("&Neu"));
     documentNew->setObjectName(QStringLiteral("MDocNew"));
+    documentNew->addActions({e.ActDocNewDefault, e.ActDocNewCopy});
     documentNew->addSeparator();
     documentNew->addAction(d.ActDocExplorer);
     document->addActions({d.ActDocOpen, d.ActDocOpenWith});
@@ -592,7 +585,7 @@ void TFormMain::createMenus()
     document->addSeparator();
     document->addActions({d.ActDocPreview, d.ActDocPrint});
     document->addSeparator();
-    document->addActions({dd.ActDocDelete, d.ActDocApiShowPropDlg});
+    document->addActions({dd.ActDocDelete, e.ActDocEditDB, d.ActDocApiShowPropDlg});
     PopupOpenDoc = new QMenu(this);
     PopupOpenDoc->setObjectName(QStringLiteral("PopupOpenDoc"));
     PopupOpenDoc->addActions({d.ActDocOpen, d.ActDocOpenWith});
@@ -606,7 +599,7 @@ void TFormMain::createMenus()
     search->addSeparator();
     search->addMenu(s.MSearchOtherFields);
     search->addSeparator();
-    search->addAction(s.ActSearchFulltextIndex);
+    search->addActions({s.ActSearchFulltextIndex, s.ActSearchOthers});
     search->addSeparator();
     search->addActions({s.ActSearchCurrent, s.ActSearchAll});
     search->addSeparator();
@@ -632,12 +625,13 @@ void TFormMain::createMenus()
         toolBar->setVisible(visible);
         return toolBar;
     };
-    QToolBar* documentBar = bar("dxBarDocument", QStringLiteral("Dokument"), {d.ActDocOpen, d.ActDocPreview}, true);
+    QToolBar* documentBar = bar("dxBarDocument", QStringLiteral("Dokument"),
+        {e.ActDocNewDefault, d.ActDocOpen, d.ActDocPreview, e.ActDocEditDB}, true);
     if (auto* open = qobject_cast<QToolButton*>(documentBar->widgetForAction(d.ActDocOpen))) {
         open->setMenu(PopupOpenDoc);
         open->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    bar("dxBarSearch", QStringLiteral("Suche"), {s.ActSearchReset}, true);
+    bar("dxBarSearch", QStringLiteral("Suche"), {s.ActSearchOthers, s.ActSearchReset}, true);
     bar("dxBarView", QStringLiteral("Ansicht"), {v.ActViewShowGroupPanel, v.ActViewGridEditing}, true);
     bar("dxBarDBNavigator", QStringLiteral("Datenbank-Navigation"),
         {v.ActDbNavFirst, v.ActDbNavPrev, v.ActDbNavNext, v.ActDbNavLast}, false);
@@ -648,7 +642,7 @@ void TFormMain::createMenus()
     DokTablePopup->addMenu(documentNew);
     DokTablePopup->addActions({d.ActDocOpen, d.ActDocPreview});
     DokTablePopup->addSeparator();
-    DokTablePopup->addActions({d.ActDocApiShowPropDlg, v.ActViewGridEditing, dd.ActDocDelete});
+    DokTablePopup->addActions({e.ActDocEditDB, d.ActDocApiShowPropDlg, v.ActViewGridEditing, dd.ActDocDelete});
     DokTablePopup->addSeparator();
     DokTablePopup->addActions(
         {v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewFullExpand, v.ActViewFullCollapse});
@@ -828,6 +822,7 @@ void TFormMain::LoadArchive(const QString& path)
     LoadPrjNavItems();
     m_search->rebuildOtherFieldsMenu();
     LoadLayout(m_dm.LayoutFile(m_dm.Settings.FormLayoutCfg.LayoutFile, false));
+    m_documentEdit->LoadDialogLayout(m_dm.LayoutFile(m_dm.Settings.FormLayoutCfg.LayoutFile, false));
     if (m_search->ActSearchLock->isChecked())
         m_search->RunPanelSearch();
     else
@@ -964,6 +959,7 @@ bool TFormMain::UnloadArchive()
     if (m_dm.isArchiveOpen()) {
         SaveSearchValues();
         FreeLayoutControls();
+        m_documentEdit->FreeDialogLayout();
     }
     m_currentDocument.reset();
     m_document->ClearRecentDocuments();

@@ -22,6 +22,7 @@ class TArchiveCommands;
 class TDModul;
 class TDocumentCommands;
 class TDocumentDeleteCommands;
+class TDocumentEditCommands;
 class TDravonelDocument;
 class TFormDeleteFileDlg;
 class THeaderPopup;
@@ -54,6 +55,7 @@ public:
     TArchiveCommands& archiveCommands() const { return *m_archive; }
     TDocumentCommands& documentCommands() const { return *m_document; }
     TDocumentDeleteCommands& documentDeleteCommands() const { return *m_documentDelete; }
+    TDocumentEditCommands& documentEditCommands() const { return *m_documentEdit; }
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
@@ -146,6 +148,7 @@ private:
     TArchiveCommands* m_archive = nullptr;
     TDocumentCommands* m_document = nullptr;
     TDocumentDeleteCommands* m_documentDelete = nullptr;
+    TDocumentEditCommands* m_documentEdit = nullptr;
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;

@@ -8,18 +8,22 @@
 #include "fulltext/FtiThread.h"
 #include "fulltext/InputFtiSearch.h"
 #include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "programcore/ProgramCore.h"
+#include "properties/DBEdit.h"
 #include "properties/DBFields.h"
 #include "properties/VxTreeView.h"
 #include "sqlwindow/SqlQuery.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
@@ -43,6 +47,9 @@ TSearchCommands::TSearchCommands(TFormMain& window, ProgramCore& core)
         QStringLiteral("Volltextindex|Sucht Wörter im Volltextindex"), search);
     ActSearchFulltextIndex->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(ActSearchFulltextIndex, &QAction::triggered, this, &TSearchCommands::ActSearchFulltextIndexExecute);
+    ActSearchOthers = makeAction("ActSearchOthers", tr("Er&weitert..."),
+        tr("Erweiterte Suche|Sucht nach Werten in allen Feldern der Dokumente"), search);
+    connect(ActSearchOthers, &QAction::triggered, this, &TSearchCommands::ActSearchOthersExecute);
     ActSearchCurrent = makeAction("ActSearchCurrent", QStringLiteral("Aktue&lle Suche"),
         QStringLiteral("Aktuelle Suche|Zeigt das Ergebnis der Suchbegriffe"), search);
     ActSearchCurrent->setCheckable(true);
@@ -75,6 +82,7 @@ void TSearchCommands::updateActions()
     MSearchOtherFields->setEnabled(open && !MSearchOtherFields->isEmpty());
     ActSearchLastSearch->setEnabled(isCatalogueActive());
     ActSearchDefineSQL->setEnabled(open);
+    ActSearchOthers->setEnabled(isCatalogueActive());
 }
 
 QString TSearchCommands::SelectedProject() const
@@ -281,6 +289,39 @@ void TSearchCommands::ActSearchFulltextIndexExecute()
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
     }
+}
+
+void TSearchCommands::ActSearchOthersExecute()
+{
+    // With Shift held the user writes the statement in the SQL window instead.
+    if (QGuiApplication::keyboardModifiers() & Qt::ShiftModifier) {
+        ActSearchDefineSQLExecute();
+        return;
+    }
+    if (!isCatalogueActive() || !m_window.postPendingEdits())
+        return;
+    SqlRecordSet& scratch = m_dm.AdoTableTmp;
+    std::optional<QString> condition;
+    {
+        // The scratch record is given up and TEMPDOC closed on every path.
+        const auto release = qScopeGuard([&scratch] {
+            if (scratch.isEditing())
+                scratch.cancel();
+            scratch.close();
+        });
+        try {
+            if (!scratch.isActive())
+                scratch.open();
+            scratch.append();
+            condition = m_window.documentEditCommands().FormDBEdit().ShowExtendedSearch(scratch);
+        } catch (const DxError& error) {
+            m_dm.ShowErrorAndLog(error.message());
+            condition.reset();
+        }
+    }
+    m_window.repaint();
+    if (condition)
+        runSelect(tr("Tabelle: Suchergebnis"), *condition);
 }
 
 void TSearchCommands::ShowBalloonHint(const QPoint& position, const QString& text, int width)

@@ -36,6 +36,9 @@ public:
     void ActSearchLastSearchExecute();
     void SearchOtherFields(const QString& fieldName);
     void ActSearchFulltextIndexExecute();
+    // "Er&weitert...": the properties dialog takes the criteria of all fields on a scratch record
+    // of TEMPDOC; on OK its condition runs.
+    void ActSearchOthersExecute();
     // The project the searches are limited to: the navigator's, while it is shown or preselects.
     QString SelectedProject() const;
 
@@ -54,6 +57,7 @@ public:
     QAction* ActSearchLock = nullptr;
     QAction* ActSearchLastSearch = nullptr;
     QAction* ActSearchFulltextIndex = nullptr;
+    QAction* ActSearchOthers = nullptr;
     QAction* ActSearchCurrent = nullptr;
     QAction* ActSearchAll = nullptr;
     QAction* ActSearchClearEdits = nullptr;

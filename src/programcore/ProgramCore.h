@@ -12,6 +12,7 @@
 class Dialogs;
 class TFtiIndex;
 class TArchiveMaintenance;
+class TDocumentFileMaker;
 class TDravonelApplicationList;
 class TMacroInterpreter;
 
@@ -31,6 +32,8 @@ public:
     TVxDBFields& fields() { return *m_fields; }
     DocumentQuery& query() { return *m_query; }
     Shell& shell() { return *m_shell; }
+    // How the record rules make the file of a new record (the document object whose template counts).
+    TDocumentFileMaker& documentFiles() { return *m_documentFiles; }
     // The full-text index: word rules, the index thread, rebuild and statistics.
     TFtiIndex& fulltext() { return *m_fulltext; }
     // The macro interpreter, installed as the data module's expansion of lines and stored texts.
@@ -60,7 +63,7 @@ private:
     std::unique_ptr<DocumentQuery> m_query;
     LinuxShell m_linuxShell;
     Shell* m_shell;
-    std::unique_ptr<DocumentFiles> m_documentFiles;
+    std::unique_ptr<TDocumentFileMaker> m_documentFiles;
     std::unique_ptr<TFtiIndex> m_fulltext;
     std::unique_ptr<TMacroInterpreter> m_macros;
     std::unique_ptr<TDravonelApplicationList> m_applications;

@@ -1,6 +1,8 @@
 #include "LayoutBuilder.h"
 
+#include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentRecords.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -348,6 +350,24 @@ QWidget* createControl(TVxLayCompo& compo, QWidget* area, bool search, const TVx
 }
 
 } // namespace
+
+TVxLayoutContext ArchiveLayoutContext(TDModul& dm, const TVxDBFields& fields, SqlRecordSet* source)
+{
+    DocumentRecords& records = dm.Records();
+    TVxLayoutContext context;
+    context.Fields = &fields;
+    context.DocSource = source;
+    context.DropDownCount = dm.Settings.Cfg.DropDownCount;
+    context.UserList = dm.UserList;
+    context.ChoiceList = [&records](const QString& field) -> std::optional<QString> {
+        const int index = records.choiceListIndex(field);
+        if (index < 0)
+            return std::nullopt;
+        return records.ChoiceLists[index];
+    };
+    context.LayoutsFolder = dm.LayoutsFolder();
+    return context;
+}
 
 QString StoredSearchValuesKey()
 {

@@ -13,6 +13,7 @@ class IniFile;
 class QWidget;
 class Registry;
 class SqlRecordSet;
+class TDModul;
 class TVxDBFields;
 
 // What the builder needs from the program to turn layout lines into controls.
@@ -40,6 +41,10 @@ struct TVxLayoutContext
     std::function<void(QWidget*)> DateTimePickerDropDown;
     std::function<void(QWidget*)> ProjectFieldControl;
 };
+
+// The context of the open archive: its field definitions, choice lists in memory and user list, the
+// drop-down rows of the settings and the layouts folder; bound elements bind to the source.
+TVxLayoutContext ArchiveLayoutContext(TDModul& dm, const TVxDBFields& fields, SqlRecordSet* source);
 
 // The key of the stored search values below the program's registry key.
 QString StoredSearchValuesKey();

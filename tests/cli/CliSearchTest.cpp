@@ -178,12 +178,14 @@ TEST_F(CliSearchTest, SearchValuesAreDataNeverMacros)
     QMap<QString, QString> keyOf;
     for (const QString& value : values) {
         const CliRun run = cli({QStringLiteral("add"), archive, QStringLiteral("APPLNAME=url"),
-            QStringLiteral("NAME=") + value, QStringLiteral("PROJECT=Kunden\\") + value});
+            QStringLiteral("FILENAME=https://example.org/"), QStringLiteral("NAME=") + value,
+            QStringLiteral("PROJECT=Kunden\\") + value});
         ASSERT_EQ(run.status, 0) << value.toStdString() << run.err.toStdString();
         keyOf[value] = run.out.trimmed();
     }
     const CliRun bulkyRecord = cli({QStringLiteral("add"), archive, QStringLiteral("APPLNAME=url"),
-        QStringLiteral("NAME=bulky"), QStringLiteral("NOTES=") + bulky});
+        QStringLiteral("FILENAME=https://example.org/"), QStringLiteral("NAME=bulky"),
+        QStringLiteral("NOTES=") + bulky});
     ASSERT_EQ(bulkyRecord.status, 0) << bulkyRecord.err.toStdString();
     const QString schemaQuery = QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name");
     const QString schemaBefore = cli({QStringLiteral("sql"), archive, schemaQuery}).out;

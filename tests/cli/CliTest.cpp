@@ -382,7 +382,7 @@ TEST_F(CliTest, ExportAndImportRecords)
     createWithRows();
     const QString target = TestEnv::home() + "B.dva";
     ASSERT_EQ(cli({"create", target}).status, 0);
-    ASSERT_EQ(cli({"add", target, "APPLNAME=url", "NAME=vorher"}).status, 0);
+    ASSERT_EQ(cli({"add", target, "APPLNAME=url", "FILENAME=https://example.org/", "NAME=vorher"}).status, 0);
     for (const QString format : {"xml", "bin"}) {
         const QString file = TestEnv::home() + "export." + format;
         const CliRun exported = cli({"export", archive, file, "--format", format, "--where", "DOCID = 1"});

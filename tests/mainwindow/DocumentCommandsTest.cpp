@@ -252,18 +252,20 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
     EXPECT_EQ(document->title(), "&Dokument");
     EXPECT_EQ(names(document),
         QStringList({"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview",
-            "ActDocPrint", "|", "ActDocDelete", "ActDocApiShowPropDlg"}));
+            "ActDocPrint", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
     EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
-    EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")), QStringList({"|", "ActDocExplorer"}));
+    EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")),
+        QStringList({"ActDocNewDefault", "ActDocNewCopy", "|", "ActDocExplorer"}));
     EXPECT_EQ(names(window->findChild<QMenu*>("PopupOpenDoc")),
         QStringList({"ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems"}));
     const QStringList popup = names(window->findChild<QMenu*>("DokTablePopup"));
-    EXPECT_EQ(popup.mid(0, 8),
-        QStringList({"MDocNew", "ActDocOpen", "ActDocPreview", "|", "ActDocApiShowPropDlg", "ActViewGridEditing",
-            "ActDocDelete", "|"}));
+    EXPECT_EQ(popup.mid(0, 9),
+        QStringList({"MDocNew", "ActDocOpen", "ActDocPreview", "|", "ActDocEditDB", "ActDocApiShowPropDlg",
+            "ActViewGridEditing", "ActDocDelete", "|"}));
     auto* bar = window->findChild<QToolBar*>("dxBarDocument");
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->actions(), QList<QAction*>({d.ActDocOpen, d.ActDocPreview}));
+    EXPECT_EQ(bar->actions().size(), 4);
+    EXPECT_EQ(bar->actions().mid(1, 2), QList<QAction*>({d.ActDocOpen, d.ActDocPreview}));
 
     // A picture of the menu where DOXAREL_SCREENSHOT_DIR asks for one.
     const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");

@@ -3,6 +3,7 @@
 #include "TestEnvironment.h"
 #include "archive/DataMod.h"
 #include "platform/Dialogs.h"
+#include "programcore/ProgramCore.h"
 
 #include <gtest/gtest.h>
 
@@ -45,4 +46,27 @@ protected:
     QString commonFolder;
     ScriptedDialogs dialogs;
     std::unique_ptr<TDModul> dm;
+};
+
+// The program's core, as the window and doxarel-cli put it together, on an archive made from the
+// template in the test's home, with all its documents in the document record set.
+class CoreArchiveFixture : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        core = std::make_unique<ProgramCore>(TestEnv::programFolder(), TestEnv::home() + QStringLiteral("settings/"),
+            dialogs, QStringLiteral("anna"), QStringLiteral("PC1"));
+        core->loadSettings();
+        archive = TestEnv::home() + QStringLiteral("Archiv.dva");
+        QFile::copy(TestEnv::programFolder() + QStringLiteral("Default.mdb"), archive);
+        QFile::setPermissions(archive, QFile::permissions(archive) | QFile::WriteOwner);
+        core->openArchive(archive);
+        core->query().RunSelect(QString());
+    }
+    void TearDown() override { core.reset(); }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ProgramCore> core;
+    QString archive;
 };

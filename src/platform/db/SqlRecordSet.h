@@ -126,6 +126,9 @@ public:
     void clear(const QString& name) { setValue(name, QVariant()); }
     // Whether a field's value differs from the one read (while editing).
     bool isModified(const QString& name) const;
+    // What saving checks first: raises DbError naming the field when a required value is missing
+    // or a text is wider than its field.
+    void checkWidths() const;
 
     // Changes
     void edit();
@@ -154,7 +157,6 @@ private:
     void setCurrent(int row);
     void notifyChange(const SqlField* field);
     void determineUpdateTable();
-    void checkWidths() const;
     void writeRow();
     const std::vector<QVariant>& currentValues() const;
 

@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/IniFile.h"
+#include "properties/DBEditRules.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+class Shell;
+class SqlRecordSet;
+class TDModul;
+class TDravonelApplicationList;
+class TDravonelDocument;
+class TVxDBFields;
+
+// The properties dialog: shows and edits one record of the document table, enters a new document,
+// or takes the criteria of the extended search on the scratch record. The main fields panel and the
+// page "Weitere" are built from the layout file; the rest is fixed. What the dialog decides is in
+// TDBEditRules; the dialog shows it and wires the controls to it. It is made once and reused.
+//
+// The window uses it like this:
+//   - ShowEdit: the current record of the document record set, already in edit state; true on OK,
+//     after which the caller saves the record (and cancels it otherwise).
+//   - ShowNew: an appended record of the document record set and the document object of that
+//     record; true on OK, after which the caller saves the record with PostDocumentRecord, so that
+//     the template chosen here (the object's TemplatePath) makes the file.
+//   - ShowExtendedSearch: an appended scratch record of TEMPDOC; the WHERE clause of the filled
+//     fields on OK (empty when none is filled), nullopt when cancelled. The caller cancels the
+//     scratch record afterwards.
+// An archive being opened gives the dialog its layout (LoadDialogLayout); closing it takes the
+// layout away again (FreeDialogLayout).
+class TFormDBEdit : public QDialog
+{
+    Q_OBJECT
+public:
+    static constexpr int kHelpTopicDocument = 1000;
+    static constexpr int kHelpTopicSearch = 1030;
+
+    TFormDBEdit(TDModul& dm, const TVxDBFields& fields, TDravonelApplicationList& types, Shell& shell,
+        QWidget* parent = nullptr);
+    ~TFormDBEdit() override;
+
+    // --- the layout of the open archive
+    // The given layout file, else "Default.lay" of the common files folder, else none: builds
+    // the elements of the main fields panel and of the page "Weitere" (shown only when it then
+    // has elements) and applies the file's dialog size.
+    void LoadDialogLayout(const QString& layoutFile);
+    void FreeDialogLayout();
+
+    // --- showing (see above)
+    bool ShowEdit(SqlRecordSet& records, TDravonelDocument* document = nullptr);
+    bool ShowNew(SqlRecordSet& records, TDravonelDocument& document);
+    std::optional<QString> ShowExtendedSearch(SqlRecordSet& scratch);
+    // The general form: binds the dialog to the record in the mode, shows it modally and answers
+    // QDialog::Accepted or Rejected. Without a document object the dialog uses one of its own.
+    int ShowModal(TDBEditMode mode, SqlRecordSet& records, TDravonelDocument* document = nullptr);
+    TDBEditMode EditMode() const { return m_rules.Mode(); }
+    // After an OK in the search mode: the WHERE clause of the filled fields.
+    QString SearchCondition() const { return m_rules.SearchConditionText(); }
+    const TDBEditRules& Rules() const { return m_rules; }
+
+    // A field of the record the dialog shows; the controls show the new value.
+    void SetFieldText(const QString& field, const QString& text);
+    QString GetFieldText(const QString& field) const;
+
+    // "Dokumentzuordnung" opens the choice lists dialog through this; it answers whether lists
+    // changed. Until one is installed the button is disabled.
+    std::function<bool()> ChoiceListsDialog;
+    // "&Überblick" opens the help topic through this; without it the button is hidden.
+    std::function<void(int topic)> HelpHandler;
+
+    // --- the fixed controls
+    QWidget* PanelMainFields;
+    QLabel* FieldCaptionAppl;
+    QComboBox* CoBoxApplication;
+    QPushButton* BtnOptItems;
+    QTabWidget* PageControl;
+    QWidget* TabShFile;
+    QWidget* TabShNote;
+    QWidget* TabShEditing;
+    QWidget* TabShOther;
+    QCheckBox* DBCBFavorite;
+    QLabel* FieldCaptionTemplate;
+    QComboBox* CoBoxTemplate;
+    QToolButton* BtnNewTemplate;
+    QToolButton* BtnHelpTemplate;
+    QLabel* FieldCaptionFileName;
+    QLineEdit* EditFileName;
+    QLineEdit* EditVxText;
+    QToolButton* BtnFileDlg;
+    QToolButton* BtnFileInfo;
+    QLabel* FieldCaptionLastRemark;
+    QLineEdit* DBEditLastRemark;
+    QLabel* FieldCaptionNotes;
+    QPlainTextEdit* MemoNote;
+    QLabel* FieldCaptionUserName;
+    QLineEdit* DBEditUserName;
+    QLabel* FieldCaptionCreateDate;
+    QLineEdit* DBEditCreateDate;
+    QLabel* FieldCaptionEditDate;
+    QLineEdit* DBEditEditDate;
+    QPushButton* BtnReset;
+    QPushButton* BtnOk;
+    QPushButton* BtnCancel;
+    QPushButton* BtnHelp;
+    QMenu* PopupDocFilename;
+    QAction* MPopupDocFilenameAuto;
+    QAction* MPopupDocFilenameBrowse;
+
+    // --- handlers
+    void BtnOkClick();
+    void BtnResetClick();
+    void BtnOptItemsClick();
+    void BtnFileDlgClick();
+    void BtnFileInfoClick();
+    void BtnNewTemplateClick();
+    void BtnHelpTemplateClick();
+    void CoBoxApplicationChange(int index);
+    void CoBoxTemplateChange(const QString& text);
+    void CoBoxTemplateDropDown();
+    void FileDialog();
+    // Files dropped on the dialog (modes 1 and 2): the first one, when it exists, is taken.
+    void DropFiles(const QStringList& paths);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void done(int result) override;
+
+private:
+    void createMainFields();
+    void createPages();
+    void createButtons();
+    void buildLayout(SqlRecordSet* source);
+    void afterLayoutBuilt();
+    void bindFixedControls(SqlRecordSet& records);
+    void prepareShowing();
+    void switchChoiceListControls();
+    void applyFieldWidths();
+    void setTabOrderChain();
+    void installDropWatch();
+    // The controls show the record and the rules again.
+    void refreshAll();
+    void refreshTypeControls();
+    void refreshFileRow();
+    void refreshTemplateText();
+    void refreshFavorite();
+    void refreshBoundControls();
+    void favoriteClicked();
+    void showProblem(const TDBEditProblem& problem);
+    void webAddressDialog();
+
+    TDModul& m_dm;
+    const TVxDBFields& m_fields;
+    TDravonelApplicationList& m_types;
+    Shell& m_shell;
+    TDBEditRules m_rules;
+    std::unique_ptr<TDravonelDocument> m_ownDocument;
+    IniFile m_layout;
+    bool m_hasLayout = false;
+    SqlRecordSet* m_layoutSource = nullptr; // the record set the layout elements are bound to
+    QSize m_designSize;
+    bool m_updating = false; // the controls are being filled: their changes are not the user's
+    bool m_acceptDrops = false;
+};
