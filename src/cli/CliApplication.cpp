@@ -16,6 +16,7 @@
 #include "infowindows/SysInfoPages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileOperations.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -57,6 +58,7 @@ Befehle:
   api ARCHIV BEFEHL
   export ARCHIV DATEI [--format xml|bin] [--where BEDINGUNG]
   import-records ARCHIV DATEI
+  maintain ARCHIV [--integrity] [--compact] [--refresh-index]
   config list
   config get NAME
   config set NAME WERT
@@ -66,6 +68,30 @@ Befehle:
 struct UsageError
 {
     QString message;
+};
+
+// The status texts of a long run, one a line, each as it changes.
+class StatusLines : public ProgressSink
+{
+public:
+    explicit StatusLines(QIODevice& out)
+        : m_out(out)
+    {
+    }
+    void setTitle(const QString&) override { }
+    void setMaximum(int) override { }
+    void setPosition(int) override { }
+    void setText(const QString& text) override
+    {
+        if (!text.isEmpty() && text != m_last)
+            m_out.write((text + QLatin1Char('\n')).toUtf8());
+        m_last = text;
+    }
+    bool cancelled() override { return false; }
+
+private:
+    QIODevice& m_out;
+    QString m_last;
 };
 
 // The arguments of one command: positional values and options with their values.
@@ -154,6 +180,8 @@ public:
             return importRecords(args);
         if (command == QLatin1String("info"))
             return info(args);
+        if (command == QLatin1String("maintain"))
+            return maintain(args);
         throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(command)};
     }
 
@@ -499,6 +527,28 @@ private:
             text += QByteArray::number(key) + '\n';
         m_out.write(text);
         return maintenance.Failed ? kFailure : kSuccess;
+    }
+
+    // The maintenance dialog's steps; without an option the one it starts with checked, the
+    // counters. The status texts go to stdout.
+    int maintain(const QStringList& raw)
+    {
+        const Arguments args = parseArguments(
+            raw, {}, {QStringLiteral("--integrity"), QStringLiteral("--compact"), QStringLiteral("--refresh-index")});
+        if (args.positional.size() != 1)
+            throw UsageError{QCoreApplication::translate("doxarel-cli", "maintain braucht genau ein Archiv.")};
+        MaintenanceSteps steps;
+        if (!args.options.isEmpty()) {
+            steps.integrity = args.has(QStringLiteral("--integrity"));
+            steps.compress = args.has(QStringLiteral("--compact"));
+            steps.ftiUpdate = args.has(QStringLiteral("--refresh-index"));
+        }
+        if (!openForRecords(args.positional.front()))
+            return kFailure;
+        StatusLines status(m_out);
+        const bool ok = m_core->maintenance().RunMaintenance(steps, &status);
+        m_core->fulltext().WaitForIndexThread();
+        return ok ? kSuccess : kFailure;
     }
 
     // Prints the statement lines, or runs them and prints the rows.

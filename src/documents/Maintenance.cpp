@@ -2,17 +2,23 @@
 
 #include <optional>
 
+#include "archive/ArchiveCompaction.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "common/Helpers.h"
+#include "common/StandardMessages.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
 #include "documents/ExchangeFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
+#include "platform/db/SqlConnection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +27,12 @@
 #include <cmath>
 
 namespace {
+// The texts of the archive care, translated in the context "TArchiveMaintenance".
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(TArchiveMaintenance)
+};
+
 bool isNumber(const QVariant& value)
 {
     const int type = value.typeId();
@@ -317,4 +329,412 @@ QList<qint64> TArchiveMaintenance::InsertTestDocuments(int count)
             break;
     }
     return keys;
+}
+
+// --- maintenance --------------------------------------------------------------------------
+
+namespace {
+// Lends a long step's cancel flag to the file operations inside it; their own progress is not
+// shown.
+class CancelOnly : public ProgressSink
+{
+public:
+    explicit CancelOnly(ProgressSink* outer)
+        : m_outer(outer)
+    {
+    }
+    void setTitle(const QString&) override { }
+    void setMaximum(int) override { }
+    void setPosition(int) override { }
+    void setText(const QString&) override { }
+    bool cancelled() override { return m_outer && m_outer->cancelled(); }
+
+private:
+    ProgressSink* m_outer;
+};
+
+QString counterLine(int position, int maximum)
+{
+    return Text::tr("%1 von %2").arg(position).arg(maximum);
+}
+} // namespace
+
+QString TArchiveMaintenance::IntegrityCaption()
+{
+    return Text::tr("Daten-&Integrität sicherstellen");
+}
+
+QString TArchiveMaintenance::CompressCaption()
+{
+    return Text::tr("Access-Datenbank &komprimieren");
+}
+
+QString TArchiveMaintenance::FtiUpdateCaption()
+{
+    return Text::tr("&Volltextindex aktualisieren");
+}
+
+bool TArchiveMaintenance::RunMaintenance(const MaintenanceSteps& steps, ProgressSink* progress, MaintenanceViews* views)
+{
+    m_dm.LogQuietly(Text::tr("Datenbankpflege gestartet"));
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
+    // A pending edit is saved first; the maintenance does not start when it cannot be.
+    if (records.isEditing()) {
+        try {
+            DocumentRecords::PostOrCancel(records, 1);
+        } catch (const DxError& error) {
+            if (!dynamic_cast<const AbortError*>(&error))
+                m_dm.ShowErrorAndLog(error.message());
+        }
+        if (records.isEditing())
+            return false;
+    }
+    if (steps.ftiUpdate) {
+        if (views)
+            views->showAllDocuments();
+        else if (m_dm.isArchiveOpen())
+            m_query.RunSelect(QString());
+    }
+    const bool open = m_dm.isArchiveOpen();
+    const int catalogue = steps.ftiUpdate && records.isActive() ? records.recordCount() : 0;
+    const int maximum = (steps.compress && open ? ArchiveCompaction::kTotalSteps : 0)
+        + (steps.integrity && open ? 10 : 0) + catalogue;
+    int position = 0;
+    auto show = [&](const QString& text) {
+        if (progress)
+            progress->setText(text);
+    };
+    auto moveTo = [&](int to) {
+        position = to;
+        if (progress)
+            progress->setPosition(position);
+    };
+    if (progress) {
+        progress->setMaximum(maximum);
+        moveTo(0);
+    }
+    show(QString());
+
+    bool ok = true;
+    // The cancel flag is honoured between the steps and inside them.
+    auto goOn = [&] { return ok && !(progress && progress->cancelled()); };
+    if (steps.integrity && open) {
+        show(MenuCaptionText(IntegrityCaption()) + QStringLiteral("..."));
+        try {
+            m_dm.Records().RepairCounters(m_dm.AdoConnectDoc);
+        } catch (const DxError& error) {
+            m_dm.ShowErrorAndLog(error.message());
+            ok = false;
+        }
+        moveTo(10);
+    }
+    if (goOn() && steps.compress && open) {
+        show(MenuCaptionText(CompressCaption()) + QStringLiteral("..."));
+        ok = compactOpenArchive(progress, position, views);
+        moveTo(position + ArchiveCompaction::kTotalSteps);
+    }
+    if (goOn() && steps.ftiUpdate && RefreshChangedDocuments && records.isActive()) {
+        show(MenuCaptionText(FtiUpdateCaption()) + QStringLiteral("..."));
+        RefreshChangedDocuments(records, [&]() -> bool {
+            moveTo(position + 1);
+            return !(progress && progress->cancelled());
+        });
+    }
+    moveTo(maximum);
+    show(CapitaliseFirst(Text::tr("fertig")));
+    return ok;
+}
+
+bool TArchiveMaintenance::compactOpenArchive(ProgressSink* progress, int firstPosition, MaintenanceViews* views)
+{
+    const QString archive = m_dm.CurrentArchive.FullPath;
+    // A second connection of this program, or one of another program, would keep writing into
+    // the old file after the compacted copy took its name.
+    if (m_dm.IsIndexThreadRunning()) {
+        ShowIndexBusyMessage(m_dm.dialogs());
+        return false;
+    }
+    if (SqlConnection::isOpenInOtherProcess(archive)) {
+        m_dm.ShowErrorAndLog(ArchiveCompaction::InUseText(archive));
+        return false;
+    }
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
+    const bool queryWasOpen = records.isActive();
+    if (views)
+        views->archiveClosing();
+    m_dm.CloseArchive();
+    QString failure;
+    bool cancelled = false;
+    try {
+        CompactArchive(archive, m_dm.TempFolder(), progress, firstPosition);
+    } catch (const AbortError&) {
+        cancelled = true;
+    } catch (const DxError& error) {
+        failure = error.message();
+    }
+    // The connection and the record set are open again, whatever happened.
+    QString reopenFailure;
+    try {
+        m_dm.OpenArchive();
+        if (queryWasOpen)
+            records.open();
+    } catch (const DxError& error) {
+        reopenFailure = Text::tr("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(archive) + QStringLiteral(":\r")
+            + error.message();
+    }
+    if (views)
+        views->archiveReopened();
+    if (!failure.isEmpty())
+        m_dm.ShowErrorAndLog(failure);
+    if (!reopenFailure.isEmpty())
+        m_dm.ShowErrorAndLog(reopenFailure);
+    return failure.isEmpty() && reopenFailure.isEmpty() && !cancelled;
+}
+
+// --- folders of the document files --------------------------------------------------------
+
+namespace {
+bool isSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
+bool endsWithSeparator(const QString& path)
+{
+    return !path.isEmpty() && isSeparator(path.back());
+}
+
+// A path the dialog takes: not blank, no doubled separator but at its start, no ":" in its name
+// part and none in its folder part but a drive's, none of the characters " * < > ? | and no
+// control characters. "\" separates folders too: records may hold the paths of another system.
+bool isValidPathText(const QString& path)
+{
+    if (path.trimmed().isEmpty())
+        return false;
+    for (qsizetype i = 2; i < path.size(); ++i)
+        if (isSeparator(path[i]) && isSeparator(path[i - 1]))
+            return false;
+    for (const QChar c : path)
+        if (c.unicode() < 0x20 || QStringLiteral("\"*<>?|").contains(c))
+            return false;
+    const qsizetype last = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    if (path.mid(last + 1).contains(QLatin1Char(':')))
+        return false;
+    for (qsizetype i = 0; i <= last; ++i)
+        if (path[i] == QLatin1Char(':') && i != 1)
+            return false;
+    return true;
+}
+} // namespace
+
+QStringList TArchiveMaintenance::PathChangeWarnings(
+    const QString& oldPath, const QString& newPath, const QString& oldCaption, const QString& newCaption)
+{
+    QStringList warnings;
+    if (endsWithSeparator(oldPath) != endsWithSeparator(newPath))
+        warnings << QStringLiteral("- ") + Text::tr("Eine Pfadangabe endet mit \"/\", die andere nicht");
+    for (const auto& [path, caption] : {std::pair(oldPath, oldCaption), std::pair(newPath, newCaption)}) {
+        if (path.isEmpty())
+            warnings << QStringLiteral("- ") + Text::tr("\"%1\" ist leer").arg(caption);
+        else if (!isValidPathText(path))
+            warnings << QStringLiteral("- ") + Text::tr("Ungültiges Zeichen in \"%1\".").arg(caption);
+    }
+    return warnings;
+}
+
+QString TArchiveMaintenance::PathChangeSummary(const PathChangeCounts& counts)
+{
+    return Text::tr("Änderung der Verzeichnisse abgeschlossen. %1 Dokumenteinträge durchlaufen, davon wurden:\r"
+                    "%2 Datensätze geändert und\r%3 Dateien kopiert.\r%4 Dateien konnten nicht kopiert werden.")
+        .arg(counts.visited)
+        .arg(counts.changed)
+        .arg(counts.copied)
+        .arg(counts.notCopied);
+}
+
+bool TArchiveMaintenance::storeFileName(const QString& fileName)
+{
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
+    try {
+        records.edit();
+        records.setText(DocColumn::FileName, fileName);
+        records.post();
+        return true;
+    } catch (const DxError& error) {
+        records.cancel();
+        if (!dynamic_cast<const AbortError*>(&error))
+            m_dm.ShowErrorAndLog(error.message());
+        return false;
+    }
+}
+
+std::optional<PathChangeCounts> TArchiveMaintenance::ChangeDocumentPaths(
+    const QString& oldPath, const QString& newPath, DocumentFileTransfer transfer, ProgressSink* progress)
+{
+    if (m_dm.IsIndexThreadRunning()) {
+        ShowIndexBusyMessage(m_dm.dialogs());
+        return std::nullopt;
+    }
+    if (SqlConnection::isOpenInOtherProcess(m_dm.CurrentArchive.FullPath)) {
+        m_dm.dialogs().error(
+            Text::tr("Das Archiv \"%1\" ist noch in einem anderen Programm geöffnet. Die Verzeichnisse "
+                     "können nur geändert werden, wenn kein anderes Programm es verwendet.")
+                .arg(m_dm.CurrentArchive.FullPath));
+        return std::nullopt;
+    }
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
+    if (!records.isActive() || !records.hasField(DocColumn::FileName) || oldPath.isEmpty())
+        return PathChangeCounts{};
+    m_dm.LogQuietly(Text::tr("Dateipfade geändert von \"%1\" nach \"%2\".").arg(oldPath, newPath));
+    PathChangeCounts counts;
+    bool all = false;
+    SuspendedDisplay suspended(records);
+    const int total = records.recordCount();
+    if (progress) {
+        progress->setMaximum(total);
+        progress->setPosition(0);
+        progress->setText(counterLine(0, total));
+    }
+    CancelOnly fileProgress(progress);
+    // The file first: the record takes the new name only when its file is there. Answers what
+    // was done with the file, or nothing when that failed.
+    enum class Done { Nothing, Copied, Moved };
+    auto transferFile = [&](const QString& from, const QString& to) -> std::optional<Done> {
+        if (transfer == DocumentFileTransfer::None)
+            return Done::Nothing;
+        if (!QFileInfo(from).isFile()) {
+            ++counts.notCopied; // no file to lose: the record takes the new name
+            return Done::Nothing;
+        }
+        const FileOperations::Result result = transfer == DocumentFileTransfer::Copy
+            ? FileOperations::copyFiles({{from, to}}, &fileProgress)
+            : FileOperations::moveFiles({{from, to}}, &fileProgress);
+        if (!result.ok) {
+            ++counts.notCopied;
+            m_dm.LogQuietly(
+                result.error + (result.detail.isEmpty() ? QString() : QStringLiteral(" (") + result.detail + ')'));
+            return std::nullopt;
+        }
+        ++counts.copied;
+        return transfer == DocumentFileTransfer::Copy ? Done::Copied : Done::Moved;
+    };
+    for (records.first(); !records.eof(); records.next()) {
+        if (progress && progress->cancelled())
+            break;
+        const QString name = records.text(DocColumn::FileName);
+        // Folder names differ in letter case on this system: "/Daten" is not "/daten".
+        if (name.startsWith(oldPath, Qt::CaseSensitive)) {
+            const QString changed = newPath + name.mid(oldPath.size());
+            Dialogs::Button answer = Dialogs::Yes;
+            if (!all)
+                answer = m_dm.dialogs().message(Dialogs::Kind::Confirmation,
+                    Text::tr("Dateiname \"%1\" in \"%2\" ändern ?").arg(name, changed),
+                    Dialogs::Yes | Dialogs::No | Dialogs::Cancel | Dialogs::All | Dialogs::Help, 5401);
+            if (answer == Dialogs::Cancel)
+                break;
+            all = all || answer == Dialogs::All;
+            if (answer == Dialogs::Yes || answer == Dialogs::All) {
+                const std::optional<Done> done = transferFile(name, changed);
+                if (done && !storeFileName(changed)) {
+                    // The file goes back where the record still points to.
+                    if (*done == Done::Moved)
+                        FileOperations::moveFiles({{changed, name}});
+                    else if (*done == Done::Copied)
+                        QFile::remove(changed);
+                    if (*done != Done::Nothing)
+                        --counts.copied;
+                    break;
+                }
+                if (done)
+                    ++counts.changed;
+            }
+        }
+        ++counts.visited;
+        if (progress) {
+            progress->setPosition(counts.visited);
+            progress->setText(counterLine(counts.visited, total));
+        }
+    }
+    return counts;
+}
+
+// --- links --------------------------------------------------------------------------------
+
+LinkCheckResult TArchiveMaintenance::CheckLinks(ProgressSink* progress)
+{
+    LinkCheckResult result = CheckDocumentFiles(progress);
+    OfferInvalidLinks(result);
+    return result;
+}
+
+LinkCheckResult TArchiveMaintenance::CheckDocumentFiles(ProgressSink* progress)
+{
+    LinkCheckResult result;
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
+    if (!records.isActive() || !records.hasField(DocColumn::FileName))
+        return result;
+    const int maximum = records.recordCount();
+    if (progress) {
+        progress->setTitle(Text::tr("Datensätze werden geprüft") + QStringLiteral("..."));
+        progress->setMaximum(maximum);
+        progress->setText(QString());
+    }
+    {
+        SuspendedDisplay suspended(records);
+        CancelOnly fileProgress(progress);
+        for (records.first(); !records.eof(); records.next()) {
+            ++result.checked;
+            if (progress) {
+                progress->setPosition(result.checked);
+                progress->setText(counterLine(result.checked, maximum));
+            }
+            const QString file = records.text(DocColumn::FileName);
+            if (!QFileInfo::exists(file)) {
+                const TDocTypeKind kind
+                    = KindOfKey(records.hasField(DocColumn::ApplName) ? records.text(DocColumn::ApplName) : QString());
+                if (kind == dtkFile || kind == dtkEmail)
+                    result.invalid << records.integer(DocColumn::DocId);
+                continue;
+            }
+            // The separators of the path stay; only the characters names must not hold go.
+            const QString cleaned = CleanFileName(file, false);
+            if (cleaned == file)
+                continue;
+            const QString unique = MakeUniqueFileName(cleaned);
+            const Dialogs::Button answer = AskRenameInvalidFileName(m_dm.dialogs(), file, unique);
+            if (answer == Dialogs::Cancel)
+                break;
+            if (answer == Dialogs::Yes && MoveDocFile(file, unique, false, m_dm.dialogs(), &fileProgress)) {
+                if (storeFileName(unique))
+                    ++result.renamed;
+                else
+                    FileOperations::moveFiles({{unique, file}}); // the record still names the old file
+            }
+            if (progress && progress->cancelled())
+                break;
+        }
+    }
+    return result;
+}
+
+void TArchiveMaintenance::OfferInvalidLinks(LinkCheckResult& result)
+{
+    if (result.invalid.isEmpty()) {
+        m_dm.dialogs().information(
+            Text::tr("%1 Datensätze überprüft. Es wurden keine ungültigen Verknüpfungen gefunden.")
+                .arg(result.checked));
+        return;
+    }
+    const QString text = Text::tr("%1 Datensätze überprüft. Es wird jetzt eine Datenabfrage nach den %2 ungültigen "
+                                  "Verknüpfungen erstellt.")
+                             .arg(result.checked)
+                             .arg(result.invalid.size());
+    if (m_dm.dialogs().message(Dialogs::Kind::Information, text, Dialogs::Ok | Dialogs::Cancel, 0, Dialogs::Ok)
+        != Dialogs::Ok)
+        return;
+    QStringList keys;
+    for (qint64 key : result.invalid)
+        keys << QString::number(key);
+    result.queried = m_query.ExecuteDocQuery({QStringLiteral("SELECT *"), QStringLiteral("FROM DOCUMENT"),
+        QStringLiteral("WHERE DOCID in (") + keys.join(QLatin1Char(',')) + QLatin1Char(')')});
 }

@@ -5,21 +5,111 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 #include <optional>
 
 class DocumentQuery;
 class ProgressSink;
+class SqlRecordSet;
 class TDModul;
 class TDravonelApplicationList;
 
-// The archive care that works on catalogue records: the exchange files (export and import of
+// The steps of the maintenance, as its dialog offers them.
+struct MaintenanceSteps
+{
+    bool integrity = true; // the counters behind their tables are repaired
+    bool compress = false; // the archive file is compacted
+    bool ftiUpdate = false; // the index of document files changed since their indexing is refreshed
+};
+
+// What the window does around the maintenance. Without it the document query shows all documents
+// by itself, and nothing else happens around the compaction.
+class MaintenanceViews
+{
+public:
+    virtual ~MaintenanceViews() = default;
+    // Before the index of changed files is refreshed.
+    virtual void showAllDocuments() = 0;
+    // The archive's connection and the document record set close for the compaction, and are open
+    // again afterwards (unless the archive could not be opened again).
+    virtual void archiveClosing() { }
+    virtual void archiveReopened() { }
+};
+
+// What a path change does with the document files of the records it changes; the positions of the
+// path dialog's list.
+enum class DocumentFileTransfer { None = 0, Copy = 1, Move = 2 };
+
+// The counts of a path change.
+struct PathChangeCounts
+{
+    int visited = 0;
+    int changed = 0;
+    int copied = 0; // files copied or moved
+    int notCopied = 0; // files that could not be copied or moved, or did not exist
+    bool operator==(const PathChangeCounts&) const = default;
+};
+
+// What a link check found.
+struct LinkCheckResult
+{
+    int checked = 0;
+    QList<qint64> invalid; // keys of the records whose document file does not exist
+    int renamed = 0; // files renamed because their names held invalid characters
+    bool queried = false; // the document query now lists the invalid ones
+};
+
+// The archive care: the maintenance steps (counters, compaction, the index of changed files), the
+// change of the document files' folders, the link check, the exchange files (export and import of
 // records) and the sample and test documents. They run on the data module's document record set
-// through the record rules; the window shows the progress window as the progress sink,
-// doxarel-cli runs them without one.
+// through the record rules; the window shows the progress window or its dialogs as the progress
+// sink, doxarel-cli runs them without one or with its own.
 class TArchiveMaintenance
 {
 public:
     TArchiveMaintenance(TDModul& dataModule, DocumentQuery& query, TDravonelApplicationList& applications);
+
+    // --- maintenance
+    // The options' captions, also the first part of the status line of their step.
+    static QString IntegrityCaption(); // "Daten-&Integrität sicherstellen"
+    static QString CompressCaption(); // "Access-Datenbank &komprimieren"
+    static QString FtiUpdateCaption(); // "&Volltextindex aktualisieren"
+    // Runs the chosen steps on the open archive. The progress's text is the status line (the
+    // step's caption + "...", "Fertig" at the end, also after a failure); its maximum is 10 for the
+    // counters, 20 for the compaction and the record count for the index. A pending edit is saved
+    // first; when it cannot be, nothing runs. A failed step is reported and ends the run; answers
+    // whether every step succeeded.
+    bool RunMaintenance(const MaintenanceSteps& steps, ProgressSink* progress, MaintenanceViews* views = nullptr);
+    // Refreshes the index of the changed document files of the catalogue; the step is called after
+    // each record and answers whether to go on. The program core installs the index's.
+    std::function<void(SqlRecordSet& catalogue, const std::function<bool()>& step)> RefreshChangedDocuments;
+
+    // --- folders of the document files
+    // The warnings about the two paths, each line beginning with "- "; the captions name the inputs.
+    static QStringList PathChangeWarnings(
+        const QString& oldPath, const QString& newPath, const QString& oldCaption, const QString& newCaption);
+    // Gives every record of the current result whose file name begins with the old path (letter
+    // case counts) the new path in its place, after asking (Yes, No, Cancel, All). The file is
+    // copied or moved first; the record takes the new name only when that succeeded (or there was
+    // no file). The progress shows "n von m". Refused, with its message, while the index thread
+    // works or another program has the archive open: answers nothing then.
+    std::optional<PathChangeCounts> ChangeDocumentPaths(const QString& oldPath, const QString& newPath,
+        DocumentFileTransfer transfer, ProgressSink* progress = nullptr);
+    // "Änderung der Verzeichnisse abgeschlossen. …" with the counts.
+    static QString PathChangeSummary(const PathChangeCounts& counts);
+
+    // --- links
+    // Checks the document files of the current result and offers the invalid links as the
+    // document query's result: CheckDocumentFiles, then OfferInvalidLinks.
+    LinkCheckResult CheckLinks(ProgressSink* progress = nullptr);
+    // A file or e-mail document whose file does not exist is an invalid link; an existing file
+    // whose name holds invalid characters may be renamed (after asking; Cancel ends the check).
+    LinkCheckResult CheckDocumentFiles(ProgressSink* progress = nullptr);
+    // Tells how many records were checked; with invalid links, the document query lists them after
+    // an OK.
+    void OfferInvalidLinks(LinkCheckResult& result);
 
     // Where the long steps report; optional. Its cancel flag ends the import and the test documents.
     ProgressSink* Progress = nullptr;
@@ -46,6 +136,9 @@ public:
 
 private:
     enum class Source { Exchange, Samples };
+    bool compactOpenArchive(ProgressSink* progress, int firstPosition, MaintenanceViews* views);
+    // Stores the file name in the current record, or nothing when it cannot be saved (reported).
+    bool storeFileName(const QString& fileName);
     QList<qint64> importRows(const ExchangeFiles::Table& table, Source source);
     // Reads an exchange file; a file that cannot be read is reported and answers nothing.
     std::optional<ExchangeFiles::Table> readImportFile(const QString& file);

@@ -506,7 +506,7 @@ void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
     }
 }
 
-void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<void()>& step)
+void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<bool()>& step)
 {
     if (!catalogue.isActive())
         return;
@@ -514,8 +514,8 @@ void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::func
     catalogue.recordCount();
     for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
         RefreshDocumentIfChanged(catalogue);
-        if (step)
-            step();
+        if (step && !step())
+            break;
     }
 }
 

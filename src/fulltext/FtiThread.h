@@ -133,8 +133,9 @@ public:
     std::vector<TUpdateFtiItem> DifferenceItems(
         const SqlRecordSet& record, const QMap<QString, QString>& oldValues) const;
     void RefreshDocumentIfChanged(const SqlRecordSet& record);
-    // For every record of the catalogue's current result; the step is called after each record.
-    void RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<void()>& step = {});
+    // For every record of the catalogue's current result; the step is called after each record and
+    // answers whether to go on.
+    void RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<bool()>& step = {});
 
     // How a long run shows its progress: the window's progress window, or nothing.
     struct Progress

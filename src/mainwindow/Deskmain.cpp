@@ -12,6 +12,7 @@
 #include "documents/DocumentWindows.h"
 #include "documents/Macros.h"
 #include "fulltext/FtiThread.h"
+#include "mainwindow/AdminCommands.h"
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentDeleteCommands.h"
@@ -125,8 +126,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_header = new THeaderPopup(*this, core);
     m_options = new TOptionsCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
-    m_commandUnits
-        = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options, m_service};
+    m_admin = new TAdminCommands(*this, core);
+    m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
+        m_service, m_admin};
     createMenus();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
@@ -564,8 +566,13 @@ void TFormMain::createMenus()
     archive->setObjectName(QStringLiteral("MFileArchive"));
     archive->addAction(a.ActFileDBNew);
     archive->addAction(a.ActFileDbClose);
+    // The administration commands of the archive.
+    const TAdminCommands& adm = *m_admin;
     archive->addSeparator();
-    archive->addAction(m_options->ActFileDBFields);
+    archive->addAction(adm.ActFileDBInsertDemoData);
+    archive->addSeparator();
+    archive->addActions(
+        {m_options->ActFileDBFields, adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair});
     file->addSeparator();
     file->addMenu(a.MFileLastOpenedArchives);
     file->addSeparator();

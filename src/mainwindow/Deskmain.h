@@ -18,6 +18,7 @@ class QSplitter;
 class QStackedWidget;
 class QTreeView;
 class RecordViews;
+class TAdminCommands;
 class TArchiveCommands;
 class TDModul;
 class TDocumentCommands;
@@ -42,8 +43,8 @@ void SetApplicationNames();
 
 // The main window's frame: the catalogue with its grid, group panel and table info line, the search
 // panel, the project navigator, the menus, bars and the status bar. Its commands are units of their
-// own (TWindowCommands): archive, document, search, view, options and service commands and the grid's header
-// popup.
+// own (TWindowCommands): archive, document, search, view, options, service and administration commands and
+// the grid's header popup.
 class TFormMain : public QMainWindow
 {
     Q_OBJECT
@@ -61,6 +62,7 @@ public:
     THeaderPopup& headerPopup() const { return *m_header; }
     TOptionsCommands& optionsCommands() const { return *m_options; }
     TServiceCommands& serviceCommands() const { return *m_service; }
+    TAdminCommands& adminCommands() const { return *m_admin; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -154,6 +156,7 @@ private:
     THeaderPopup* m_header = nullptr;
     TOptionsCommands* m_options = nullptr;
     TServiceCommands* m_service = nullptr;
+    TAdminCommands* m_admin = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;

@@ -73,8 +73,12 @@ TDravonelApplicationList& ProgramCore::applications()
 
 TArchiveMaintenance& ProgramCore::maintenance()
 {
-    if (!m_maintenance)
+    if (!m_maintenance) {
         m_maintenance = std::make_unique<TArchiveMaintenance>(*m_dm, *m_query, applications());
+        m_maintenance->RefreshChangedDocuments = [this](SqlRecordSet& catalogue, const std::function<bool()>& step) {
+            m_fulltext->RefreshChangedDocuments(catalogue, step);
+        };
+    }
     return *m_maintenance;
 }
 

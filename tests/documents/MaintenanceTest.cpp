@@ -1,5 +1,7 @@
 #include "DocumentsFixture.h"
+#include "MaintenanceFixture.h"
 
+#include "archive/ArchiveCompaction.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentQuery.h"
@@ -24,79 +26,23 @@
 #include <memory>
 
 namespace {
-// One archive with the program's rules: the interpreter in its places, the document types and
-// the maintenance on the document record set.
-struct Archive
-{
-    Archive(const QString& path, const QString& program, ScriptedDialogs& dialogs)
-    {
-        dm = std::make_unique<TDModul>(
-            TDModul::Environment{program, TestEnv::home() + "common/", "anna", "PC1", &dialogs});
-        dm->Settings.setProgramFolder(program);
-        macros = std::make_unique<TMacroInterpreter>(*dm, shell);
-        dm->ExpandLine = [this](const QString& line) { return macros->ExpandMacros(line); };
-        dm->ExpandText = [this](const QString& text) -> QString {
-            return macros->ExpandMacros(text, TMacroInterpreter::Mode::Restricted).value_or(text);
-        };
-        if (!QFileInfo::exists(path))
-            ArchiveSchema(*dm).CreateArchive(path);
-        dm->CurrentArchive.setPath(path);
-        dm->OpenArchive();
-        query = std::make_unique<DocumentQuery>(*dm);
-        dm->Records().setQueryRunner(query.get());
-        applications = std::make_unique<TDravonelApplicationList>(dm->Settings);
-        applications->Load();
-        maintenance = std::make_unique<TArchiveMaintenance>(*dm, *query, *applications);
-        query->RunSelect({});
-    }
-    ~Archive() { dm->Records().setQueryRunner(nullptr); }
-    int count()
-    {
-        query->RunSelect({});
-        return dm->AdoQueryDoc.recordCount();
-    }
-    void execute(const QString& sql)
-    {
-        dm->AdoQueryDoc.close();
-        dm->AdoConnectDoc.execute(sql);
-        query->RunSelect({});
-    }
+using namespace MaintenanceTesting;
 
-    RecordingShell shell;
-    std::unique_ptr<TDModul> dm;
-    std::unique_ptr<TMacroInterpreter> macros;
-    std::unique_ptr<DocumentQuery> query;
-    std::unique_ptr<TDravonelApplicationList> applications;
-    std::unique_ptr<TArchiveMaintenance> maintenance;
-};
-
-struct RecordingProgress : ProgressSink
-{
-    void setTitle(const QString& t) override { title = t; }
-    void setMaximum(int m) override { maximum = m; }
-    void setPosition(int p) override { position = p; }
-    void setText(const QString& t) override { texts << t; }
-    bool cancelled() override { return cancelAt > 0 && position >= cancelAt; }
-    QString title;
-    int maximum = 0;
-    int position = 0;
-    int cancelAt = 0;
-    QStringList texts;
-};
-
-class MaintenanceTest : public testing::Test
+class MaintenanceTest : public ArchiveTest
 {
 protected:
-    void SetUp() override
+    // An archive of 30 documents with long notes, 25 of them deleted again.
+    std::unique_ptr<Archive> archiveWithFreePages(const QString& name)
     {
-        program = TestEnv::makeFolder("program");
-        for (const char* name : {"Default.mdb", "Empty.mdb"})
-            QFile::copy(TestEnv::programFolder() + name, program + name);
+        auto a = archive(name);
+        const QString notes(20000, 'x');
+        for (int i = 1; i <= 30; ++i)
+            a->dm->Records().AddDocumentToTable(
+                {{"APPLNAME", "url"}, {"NAME", QString("Web %1").arg(i)}, {"NOTES", notes}});
+        a->execute("DELETE FROM DOCUMENT WHERE DOCID > 5");
+        return a;
     }
-    std::unique_ptr<Archive> archive(const QString& name)
-    {
-        return std::make_unique<Archive>(TestEnv::home() + name, program, dialogs);
-    }
+    static QString logText() { return QString::fromUtf8(TestEnv::readFile(TestEnv::home() + "common/Error.log")); }
     // The records of the current result without their keys, one map per record.
     static QList<QMap<QString, QVariant>> contents(Archive& a)
     {
@@ -127,9 +73,6 @@ protected:
             .arg(name)
             .arg(width);
     }
-
-    QString program;
-    ScriptedDialogs dialogs;
 };
 
 TEST_F(MaintenanceTest, ExportedRecordsComeBackFieldByFieldInBothForms)
@@ -383,5 +326,358 @@ TEST_F(MaintenanceTest, TheShippedSamplesAreComplete)
             EXPECT_TRUE(QFileInfo(r.text("FILENAME")).isFile()) << r.text("FILENAME").toStdString();
     }
     EXPECT_EQ(types, (QStringList{".txt", ".html", ".pdf", "email", "vxtext", "url"}));
+}
+// --- maintenance, folders of the document files, links -------------------------------------
+
+// The status lines of a maintenance run as they appear, each once.
+QStringList statusLines(const RecordingProgress& progress)
+{
+    QStringList lines;
+    for (const QString& text : progress.texts)
+        if (!text.isEmpty() && (lines.isEmpty() || lines.back() != text))
+            lines << text;
+    return lines;
+}
+
+// What the window is told around a maintenance run; all documents are shown by the query itself.
+struct RecordingViews : MaintenanceViews
+{
+    explicit RecordingViews(Archive& archive)
+        : a(archive)
+    {
+    }
+    void showAllDocuments() override
+    {
+        calls << "showAllDocuments";
+        a.query->RunSelect({});
+    }
+    void archiveClosing() override { calls << "archiveClosing"; }
+    void archiveReopened() override
+    {
+        calls << QString("archiveReopened %1").arg(a.dm->AdoQueryDoc.isActive() ? "active" : "closed");
+    }
+    Archive& a;
+    QStringList calls;
+};
+
+qint64 counter(Archive& a, const QString& name)
+{
+    return a.dm->AdoConnectDoc.scalar("SELECT NEXTID FROM IDENTNO WHERE IDNAME = ?", {name}).toLongLong();
+}
+
+TEST_F(MaintenanceTest, MaintenanceRepairsTheCountersAndShowsItsSteps)
+{
+    auto a = archive("Archiv.dva");
+    for (const char* name : {"eins", "zwei", "drei"})
+        a->dm->Records().AddDocumentToTable({{"APPLNAME", "url"}, {"NAME", name}});
+    a->dm->AdoConnectDoc.execute("UPDATE IDENTNO SET NEXTID = 1");
+    RecordingProgress progress;
+    EXPECT_TRUE(a->maintenance->RunMaintenance({}, &progress)); // the counters only, as the dialog starts
+    EXPECT_EQ(counter(*a, "DOCID"), 4);
+    EXPECT_EQ(counter(*a, "FTIWORDID"), 1);
+    EXPECT_EQ(progress.maximum, 10);
+    EXPECT_EQ(progress.position, 10);
+    EXPECT_EQ(statusLines(progress), (QStringList{"Daten-Integrität sicherstellen...", "Fertig"}));
+    EXPECT_TRUE(logText().contains("Datenbankpflege gestartet"));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // A pending edit that cannot be saved: nothing runs.
+    a->dm->AdoConnectDoc.execute("UPDATE IDENTNO SET NEXTID = 1");
+    a->query->RunSelect({});
+    a->dm->AdoQueryDoc.edit();
+    a->dm->AdoQueryDoc.setText("NAME", QString(60, 'n'));
+    EXPECT_FALSE(a->maintenance->RunMaintenance({}, &progress));
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(counter(*a, "DOCID"), 1);
+    a->dm->AdoQueryDoc.cancel();
+}
+
+TEST_F(MaintenanceTest, MaintenanceCompactsAndTheDocumentQueryComesBack)
+{
+    auto a = archiveWithFreePages("Archiv.dva");
+    const QString path = TestEnv::home() + "Archiv.dva";
+    a->query->RunSelect("WHERE DOCID <= 3");
+    RecordingViews views(*a);
+    int refreshed = 0;
+    a->maintenance->RefreshChangedDocuments = [&](SqlRecordSet& catalogue, const std::function<bool()>& step) {
+        for (catalogue.first(); !catalogue.eof() && step(); catalogue.next())
+            ++refreshed;
+    };
+    MaintenanceSteps steps;
+    steps.compress = true;
+    RecordingProgress progress;
+    EXPECT_TRUE(a->maintenance->RunMaintenance(steps, &progress, &views));
+    EXPECT_EQ(views.calls, (QStringList{"archiveClosing", "archiveReopened active"}));
+    EXPECT_EQ(statusLines(progress),
+        (QStringList{"Daten-Integrität sicherstellen...", "Access-Datenbank komprimieren...", "Fertig"}));
+    EXPECT_EQ(progress.maximum, 30);
+    EXPECT_EQ(progress.position, 30);
+    EXPECT_LT(QFileInfo(path).size(), QFileInfo(TestEnv::home() + "Archiv.~bak").size() / 3);
+    // The same statement again, on the compacted archive.
+    EXPECT_TRUE(a->dm->isArchiveOpen());
+    EXPECT_EQ(a->dm->AdoQueryDoc.recordCount(), 3);
+    EXPECT_EQ(a->count(), 5);
+    EXPECT_EQ(refreshed, 0);
+
+    // All three steps: all documents are shown before the index of changed files is refreshed.
+    views.calls.clear();
+    steps.ftiUpdate = true;
+    EXPECT_TRUE(a->maintenance->RunMaintenance(steps, &progress, &views));
+    EXPECT_EQ(views.calls, (QStringList{"showAllDocuments", "archiveClosing", "archiveReopened active"}));
+    EXPECT_EQ(refreshed, 5);
+    EXPECT_EQ(progress.maximum, 10 + 20 + 5);
+    EXPECT_EQ(statusLines(progress).mid(3),
+        (QStringList{"Daten-Integrität sicherstellen...", "Access-Datenbank komprimieren...",
+            "Volltextindex aktualisieren...", "Fertig"}));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+}
+
+TEST_F(MaintenanceTest, CompactionIsRefusedOrFailsWithTheArchiveAsItWas)
+{
+    auto a = archiveWithFreePages("Archiv.dva");
+    const QString path = TestEnv::home() + "Archiv.dva";
+    MaintenanceSteps steps;
+    steps.integrity = false;
+    steps.compress = true;
+    RecordingViews views(*a);
+    auto expectAsItWas = [&](const QString& message, const QStringList& calls) {
+        RecordingProgress progress;
+        dialogs.clear();
+        views.calls.clear();
+        EXPECT_FALSE(a->maintenance->RunMaintenance(steps, &progress, &views));
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().startsWith(message)) << dialogs.messages().front().toStdString();
+        EXPECT_EQ(views.calls, calls);
+        EXPECT_EQ(statusLines(progress).back(), "Fertig");
+        EXPECT_TRUE(a->dm->AdoQueryDoc.isActive());
+        EXPECT_EQ(a->count(), 5);
+        EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "Archiv.~bak"));
+        EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "Archiv.tmp"));
+    };
+
+    // The index thread would go on writing into the old file.
+    a->dm->IndexThreadRunning = [] { return true; };
+    expectAsItWas("Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund.", {});
+    a->dm->IndexThreadRunning = nullptr;
+
+    // So would another program.
+    {
+        PlatformTest::OtherProgram other(path);
+        expectAsItWas(ArchiveCompaction::InUseText(path), {});
+    }
+
+    // The temporary folder cannot be written: the archive is opened again and the error shown.
+    PlatformTest::UnwritableFolder unwritable(a->dm->TempFolder());
+    if (unwritable.effective())
+        expectAsItWas("Komprimierung der Datenbank fehlgeschlagen.\rDie komprimierte Kopie",
+            {"archiveClosing", "archiveReopened active"});
+}
+
+TEST_F(MaintenanceTest, PathWarningsNameTheInputs)
+{
+    const struct
+    {
+        QString oldPath;
+        QString newPath;
+        QStringList warnings;
+    } cases[] = {
+        {"/Daten/", "/Neu/", {}},
+        {"//server/daten/", "/mnt/daten/", {}},
+        {"C:\\Daten\\", "/home/anna/Daten/", {}},
+        {"/Daten/", "/Neu", {"- Eine Pfadangabe endet mit \"/\", die andere nicht"}},
+        {"", "/Neu", {"- \"Alt:\" ist leer"}},
+        {"/Daten", "", {"- \"Neu:\" ist leer"}},
+        {"   ", "/Neu", {"- Ungültiges Zeichen in \"Alt:\"."}},
+        {"/Da*ten/", "/Neu|/", {"- Ungültiges Zeichen in \"Alt:\".", "- Ungültiges Zeichen in \"Neu:\"."}},
+        {"/Daten//Briefe/", "/Neu/", {"- Ungültiges Zeichen in \"Alt:\"."}},
+        {"/Daten/Brief:1", "/Neu/Brief", {"- Ungültiges Zeichen in \"Alt:\"."}},
+        {"/Da:ten/Brief", "/Neu/Brief", {"- Ungültiges Zeichen in \"Alt:\"."}},
+        {"/Daten/", "\"/Neu\"",
+            {"- Eine Pfadangabe endet mit \"/\", die andere nicht", "- Ungültiges Zeichen in \"Neu:\"."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TArchiveMaintenance::PathChangeWarnings(c.oldPath, c.newPath, "Alt:", "Neu:"), c.warnings)
+            << c.oldPath.toStdString() << " -> " << c.newPath.toStdString();
+}
+
+TEST_F(MaintenanceTest, PathChangeMovesTheFilesFirstAndComparesWithLetterCase)
+{
+    auto a = archive("Archiv.dva");
+    const QString home = TestEnv::home();
+    TestEnv::writeFile("Data/a.txt", "a");
+    TestEnv::writeFile("data/b.txt", "b");
+    TestEnv::writeFile("x/Data/d.txt", "d");
+    DocumentRecords& rules = a->dm->Records();
+    for (const QString& file :
+        {home + "Data/a.txt", home + "data/b.txt", home + "Data/sub/c.txt", home + "x/Data/d.txt"})
+        rules.AddDocumentToTable({{"APPLNAME", ".txt"}, {"NAME", QFileInfo(file).fileName()}, {"FILENAME", file}});
+    rules.AddDocumentToTable({{"APPLNAME", "vxtext"}, {"NAME", "Notiz"}, {"FILENAME", "(internes Dokument)"}});
+    a->query->RunSelect({}, "ORDER BY DOCID");
+
+    dialogs.queueButton(Dialogs::All);
+    RecordingProgress progress;
+    const auto counts
+        = a->maintenance->ChangeDocumentPaths(home + "Data/", home + "Neu/", DocumentFileTransfer::Move, &progress);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(*counts, (PathChangeCounts{5, 2, 1, 1}));
+    EXPECT_EQ(TArchiveMaintenance::PathChangeSummary(*counts),
+        "Änderung der Verzeichnisse abgeschlossen. 5 Dokumenteinträge durchlaufen, davon wurden:\r2 Datensätze "
+        "geändert und\r1 Dateien kopiert.\r1 Dateien konnten nicht kopiert werden.");
+    ASSERT_EQ(dialogs.asked().size(), 1); // All: no more questions
+    EXPECT_EQ(dialogs.asked().front().text,
+        QString("Dateiname \"%1\" in \"%2\" ändern ?").arg(home + "Data/a.txt", home + "Neu/a.txt"));
+    EXPECT_EQ(dialogs.asked().front().helpTopic, 5401);
+    EXPECT_EQ(progress.maximum, 5);
+    EXPECT_EQ(progress.texts.back(), "5 von 5");
+    EXPECT_TRUE(
+        logText().contains(QString("Dateipfade geändert von \"%1\" nach \"%2\".").arg(home + "Data/", home + "Neu/")));
+    EXPECT_EQ(TestEnv::readFile(home + "Neu/a.txt"), "a");
+    EXPECT_FALSE(QFileInfo::exists(home + "Data/a.txt"));
+    a->query->RunSelect({}, "ORDER BY DOCID");
+    QStringList names;
+    for (SqlRecordSet& r = a->dm->AdoQueryDoc; !r.eof(); r.next())
+        names << r.text("FILENAME");
+    EXPECT_EQ(names,
+        (QStringList{home + "Neu/a.txt", home + "data/b.txt", home + "Neu/sub/c.txt", home + "x/Data/d.txt",
+            "(internes Dokument)"}));
+}
+
+TEST_F(MaintenanceTest, AFileThatCannotBeCopiedKeepsItsRecordsName)
+{
+    auto a = archive("Archiv.dva");
+    const QString home = TestEnv::home();
+    DocumentRecords& rules = a->dm->Records();
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        TestEnv::writeFile(QString("Alt/") + name, name);
+        rules.AddDocumentToTable({{"APPLNAME", ".txt"}, {"NAME", name}, {"FILENAME", home + "Alt/" + name}});
+    }
+    TestEnv::writeFile("Neu/b.txt", "schon da");
+    auto fileNames = [&] {
+        a->query->RunSelect({}, "ORDER BY DOCID");
+        QStringList names;
+        for (SqlRecordSet& r = a->dm->AdoQueryDoc; !r.eof(); r.next())
+            names << r.text("FILENAME").mid(home.size());
+        return names;
+    };
+    fileNames();
+
+    // No for the first, Yes for the others; the copy of b finds its target taken.
+    for (Dialogs::Button answer : {Dialogs::No, Dialogs::Yes, Dialogs::Yes})
+        dialogs.queueButton(answer);
+    auto counts = a->maintenance->ChangeDocumentPaths(home + "Alt/", home + "Neu/", DocumentFileTransfer::Copy);
+    ASSERT_TRUE(counts);
+    EXPECT_EQ(*counts, (PathChangeCounts{3, 1, 1, 1}));
+    EXPECT_EQ(fileNames(), (QStringList{"Alt/a.txt", "Alt/b.txt", "Neu/c.txt"}));
+    EXPECT_EQ(TestEnv::readFile(home + "Neu/b.txt"), "schon da");
+    EXPECT_EQ(TestEnv::readFile(home + "Neu/c.txt"), "c.txt");
+    EXPECT_EQ(TestEnv::readFile(home + "Alt/c.txt"), "c.txt");
+
+    // Cancel at the first question ends before anything changed.
+    dialogs.queueButton(Dialogs::Cancel);
+    counts = a->maintenance->ChangeDocumentPaths(home + "Alt/", home + "Neu/", DocumentFileTransfer::Move);
+    EXPECT_EQ(*counts, (PathChangeCounts{0, 0, 0, 0}));
+
+    // A name the record cannot take: the moved file goes back where the record points to.
+    dialogs.clear();
+    const QString tooLong = home + QString(120, 'l') + "/" + QString(120, 'l') + "/";
+    dialogs.queueButton(Dialogs::Yes);
+    dialogs.queueButton(Dialogs::Yes);
+    counts = a->maintenance->ChangeDocumentPaths(home + "Alt/", tooLong, DocumentFileTransfer::Move);
+    EXPECT_EQ(*counts, (PathChangeCounts{0, 0, 0, 0}));
+    EXPECT_EQ(dialogs.messages().size(), 2); // the question and the refusal of the save
+    EXPECT_TRUE(QFileInfo::exists(home + "Alt/a.txt"));
+    EXPECT_EQ(fileNames(), (QStringList{"Alt/a.txt", "Alt/b.txt", "Neu/c.txt"}));
+}
+
+TEST_F(MaintenanceTest, PathChangesAreRefusedWhileTheArchiveIsInUse)
+{
+    auto a = archive("Archiv.dva");
+    a->dm->Records().AddDocumentToTable({{"APPLNAME", ".txt"}, {"NAME", "a"}, {"FILENAME", "/Alt/a.txt"}});
+    a->dm->IndexThreadRunning = [] { return true; };
+    EXPECT_FALSE(a->maintenance->ChangeDocumentPaths("/Alt/", "/Neu/", DocumentFileTransfer::None));
+    a->dm->IndexThreadRunning = nullptr;
+    {
+        PlatformTest::OtherProgram other(TestEnv::home() + "Archiv.dva");
+        EXPECT_FALSE(a->maintenance->ChangeDocumentPaths("/Alt/", "/Neu/", DocumentFileTransfer::None));
+    }
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages()[0], "Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund.");
+    EXPECT_TRUE(dialogs.messages()[1].contains("in einem anderen Programm geöffnet"));
+    a->query->RunSelect({});
+    EXPECT_EQ(a->dm->AdoQueryDoc.text("FILENAME"), "/Alt/a.txt");
+}
+
+TEST_F(MaintenanceTest, TheLinkCheckListsTheRecordsWhoseFilesAreMissing)
+{
+    auto a = archive("Archiv.dva");
+    DocumentRecords& rules = a->dm->Records();
+    const QString there = TestEnv::writeFile("Dokumente/da.txt", "x");
+    rules.AddDocumentToTable({{"APPLNAME", ".txt"}, {"NAME", "da"}, {"FILENAME", there}});
+    const qint64 missing = rules.AddDocumentToTable(
+        {{"APPLNAME", ".txt"}, {"NAME", "weg"}, {"FILENAME", TestEnv::home() + "Dokumente/weg.txt"}});
+    a->query->RunSelect({});
+    RecordingProgress progress;
+    LinkCheckResult result = a->maintenance->CheckLinks(&progress);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{"2 Datensätze überprüft. Es wird jetzt eine Datenabfrage nach den 1 ungültigen Verknüpfungen "
+                    "erstellt."});
+    EXPECT_EQ(result.invalid, QList<qint64>{missing});
+    EXPECT_TRUE(result.queried);
+    EXPECT_EQ(progress.title, "Datensätze werden geprüft...");
+    EXPECT_EQ(progress.texts.back(), "2 von 2");
+    SqlRecordSet& r = a->dm->AdoQueryDoc;
+    ASSERT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(r.text("NAME"), "weg");
+
+    // Notes and web addresses have no file to miss; an e-mail message has. Cancel keeps the result.
+    rules.AddDocumentToTable({{"APPLNAME", "vxtext"}, {"NAME", "Notiz"}, {"FILENAME", "(internes Dokument)"}});
+    rules.AddDocumentToTable({{"APPLNAME", "url"}, {"NAME", "Web"}, {"FILENAME", "https://example.org/"}});
+    rules.AddDocumentToTable({{"APPLNAME", "email"}, {"NAME", "Post"}, {"FILENAME", "/nirgends/post.eml"}});
+    a->query->RunSelect({});
+    dialogs.clear();
+    dialogs.queueButton(Dialogs::Cancel);
+    result = a->maintenance->CheckLinks();
+    EXPECT_EQ(result.invalid.size(), 2);
+    EXPECT_FALSE(result.queried);
+    EXPECT_EQ(dialogs.messages().front(),
+        "5 Datensätze überprüft. Es wird jetzt eine Datenabfrage nach den 2 ungültigen Verknüpfungen erstellt.");
+    EXPECT_EQ(a->dm->AdoQueryDoc.recordCount(), 5);
+
+    a->query->RunSelect("WHERE DOCID = 0");
+    dialogs.clear();
+    a->maintenance->CheckLinks();
+    EXPECT_EQ(
+        dialogs.messages(), QStringList{"0 Datensätze überprüft. Es wurden keine ungültigen Verknüpfungen gefunden."});
+}
+
+TEST_F(MaintenanceTest, TheLinkCheckRenamesFilesWithInvalidCharactersAndKeepsTheFolders)
+{
+    auto a = archive("Archiv.dva");
+    DocumentRecords& rules = a->dm->Records();
+    const QString folder = TestEnv::makeFolder("Dokumente/2024");
+    const QString invoice = TestEnv::writeFile("Dokumente/2024/Rechnung [1].txt", "r");
+    TestEnv::writeFile("Dokumente/2024/Rechnung 1.txt", "schon da");
+    const QString list = TestEnv::writeFile("Dokumente/2024/Liste;2.txt", "l");
+    rules.AddDocumentToTable({{"APPLNAME", ".txt"}, {"NAME", "Rechnung"}, {"FILENAME", invoice}});
+    rules.AddDocumentToTable({{"APPLNAME", ".txt"}, {"NAME", "Liste"}, {"FILENAME", list}});
+    a->query->RunSelect({}, "ORDER BY DOCID");
+    dialogs.queueButton(Dialogs::Yes);
+    dialogs.queueButton(Dialogs::No);
+    const LinkCheckResult result = a->maintenance->CheckLinks();
+    EXPECT_EQ(result.renamed, 1);
+    ASSERT_EQ(dialogs.messages().size(), 3);
+    EXPECT_EQ(dialogs.messages()[0],
+        QString("Der Dateiname \"%1\" enthält ungültige Zeichen. Soll die Datei in \"%2\" umbenannt werden?")
+            .arg(invoice, folder + "Rechnung 11.txt"));
+    EXPECT_EQ(dialogs.messages()[1],
+        QString("Der Dateiname \"%1\" enthält ungültige Zeichen. Soll die Datei in \"%2\" umbenannt werden?")
+            .arg(list, folder + "Liste2.txt"));
+    EXPECT_EQ(TestEnv::readFile(folder + "Rechnung 11.txt"), "r");
+    EXPECT_FALSE(QFileInfo::exists(invoice));
+    EXPECT_TRUE(QFileInfo::exists(list));
+    a->query->RunSelect({}, "ORDER BY DOCID");
+    EXPECT_EQ(a->dm->AdoQueryDoc.text("FILENAME"), folder + "Rechnung 11.txt");
+    a->dm->AdoQueryDoc.next();
+    EXPECT_EQ(a->dm->AdoQueryDoc.text("FILENAME"), list);
 }
 } // namespace

@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QString>
 #include <QThread>
 
@@ -84,6 +85,31 @@ inline bool waitUntil(const std::function<bool()>& condition, int milliseconds =
     }
     return true;
 }
+
+// Another program with a database file open: the sqlite3 shell, which keeps its connection until
+// it is destroyed.
+class OtherProgram
+{
+public:
+    explicit OtherProgram(const QString& path)
+    {
+        m_shell.start(QStringLiteral("stdbuf"), {QStringLiteral("-oL"), QStringLiteral("sqlite3"), path});
+        m_shell.write("SELECT 'ready' FROM sqlite_master LIMIT 1;\n");
+        QByteArray output;
+        while (!output.contains("ready") && m_shell.waitForReadyRead(10000))
+            output += m_shell.readAllStandardOutput();
+    }
+    ~OtherProgram()
+    {
+        m_shell.closeWriteChannel();
+        m_shell.waitForFinished(10000);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+private:
+    QProcess m_shell;
+};
 
 inline QStringList entriesOf(const QString& folder)
 {

@@ -5,10 +5,14 @@
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QString engineText(sqlite3* db)
@@ -574,6 +578,122 @@ void SqlConnection::vacuumInto(const QString& target)
     SqlStatement statement(m_db, QStringLiteral("VACUUM INTO ?1"));
     statement.bind(1, target);
     statement.step();
+}
+
+void SqlConnection::openExclusive(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+    if (looksTruncated(path))
+        throw DbError(openFailureText(SQLITE_CORRUPT, path, QStringLiteral("database disk image is malformed")));
+    openHandle(path, SQLITE_OPEN_READWRITE);
+    SqlFunctions::install(m_db);
+    sqlite3_busy_timeout(m_db, m_busyTimeout);
+    auto run = [this](const char* pragma) -> QString {
+        SqlStatement statement(m_db, QString::fromLatin1(pragma));
+        return statement.step() && statement.columnCount() > 0 ? statement.value(0).toString() : QString();
+    };
+    try {
+        // In this locking mode a lock once taken is kept until the connection closes.
+        run("PRAGMA locking_mode=EXCLUSIVE");
+        // Leaving the write-ahead log checkpoints it into the file, removes it, and is refused
+        // while any other connection has the archive open.
+        if (run("PRAGMA journal_mode=DELETE").compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+            throw DbError(openFailureText(SQLITE_BUSY, path, QStringLiteral("database is locked")), SQLITE_BUSY);
+        // The exclusive lock keeps every other connection out from now on.
+        run("BEGIN EXCLUSIVE");
+        run("COMMIT");
+        // Nothing is written any more: a journal kept under the archive's name by this connection
+        // would otherwise be removed by name when it closes, after the file may have been replaced.
+        run("PRAGMA journal_mode=TRUNCATE");
+    } catch (const DbError& error) {
+        const int code = error.code() ? error.code() : sqlite3_extended_errcode(m_db);
+        const QString text = error.isBusy() ? openFailureText(code, path, engineText(m_db)) : error.message();
+        close();
+        throw DbError(text, code);
+    }
+}
+
+void SqlConnection::openReadOnly(const QString& path)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+    openHandle(path, SQLITE_OPEN_READONLY);
+    SqlFunctions::install(m_db);
+    sqlite3_busy_timeout(m_db, m_busyTimeout);
+    try {
+        scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const DbError&) {
+        const int code = sqlite3_extended_errcode(m_db);
+        const QString text = openFailureText(code, m_path, engineText(m_db));
+        close();
+        throw DbError(text, code);
+    }
+}
+
+QStringList SqlConnection::integrityProblems()
+{
+    requireOpen();
+    QStringList problems;
+    SqlStatement statement(m_db, QStringLiteral("PRAGMA integrity_check"));
+    while (statement.step()) {
+        const QString line = statement.value(0).toString();
+        if (line.compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+            problems << line;
+    }
+    return problems;
+}
+
+std::map<QString, qint64> SqlConnection::rowCounts()
+{
+    std::map<QString, qint64> counts;
+    for (const QString& table : tableNames()) {
+        SqlStatement statement(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteSqlName(table)));
+        counts[table] = statement.step() ? statement.value(0).toLongLong() : 0;
+    }
+    return counts;
+}
+
+bool SqlConnection::isOpenInOtherProcess(const QString& path)
+{
+    struct stat file
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &file) != 0)
+        return false;
+    // Closing any descriptor of a file gives up all of this process's locks on it, those of its
+    // own connections included; so a descriptor this process has open already is asked when
+    // there is one, and a new one is opened (and closed) only when there is none.
+    int descriptor = -1;
+    QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& entry : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const int fd = entry.toInt(&number);
+        struct stat open
+        {
+        };
+        if (number && ::fstat(fd, &open) == 0 && open.st_dev == file.st_dev && open.st_ino == file.st_ino) {
+            descriptor = fd;
+            break;
+        }
+    }
+    const bool own = descriptor < 0;
+    if (own)
+        descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    // The range of SQLite's shared lock; locks of this process never show here.
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000002;
+    lock.l_len = 510;
+    const bool locked = ::fcntl(descriptor, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    if (own)
+        ::close(descriptor);
+    return locked;
 }
 
 void SqlConnection::setBusyTimeout(int milliseconds)

@@ -112,6 +112,22 @@ public:
     // Writes a compacted copy of the archive to target (which must not exist).
     void vacuumInto(const QString& target);
 
+    // Opens an archive for work that replaces its file (compaction): only when no other
+    // connection has it open (else a busy DbError). The write-ahead log is checkpointed and left
+    // (the file is in rollback journal mode afterwards, until the next ordinary open), and the
+    // file stays locked against every other connection, readers included, until this one closes.
+    // Closing it touches no file by name, so the archive's file may be replaced while it is open.
+    void openExclusive(const QString& path);
+    // Opens a database file for reading only: nothing is written and no journal mode changed.
+    void openReadOnly(const QString& path);
+    // The problems PRAGMA integrity_check finds; empty when the database is sound.
+    QStringList integrityProblems();
+    // The number of rows of every table, by table name.
+    std::map<QString, qint64> rowCounts();
+    // Whether a process other than this one has the database file open with SQLite: while open,
+    // its connections to an archive (write-ahead log mode) hold a read lock on the file.
+    static bool isOpenInOtherProcess(const QString& path);
+
     // Decides, when the write lock of an immediate transaction is held elsewhere, whether to try
     // again (after waiting as it sees fit); without a policy the busy timeout applies.
     void setWriteLockRetry(std::function<bool(const DbError&, int failures)> retry)
