@@ -159,14 +159,20 @@ void TOptionsCommands::ActFileDBFieldsExecute()
 
 void TOptionsCommands::ActOptionsChoiceListsExecute()
 {
+    EditChoiceLists(&m_window);
+    m_window.repaint();
+}
+
+bool TOptionsCommands::EditChoiceLists(QWidget* parent)
+{
     bool changed = false;
     {
-        TOptItemsForm dialog(m_dm, m_core.fields(), &m_window);
+        TOptItemsForm dialog(m_dm, m_core.fields(), parent);
         changed = ShowChoiceLists(dialog);
     }
-    m_window.repaint();
     // The lists in memory are the stored ones: the window's controls take them, as after a list
     // grew while a record was saved.
     if (changed && m_dm.Records().views)
         m_dm.Records().views->choiceListsChanged();
+    return changed;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
 class TFormDBFields;
 class TOptItemsForm;
 class TVxColumnChangeProgress;
@@ -28,6 +29,9 @@ public:
     // Shows the choice lists dialog; lists that changed reach the grid, the navigator and the
     // search panel at once.
     void ActOptionsChoiceListsExecute();
+    // The choice lists dialog over parent (the window, or the properties dialog's "Dokumentzuordnung");
+    // answers whether the lists changed, which have reached the window's controls then.
+    bool EditChoiceLists(QWidget* parent);
 
     // How the dialogs are shown: modally by default; tests drive them instead.
     std::function<void(TFormDBFields&)> ShowFieldDefinitions;

@@ -4,12 +4,14 @@
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "programcore/ProgramCore.h"
+#include "properties/DBEdit.h"
 #include "properties/DBFieldsForm.h"
 #include "properties/LayoutBuilder.h"
 #include "properties/LayoutControls.h"
@@ -237,6 +239,27 @@ TEST_F(OptionsCommandsTest, NewChoiceListEntriesReachTheNavigatorAtOnce)
         if (ElementField(box) == QLatin1String("PROJECT"))
             projectBoxItems = box->TreeItems();
     EXPECT_EQ(projectBoxItems, (QStringList{"Kunden", "Kunden\\Meier"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OptionsCommandsTest, DocumentAssignmentInThePropertiesDialogOpensTheChoiceListsOverIt)
+{
+    TFormDBEdit& form = window->documentEditCommands().FormDBEdit();
+    ASSERT_TRUE(form.BtnOptItems->isEnabled());
+    QWidget* parent = nullptr;
+    options().ShowChoiceLists = [&](TOptItemsForm& dialog) {
+        parent = dialog.parentWidget();
+        dialogs.queueText(QStringLiteral("Lieferanten"));
+        dialog.ActNewItemExecute();
+        dialog.accept();
+        return dialog.ListsChanged();
+    };
+    form.BtnOptItems->click();
+    EXPECT_EQ(parent, &form);
+    EXPECT_TRUE(window->projectNavigator().SelectPath(QStringLiteral("Lieferanten")));
 }
 
 } // namespace
