@@ -97,6 +97,8 @@ TFormChangeDocPath::TFormChangeDocPath(TArchiveMaintenance& maintenance, TDModul
     buttons->addStretch(1);
     buttons->addWidget(BtnExecute);
     buttons->addWidget(BtnClose);
+    m_progress = std::make_unique<TBarProgress>(*ProgressBar, *LabelRecNo);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(grid);
@@ -175,7 +177,7 @@ bool TFormChangeDocPath::BtnExecuteClick()
         });
         try {
             counts = m_maintenance.ChangeDocumentPaths(
-                oldPath, newPath, DocumentFileTransfer(ComboBoxFileOperation->currentIndex()), this);
+                oldPath, newPath, DocumentFileTransfer(ComboBoxFileOperation->currentIndex()), m_progress.get());
         } catch (const DxError& error) {
             m_dm.ShowErrorAndLog(error.message());
         }
@@ -184,22 +186,6 @@ bool TFormChangeDocPath::BtnExecuteClick()
         return false;
     m_dm.dialogs().information(TArchiveMaintenance::PathChangeSummary(*counts));
     return true;
-}
-
-void TFormChangeDocPath::setMaximum(int maximum)
-{
-    ProgressBar->setRange(0, std::max(maximum, 1));
-}
-
-void TFormChangeDocPath::setPosition(int position)
-{
-    ProgressBar->setValue(std::clamp(position, ProgressBar->minimum(), ProgressBar->maximum()));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TFormChangeDocPath::setText(const QString& text)
-{
-    LabelRecNo->setText(text);
 }
 
 void TFormChangeDocPath::showEvent(QShowEvent* event)

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/FileOperations.h"
+#include "common/widgets/BarProgress.h"
 
 #include <QDialog>
+
+#include <memory>
 
 #include <functional>
 
@@ -19,7 +21,7 @@ class TDModul;
 // result is changed from one path to another, and the files are copied, moved or left where they
 // are. The work is TArchiveMaintenance::ChangeDocumentPaths; the dialog asks about the paths'
 // warnings first, is the work's progress and shows its summary.
-class TFormChangeDocPath : public QDialog, public ProgressSink
+class TFormChangeDocPath : public QDialog
 {
     Q_OBJECT
 public:
@@ -47,13 +49,6 @@ public:
     // Asks for a folder for the input, starting at the folder it names.
     void BrowseFolder(QLineEdit* edit);
 
-    // --- ProgressSink: the bar and the record counter line
-    void setTitle(const QString&) override { }
-    void setMaximum(int maximum) override;
-    void setPosition(int position) override;
-    void setText(const QString& text) override;
-    bool cancelled() override { return false; }
-
 public Q_SLOTS:
     void reject() override;
 
@@ -62,6 +57,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<TBarProgress> m_progress; // the bar and the record counter line
     void UpdateButtons();
 
     TArchiveMaintenance& m_maintenance;

@@ -71,6 +71,8 @@ TFormDbRepair::TFormDbRepair(TArchiveMaintenance& maintenance, TDModul& dm, Main
     buttons->addStretch(1);
     buttons->addWidget(BtnExecute);
     buttons->addWidget(BtnClose);
+    m_progress = std::make_unique<TBarProgress>(*ProgressBar, *LabelProgress);
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 12);
     layout->addLayout(options);
@@ -126,29 +128,11 @@ bool TFormDbRepair::BtnExecuteClick()
         UpdateButtons();
     });
     try {
-        return m_maintenance.RunMaintenance(steps, this, m_views);
+        return m_maintenance.RunMaintenance(steps, m_progress.get(), m_views);
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
         return false;
     }
-}
-
-void TFormDbRepair::setMaximum(int maximum)
-{
-    ProgressBar->setRange(0, std::max(maximum, 1));
-}
-
-void TFormDbRepair::setPosition(int position)
-{
-    ProgressBar->setValue(std::clamp(position, ProgressBar->minimum(), ProgressBar->maximum()));
-    // The window stays responsive; the user's input waits, as the buttons do.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void TFormDbRepair::setText(const QString& text)
-{
-    LabelProgress->setText(text);
-    LabelProgress->repaint();
 }
 
 void TFormDbRepair::reject()

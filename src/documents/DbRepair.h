@@ -1,8 +1,10 @@
 #pragma once
 
-#include "platform/FileOperations.h"
+#include "common/widgets/BarProgress.h"
 
 #include <QDialog>
+
+#include <memory>
 
 class MaintenanceViews;
 class QCheckBox;
@@ -16,7 +18,7 @@ class TDModul;
 // index of changed document files), a progress bar and the status line. The work is
 // TArchiveMaintenance::RunMaintenance; the dialog is its progress, and cannot be closed while it
 // runs.
-class TFormDbRepair : public QDialog, public ProgressSink
+class TFormDbRepair : public QDialog
 {
     Q_OBJECT
 public:
@@ -34,13 +36,6 @@ public:
     bool BtnExecuteClick();
     bool isRunning() const { return m_running; }
 
-    // --- ProgressSink: the bar and the status line
-    void setTitle(const QString&) override { }
-    void setMaximum(int maximum) override;
-    void setPosition(int position) override;
-    void setText(const QString& text) override;
-    bool cancelled() override { return false; }
-
 public Q_SLOTS:
     void reject() override;
 
@@ -48,6 +43,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    std::unique_ptr<TBarProgress> m_progress; // the bar and the status line
     void UpdateButtons();
 
     TArchiveMaintenance& m_maintenance;
