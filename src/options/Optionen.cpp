@@ -697,10 +697,11 @@ void TFormOptions::BtnStopWordsClick()
 void TFormOptions::BtnFileExtClick()
 {
     TFormTextWindow window(tr("Indexierte Dateien"), TFormTextWindow::Mode::Editable, this);
-    window.SetText(OptionsRules::FileTypeLines(m_dm.Settings.FtiFileTypes));
+    const QString shown = OptionsRules::FileTypeLines(m_dm.Settings.FtiFileTypes);
+    window.SetText(shown);
     TFormTextWindow::PlaceOnScreen(window);
     showModal(window);
-    if (window.result() != QDialog::Accepted || !window.IsModified())
+    if (window.result() != QDialog::Accepted || window.Text() == shown)
         return;
     const QString types = OptionsRules::FileTypesFromLines(window.Text());
     if (OptionsRules::HasFileType(types, QStringLiteral(".pdf"))
@@ -737,8 +738,7 @@ void TFormOptions::browseDocDatabase()
 {
     Dialogs::FileRequest request;
     request.title = tr("Standardarchiv");
-    const QFileInfo current(EditDocDatabase->text());
-    request.folder = current.isFile() ? current.path() : m_dm.ArchiveFolder();
+    request.folder = m_dm.ArchiveFolder();
     request.filters = {{tr("Dokumentarchive (*%1)").arg(QStringLiteral(".dva")), QStringLiteral("*.dva")}};
     request.mustExist = true;
     if (const auto chosen = m_dm.dialogs().openFileName(request))

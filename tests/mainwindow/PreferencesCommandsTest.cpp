@@ -12,6 +12,7 @@
 #include "settings/RegistryKeys.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>

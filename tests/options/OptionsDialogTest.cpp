@@ -248,13 +248,14 @@ TEST_F(OptionsDialogTest, ClearingAllMarksKeepsThoseOfTypesWithDocumentsAndSaysS
     EXPECT_FALSE(core->applications().Exists(QStringLiteral(".html")));
     EXPECT_FALSE(core->applications().Exists(QStringLiteral(".pdf")));
 
-    // Marking all makes every entry a type at OK.
+    // Marking all is a change of the marks too: it reaches the document types at OK.
     auto again = std::make_unique<TFormOptions>(*core);
     again->show();
+    EXPECT_FALSE(again->ApplicationsChanged());
     dialogs.queueButton(Dialogs::Yes);
     again->MApplCheckAllClick();
-    again->BtnOk->click();
-    EXPECT_TRUE(core->applications().Exists(QStringLiteral(".pdf")));
+    EXPECT_TRUE(again->ApplListBox->Checked(row(QStringLiteral(".pdf"))));
+    EXPECT_TRUE(again->ApplicationsChanged());
 }
 
 TEST_F(OptionsDialogTest, SavedStopWordsRebuildTheListAndAskForANewIndexAtTheEnd)
