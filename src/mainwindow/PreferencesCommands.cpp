@@ -95,8 +95,8 @@ void TPreferencesCommands::ApplyMenuSettings()
     m_window.menuBar()->setFont(menuFont);
     const int side = look.MenuLargeImages ? kLargeSymbols : kSmallSymbols;
     const Qt::ToolButtonStyle style = !look.MenuShowCaption ? Qt::ToolButtonIconOnly
-        : look.MenuLargeImages                               ? Qt::ToolButtonTextUnderIcon
-                                                             : Qt::ToolButtonTextBesideIcon;
+        : look.MenuLargeImages                              ? Qt::ToolButtonTextUnderIcon
+                                                            : Qt::ToolButtonTextBesideIcon;
     for (QToolBar* bar : m_window.findChildren<QToolBar*>()) {
         bar->setIconSize(QSize(side, side));
         bar->setToolButtonStyle(style);

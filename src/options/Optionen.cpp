@@ -257,8 +257,8 @@ QWidget* TFormOptions::createViewPage()
     EditDropdownCount = new QLineEdit(page);
     EditDropdownCount->setObjectName(QStringLiteral("EditDropdownCount"));
     EditDropdownCount->setFixedWidth(40);
-    layout->addWidget(row(page, {new QLabel(tr("Auswahllisten:"), page), EditDropdownCount,
-                                    new QLabel(tr("sichtbare Zeilen"), page)}));
+    layout->addWidget(row(
+        page, {new QLabel(tr("Auswahllisten:"), page), EditDropdownCount, new QLabel(tr("sichtbare Zeilen"), page)}));
     layout->addStretch();
 
     connect(CBSystemFont, &QCheckBox::clicked, this, &TFormOptions::CBSystemFontClick);
@@ -290,8 +290,7 @@ QWidget* TFormOptions::createMenusPage()
     CBMenuShowCaption = checkBox(page, "CBMenuShowCaption", tr("&Text unter den Symbolen"));
     CBAutoGray = checkBox(page, "CBAutoGray", tr("&Farbige Symbole"));
     CBMenuShowResent = checkBox(page, "CBMenuShowResent", tr("&Menüs zeigen zuletzt verwendete Befehle zuerst an"));
-    CBUseSystemPopupMenu
-        = checkBox(page, "CBUseSystemPopupMenu", tr("Das lokale &Datei-Menü des Explorers verwenden"));
+    CBUseSystemPopupMenu = checkBox(page, "CBUseSystemPopupMenu", tr("Das lokale &Datei-Menü des Explorers verwenden"));
     // Symbols are always drawn in colour, and menus always list their commands in their order.
     CBAutoGray->setEnabled(false);
     CBMenuShowResent->setEnabled(false);
@@ -396,7 +395,8 @@ QWidget* TFormOptions::createFullTextPage()
     EditIgnoreLength->setObjectName(QStringLiteral("EditIgnoreLength"));
     EditIgnoreLength->setMaxLength(2);
     EditIgnoreLength->setFixedWidth(40);
-    m_ftiOptions->addWidget(row(PanelFti, {new QLabel(tr("Mindestanzahl der Zeichen je Wort"), PanelFti), EditIgnoreLength}));
+    m_ftiOptions->addWidget(
+        row(PanelFti, {new QLabel(tr("Mindestanzahl der Zeichen je Wort"), PanelFti), EditIgnoreLength}));
     BtnStopWords = new QPushButton(tr("Öffnen"), PanelFti);
     BtnStopWords->setObjectName(QStringLiteral("BtnStopWords"));
     m_ftiOptions->addWidget(row(PanelFti, {new QLabel(tr("Ignorierte Wörter"), PanelFti), BtnStopWords}));
@@ -579,8 +579,7 @@ bool TFormOptions::ApplyChanges()
         m_usersFile = m_dm.UsersFile();
     }
     if (v.XPVisualStyleEnabled) {
-        const bool manifest
-            = QFileInfo::exists(QCoreApplication::applicationFilePath() + QStringLiteral(".manifest"));
+        const bool manifest = QFileInfo::exists(QCoreApplication::applicationFilePath() + QStringLiteral(".manifest"));
         if (v.XPVisualStyle && !manifest && WriteManifest(QStringLiteral("Wendrich"), RegistryKeys::kProductTitle))
             m_restartNeeded = true;
         else if (!v.XPVisualStyle && manifest && DeleteManifest())
@@ -690,8 +689,7 @@ void TFormOptions::BtnStopWordsClick()
     m_indexSettingsChanged = true;
     saveIndexValues();
     if (!OptionsRules::RebuildStopWords(m_dm, m_core.fulltext().Words()))
-        m_dm.dialogs().warning(
-            tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(m_dm.StopWordFile()));
+        m_dm.dialogs().warning(tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(m_dm.StopWordFile()));
 }
 
 void TFormOptions::BtnFileExtClick()
@@ -921,8 +919,8 @@ void TFormOptions::MApplCheckAllClick()
 
 void TFormOptions::MApplUncheckAllClick()
 {
-    if (m_dm.dialogs().message(Dialogs::Kind::Warning, tr("Möchten Sie wirklich alle Markierungen entfernen?"),
-            Dialogs::Yes | Dialogs::No)
+    if (m_dm.dialogs().message(
+            Dialogs::Kind::Warning, tr("Möchten Sie wirklich alle Markierungen entfernen?"), Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes)
         return;
     // Types that still have documents keep their marks.

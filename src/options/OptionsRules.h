@@ -105,7 +105,8 @@ bool StoreIndexValues(ProgramSettings& settings, const TOptionsValues& values);
 // Writes the settings files whole or not at all: when the settings folder cannot take a file,
 // nothing is written and the answer is the message for the user; empty on success. machineOnly
 // writes the machine-wide values alone. The bars' settings go with the user's values.
-QString SaveSettings(ProgramSettings& settings, RegistryHives& hives, bool machineOnly, const TBarSettings* bars = nullptr);
+QString SaveSettings(
+    ProgramSettings& settings, RegistryHives& hives, bool machineOnly, const TBarSettings* bars = nullptr);
 
 // --- file types of the index
 

@@ -1,4 +1,3 @@
-#include "options/Optionen.h"
 #include "../cli/CliRun.h"
 #include "TestEnvironment.h"
 #include "archive/ArchiveSchema.h"
@@ -7,6 +6,7 @@
 #include "documents/ApplicationList.h"
 #include "fulltext/FtiThread.h"
 #include "infowindows/TextWindow.h"
+#include "options/Optionen.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -52,7 +52,8 @@ protected:
             hives.machine().writeString(kKey, QStringLiteral("DocDataBase"), archive);
             ASSERT_TRUE(hives.flush());
         }
-        core = std::make_unique<ProgramCore>(program, settingsFolder(), dialogs, QStringLiteral("anna"), QStringLiteral("PC1"));
+        core = std::make_unique<ProgramCore>(
+            program, settingsFolder(), dialogs, QStringLiteral("anna"), QStringLiteral("PC1"));
         core->loadSettings();
         core->openArchive(archive);
         core->applications().Add(QStringLiteral(".txt"), QStringLiteral("Text"), QString(), QString());
@@ -173,10 +174,10 @@ TEST_F(OptionsDialogTest, FileTypesAndNumbersAreStoredAsTheCommandLineReadsThem)
         "zeitaufwändig und sollte z.B. nachts ausgeführt werden.")));
     EXPECT_EQ(rebuilds, 0);
 
-    for (const auto& [name, value] : {std::pair{"FtiFileTypes", ".doc.pdf."}, std::pair{"FtiMaxFileSize", "2"},
-             std::pair{"FtiIgnoreLength", "4"}}) {
-        const CliRun run = runCliForTest({QStringLiteral("config"), QStringLiteral("get"), QLatin1String(name)},
-            settingsFolder());
+    for (const auto& [name, value] :
+        {std::pair{"FtiFileTypes", ".doc.pdf."}, std::pair{"FtiMaxFileSize", "2"}, std::pair{"FtiIgnoreLength", "4"}}) {
+        const CliRun run
+            = runCliForTest({QStringLiteral("config"), QStringLiteral("get"), QLatin1String(name)}, settingsFolder());
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(run.out.trimmed(), QLatin1String(value)) << name;
     }
@@ -206,7 +207,8 @@ TEST_F(OptionsDialogTest, ASettingsFolderThatTakesNoFilesIsReportedAndNothingIsH
     dialog->EditMaxFileSize->setText(QStringLiteral("9"));
     dialog->BtnApply->click();
     ASSERT_FALSE(dialogs.messages().isEmpty());
-    EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden")));
+    EXPECT_TRUE(
+        dialogs.messages().last().startsWith(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden")));
     EXPECT_EQ(TestEnv::readFile(TestEnv::home() + QStringLiteral("moved/machine.ini")), machineBefore);
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + QStringLiteral("moved/user.ini")));
 }
@@ -218,9 +220,10 @@ TEST_F(OptionsDialogTest, AMarkOfATypeWithDocumentsStaysAndATypeWithoutIsRemoved
     click(txt);
     EXPECT_TRUE(dialog->ApplListBox->Checked(txt));
     const QString caption = dialog->ApplListBox->ApplInfos().Captions().at(txt);
-    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Der Anwendung \"%1\" sind Dokumente zugeordnet. Die "
-                                                             "Markierung kann nicht entfernt werden.")
-                                                  .arg(caption)});
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{QStringLiteral("Der Anwendung \"%1\" sind Dokumente zugeordnet. Die "
+                                   "Markierung kann nicht entfernt werden.")
+                        .arg(caption)});
     EXPECT_FALSE(dialog->ApplicationsChanged());
     click(html);
     EXPECT_TRUE(dialog->ApplicationsChanged());
@@ -261,7 +264,9 @@ TEST_F(OptionsDialogTest, ClearingAllMarksKeepsThoseOfTypesWithDocumentsAndSaysS
 TEST_F(OptionsDialogTest, SavedStopWordsRebuildTheListAndAskForANewIndexAtTheEnd)
 {
     // The source as the Windows program wrote it.
-    TestEnv::writeFile(QStringLiteral("program/stopword.txt"), "der\r\ndie\r\n\xDC" "brigens\r\n");
+    TestEnv::writeFile(QStringLiteral("program/stopword.txt"),
+        "der\r\ndie\r\n\xDC"
+        "brigens\r\n");
     textWindowSteps = [](TFormTextWindow& window) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Vom Gesamtindex ignorierte Wörter"));
         EXPECT_TRUE(window.Text().contains(QStringLiteral("Übrigens")));

@@ -150,7 +150,8 @@ TEST_F(OptionsSettingsFilesTest, AFolderThatTakesNoFilesGetsAMessageAndNothingIs
     settings.Cfg.FtiMaxFileSize = 9;
     settings.UserCfg.OpenLastDB = false;
     const QString message = OptionsRules::SaveSettings(settings, hives, false);
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden"))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden")))
+        << message.toStdString();
     EXPECT_TRUE(message.contains(folder)) << message.toStdString();
     EXPECT_EQ(TestEnv::readFile(moved + QStringLiteral("machine.ini")), machineBefore);
     EXPECT_EQ(TestEnv::readFile(moved + QStringLiteral("user.ini")), userBefore);
@@ -166,8 +167,8 @@ protected:
         programFolder = TestEnv::makeFolder(QStringLiteral("program"));
         for (const char* name : {"Default.mdb", "Empty.mdb"})
             QFile::copy(TestEnv::programFolder() + QLatin1String(name), programFolder + QLatin1String(name));
-        dm = std::make_unique<TDModul>(TDModul::Environment{
-            programFolder, TestEnv::home() + QStringLiteral("common/"), QStringLiteral("anna"), QStringLiteral("PC1"), &dialogs});
+        dm = std::make_unique<TDModul>(TDModul::Environment{programFolder, TestEnv::home() + QStringLiteral("common/"),
+            QStringLiteral("anna"), QStringLiteral("PC1"), &dialogs});
         dm->Settings.Cfg.CommonFilesPath = TestEnv::home() + QStringLiteral("common/");
     }
     void openArchive()
@@ -176,7 +177,8 @@ protected:
         ArchiveSchema(*dm).CreateArchive(archive);
         dm->CurrentArchive.setPath(archive);
         dm->OpenArchive();
-        dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME) VALUES (1, '.txt', 'Brief')"));
+        dm->AdoConnectDoc.execute(
+            QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME) VALUES (1, '.txt', 'Brief')"));
     }
 
     QString programFolder;
@@ -187,7 +189,9 @@ protected:
 TEST_F(OptionsArchiveTest, TheStopWordListIsMadeFromItsSourceInEitherEncoding)
 {
     // "Über", "ABER", a short word, a word with a digit, blanks and a long word, in Windows-1252.
-    QByteArray source = "\xDC" "ber\r\nABER\r\nab\r\nx1y\r\n   dass   \r\n" + QByteArray(40, 'w') + "\r\n";
+    QByteArray source = "\xDC"
+                        "ber\r\nABER\r\nab\r\nx1y\r\n   dass   \r\n"
+        + QByteArray(40, 'w') + "\r\n";
     TestEnv::writeFile(QStringLiteral("program/stopword.txt"), source);
     EXPECT_EQ(OptionsRules::StopWordSource(*dm), programFolder + QStringLiteral("stopword.txt"));
     TFtiWords words(*dm);
