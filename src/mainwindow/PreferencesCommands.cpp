@@ -132,10 +132,10 @@ void TPreferencesCommands::RebuildIndex()
         progress.show();
     };
     index.progress.step = [&progress](int position, const QString& first, const QString& second) {
-        if (position >= 0)
+        if (position >= 0) {
             progress.setPosition(position);
-        if (!first.isEmpty() || !second.isEmpty()) {
             progress.SetUpperText(first);
+        } else if (!second.isEmpty()) {
             progress.SetLowerText(second);
         }
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -2,8 +2,11 @@
 #include "TestEnvironment.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
+#include "fulltext/FtiThread.h"
 #include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/dialogs/Warten.h"
 #include "options/Optionen.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
@@ -104,6 +107,27 @@ TEST_F(PreferencesCommandsTest, TheSettingsReachTheWindowAfterTheDialog)
     };
     action->trigger();
     EXPECT_FALSE(panel->EditFTI->isVisibleTo(panel));
+}
+
+TEST_F(PreferencesCommandsTest, TheIndexIsRebuiltFromTheDialogWithTheWindowsProgress)
+{
+    SqlConnection& db = core->dm().AdoConnectDoc;
+    db.execute(QStringLiteral("DELETE FROM FTIWID"));
+    preferences().ShowOptions = [&](TFormOptions& dialog) {
+        dialog.show();
+        ASSERT_TRUE(dialog.BtnRewriteFullTextIndex->isEnabled());
+        dialogs.queueButton(Dialogs::Yes);
+        dialog.BtnRewriteFullTextIndex->click();
+        dialog.BtnCancel->click();
+    };
+    preferences().ActOptionsPreferences->trigger();
+    EXPECT_TRUE(core->fulltext().WaitForIndexThread(10000));
+    EXPECT_GT(db.scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")).toInt(), 0);
+    const QStringList messages = dialogs.messages();
+    ASSERT_EQ(messages.size(), 2) << messages.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(messages.at(1).startsWith(QStringLiteral("Fertig"))) << messages.at(1).toStdString();
+    EXPECT_FALSE(window->progressWindow().isVisible());
+    EXPECT_EQ(window->model().rowCount(), 1);
 }
 
 } // namespace
