@@ -7,6 +7,7 @@
 #include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
 #include "platform/Errors.h"
+#include "platform/FileOperations.h"
 #include "platform/TextCodec.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
@@ -230,21 +231,19 @@ bool TFtiWords::BuildStopWordFile(const QString& source, const QString& target, 
     QStringList lines;
     if (in.open(QIODevice::ReadOnly))
         lines = TextCodec::decodeUtf8OrWindows1252(in.readAll()).split(QLatin1Char('\n'));
-    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
-        const QString word = NormalForm(lines[i].trimmed());
-        if (word.size() < ignoreLength || word.isEmpty() || !isNormalWord(word, ignoreDigits))
-            lines.removeAt(i);
-        else
-            lines[i] = word;
+    // The words are collected in one pass, so that a long source takes no longer than reading it.
+    QStringList words;
+    words.reserve(lines.size());
+    for (const QString& line : std::as_const(lines)) {
+        const QString word = NormalForm(line.trimmed());
+        if (word.size() >= ignoreLength && !word.isEmpty() && isNormalWord(word, ignoreDigits))
+            words << word;
     }
-    std::sort(lines.begin(), lines.end());
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
+    std::sort(words.begin(), words.end());
     QByteArray bytes;
-    for (const QString& line : lines)
-        bytes += line.toUtf8() + '\n';
-    return out.write(bytes) == bytes.size() && out.flush();
+    for (const QString& word : std::as_const(words))
+        bytes += word.toUtf8() + '\n';
+    return FileOperations::writeFileAtomically(target, bytes);
 }
 
 // --- records and files -----------------------------------------------------------------------

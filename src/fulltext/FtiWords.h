@@ -60,7 +60,7 @@ public:
     const QStringList& StopWords() const { return m_stopWords; }
     // Writes the stop-word file from its editable source list: every line trimmed, normalised,
     // dropped when shorter than the minimum length or holding a character words may not hold;
-    // sorted. Answers false when the target cannot be written.
+    // sorted, and written in one piece. Answers false when the target cannot be written.
     static bool BuildStopWordFile(const QString& source, const QString& target, int ignoreLength, bool ignoreDigits);
 
     // --- records and files

@@ -21,6 +21,7 @@
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/OptionsCommands.h"
+#include "mainwindow/PreferencesCommands.h"
 #include "mainwindow/ProjectNavigator.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
@@ -125,11 +126,13 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
     m_options = new TOptionsCommands(*this, core);
+    m_preferences = new TPreferencesCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
     m_admin = new TAdminCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin};
+        m_service, m_admin, m_preferences};
     createMenus();
+    m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
     FormWarten = std::make_unique<TWartenForm>(m_dm.dialogs());
@@ -616,7 +619,7 @@ void TFormMain::createMenus()
     view->setObjectName(QStringLiteral("MView"));
     view->addActions({v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing});
     view->addSeparator();
-    view->addAction(m_options->ActOptionsChoiceLists);
+    view->addActions({m_options->ActOptionsChoiceLists, m_preferences->ActOptionsPreferences});
     view->addSeparator();
     QMenu* customise = view->addMenu(QStringLiteral("&Anpassen"));
     customise->setObjectName(QStringLiteral("MViewCustomize"));

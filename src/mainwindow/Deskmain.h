@@ -28,6 +28,7 @@ class TDravonelDocument;
 class TFormDeleteFileDlg;
 class THeaderPopup;
 class TOptionsCommands;
+class TPreferencesCommands;
 class TProjectNavigatorCommands;
 class TSearchCommands;
 class TSearchPanel;
@@ -61,6 +62,7 @@ public:
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
     TOptionsCommands& optionsCommands() const { return *m_options; }
+    TPreferencesCommands& preferencesCommands() const { return *m_preferences; }
     TServiceCommands& serviceCommands() const { return *m_service; }
     TAdminCommands& adminCommands() const { return *m_admin; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
@@ -155,6 +157,7 @@ private:
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
     TOptionsCommands* m_options = nullptr;
+    TPreferencesCommands* m_preferences = nullptr;
     TServiceCommands* m_service = nullptr;
     TAdminCommands* m_admin = nullptr;
     QList<TWindowCommands*> m_commandUnits;
