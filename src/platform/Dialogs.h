@@ -65,7 +65,7 @@ public:
     virtual std::optional<QStringList> openFileNames(const FileRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileRequest& request) = 0;
     virtual std::optional<QString> folder(const QString& title, const QString& startFolder) = 0;
-    // Colours are exchanged as "#rrggbb"; fonts in the program's font text.
+    // Colours are exchanged as "#rrggbb"; fonts as Qt's font description (QFont::toString).
     virtual std::optional<QString> colour(const QString& current) = 0;
     virtual std::optional<QString> font(const QString& current) = 0;
     // A print dialog; nullopt when cancelled.
