@@ -20,6 +20,7 @@
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
+#include "mainwindow/LayoutCommands.h"
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/ProjectNavigator.h"
 #include "mainwindow/SearchCommands.h"
@@ -127,8 +128,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_options = new TOptionsCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
     m_admin = new TAdminCommands(*this, core);
+    m_layout = new TLayoutCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin};
+        m_service, m_admin, m_layout};
     createMenus();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
@@ -621,6 +623,9 @@ void TFormMain::createMenus()
     QMenu* customise = view->addMenu(QStringLiteral("&Anpassen"));
     customise->setObjectName(QStringLiteral("MViewCustomize"));
     customise->addAction(m_header->ActViewGridColCustomiz);
+    customise->addSeparator();
+    customise->addMenu(m_layout->MOptionsLayoutDesign);
+    customise->addAction(m_layout->MOptSelectLayoutAction);
     view->addMenu(m_service->MSubMenuService);
 
     // The bars of the default layout.

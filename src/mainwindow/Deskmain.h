@@ -19,6 +19,7 @@ class QStackedWidget;
 class QTreeView;
 class RecordViews;
 class TAdminCommands;
+class TLayoutCommands;
 class TArchiveCommands;
 class TDModul;
 class TDocumentCommands;
@@ -63,6 +64,7 @@ public:
     TOptionsCommands& optionsCommands() const { return *m_options; }
     TServiceCommands& serviceCommands() const { return *m_service; }
     TAdminCommands& adminCommands() const { return *m_admin; }
+    TLayoutCommands& layoutCommands() const { return *m_layout; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -85,6 +87,7 @@ public:
     QWidget& projectNavigatorPanel() const { return *PanelProjectNav; }
     QSplitter& projectNavigatorSplitter() const { return *SplitterProjectNav; }
     QFrame& groupPanel() const { return *m_groupPanel; }
+    QSplitter& mainSplitter() const { return *SplitterMain; } // the search panel above the catalogue
 
     // --- the catalogue
     // The grid's current row became the current record: a new document object for it.
@@ -157,6 +160,7 @@ private:
     TOptionsCommands* m_options = nullptr;
     TServiceCommands* m_service = nullptr;
     TAdminCommands* m_admin = nullptr;
+    TLayoutCommands* m_layout = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;
