@@ -11,6 +11,7 @@
 #include "properties/LayoutModel.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -195,7 +196,7 @@ TEST_F(LayoutDesignerTest, TheMouseMovesAndSizesOnTheGridAndReachesNoControl)
     EXPECT_EQ(edit->cursor().shape(), Qt::SizeHorCursor);
 
     ASSERT_TRUE(designer->BtnOkClick());
-    EXPECT_EQ(line("VxLayCompo_10_1"), "TEdit,10,16,8,10,21,Name,Doc,NAME,,,0");
+    EXPECT_EQ(line("VxLayCompo_10_1"), "TEdit,10,16,8,10,20,Name,Doc,NAME,,,0"); // a resize puts the height on the grid too
     EXPECT_EQ(line("BtnSearch"), "(default),0,492,4,90,25,,,,,,0");
 }
 
