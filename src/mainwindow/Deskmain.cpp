@@ -70,6 +70,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 // What the window adds around a run of the document query: the wait cursor and the status text.

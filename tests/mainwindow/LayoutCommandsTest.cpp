@@ -117,6 +117,8 @@ protected:
     std::unique_ptr<TFormMain> window;
 };
 
+} // namespace
+
 TEST_F(LayoutCommandsTest, TheSearchFieldsAreDesignedAndShownAtOnce)
 {
     QAction* command = layout().ActOptionsLayout_SearchFields;
