@@ -494,7 +494,6 @@ int TFormDBEdit::ShowLayoutDesign(QWidget* area)
         return QDialog::Rejected;
     // No data source: the elements show nothing while the layout is designed.
     buildLayout(nullptr);
-    m_designArea = area;
     setWindowTitle(tr("Layout bearbeiten"));
     BtnReset->hide();
     BtnOptItems->show();
@@ -506,6 +505,7 @@ int TFormDBEdit::ShowLayoutDesign(QWidget* area)
         PageControl->setCurrentWidget(TabShFile);
     }
     m_designPage = PageControl->currentWidget();
+    m_designArea = area;
     QTimer::singleShot(0, this, [this] {
         if (m_designArea && isVisible() && OpenLayoutDesigner)
             OpenLayoutDesigner(m_designArea);

@@ -18,8 +18,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPainter>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -166,4 +168,102 @@ TEST_F(LayoutCommandsTest, TheSearchFieldsAreDesignedAndShownAtOnce)
     panel->SearchFieldChange();
     EXPECT_TRUE(panel->SuchTimer->isActive());
     EXPECT_TRUE(command->isEnabled());
+}
+
+TEST_F(LayoutCommandsTest, ThePropertiesDialogIsTheDesignSurfaceUntilTheDesignerCloses)
+{
+    TFormDBEdit& dialog = window->documentEditCommands().FormDBEdit();
+    bool designed = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return layout().IsLayoutDesignerOpen(); }));
+        designed = true;
+        EXPECT_TRUE(dialog.IsDesignMode());
+        EXPECT_EQ(dialog.windowTitle(), "Layout bearbeiten");
+        EXPECT_EQ(designer()->Area(), dialog.TabShOther);
+        EXPECT_EQ(dialog.PageControl->currentWidget(), dialog.TabShOther);
+        EXPECT_FALSE(dialog.PageControl->isTabVisible(dialog.PageControl->indexOf(dialog.TabShEditing)));
+        // The mail sender's field of the page is a placeholder.
+        EXPECT_NE(element(dialog.TabShOther, "MAILFROM", 110), nullptr);
+        // Neither closing nor another page while the designer is open.
+        dialog.reject();
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.PageControl->setCurrentWidget(dialog.TabShFile);
+        EXPECT_EQ(dialog.PageControl->currentWidget(), dialog.TabShOther);
+        EXPECT_EQ(dialogs.messages(), (QStringList{"Beenden Sie bitte zuerst den Layout-Designer.",
+                                          "Layoutdesigner ist aktiv, kein Seitenwechsel möglich."}));
+        screenshot(&dialog, QStringLiteral("layout-designer-properties.png"));
+        // "Abbrechen" closes the designer and the dialog with it.
+        dialogs.queueButton(Dialogs::Yes);
+        designer()->BtnCancelClick();
+    });
+    layout().ActOptionsLayout_DBEditOther->trigger();
+    EXPECT_TRUE(designed);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_FALSE(dialog.IsDesignMode());
+    EXPECT_FALSE(layout().IsLayoutDesignerOpen());
+    // Nothing was written: the shipped layout is still the one in use.
+    EXPECT_FALSE(QFile::exists(layoutsFolder() + "layout.lay"));
+    EXPECT_TRUE(dm().Settings.FormLayoutCfg.LayoutFile.isEmpty());
+    // The dialog shows documents again afterwards, its page "Weitere" with a real input.
+    EXPECT_TRUE(window->documentEditCommands().ActDocEditDB->isEnabled());
+}
+
+TEST_F(LayoutCommandsTest, DesigningWithAnotherArchiveKeepsTheFieldsOfTheFirst)
+{
+    // A layout made while an archive with the field KUNDE was open; this archive has none.
+    IniFile shipped(TestEnv::programFolder() + "default.lay");
+    ASSERT_TRUE(shipped.load());
+    shipped.setValue(VxLayout::kSearchFieldsSection, "VxLayCompo_1_90", "TLabel,1,8,140,70,13,Kunde,Doc,KUNDE,,,0");
+    shipped.setValue(VxLayout::kSearchFieldsSection, "VxLayCompo_10_90", "TEdit,10,80,136,150,21,Kunde,Doc,KUNDE,,,0");
+    ASSERT_TRUE(shipped.saveAs(layoutsFolder() + "kunden.lay"));
+    dm().Settings.FormLayoutCfg.LayoutFile = layoutsFolder() + "kunden.lay";
+    layout().ActOptionsLayout_SearchFields->trigger();
+    ASSERT_TRUE(layout().IsLayoutDesignerOpen());
+    EXPECT_EQ(window->searchPanel()->findChild<QWidget*>("VxLayCompo_10_90"), nullptr);
+    ASSERT_TRUE(designer()->BtnOkClick());
+    IniFile saved(layoutsFolder() + "kunden.lay");
+    ASSERT_TRUE(saved.load());
+    EXPECT_EQ(saved.value(VxLayout::kSearchFieldsSection, "VxLayCompo_10_90"),
+        "TEdit,10,80,136,150,21,Kunde,Doc,KUNDE,,,0");
+    EXPECT_EQ(saved.value(VxLayout::kSearchFieldsSection, "VxLayCompo_1_90"), "TLabel,1,8,140,70,13,Kunde,Doc,KUNDE,,,0");
+}
+
+TEST_F(LayoutCommandsTest, TheSelectorMakesAndChoosesLayouts)
+{
+    QComboBox* selector = layout().MOptSelectLayout;
+    EXPECT_EQ(selector->currentText(), "default");
+    layout().MOptSelectLayoutDropDown();
+    EXPECT_EQ(selector->itemText(selector->count() - 1), "[Neu...]");
+
+    // A new layout is a copy of the one in use and becomes the one in use.
+    dialogs.queueText(QStringLiteral("breit"));
+    choose("[Neu...]");
+    EXPECT_EQ(dialogs.asked().last().title, "Name des neuen Layouts");
+    EXPECT_EQ(selector->currentText(), "breit");
+    EXPECT_EQ(dm().Settings.FormLayoutCfg.LayoutFile, layoutsFolder() + "breit.lay");
+    EXPECT_EQ(TestEnv::readFile(layoutsFolder() + "breit.lay"), shippedLayout);
+    // Cancelled, or a name that is taken: the selector shows the layout in use.
+    dialogs.queueText(std::nullopt);
+    choose("[Neu...]");
+    EXPECT_EQ(selector->currentText(), "breit");
+    dialogs.queueText(QStringLiteral("breit"));
+    choose("[Neu...]");
+    EXPECT_EQ(selector->currentText(), "breit");
+    EXPECT_EQ(dialogs.messages().size(), 1);
+
+    // Another layout: the archive opens again with it, and the panel shows its controls.
+    IniFile other(layoutsFolder() + "breit.lay");
+    ASSERT_TRUE(other.load());
+    other.setValue(VxLayout::kSearchFieldsSection, "VxLayCompo_10_90", "TEdit,10,80,200,150,21,Name,Doc,NAME,,,0");
+    ASSERT_TRUE(other.saveAs(layoutsFolder() + "hoch.lay"));
+    ASSERT_LT(window->mainSplitter().sizes().value(0), 200 + 21 + 5);
+    choose("hoch");
+    EXPECT_EQ(dm().Settings.FormLayoutCfg.LayoutFile, layoutsFolder() + "hoch.lay");
+    EXPECT_EQ(selector->currentText(), "hoch");
+    ASSERT_NE(window->searchPanel()->findChild<QWidget*>("VxLayCompo_10_90"), nullptr);
+    EXPECT_GE(window->mainSplitter().sizes().value(0), 200 + 21 + 4); // the panel grew to show it
+    // The layout in use again: nothing happens.
+    QWidget* kept = window->searchPanel()->findChild<QWidget*>("VxLayCompo_10_90");
+    choose("hoch");
+    EXPECT_EQ(window->searchPanel()->findChild<QWidget*>("VxLayCompo_10_90"), kept);
 }
