@@ -243,7 +243,7 @@ void WriteDesignedArea(IniFile& file, const TDesignedArea& area, const TVxDBFiel
         ParseLayoutLine(kept.line, compo);
         const bool lineShape = compo.TypeNo >= 520 && compo.TypeNo <= 524;
         entries.append({SaveSortKey(lineShape, std::max(compo.PosTop, 1), std::max(compo.PosLeft, 1),
-                             int(area.controls.size() + k)),
+                            int(area.controls.size() + k)),
             kept.key, kept.line});
     }
     std::stable_sort(

@@ -309,8 +309,7 @@ void TFormLayoutDesigner::Design(TVxDesignSession session)
     qApp->installEventFilter(this);
     loadArea();
     m_ownerSize = form->size();
-    setWindowTitle(tr("Layout") + QStringLiteral(" (") + QFileInfo(m_session.layoutFile).fileName()
-        + QLatin1Char(')'));
+    setWindowTitle(tr("Layout") + QStringLiteral(" (") + QFileInfo(m_session.layoutFile).fileName() + QLatin1Char(')'));
     SetInsertTool(VxLayoutDesign::kToolSelect);
     adjustSize();
     placeWindow();
@@ -541,7 +540,8 @@ void TFormLayoutDesigner::SetInsertTool(int tool)
 {
     m_tool = tool;
     for (QToolButton* button : findChildren<QToolButton*>())
-        if (button->objectName().startsWith(QLatin1String("BtnInsert")) && button->property(kToolProperty).toInt() == tool)
+        if (button->objectName().startsWith(QLatin1String("BtnInsert"))
+            && button->property(kToolProperty).toInt() == tool)
             button->setChecked(true);
     if (tool != VxLayoutDesign::kToolSelect)
         Select(nullptr);
@@ -664,8 +664,7 @@ QString TFormLayoutDesigner::controlText(const QWidget* control) const
 
 QString TFormLayoutDesigner::describe(const QWidget* control) const
 {
-    return control->objectName() + QStringLiteral(" (Type ") + QString::number(ElementType(control))
-        + QLatin1Char(')');
+    return control->objectName() + QStringLiteral(" (Type ") + QString::number(ElementType(control)) + QLatin1Char(')');
 }
 
 QStringList TFormLayoutDesigner::namesInUse() const
@@ -1025,8 +1024,8 @@ bool TFormLayoutDesigner::writeLayout(const std::function<void(IniFile&)>& chang
         return false;
     }
     if (!VxLayoutDesign::BackupLayoutFile(path))
-        m_dm.ShowErrorAndLog(tr("Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.")
-                                 .arg(path, VxLayout::BackupFileName(path)));
+        m_dm.ShowErrorAndLog(
+            tr("Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.").arg(path, VxLayout::BackupFileName(path)));
     change(file);
     if (!file.save()) {
         m_dm.ShowErrorAndLog(tr("Die Layoutdatei \"%1\" kann nicht geschrieben werden.").arg(path));

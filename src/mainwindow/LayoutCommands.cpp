@@ -15,6 +15,7 @@
 #include "properties/LayoutModel.h"
 #include "properties/VxTreeView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
@@ -26,7 +27,6 @@
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QTimer>
-#include <QAbstractItemView>
 #include <QWidgetAction>
 
 #include <functional>
@@ -64,8 +64,8 @@ TLayoutCommands::TLayoutCommands(TFormMain& window, ProgramCore& core)
     ActOptionsUpdateLayoutFile = makeAction(
         "ActOptionsUpdateLayoutFile", tr("Layout aktualisieren..."), tr("Layoutdatei neu erstellen"), category);
     ActOptionsUpdateLayoutFile->setVisible(false);
-    for (QAction* action : {ActOptionsLayout_SearchFields, ActOptionsLayout_DBEditDefault,
-             ActOptionsLayout_DBEditOther, ActOptionsUpdateLayoutFile})
+    for (QAction* action : {ActOptionsLayout_SearchFields, ActOptionsLayout_DBEditDefault, ActOptionsLayout_DBEditOther,
+             ActOptionsUpdateLayoutFile})
         action->setProperty("helpTopic", 536);
     connect(ActOptionsLayout_SearchFields, &QAction::triggered, this,
         &TLayoutCommands::ActOptionsLayout_SearchFieldsExecute);
@@ -108,8 +108,8 @@ TLayoutCommands::~TLayoutCommands() = default;
 void TLayoutCommands::updateActions()
 {
     const bool enabled = isCatalogueActive() && !IsLayoutDesignerOpen();
-    for (QAction* action : {ActOptionsLayout_SearchFields, ActOptionsLayout_DBEditDefault,
-             ActOptionsLayout_DBEditOther, ActOptionsUpdateLayoutFile})
+    for (QAction* action : {ActOptionsLayout_SearchFields, ActOptionsLayout_DBEditDefault, ActOptionsLayout_DBEditOther,
+             ActOptionsUpdateLayoutFile})
         action->setEnabled(enabled);
     MOptSelectLayout->setEnabled(enabled);
     if (!MOptSelectLayout->view()->isVisible())
@@ -286,8 +286,7 @@ void TLayoutCommands::MOptSelectLayoutChange()
     QList<int> sizes = splitter.sizes();
     if (sizes.size() >= 2) {
         const int total = sizes[0] + sizes[1];
-        const int height
-            = VxLayoutSelection::SearchPanelHeight(sizes[0], m_window.searchPanel()->RequiredHeight() - 5);
+        const int height = VxLayoutSelection::SearchPanelHeight(sizes[0], m_window.searchPanel()->RequiredHeight() - 5);
         if (height != sizes[0])
             splitter.setSizes({height, std::max(total - height, 1)});
     }

@@ -381,7 +381,7 @@ void TFormDBEdit::createButtons()
     connect(BtnReset, &QPushButton::clicked, this, &TFormDBEdit::BtnResetClick);
     connect(BtnHelp, &QPushButton::clicked, this, [this] {
         if (HelpHandler)
-            HelpHandler(m_designArea                            ? kHelpTopicDesign
+            HelpHandler(m_designArea                    ? kHelpTopicDesign
                     : EditMode() == TDBEditMode::Search ? kHelpTopicSearch
                                                         : kHelpTopicDocument);
     });

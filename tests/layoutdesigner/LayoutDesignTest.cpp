@@ -20,9 +20,25 @@ TEST(LayoutDesignTest, TheZonesAreFiveWideBandsAlongTheEdges)
         int zone;
     };
     const Case cases[] = {
-        {{10, 20}, 1}, {{14, 24}, 1}, {{15, 20}, 2}, {{104, 20}, 2}, {{105, 20}, 3}, {{109, 24}, 3},
-        {{109, 40}, 4}, {{105, 40}, 4}, {{104, 40}, 0}, {{109, 69}, 5}, {{60, 65}, 6}, {{60, 64}, 0},
-        {{10, 69}, 7}, {{10, 40}, 8}, {{14, 40}, 8}, {{15, 25}, 0}, {{110, 40}, -1}, {{60, 70}, -1}, {{9, 40}, -1},
+        {{10, 20}, 1},
+        {{14, 24}, 1},
+        {{15, 20}, 2},
+        {{104, 20}, 2},
+        {{105, 20}, 3},
+        {{109, 24}, 3},
+        {{109, 40}, 4},
+        {{105, 40}, 4},
+        {{104, 40}, 0},
+        {{109, 69}, 5},
+        {{60, 65}, 6},
+        {{60, 64}, 0},
+        {{10, 69}, 7},
+        {{10, 40}, 8},
+        {{14, 40}, 8},
+        {{15, 25}, 0},
+        {{110, 40}, -1},
+        {{60, 70}, -1},
+        {{9, 40}, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(HitZone(bounds, c.point), c.zone) << c.point.x() << "," << c.point.y();
@@ -137,8 +153,8 @@ class WriteDesignedAreaTest : public testing::Test
 protected:
     void SetUp() override
     {
-        dm = std::make_unique<TDModul>(TDModul::Environment{TestEnv::home(), TestEnv::home() + QStringLiteral("common/"),
-            QStringLiteral("anna"), QStringLiteral("PC1"), &dialogs});
+        dm = std::make_unique<TDModul>(TDModul::Environment{TestEnv::home(),
+            TestEnv::home() + QStringLiteral("common/"), QStringLiteral("anna"), QStringLiteral("PC1"), &dialogs});
         fields = std::make_unique<TVxDBFields>(*dm);
         fields->Add(QStringLiteral("NAME"), QStringLiteral("Name"), nullptr, false, 0, -1, false, true);
         fields->Add(QStringLiteral("CATEGORY"), QStringLiteral("Gruppe"), nullptr, false, 1, -1, false, true);
@@ -194,11 +210,12 @@ TEST_F(WriteDesignedAreaTest, TheSectionIsWrittenInReadingOrderWithLinesFirst)
     WriteDesignedArea(file, area, *fields);
     const QString section = QStringLiteral("FormMain.PanelSearchFields");
     EXPECT_EQ(file.keys(section),
-        (QStringList{"Color", "VxLayCompo_520_1", "VxLayCompo_501_1", "VxLayCompo_10_2", "BtnSearch",
-            "VxLayCompo_10_7", "VxLayCompo_10_1", "VxLayCompo_1_1"}));
+        (QStringList{"Color", "VxLayCompo_520_1", "VxLayCompo_501_1", "VxLayCompo_10_2", "BtnSearch", "VxLayCompo_10_7",
+            "VxLayCompo_10_1", "VxLayCompo_1_1"}));
     EXPECT_EQ(file.value(section, "Color"), QStringLiteral("clBtnFace"));
     EXPECT_EQ(file.value(section, "VxLayCompo_10_1"), QStringLiteral("TEdit,10,100,30,150,21,Name,Doc,NAME,,,0"));
-    EXPECT_EQ(file.value(section, "VxLayCompo_10_2"), QStringLiteral("TComboBox,30,100,4,150,21,Gruppe,Doc,CATEGORY,,,0"));
+    EXPECT_EQ(
+        file.value(section, "VxLayCompo_10_2"), QStringLiteral("TComboBox,30,100,4,150,21,Gruppe,Doc,CATEGORY,,,0"));
     EXPECT_EQ(file.value(section, "VxLayCompo_501_1"), QStringLiteral("TLabel,501,1,1,70,19,\"Suche, schnell\",,,,,0"));
     EXPECT_EQ(file.value(section, "BtnSearch"), QStringLiteral("(default),0,504,6,90,25,,,,,,0"));
     EXPECT_EQ(file.value(section, "VxLayCompo_10_7"), QStringLiteral("TEdit,10,80,30,150,21,Ort,Doc,ORT,,,0"));
@@ -206,7 +223,8 @@ TEST_F(WriteDesignedAreaTest, TheSectionIsWrittenInReadingOrderWithLinesFirst)
     EXPECT_EQ(file.value("DesignedPixelsPerInch", section), QStringLiteral("96"));
     EXPECT_FALSE(file.hasSection("FormMain")); // the window kept its size
     // Other areas are left alone.
-    EXPECT_EQ(file.value("FormDBEdit.TabShOther", "VxLayCompo_1_1"), QStringLiteral("TLabel,1,8,12,85,13,Mail,Doc,MAILFROM"));
+    EXPECT_EQ(
+        file.value("FormDBEdit.TabShOther", "VxLayCompo_1_1"), QStringLiteral("TLabel,1,8,12,85,13,Mail,Doc,MAILFROM"));
 
     // The properties dialog's area: its own classes, no colour on a page, and its size when it changed.
     TDesignedArea page;

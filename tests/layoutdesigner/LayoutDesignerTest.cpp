@@ -196,7 +196,8 @@ TEST_F(LayoutDesignerTest, TheMouseMovesAndSizesOnTheGridAndReachesNoControl)
     EXPECT_EQ(edit->cursor().shape(), Qt::SizeHorCursor);
 
     ASSERT_TRUE(designer->BtnOkClick());
-    EXPECT_EQ(line("VxLayCompo_10_1"), "TEdit,10,16,8,10,20,Name,Doc,NAME,,,0"); // a resize puts the height on the grid too
+    EXPECT_EQ(
+        line("VxLayCompo_10_1"), "TEdit,10,16,8,10,20,Name,Doc,NAME,,,0"); // a resize puts the height on the grid too
     EXPECT_EQ(line("BtnSearch"), "(default),0,492,4,90,25,,,,,,0");
 }
 
@@ -223,8 +224,8 @@ TEST_F(LayoutDesignerTest, DeletingInsertingAndChoosingAField)
     design(kSection);
     designer->Select(button);
     designer->BtnDeleteClick();
-    EXPECT_EQ(dialogs.messages(),
-        QStringList{"Die Komponente \"BtnSearch\" wird benötigt und kann nicht gelöscht werden."});
+    EXPECT_EQ(
+        dialogs.messages(), QStringList{"Die Komponente \"BtnSearch\" wird benötigt und kann nicht gelöscht werden."});
     EXPECT_NE(element("BtnSearch"), nullptr);
     designer->Select(element("VxLayCompo_1_1"));
     designer->BtnDeleteClick();
@@ -257,8 +258,7 @@ TEST_F(LayoutDesignerTest, DeletingInsertingAndChoosingAField)
     ASSERT_TRUE(designer->BtnOkClick());
     const IniFile file = saved();
     EXPECT_FALSE(file.hasKey("FormMain.PanelSearchFields", "VxLayCompo_1_1"));
-    EXPECT_EQ(line(QStringLiteral("VxLayCompo_10_3")),
-        "TComboBox,30,300,160,150,19,Gruppe,Doc,CATEGORY,,,0");
+    EXPECT_EQ(line(QStringLiteral("VxLayCompo_10_3")), "TComboBox,30,300,160,150,19,Gruppe,Doc,CATEGORY,,,0");
 }
 
 TEST_F(LayoutDesignerTest, CancelLeavesTheFileAsItWasAndTheControlsInTheirPlaces)
@@ -313,4 +313,3 @@ TEST_F(LayoutDesignerTest, TheGridStepAndTheOptions)
     ASSERT_TRUE(designer->BtnOkClick());
     EXPECT_EQ(saved().value("Options", "LabelAutoSize"), "1");
 }
-

@@ -189,8 +189,9 @@ TEST_F(LayoutCommandsTest, ThePropertiesDialogIsTheDesignSurfaceUntilTheDesigner
         EXPECT_TRUE(dialog.isVisible());
         dialog.PageControl->setCurrentWidget(dialog.TabShFile);
         EXPECT_EQ(dialog.PageControl->currentWidget(), dialog.TabShOther);
-        EXPECT_EQ(dialogs.messages(), (QStringList{"Beenden Sie bitte zuerst den Layout-Designer.",
-                                          "Layoutdesigner ist aktiv, kein Seitenwechsel möglich."}));
+        EXPECT_EQ(dialogs.messages(),
+            (QStringList{"Beenden Sie bitte zuerst den Layout-Designer.",
+                "Layoutdesigner ist aktiv, kein Seitenwechsel möglich."}));
         screenshot(&dialog, QStringLiteral("layout-designer-properties.png"));
         // "Abbrechen" closes the designer and the dialog with it.
         dialogs.queueButton(Dialogs::Yes);
@@ -223,9 +224,10 @@ TEST_F(LayoutCommandsTest, DesigningWithAnotherArchiveKeepsTheFieldsOfTheFirst)
     ASSERT_TRUE(designer()->BtnOkClick());
     IniFile saved(layoutsFolder() + "kunden.lay");
     ASSERT_TRUE(saved.load());
-    EXPECT_EQ(saved.value(VxLayout::kSearchFieldsSection, "VxLayCompo_10_90"),
-        "TEdit,10,80,136,150,21,Kunde,Doc,KUNDE,,,0");
-    EXPECT_EQ(saved.value(VxLayout::kSearchFieldsSection, "VxLayCompo_1_90"), "TLabel,1,8,140,70,13,Kunde,Doc,KUNDE,,,0");
+    EXPECT_EQ(
+        saved.value(VxLayout::kSearchFieldsSection, "VxLayCompo_10_90"), "TEdit,10,80,136,150,21,Kunde,Doc,KUNDE,,,0");
+    EXPECT_EQ(
+        saved.value(VxLayout::kSearchFieldsSection, "VxLayCompo_1_90"), "TLabel,1,8,140,70,13,Kunde,Doc,KUNDE,,,0");
 }
 
 TEST_F(LayoutCommandsTest, TheSelectorMakesAndChoosesLayouts)
