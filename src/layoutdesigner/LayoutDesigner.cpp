@@ -1092,6 +1092,13 @@ void TFormLayoutDesigner::BtnCancelClick()
         == Dialogs::No)
         return;
     // The form's own controls go back to where they were; the elements come from the file.
+    Discard();
+}
+
+void TFormLayoutDesigner::Discard()
+{
+    if (!IsDesigning())
+        return;
     for (const auto& [control, geometry] : m_fixedGeometry)
         if (control)
             control->setGeometry(geometry);

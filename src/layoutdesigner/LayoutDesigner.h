@@ -60,6 +60,8 @@ public:
     // Shows the designer over the area's form, without waiting, and loads the area for design.
     void Design(TVxDesignSession session);
     bool IsDesigning() const { return m_session.area != nullptr; }
+    // Closes without saving and without asking, the area built from the file as after a cancel.
+    void Discard();
     QWidget* Area() const { return m_session.area; }
 
     // "&Überblick" opens the help topic through this; without it the button is hidden.

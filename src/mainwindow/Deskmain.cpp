@@ -970,6 +970,7 @@ bool TFormMain::UnloadArchive()
         m_view->ActViewGridEditingExecute(); // posts what was edited
     saveGridLayout();
     if (m_dm.isArchiveOpen()) {
+        m_layout->EndSearchPanelDesign(); // the panel's inputs are its own again
         SaveSearchValues();
         FreeLayoutControls();
         m_documentEdit->FreeDialogLayout();

@@ -166,6 +166,12 @@ void TLayoutCommands::OpenLayoutDesigner(QWidget* container)
     m_window.UpdateActions();
 }
 
+void TLayoutCommands::EndSearchPanelDesign()
+{
+    if (m_designer && m_designer->Area() == m_window.searchPanel())
+        m_designer->Discard();
+}
+
 void TLayoutCommands::rebuildSearchPanel(const QString& layoutFile)
 {
     TSearchPanel* panel = m_window.searchPanel();

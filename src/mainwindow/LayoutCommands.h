@@ -2,12 +2,13 @@
 
 #include "mainwindow/WindowCommands.h"
 
+#include <QPointer>
 #include <QSize>
 
 class QComboBox;
 class QMenu;
 class QWidgetAction;
-class TFormLayoutDesigner;
+#include "layoutdesigner/LayoutDesigner.h"
 
 // The layout commands of "&Anpassen": designing the search panel ("Primäre Suchfelder") and the
 // two areas of the properties dialog with the layout designer, bringing the layout file up to
@@ -31,6 +32,8 @@ public:
     void RestoreDesignSize();
     // The designer, made on first use and kept (null before).
     TFormLayoutDesigner* LayoutDesigner() const { return m_designer; }
+    // The archive closes: a design of the search panel ends unsaved, the panel built from the file.
+    void EndSearchPanelDesign();
 
     void ActOptionsLayout_SearchFieldsExecute();
     // "Eigenschaften - Hauptfenster" and "Eigenschaften - Weitere": the properties dialog shows
@@ -56,6 +59,6 @@ private:
     void showLayoutName(const QString& name);
     QString currentLayoutName() const;
 
-    TFormLayoutDesigner* m_designer = nullptr;
+    QPointer<TFormLayoutDesigner> m_designer;
     QSize m_designSize;
 };

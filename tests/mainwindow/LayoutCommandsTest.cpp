@@ -3,8 +3,10 @@
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "layoutdesigner/LayoutDesigner.h"
+#include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentEditCommands.h"
+#include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -135,6 +137,9 @@ TEST_F(LayoutCommandsTest, TheSearchFieldsAreDesignedAndShownAtOnce)
     panel->SetPermanent(true);
     panel->SearchFieldChange();
     EXPECT_FALSE(panel->SuchTimer->isActive());
+    // A search from the menu meanwhile takes no placeholder for an input.
+    EXPECT_TRUE(panel->Input(QString()).controls.empty());
+    window->searchCommands().ActSearchExecute->trigger();
 
     QWidget* name = element(panel, "NAME", 10);
     ASSERT_NE(name, nullptr);
@@ -165,6 +170,7 @@ TEST_F(LayoutCommandsTest, TheSearchFieldsAreDesignedAndShownAtOnce)
     ASSERT_NE(rebuilt, nullptr);
     EXPECT_EQ(rebuilt->x(), 100);
     EXPECT_FALSE(qobject_cast<QLineEdit*>(rebuilt)->isReadOnly());
+    panel->SetPermanent(true);
     panel->SearchFieldChange();
     EXPECT_TRUE(panel->SuchTimer->isActive());
     EXPECT_TRUE(command->isEnabled());
@@ -268,4 +274,38 @@ TEST_F(LayoutCommandsTest, TheSelectorMakesAndChoosesLayouts)
     QWidget* kept = window->searchPanel()->findChild<QWidget*>("VxLayCompo_10_90");
     choose("hoch");
     EXPECT_EQ(window->searchPanel()->findChild<QWidget*>("VxLayCompo_10_90"), kept);
+}
+
+TEST_F(LayoutCommandsTest, ClosingTheArchiveEndsTheDesignUnsaved)
+{
+    layout().ActOptionsLayout_SearchFields->trigger();
+    ASSERT_TRUE(layout().IsLayoutDesignerOpen());
+    window->archiveCommands().ActFileDbClose->trigger();
+    EXPECT_FALSE(dm().isArchiveOpen());
+    EXPECT_FALSE(layout().IsLayoutDesignerOpen());
+    EXPECT_FALSE(QFile::exists(layoutsFolder() + "layout.lay"));
+    EXPECT_FALSE(layout().ActOptionsLayout_SearchFields->isEnabled());
+}
+
+TEST_F(LayoutCommandsTest, UpdatingTheLayoutFileWritesTheUsersCopy)
+{
+    QAction* command = layout().ActOptionsUpdateLayoutFile;
+    EXPECT_FALSE(command->isVisible());
+    const QString shipped = TestEnv::programFolder() + "default.lay";
+    dialogs.queueButton(Dialogs::No);
+    layout().ActOptionsUpdateLayoutFileExecute(); // hidden: reached through the macro language
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{
+            QStringLiteral("Soll die Layoutdatei \"%1\" aktualisiert werden? Diese Funktion muss nur ausgeführt "
+                           "werden, wenn beim Laden des Layouts Fehler aufgetreten sind.")
+                .arg(shipped)});
+    EXPECT_FALSE(QFile::exists(layoutsFolder() + "layout.lay"));
+    dialogs.clear();
+    dialogs.queueButton(Dialogs::Yes);
+    layout().ActOptionsUpdateLayoutFileExecute();
+    EXPECT_EQ(dialogs.messages().last(), "Die Datenbank wird jetzt geschlossen und erneut geöffnet");
+    EXPECT_TRUE(QFile::exists(layoutsFolder() + "layout.lay"));
+    EXPECT_EQ(dm().Settings.FormLayoutCfg.LayoutFile, layoutsFolder() + "layout.lay");
+    EXPECT_TRUE(dm().isArchiveOpen());
+    EXPECT_NE(element(window->searchPanel(), "NAME", 10), nullptr);
 }
