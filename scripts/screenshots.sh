@@ -19,6 +19,7 @@ shooters=(
     "properties_widget_tests DBEditTest.ANewDocument*:DBEditTest.EditingADocument*:DBEditTest.TheExtendedSearch*"
     "documents_widget_tests ArchiveCareDialogsTest.*"
     "options_widget_tests OptionsDialogTest.TheTreeShowsEveryPage*"
+    "layoutcommands_tests LayoutCommandsTest.TheSearchFieldsAreDesigned*:LayoutCommandsTest.ThePropertiesDialogIsTheDesignSurface*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done

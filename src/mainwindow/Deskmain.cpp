@@ -20,6 +20,7 @@
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
+#include "mainwindow/LayoutCommands.h"
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/PreferencesCommands.h"
 #include "mainwindow/ProjectNavigator.h"
@@ -70,6 +71,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 // What the window adds around a run of the document query: the wait cursor and the status text.
@@ -129,8 +131,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_preferences = new TPreferencesCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
     m_admin = new TAdminCommands(*this, core);
+    m_layout = new TLayoutCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin, m_preferences};
+        m_service, m_admin, m_preferences, m_layout};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -624,6 +627,9 @@ void TFormMain::createMenus()
     QMenu* customise = view->addMenu(QStringLiteral("&Anpassen"));
     customise->setObjectName(QStringLiteral("MViewCustomize"));
     customise->addAction(m_header->ActViewGridColCustomiz);
+    customise->addSeparator();
+    customise->addMenu(m_layout->MOptionsLayoutDesign);
+    customise->addAction(m_layout->MOptSelectLayoutAction);
     view->addMenu(m_service->MSubMenuService);
 
     // The bars of the default layout.
@@ -967,6 +973,7 @@ bool TFormMain::UnloadArchive()
         m_view->ActViewGridEditingExecute(); // posts what was edited
     saveGridLayout();
     if (m_dm.isArchiveOpen()) {
+        m_layout->EndSearchPanelDesign(); // the panel's inputs are its own again
         SaveSearchValues();
         FreeLayoutControls();
         m_documentEdit->FreeDialogLayout();

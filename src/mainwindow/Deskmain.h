@@ -19,6 +19,7 @@ class QStackedWidget;
 class QTreeView;
 class RecordViews;
 class TAdminCommands;
+class TLayoutCommands;
 class TArchiveCommands;
 class TDModul;
 class TDocumentCommands;
@@ -65,6 +66,7 @@ public:
     TPreferencesCommands& preferencesCommands() const { return *m_preferences; }
     TServiceCommands& serviceCommands() const { return *m_service; }
     TAdminCommands& adminCommands() const { return *m_admin; }
+    TLayoutCommands& layoutCommands() const { return *m_layout; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -87,6 +89,7 @@ public:
     QWidget& projectNavigatorPanel() const { return *PanelProjectNav; }
     QSplitter& projectNavigatorSplitter() const { return *SplitterProjectNav; }
     QFrame& groupPanel() const { return *m_groupPanel; }
+    QSplitter& mainSplitter() const { return *SplitterMain; } // the search panel above the catalogue
 
     // --- the catalogue
     // The grid's current row became the current record: a new document object for it.
@@ -160,6 +163,7 @@ private:
     TPreferencesCommands* m_preferences = nullptr;
     TServiceCommands* m_service = nullptr;
     TAdminCommands* m_admin = nullptr;
+    TLayoutCommands* m_layout = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;

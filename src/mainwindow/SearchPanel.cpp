@@ -30,9 +30,10 @@ InputKind inputKind(const QWidget* element)
     const int type = ElementType(element);
     if (type >= 10 && type <= 59)
         return InputKind::Text;
-    if (type == 70)
+    // The layout designer's placeholders carry the type of the element they stand for.
+    if (type == 70 && qobject_cast<const QCheckBox*>(element))
         return InputKind::CheckBox;
-    if (type == 90 || type == 91)
+    if ((type == 90 || type == 91) && qobject_cast<const TVxDateTimePicker*>(element))
         return InputKind::DatePicker;
     return InputKind::None;
 }
@@ -176,7 +177,10 @@ TSearchPanelInput TSearchPanel::Input(const QString& selectedProject) const
     input.fullText = EditFTI->text();
     input.typeFilter = CoBoxApplication->currentIndex() > 0;
     input.typeKey = CoBoxApplication->currentData().toString();
-    for (const QWidget* element : LayoutElements(const_cast<TSearchPanel*>(this))) {
+    // While the layout designer edits the panel, its elements are placeholders, not inputs.
+    const QList<QWidget*> elements
+        = m_designerOpen ? QList<QWidget*>() : LayoutElements(const_cast<TSearchPanel*>(this));
+    for (const QWidget* element : elements) {
         using Control = TSearchPanelInput::Control;
         Control control;
         control.field = ElementField(element);

@@ -36,6 +36,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -157,6 +158,14 @@ TFormDBEdit::TFormDBEdit(
     PageControl->setCurrentWidget(TabShFile);
     PageControl->setTabVisible(PageControl->indexOf(TabShOther), false);
     setAcceptDrops(true);
+    connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        // While a layout is designed, the page stays.
+        if (!m_designArea || index == PageControl->indexOf(m_designPage))
+            return;
+        const QSignalBlocker quiet(PageControl);
+        PageControl->setCurrentWidget(m_designPage);
+        m_dm.dialogs().information(tr("Layoutdesigner ist aktiv, kein Seitenwechsel möglich."));
+    });
     m_designSize = QSize(540, 420).expandedTo(minimumSizeHint());
     resize(m_designSize);
     setTabOrderChain();
@@ -372,7 +381,9 @@ void TFormDBEdit::createButtons()
     connect(BtnReset, &QPushButton::clicked, this, &TFormDBEdit::BtnResetClick);
     connect(BtnHelp, &QPushButton::clicked, this, [this] {
         if (HelpHandler)
-            HelpHandler(EditMode() == TDBEditMode::Search ? kHelpTopicSearch : kHelpTopicDocument);
+            HelpHandler(m_designArea                    ? kHelpTopicDesign
+                    : EditMode() == TDBEditMode::Search ? kHelpTopicSearch
+                                                        : kHelpTopicDocument);
     });
 }
 
@@ -391,6 +402,21 @@ void TFormDBEdit::LoadDialogLayout(const QString& layoutFile)
     m_hasLayout = true;
     ApplyFormSize(m_layout, this);
     buildLayout(&m_dm.AdoQueryDoc);
+}
+
+void TFormDBEdit::ReloadDialogLayout(const QString& layoutFile)
+{
+    if (!QFileInfo(layoutFile).isFile())
+        return;
+    m_layout = VxLayout::ReadLayoutFile(layoutFile);
+    m_hasLayout = true;
+    buildLayout(m_layoutSource);
+}
+
+void TFormDBEdit::RestoreDesignSize()
+{
+    if (size() != m_designSize)
+        resize(m_designSize);
 }
 
 void TFormDBEdit::FreeDialogLayout()
@@ -461,6 +487,36 @@ void TFormDBEdit::installDropWatch()
 }
 
 // --- showing --------------------------------------------------------------------------------
+
+int TFormDBEdit::ShowLayoutDesign(QWidget* area)
+{
+    if (area != PanelMainFields && area != TabShOther)
+        return QDialog::Rejected;
+    // No data source: the elements show nothing while the layout is designed.
+    buildLayout(nullptr);
+    setWindowTitle(tr("Layout bearbeiten"));
+    BtnReset->hide();
+    BtnOptItems->show();
+    PageControl->setTabVisible(PageControl->indexOf(TabShEditing), false);
+    if (area == TabShOther) {
+        PageControl->setTabVisible(PageControl->indexOf(TabShOther), true);
+        PageControl->setCurrentWidget(TabShOther);
+    } else if (!PageControl->isTabVisible(PageControl->currentIndex())) {
+        PageControl->setCurrentWidget(TabShFile);
+    }
+    m_designPage = PageControl->currentWidget();
+    m_designArea = area;
+    QTimer::singleShot(0, this, [this] {
+        if (m_designArea && isVisible() && OpenLayoutDesigner)
+            OpenLayoutDesigner(m_designArea);
+    });
+    const auto leave = qScopeGuard([this] {
+        m_designArea = nullptr;
+        m_designPage = nullptr;
+        afterLayoutBuilt();
+    });
+    return exec();
+}
 
 bool TFormDBEdit::ShowEdit(SqlRecordSet& records, TDravonelDocument* document)
 {
@@ -763,6 +819,10 @@ void TFormDBEdit::showProblem(const TDBEditProblem& problem)
 
 void TFormDBEdit::BtnOkClick()
 {
+    if (m_designArea) {
+        accept();
+        return;
+    }
     if (!m_rules.IsBound())
         return;
     try {
@@ -976,6 +1036,11 @@ bool TFormDBEdit::eventFilter(QObject* watched, QEvent* event)
 
 void TFormDBEdit::done(int result)
 {
+    if (m_designArea && IsLayoutDesignerOpen && IsLayoutDesignerOpen()) {
+        QApplication::beep();
+        m_dm.dialogs().information(tr("Beenden Sie bitte zuerst den Layout-Designer."));
+        return;
+    }
     // The page "Bearbeitung" belongs to the search; the next time starts on "Datei".
     if (PageControl->currentWidget() == TabShEditing)
         PageControl->setCurrentWidget(TabShFile);

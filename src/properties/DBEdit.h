@@ -49,6 +49,7 @@ class TFormDBEdit : public QDialog
 public:
     static constexpr int kHelpTopicDocument = 1000;
     static constexpr int kHelpTopicSearch = 1030;
+    static constexpr int kHelpTopicDesign = 5060;
 
     TFormDBEdit(TDModul& dm, const TVxDBFields& fields, TDravonelApplicationList& types, Shell& shell,
         QWidget* parent = nullptr);
@@ -60,6 +61,22 @@ public:
     // has elements) and applies the file's dialog size.
     void LoadDialogLayout(const QString& layoutFile);
     void FreeDialogLayout();
+
+    // Reads the layout file again and builds both areas, bound as they were.
+    void ReloadDialogLayout(const QString& layoutFile);
+    // The dialog's size when it was made; RestoreDesignSize gives it that size again.
+    QSize DesignSize() const { return m_designSize; }
+    void RestoreDesignSize();
+
+    // --- the layout design mode
+    // Shows the dialog modally as the design surface of one of its areas (PanelMainFields or
+    // TabShOther): without a data source, caption "Layout bearbeiten", the area's page shown and
+    // page changes refused. Once it shows, it opens the layout designer on the area through
+    // OpenLayoutDesigner; while IsLayoutDesignerOpen answers yes, it refuses to close.
+    int ShowLayoutDesign(QWidget* area);
+    bool IsDesignMode() const { return m_designArea != nullptr; }
+    std::function<void(QWidget* area)> OpenLayoutDesigner;
+    std::function<bool()> IsLayoutDesignerOpen;
 
     // --- showing (see above)
     bool ShowEdit(SqlRecordSet& records, TDravonelDocument* document = nullptr);
@@ -175,4 +192,6 @@ private:
     QSize m_designSize;
     bool m_updating = false; // the controls are being filled: their changes are not the user's
     bool m_acceptDrops = false;
+    QPointer<QWidget> m_designArea; // the area being designed (the layout design mode)
+    QPointer<QWidget> m_designPage; // its page, which stays while it is designed
 };

@@ -430,6 +430,26 @@ QWidget* BuildElement(TVxLayCompo& compo, const QString& key, QWidget* area, con
     }
 }
 
+void SetElementHint(QWidget* element, const QString& hint)
+{
+    setElementHint(element, hint);
+}
+
+void SetElementType(QWidget* element, int typeNo)
+{
+    element->setProperty(kTagProperty, typeNo);
+}
+
+QWidget* FindFormControl(QWidget* form, const QString& name)
+{
+    return findFormControl(form, name);
+}
+
+bool IsTabPage(const QWidget* area)
+{
+    return isTabPage(area);
+}
+
 void LoadLayoutArea(const IniFile& file, QWidget* area, const TVxLayoutContext& context)
 {
     if (!area)

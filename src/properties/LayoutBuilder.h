@@ -72,6 +72,13 @@ QString ElementHint(const QWidget* element); // the two-part hint
 QString ElementField(const QWidget* element); // its short part: the field name
 int ElementType(const QWidget* element); // the tag: the type number, 0 for other controls
 QList<QWidget*> LayoutElements(QWidget* formOrArea); // in creation order
+// What the layout designer gives its placeholders: the hint and the type number.
+void SetElementHint(QWidget* element, const QString& hint);
+void SetElementType(QWidget* element, int typeNo);
+// The form's own control (not a layout element) of that name, or null.
+QWidget* FindFormControl(QWidget* form, const QString& name);
+// Whether the area is a page of a page control (its "Color" does not apply).
+bool IsTabPage(const QWidget* area);
 
 // Fills a drop-down or tree drop-down with the lines of a choice list (the text stays).
 void SetChoiceListItems(QWidget* control, const QStringList& lines);

@@ -88,6 +88,11 @@ public:
     enum class Shape { Frame, TopLine, BottomLine, LeftLine, RightLine };
     explicit TVxBevel(Shape shape, QWidget* parent = nullptr);
     Shape BevelShape() const { return m_shape; }
+    void SetBevelShape(Shape shape)
+    {
+        m_shape = shape;
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
