@@ -103,7 +103,7 @@ DocumentRecords::DocumentRecords(TDModul& dataModule)
         return AdoQueryDocPostError(r, e) ? SqlRecordSet::PostErrorAction::Retry : SqlRecordSet::PostErrorAction::Fail;
     };
     h.afterCancel = [this](SqlRecordSet&) { m_pendingIndex = nullptr; };
-    h.dataChange = [this](SqlRecordSet& r, const SqlField*) { DataSourceDocDataChange(r); };
+    h.dataChange = [this](SqlRecordSet& r, const SqlField* field) { DataSourceDocDataChange(r, field); };
 
     m_dm.AdoQueryBlobs.hooks().beforePost = [this](SqlRecordSet& r) { AdoQueryBlobsBeforePost(r); };
     m_dm.AdoQueryBlobs.hooks().afterPost = [this](SqlRecordSet& r) { AdoQueryBlobsAfterPost(r); };
@@ -256,9 +256,12 @@ void DocumentRecords::AdoQueryDocAfterDelete(SqlRecordSet&)
     m_dm.LogQuietly(QStringLiteral("Dokument \"%1\" gelöscht").arg(m_deletedKey));
 }
 
-void DocumentRecords::DataSourceDocDataChange(SqlRecordSet& records)
+void DocumentRecords::DataSourceDocDataChange(SqlRecordSet& records, const SqlField* field)
 {
-    NoteTextChanged = false;
+    // Another record, or the record read anew: the note's changed mark no longer applies. The
+    // change of one value (the note itself being written) keeps it.
+    if (!field && records.state() == SqlRecordSet::State::Browse)
+        NoteTextChanged = false;
     if (views && records.state() == SqlRecordSet::State::Browse)
         views->currentRecordChanged();
 }

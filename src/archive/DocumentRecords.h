@@ -49,7 +49,7 @@ public:
     void AdoQueryDocBeforeDelete(SqlRecordSet& records);
     void AdoQueryDocAfterDelete(SqlRecordSet& records);
     bool AdoQueryDocPostError(SqlRecordSet& records, const DbError& error); // true: try again
-    void DataSourceDocDataChange(SqlRecordSet& records);
+    void DataSourceDocDataChange(SqlRecordSet& records, const SqlField* field = nullptr);
     void AdoQueryBlobsBeforePost(SqlRecordSet& blobs);
     void AdoQueryBlobsAfterPost(SqlRecordSet& blobs);
     void AdoTableTmpBeforeOpen();

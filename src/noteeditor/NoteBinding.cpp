@@ -27,13 +27,21 @@ void TNoteBinding::Bind()
         m_stored = m_documents.text(DocColumn::RtfText);
         return;
     }
+    openBlobs();
+    m_hasStored = !m_blobs.isEmpty();
+    m_stored = m_hasStored ? m_blobs.text(DocColumn::RtfText) : QString();
+}
+
+void TNoteBinding::openBlobs()
+{
     m_blobs.close();
     m_blobs.setConnection(&m_dm.AdoConnectDoc);
     m_blobs.setSql(QStringList{
         QStringLiteral("SELECT * FROM DOCBLOBS"), QStringLiteral("WHERE DOCID = ") + QString::number(m_docId)});
     m_blobs.open();
-    m_hasStored = !m_blobs.isEmpty();
-    m_stored = m_hasStored ? m_blobs.text(DocColumn::RtfText) : QString();
+    // Read to the end, so that the statement does not keep the connection on an old state of the
+    // archive while the index thread writes.
+    m_blobs.recordCount();
 }
 
 void TNoteBinding::locateDocument()
@@ -55,15 +63,12 @@ void TNoteBinding::Store(const QString& text)
     if (!m_inDocument) {
         const bool onRow = m_blobs.isActive() && m_blobs.recordNumber() >= 0 && !m_blobs.isNull(DocColumn::DocId)
             && m_blobs.integer(DocColumn::DocId) == m_docId;
-        if (!onRow) {
-            m_blobs.close();
-            m_blobs.setConnection(&m_dm.AdoConnectDoc);
-            m_blobs.setSql(QStringList{
-                QStringLiteral("SELECT * FROM DOCBLOBS"), QStringLiteral("WHERE DOCID = ") + QString::number(m_docId)});
-            m_blobs.open();
-        }
-        if (m_blobs.isEmpty() && text.isEmpty())
+        if (!onRow)
+            openBlobs();
+        if (m_blobs.isEmpty() && text.isEmpty()) {
+            records.NoteTextChanged = false;
             return;
+        }
     }
     try {
         if (!m_inDocument && m_blobs.isEmpty()) {

@@ -35,6 +35,7 @@ public:
     void Store(const QString& text);
 
 private:
+    void openBlobs();
     void locateDocument();
 
     TDModul& m_dm;

@@ -104,7 +104,8 @@ TEST_F(NoteFixture, ExportWritesPlainTextOrRtfByTheFileNameAndKeepsForeignRtf)
 
     EXPECT_THROW(NoteFiles::ExportNote(dm(), 999, folder + QStringLiteral("fehlt.txt")), IoError);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("fehlt.txt")));
-    EXPECT_THROW(NoteFiles::ExportNote(dm(), ours, folder + QStringLiteral("kein/ordner/x.txt")), IoError);
+    const QString notAFolder = TestEnv::writeFile(QStringLiteral("datei"), "x");
+    EXPECT_THROW(NoteFiles::ExportNote(dm(), ours, notAFolder + QStringLiteral("/x.txt")), IoError);
 }
 
 TEST_F(NoteFixture, TheExportDialogOffersTextAndRtfNamedAfterTheDocument)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <memory>
 #include <optional>
 
@@ -37,6 +38,8 @@ protected:
     void TearDown() override
     {
         core->fulltext().WaitForIndexThread();
+        if (HasFailure())
+            std::cerr << TestEnv::readFile(dm().LogFile()).toStdString();
         core.reset();
     }
 
@@ -50,6 +53,7 @@ protected:
             {{DocColumn::ApplName, QStringLiteral("vxtext")}, {DocColumn::Name, name}});
         core->fulltext().WaitForIndexThread();
         EXPECT_TRUE(core->query().RunSelect(QString()));
+        documents().recordCount(); // all read, as the grid does
         EXPECT_TRUE(dm().Records().LocateDocument(key));
         return key;
     }
