@@ -168,7 +168,7 @@ TFormVxText::TFormVxText(ProgramCore& core, SqlRecordSet& documents, SqlRecordSe
     setObjectName(QStringLiteral("FormVxText"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     setWindowTitle(tr("Textverarbeitung"));
-    resize(720, 520);
+    resize(900, 560);
 
     EditText = new TNoteTextEdit(this);
     EditText->Refused = [this](const QString& message) { m_dm.dialogs().error(message); };

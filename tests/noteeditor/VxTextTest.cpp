@@ -401,7 +401,7 @@ TEST_F(VxTextTest, TheEditorWithFormattedTextShowsItsCommands)
     const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
     addNote(QStringLiteral("Besprechung Heizung"));
     open([&](TFormVxText& editor) {
-        editor.resize(760, 440);
+        editor.resize(900, 440);
         QTextEdit& text = *editor.EditText;
         editor.CoBoxFontSize->setCurrentText(QStringLiteral("14"));
         QTextCharFormat title;
