@@ -269,8 +269,8 @@ void DocumentRecords::DataSourceDocDataChange(SqlRecordSet& records, const SqlFi
 void DocumentRecords::AdoQueryBlobsBeforePost(SqlRecordSet& blobs)
 {
     // The words are read from the saved note, so they are handed on once it is written.
-    m_pendingNoteIndex = m_dm.Settings.Cfg.FtiCreateMode == 2 && blobs.hasField(DocColumn::RtfText)
-        && NoteTextChanged && indexUpdates;
+    m_pendingNoteIndex
+        = m_dm.Settings.Cfg.FtiCreateMode == 2 && blobs.hasField(DocColumn::RtfText) && NoteTextChanged && indexUpdates;
 }
 
 void DocumentRecords::AdoQueryBlobsAfterPost(SqlRecordSet&)

@@ -365,7 +365,8 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--set-file")}, {QStringLiteral("--rtf")});
         if (args.positional.size() != 2)
-            throw UsageError{QCoreApplication::translate("CliApplication", "note braucht ein Archiv und einen Schlüssel.")};
+            throw UsageError{
+                QCoreApplication::translate("CliApplication", "note braucht ein Archiv und einen Schlüssel.")};
         const auto key = documentKey(args.positional[1]);
         if (!key)
             throw UsageError{QCoreApplication::translate("CliApplication", "\"%1\" ist kein Dokumentschlüssel.")
@@ -392,7 +393,7 @@ private:
                 } else {
                     const QString text = NoteFiles::NotePlainText(*m_dm, *key);
                     m_out.write((text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'))
-                            .toUtf8());
+                                    .toUtf8());
                 }
                 return kSuccess;
             }

@@ -4,8 +4,8 @@
 #include "archive/DocumentColumns.h"
 #include "documents/Document.h"
 #include "noteeditor/NoteRtf.h"
-#include "platform/Errors.h"
 #include "platform/Dialogs.h"
+#include "platform/Errors.h"
 #include "platform/FileOperations.h"
 #include "platform/TextCodec.h"
 
@@ -60,7 +60,8 @@ void NoteFiles::WriteNoteFile(const QString& storedText, const QString& path)
 
 void NoteFiles::ExportNote(TDModul& dm, qint64 docId, const QString& path)
 {
-    const QVariant exists = dm.AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT WHERE DOCID = ?"), {docId});
+    const QVariant exists
+        = dm.AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT WHERE DOCID = ?"), {docId});
     if (exists.toLongLong() == 0)
         throw IoError(tr("Das Dokument %1 wurde nicht gefunden.").arg(docId));
     WriteNoteFile(StoredNoteText(dm, docId).value_or(QString()), path);
@@ -72,9 +73,8 @@ QString NoteFiles::NoteTextFromFile(const QString& path, qint64 maxBytes)
     if (!info.isFile())
         throw IoError(tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     if (info.size() > maxBytes)
-        throw IoError(tr("Die Datei \"%1\" ist zu groß für eine Notiz (höchstens %2 KB).")
-                          .arg(path)
-                          .arg(maxBytes / 1024));
+        throw IoError(
+            tr("Die Datei \"%1\" ist zu groß für eine Notiz (höchstens %2 KB).").arg(path).arg(maxBytes / 1024));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw IoError(tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(path));
@@ -93,8 +93,8 @@ std::optional<QString> NoteFiles::AskExportFileName(TDModul& dm, const QString& 
     request.title = tr("Exportieren");
     request.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     request.fileName = CleanFileName(documentName, true);
-    request.filters = {{tr("Text Datei (*.TXT)"), QStringLiteral("*.TXT")},
-        {tr("RTF Datei (*.RTF)"), QStringLiteral("*.RTF")}};
+    request.filters
+        = {{tr("Text Datei (*.TXT)"), QStringLiteral("*.TXT")}, {tr("RTF Datei (*.RTF)"), QStringLiteral("*.RTF")}};
     request.defaultSuffix = QStringLiteral("txt");
     request.confirmOverwrite = true;
     return dm.dialogs().saveFileName(request);

@@ -47,7 +47,8 @@ NoteCharFormat NoteTextDocument::toNoteFormat(const QTextCharFormat& format, con
     note.bold = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() >= QFont::DemiBold
                                                             : defaultFont.weight() >= QFont::DemiBold;
     note.italic = format.hasProperty(QTextFormat::FontItalic) ? format.fontItalic() : defaultFont.italic();
-    note.underline = format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline)
+    note.underline
+        = format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline)
         ? format.fontUnderline()
         : defaultFont.underline();
     if (format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush)
@@ -76,9 +77,9 @@ NoteDocument NoteTextDocument::toNote(const QTextDocument& document, const QFont
         const QTextBlockFormat format = block.blockFormat();
         const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
         paragraph.alignment = alignment & Qt::AlignJustify ? NoteAlignment::Justify
-            : alignment & Qt::AlignHCenter                  ? NoteAlignment::Centre
-            : alignment & Qt::AlignRight                    ? NoteAlignment::Right
-                                                            : NoteAlignment::Left;
+            : alignment & Qt::AlignHCenter                 ? NoteAlignment::Centre
+            : alignment & Qt::AlignRight                   ? NoteAlignment::Right
+                                                           : NoteAlignment::Left;
         paragraph.leftIndent = pointsOfPixels(format.leftMargin());
         paragraph.firstLineOffset = pointsOfPixels(format.textIndent());
         paragraph.rightIndent = pointsOfPixels(format.rightMargin());
@@ -97,8 +98,8 @@ NoteDocument NoteTextDocument::toNote(const QTextDocument& document, const QFont
             else
                 paragraph.runs.append(NoteRun{text, charFormat});
         }
-        paragraph.endFormat = paragraph.runs.isEmpty() ? toNoteFormat(block.charFormat(), defaultFont)
-                                                       : paragraph.runs.back().format;
+        paragraph.endFormat
+            = paragraph.runs.isEmpty() ? toNoteFormat(block.charFormat(), defaultFont) : paragraph.runs.back().format;
         note.paragraphs.append(paragraph);
     }
     return note;

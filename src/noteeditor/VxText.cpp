@@ -188,6 +188,8 @@ TFormVxText::TFormVxText(ProgramCore& core, SqlRecordSet& documents, SqlRecordSe
 
     StatusPosition = new QLabel(this);
     StatusPosition->setObjectName(QStringLiteral("StatusPosition"));
+    StatusPosition->setMinimumWidth(
+        StatusPosition->fontMetrics().horizontalAdvance(tr("Zeile: %1    Spalte: %2").arg(9999).arg(9999)) + 8);
     StatusModified = new QLabel(this);
     StatusModified->setObjectName(QStringLiteral("StatusModified"));
     StatusModified->setMinimumWidth(70);
@@ -697,7 +699,8 @@ void TFormVxText::selectionChanged()
         indents.left = int(-block.textIndent() * points);
         indents.right = int(block.rightMargin() * points);
         PanelRuler->SetIndents(indents);
-        const NoteCharFormat format = NoteTextDocument::toNoteFormat(EditText->currentCharFormat(), EditText->NoteFont());
+        const NoteCharFormat format
+            = NoteTextDocument::toNoteFormat(EditText->currentCharFormat(), EditText->NoteFont());
         ActFormatBold->setChecked(format.bold);
         ActFormatItalic->setChecked(format.italic);
         ActFormatUnderline->setChecked(format.underline);
@@ -825,7 +828,8 @@ void TFormVxText::closeEvent(QCloseEvent* event)
         if (!failure.isEmpty()) {
             m_dm.LogQuietly(failure);
             if (m_dm.dialogs().message(Dialogs::Kind::Error,
-                    tr("Daten konnten nicht gespeichert werden! Fenster trotzdem schließen?"), Dialogs::Yes | Dialogs::No)
+                    tr("Daten konnten nicht gespeichert werden! Fenster trotzdem schließen?"),
+                    Dialogs::Yes | Dialogs::No)
                 != Dialogs::Yes) {
                 event->ignore();
                 return;

@@ -70,8 +70,8 @@ TEST(CliNote, RefusesWhatIsNoNote)
         {{page}, 1, "Das Dokument " + page + " ist keine interne Notiz.\n"},
         {{"99999"}, 1, "Das Dokument 99999 wurde nicht gefunden.\n"},
         {{note, "--set-file", binary}, 1, "Die Datei \"" + binary + "\" ist keine Text- oder RTF-Datei.\n"},
-        {{note, "--set-file", TestEnv::home() + "fehlt.txt"},
-            1, "Die Datei \"" + TestEnv::home() + "fehlt.txt\" wurde nicht gefunden.\n"},
+        {{note, "--set-file", TestEnv::home() + "fehlt.txt"}, 1,
+            "Die Datei \"" + TestEnv::home() + "fehlt.txt\" wurde nicht gefunden.\n"},
         {{"x"}, 2, {}},
         {{note, "--rtf", "--set-file", binary}, 2, {}},
     };

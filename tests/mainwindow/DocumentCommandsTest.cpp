@@ -20,7 +20,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -610,7 +610,8 @@ TEST_F(DocumentCommandsTest, PrintingUsesTheChosenPrinterAndLeavesTheDefaultAlon
     dialogs.queueText(QStringLiteral("Laser_2"));
     commands().ActDocPrintExecute();
     EXPECT_EQ(dialogs.messages(),
-        QStringList({"Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\""}));
+        QStringList(
+            {"Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\""}));
     ASSERT_EQ(printJobs().size(), 3);
     EXPECT_EQ(printJobs()[2], "-d Laser_2 " + dm().TempFolder() + "Notiz.pdf");
 

@@ -1,5 +1,5 @@
-#include "NoteFixture.h"
 #include "noteeditor/NoteBinding.h"
+#include "NoteFixture.h"
 #include "noteeditor/NoteFiles.h"
 #include "noteeditor/NoteRtf.h"
 #include "platform/Errors.h"
@@ -77,8 +77,10 @@ TEST_F(NoteFixture, ExportWritesPlainTextOrRtfByTheFileNameAndKeepsForeignRtf)
     document.paragraphs[0].runs[0].format.bold = true;
     const QString rtf = NoteRtf::write(document);
     dm().AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)"), {ours, rtf});
-    const QString windows = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Gr\\'fc\\'dfe\\par}");
-    dm().AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)"), {foreign, windows});
+    const QString windows
+        = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Gr\\'fc\\'dfe\\par}");
+    dm().AdoConnectDoc.execute(
+        QStringLiteral("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)"), {foreign, windows});
     const qint64 empty = addNote(QStringLiteral("Leer"));
 
     const QString folder = TestEnv::makeFolder(QStringLiteral("export"));
@@ -125,7 +127,9 @@ TEST_F(NoteFixture, TheExportDialogOffersTextAndRtfNamedAfterTheDocument)
 
 TEST_F(NoteFixture, AFileBecomesANoteWhenItIsTextOrRtf)
 {
-    const QString text = TestEnv::writeFile(QStringLiteral("a.txt"), "Gr\xfc\xdf" "e\r\nZeile");
+    const QString text = TestEnv::writeFile(QStringLiteral("a.txt"),
+        "Gr\xfc\xdf"
+        "e\r\nZeile");
     const QString note = NoteFiles::NoteTextFromFile(text, 1024);
     ASSERT_TRUE(NoteRtf::read(note));
     EXPECT_EQ(NoteRtf::plainText(note), QStringLiteral("Grüße\nZeile"));

@@ -60,7 +60,9 @@ protected:
 
     int blobRows(qint64 key)
     {
-        return dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCBLOBS WHERE DOCID = ?"), {key}).toInt();
+        return dm()
+            .AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCBLOBS WHERE DOCID = ?"), {key})
+            .toInt();
     }
 
     std::optional<QString> storedText(qint64 key)

@@ -1,6 +1,6 @@
+#include "noteeditor/NoteRtf.h"
 #include "TestEnvironment.h"
 #include "documents/TextConversion.h"
-#include "noteeditor/NoteRtf.h"
 
 #include <gtest/gtest.h>
 
@@ -58,11 +58,13 @@ TEST(NoteRtf, WhatIsWrittenIsReadBackWithItsFormatAndText)
     } samples[] = {
         {"one plain line", documentOf({paragraph({{QStringLiteral("Zählerstand 4711"), plain()}})})},
         {"bold after plain",
-            documentOf({paragraph({{QStringLiteral("normal "), plain()}, {QStringLiteral("Fett"), styled(true, false, false)}})})},
+            documentOf({paragraph(
+                {{QStringLiteral("normal "), plain()}, {QStringLiteral("Fett"), styled(true, false, false)}})})},
         {"all styles and a colour",
-            documentOf({paragraph({{QStringLiteral("k"), styled(false, true, false)},
-                {QStringLiteral("u"), styled(false, false, true)}, {QStringLiteral("rot"), styled(true, true, true, 0xFF0000)},
-                {QStringLiteral("blau"), styled(false, false, false, 0x0000FF)}})})},
+            documentOf({paragraph(
+                {{QStringLiteral("k"), styled(false, true, false)}, {QStringLiteral("u"), styled(false, false, true)},
+                    {QStringLiteral("rot"), styled(true, true, true, 0xFF0000)},
+                    {QStringLiteral("blau"), styled(false, false, false, 0x0000FF)}})})},
         {"fonts and sizes",
             documentOf({paragraph({{QStringLiteral("Groß"), plain(QStringLiteral("Times New Roman"), 24)},
                 {QStringLiteral("klein"), plain(QStringLiteral("Courier New"), 8.5)},
@@ -74,9 +76,11 @@ TEST(NoteRtf, WhatIsWrittenIsReadBackWithItsFormatAndText)
                 paragraph({{QStringLiteral("Blocksatz über eine lange Zeile"), plain()}}, NoteAlignment::Justify)})},
         {"indents and bullets", documentOf({indented, bullet, bullet})},
         {"empty paragraphs keep their format",
-            documentOf({paragraph({{QStringLiteral("oben"), plain()}}), emptyBig, paragraph({{QStringLiteral("unten"), plain()}})})},
+            documentOf({paragraph({{QStringLiteral("oben"), plain()}}), emptyBig,
+                paragraph({{QStringLiteral("unten"), plain()}})})},
         {"RTF's own characters, tabs and line breaks",
-            documentOf({paragraph({{QStringLiteral("a\\b {c} d\te") + QChar(0x2028) + QStringLiteral("f"), plain()}})})},
+            documentOf(
+                {paragraph({{QStringLiteral("a\\b {c} d\te") + QChar(0x2028) + QStringLiteral("f"), plain()}})})},
         {"characters beyond Latin-1",
             documentOf({paragraph({{QStringLiteral("€ – ✓ ") + QString::fromUcs4(U"\U0001F600"), plain()}})})},
         {"a single empty paragraph", documentOf({paragraph({})})},
@@ -104,10 +108,11 @@ TEST(NoteRtf, OtherTextIsNoNoteOfOurs)
         QString text;
         QString plainText;
     } cases[] = {
-        {"RTF of another program", QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Gr\\'fc\\'dfe\\par Zeile 2}"),
+        {"RTF of another program",
+            QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Gr\\'fc\\'dfe\\par Zeile 2}"),
             QStringLiteral("Grüße\nZeile 2")},
-        {"our mark with a word we never write", QString(ours).replace(QLatin1String("\\plain"), QLatin1String("\\plain\\strike")),
-            QStringLiteral("Text")},
+        {"our mark with a word we never write",
+            QString(ours).replace(QLatin1String("\\plain"), QLatin1String("\\plain\\strike")), QStringLiteral("Text")},
         {"our RTF cut short", ours.left(ours.size() - 5), QStringLiteral("Text")},
         {"plain text", QStringLiteral("Nur Text\nzweite Zeile"), QStringLiteral("Nur Text\nzweite Zeile")},
         {"empty", QString(), QString()},

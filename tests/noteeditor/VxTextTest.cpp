@@ -1,9 +1,9 @@
+#include "noteeditor/VxText.h"
 #include "NoteFixture.h"
 #include "documents/Document.h"
 #include "noteeditor/NoteFiles.h"
 #include "noteeditor/NoteRtf.h"
 #include "noteeditor/NoteTextDocument.h"
-#include "noteeditor/VxText.h"
 #include "platform/Registry.h"
 
 #include <QApplication>
@@ -96,10 +96,12 @@ TEST_F(VxTextTest, LookingAtANoteChangesNothing)
 
     // RTF of another program is shown as its text and stays as it is, byte for byte.
     const qint64 foreign = addNote(QStringLiteral("Fremd"));
-    const QString windows = QStringLiteral(
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
-        "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\lang1031\\b\\f0\\fs20 Gr\\'fc\\'dfe\\b0\\par\r\n}\r\n");
-    dm().AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)"), {foreign, windows});
+    const QString windows
+        = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
+                         "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\lang1031\\b\\f0\\fs20 "
+                         "Gr\\'fc\\'dfe\\b0\\par\r\n}\r\n");
+    dm().AdoConnectDoc.execute(
+        QStringLiteral("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)"), {foreign, windows});
     ASSERT_TRUE(dm().Records().LocateDocument(foreign));
     bool formatted = true;
     QString shown;
@@ -151,7 +153,8 @@ TEST_F(VxTextTest, FormattingTypedTextSurvivesReopening)
         const QTextBlock second = document->begin().next();
         EXPECT_EQ(second.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
         EXPECT_NE(second.textList(), nullptr);
-        EXPECT_TRUE(QTextCursor(second).charFormat().fontItalic() || second.begin().fragment().charFormat().fontItalic());
+        EXPECT_TRUE(
+            QTextCursor(second).charFormat().fontItalic() || second.begin().fragment().charFormat().fontItalic());
         // The buttons follow the caret.
         editor.EditText->setTextCursor(QTextCursor(second));
         EXPECT_TRUE(editor.ActFormatAlignJustify->isChecked());
@@ -317,8 +320,8 @@ TEST_F(VxTextTest, ADroppedFileIsInsertedAtTheCaretOnlyWhenItIsText)
     addNote(QStringLiteral("Abgelegt"));
     const QString text = TestEnv::writeFile(QStringLiteral("einfuegen.txt"), "EINGEFÜGT");
     const QString binary = TestEnv::writeFile(QStringLiteral("bild.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0", 10));
-    const QString large = TestEnv::writeFile(
-        QStringLiteral("gross.txt"), QByteArray(int(TNoteTextEdit::kMaxInsertedFile) + 1, 'x'));
+    const QString large
+        = TestEnv::writeFile(QStringLiteral("gross.txt"), QByteArray(int(TNoteTextEdit::kMaxInsertedFile) + 1, 'x'));
     // A file list reaches the text control as from a drop (the clipboard carries the same data).
     auto drop = [](TFormVxText& editor, const QString& file) {
         auto* data = new QMimeData;
@@ -369,7 +372,8 @@ TEST_F(VxTextTest, TheRulerSetsTheParagraphsIndents)
         // The right marker 30 pixels further in.
         const int right = ruler.MarkerRect(M::RightIndent).center().x();
         QTest::mousePress(&ruler, Qt::LeftButton, {}, QPoint(right, ruler.MarkerRect(M::RightIndent).center().y()));
-        QTest::mouseRelease(&ruler, Qt::LeftButton, {}, QPoint(right - 30, ruler.MarkerRect(M::RightIndent).center().y()));
+        QTest::mouseRelease(
+            &ruler, Qt::LeftButton, {}, QPoint(right - 30, ruler.MarkerRect(M::RightIndent).center().y()));
         EXPECT_EQ(ruler.indents().right, 22);
         EXPECT_DOUBLE_EQ(editor.EditText->textCursor().blockFormat().rightMargin(), 22 * 4.0 / 3);
         editor.close();
@@ -383,11 +387,12 @@ TEST_F(VxTextTest, TheBarLayoutIsKeptWithTheComponentSettings)
         editor.ToolBarHelp->hide();
         editor.close();
     });
-    EXPECT_TRUE(core->settings()
-                    .user()
-                    .readString(QStringLiteral("SOFTWARE\\Wendrich\\Dravonel Lumaris\\Component Settings\\FormVxText.MainMenu"),
-                        QStringLiteral("State"))
-                    .has_value());
+    EXPECT_TRUE(
+        core->settings()
+            .user()
+            .readString(QStringLiteral("SOFTWARE\\Wendrich\\Dravonel Lumaris\\Component Settings\\FormVxText.MainMenu"),
+                QStringLiteral("State"))
+            .has_value());
     bool helpBarShown = true;
     open([&](TFormVxText& editor) {
         helpBarShown = editor.ToolBarHelp->isVisible();
@@ -428,8 +433,11 @@ TEST_F(VxTextTest, TheEditorWithFormattedTextShowsItsCommands)
         QTest::keyClick(&text, Qt::Key_Return);
         QTest::keyClick(&text, Qt::Key_Return);
         editor.ActFormatAlignJustify->trigger();
-        type(editor, QStringLiteral("Der Blocksatz verteilt die Wörter einer Zeile gleichmäßig über die ganze Breite "
-                                    "des Absatzes, nur die letzte Zeile bleibt links."));
+        type(editor,
+            QStringLiteral("Der Blocksatz verteilt die Wörter einer Zeile gleichmäßig über die ganze Breite "
+                           "des Absatzes, nur die letzte Zeile bleibt links. Das sieht man erst, wenn der Absatz über "
+                           "mehr als eine "
+                           "Zeile reicht, wie dieser hier."));
         EXPECT_TRUE(editor.ActFormatAlignJustify->isChecked());
         if (!folder.isEmpty())
             editor.grab().save(folder + QStringLiteral("/noteeditor.png"));
