@@ -78,8 +78,9 @@ TEST(CliNote, RefusesWhatIsNoNote)
     for (const auto& c : cases) {
         run = cli(QStringList{QStringLiteral("note"), archive} + c.args);
         EXPECT_EQ(run.status, c.status) << c.args.join(' ').toStdString();
-        if (!c.err.isEmpty())
+        if (!c.err.isEmpty()) {
             EXPECT_EQ(run.err, c.err) << c.args.join(' ').toStdString();
+        }
     }
     EXPECT_EQ(cli({QStringLiteral("note"), archive, note}).out, QString()) << "nothing was stored";
 }
