@@ -20,6 +20,7 @@ shooters=(
     "documents_widget_tests ArchiveCareDialogsTest.*"
     "options_widget_tests OptionsDialogTest.TheTreeShowsEveryPage*"
     "layoutcommands_tests LayoutCommandsTest.TheSearchFieldsAreDesigned*:LayoutCommandsTest.ThePropertiesDialogIsTheDesignSurface*"
+    "noteeditor_widget_tests VxTextTest.TheEditorWithFormattedTextShowsItsCommands*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done

@@ -1,6 +1,8 @@
 #include "archive/DataMod.h"
+#include "documents/Document.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
+#include "noteeditor/VxText.h"
 #include "platform/Errors.h"
 #include "platform/SystemInfo.h"
 #include "platform/widgets/QtDialogs.h"
@@ -60,8 +62,10 @@ int main(int argc, char** argv)
     TFormMain mainWindow(core);
     dialogs.setDeleteDialog(
         [&mainWindow](Dialogs::DeleteRequest& request) { return mainWindow.deleteFileDialog().Ask(request); });
+    InstallNoteEditor(core, &mainWindow);
     mainWindow.show();
     const int status = app.exec();
     app.reportError = nullptr;
+    TDravonelDocument::setNoteVerbHandler({});
     return status;
 }

@@ -103,9 +103,11 @@ DocumentRecords::DocumentRecords(TDModul& dataModule)
         return AdoQueryDocPostError(r, e) ? SqlRecordSet::PostErrorAction::Retry : SqlRecordSet::PostErrorAction::Fail;
     };
     h.afterCancel = [this](SqlRecordSet&) { m_pendingIndex = nullptr; };
-    h.dataChange = [this](SqlRecordSet& r, const SqlField*) { DataSourceDocDataChange(r); };
+    h.dataChange = [this](SqlRecordSet& r, const SqlField* field) { DataSourceDocDataChange(r, field); };
 
     m_dm.AdoQueryBlobs.hooks().beforePost = [this](SqlRecordSet& r) { AdoQueryBlobsBeforePost(r); };
+    m_dm.AdoQueryBlobs.hooks().afterPost = [this](SqlRecordSet& r) { AdoQueryBlobsAfterPost(r); };
+    m_dm.AdoQueryBlobs.hooks().afterCancel = [this](SqlRecordSet&) { m_pendingNoteIndex = false; };
     m_dm.AdoTableTmp.hooks().beforeOpen = [this](SqlRecordSet&) { AdoTableTmpBeforeOpen(); };
     m_dm.AdoTableTmp.hooks().beforePost = [this](SqlRecordSet& r) { AdoTableTmpBeforePost(r); };
 
@@ -190,7 +192,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
         if (views)
             views->processPendingEvents();
     } else if (mode != 0 && m_oldValuesCaptured && indexUpdates) {
-        if (mode == 2 && kind == dtkNote && records.hasField(DocColumn::RtfText) && views && views->noteTextChanged()) {
+        if (mode == 2 && kind == dtkNote && records.hasField(DocColumn::RtfText) && NoteTextChanged) {
             m_pendingIndex = [this](SqlRecordSet& r) { indexUpdates->renewRecordWords(r); };
         } else {
             bool changed = false;
@@ -254,19 +256,29 @@ void DocumentRecords::AdoQueryDocAfterDelete(SqlRecordSet&)
     m_dm.LogQuietly(QStringLiteral("Dokument \"%1\" gelöscht").arg(m_deletedKey));
 }
 
-void DocumentRecords::DataSourceDocDataChange(SqlRecordSet& records)
+void DocumentRecords::DataSourceDocDataChange(SqlRecordSet& records, const SqlField* field)
 {
-    if (!views)
-        return;
-    if (records.state() == SqlRecordSet::State::Browse)
+    // Another record, or the record read anew: the note's changed mark no longer applies. The
+    // change of one value (the note itself being written) keeps it.
+    if (!field && records.state() == SqlRecordSet::State::Browse)
+        NoteTextChanged = false;
+    if (views && records.state() == SqlRecordSet::State::Browse)
         views->currentRecordChanged();
-    views->clearNoteTextChanged();
 }
 
 void DocumentRecords::AdoQueryBlobsBeforePost(SqlRecordSet& blobs)
 {
-    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && blobs.hasField(DocColumn::RtfText) && views && views->noteTextChanged()
-        && indexUpdates)
+    // The words are read from the saved note, so they are handed on once it is written.
+    m_pendingNoteIndex
+        = m_dm.Settings.Cfg.FtiCreateMode == 2 && blobs.hasField(DocColumn::RtfText) && NoteTextChanged && indexUpdates;
+}
+
+void DocumentRecords::AdoQueryBlobsAfterPost(SqlRecordSet&)
+{
+    if (!m_pendingNoteIndex)
+        return;
+    m_pendingNoteIndex = false;
+    if (indexUpdates && m_dm.AdoQueryDoc.isActive() && m_dm.AdoQueryDoc.recordNumber() >= 0)
         indexUpdates->renewRecordWords(m_dm.AdoQueryDoc);
 }
 

@@ -34,6 +34,9 @@ public:
     IndexUpdates* indexUpdates = nullptr;
     DocumentFiles* documentFiles = nullptr;
     RecordViews* views = nullptr;
+    // Set by the note editor while its note is changed; saving the note then hands its words to
+    // the index anew. A change of the current document clears it.
+    bool NoteTextChanged = false;
     // The runner used to include a record in the current result; the data module's own by default.
     void setQueryRunner(DocumentQuery* runner) { m_runner = runner; }
     // How a failed counter attempt waits; 150 ms by default. Tests and doxarel-cli may change it.
@@ -46,8 +49,9 @@ public:
     void AdoQueryDocBeforeDelete(SqlRecordSet& records);
     void AdoQueryDocAfterDelete(SqlRecordSet& records);
     bool AdoQueryDocPostError(SqlRecordSet& records, const DbError& error); // true: try again
-    void DataSourceDocDataChange(SqlRecordSet& records);
+    void DataSourceDocDataChange(SqlRecordSet& records, const SqlField* field = nullptr);
     void AdoQueryBlobsBeforePost(SqlRecordSet& blobs);
+    void AdoQueryBlobsAfterPost(SqlRecordSet& blobs);
     void AdoTableTmpBeforeOpen();
     void AdoTableTmpBeforePost(SqlRecordSet& scratch);
 
@@ -141,6 +145,7 @@ private:
     int m_questionAfter = 20;
     int m_askedAt = 0;
     std::function<void(SqlRecordSet&)> m_pendingIndex;
+    bool m_pendingNoteIndex = false; // a note being saved in DOCBLOBS hands its words on afterwards
     QString m_createdFile; // the document file the current save made
     TVxReservedWords m_reservedWords;
     bool m_reservedWordsRead = false;

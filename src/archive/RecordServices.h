@@ -54,7 +54,5 @@ public:
     virtual ~RecordViews() = default;
     virtual void currentRecordChanged() { }
     virtual void choiceListsChanged() { }
-    virtual bool noteTextChanged() const { return false; }
-    virtual void clearNoteTextChanged() { }
     virtual void processPendingEvents() { }
 };

@@ -14,6 +14,8 @@
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "infowindows/SysInfoPages.h"
+#include "noteeditor/NoteBinding.h"
+#include "noteeditor/NoteFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
@@ -59,6 +61,7 @@ Befehle:
   export ARCHIV DATEI [--format xml|bin] [--where BEDINGUNG]
   import-records ARCHIV DATEI
   maintain ARCHIV [--integrity] [--compact] [--refresh-index]
+  note ARCHIV DOCID [--rtf] [--set-file DATEI]
   config list
   config get NAME
   config set NAME WERT
@@ -182,6 +185,8 @@ public:
             return info(args);
         if (command == QLatin1String("maintain"))
             return maintain(args);
+        if (command == QLatin1String("note"))
+            return note(args);
         throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(command)};
     }
 
@@ -382,6 +387,57 @@ private:
         m_dm->AdoQueryDoc.edit();
         return saveAsTheDialogDoes(TDBEditMode::Edit, *values);
     }
+
+    // A note's text, or a file stored as the note through the record rules.
+    int note(const QStringList& raw)
+    {
+        const Arguments args = parseArguments(raw, {QStringLiteral("--set-file")}, {QStringLiteral("--rtf")});
+        if (args.positional.size() != 2)
+            throw UsageError{
+                QCoreApplication::translate("CliApplication", "note braucht ein Archiv und einen Schlüssel.")};
+        const auto key = documentKey(args.positional[1]);
+        if (!key)
+            throw UsageError{QCoreApplication::translate("CliApplication", "\"%1\" ist kein Dokumentschlüssel.")
+                                 .arg(args.positional[1])};
+        if (args.has(QStringLiteral("--set-file")) && args.has(QStringLiteral("--rtf")))
+            throw UsageError{QCoreApplication::translate("CliApplication", "--rtf und --set-file schließen sich aus.")};
+        if (!openForRecords(args.positional.front()))
+            return kFailure;
+        if (!m_dm->Records().LocateOrInclude(*key)) {
+            say(QCoreApplication::translate("CliApplication", "Das Dokument %1 wurde nicht gefunden.").arg(*key));
+            return kFailure;
+        }
+        SqlRecordSet& records = m_dm->AdoQueryDoc;
+        records.recordCount(); // no statement left reading while the index thread writes
+        m_dm->Records().LocateDocument(*key);
+        if (KindOfKey(records.text(DocColumn::ApplName)) != dtkNote) {
+            say(QCoreApplication::translate("CliApplication", "Das Dokument %1 ist keine interne Notiz.").arg(*key));
+            return kFailure;
+        }
+        try {
+            if (!args.has(QStringLiteral("--set-file"))) {
+                if (args.has(QStringLiteral("--rtf"))) {
+                    m_out.write(NoteFiles::StoredNoteText(*m_dm, *key).value_or(QString()).toUtf8());
+                } else {
+                    const QString text = NoteFiles::NotePlainText(*m_dm, *key);
+                    m_out.write((text.isEmpty() || text.endsWith(QLatin1Char('\n')) ? text : text + QLatin1Char('\n'))
+                                    .toUtf8());
+                }
+                return kSuccess;
+            }
+            const QString text = NoteFiles::NoteTextFromFile(args.value(QStringLiteral("--set-file")), kMaxNoteFile);
+            TNoteBinding binding(*m_dm, records, m_dm->AdoQueryBlobs);
+            binding.Bind();
+            binding.Store(text);
+            return kSuccess;
+        } catch (const DxError& error) {
+            say(error.message());
+            return kFailure;
+        }
+    }
+
+    // The largest file stored as a note.
+    static constexpr qint64 kMaxNoteFile = 64 * 1024 * 1024;
 
     int remove(const QStringList& raw)
     {

@@ -250,7 +250,7 @@ bool TDravonelDocument::ShellVerb(const QString& verb, const QString& printer)
     const bool printing = verb.compare(QLatin1String("print"), Qt::CaseInsensitive) == 0;
     if (Kind() == dtkNote) {
         if (noteVerbHandler())
-            noteVerbHandler()(*this, verb);
+            noteVerbHandler()(*this, verb, printer);
         else
             dialogs().information(
                 (printing ? Text::tr("Die interne Notiz \"%1\" kann nicht gedruckt werden: Der Notizeditor ist in "

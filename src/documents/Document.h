@@ -34,8 +34,10 @@ QString allFilesFilter(); // "Alle Dateien (*.*)|*.*"
 class TDravonelDocument
 {
 public:
-    // The note editor opens or prints a note ("open", "print"); it installs itself here.
-    using NoteVerbHandler = std::function<void(TDravonelDocument& document, const QString& verb)>;
+    // The note editor opens or prints a note ("open", "print" on the printer given, the default
+    // one when empty); it installs itself here.
+    using NoteVerbHandler
+        = std::function<void(TDravonelDocument& document, const QString& verb, const QString& printer)>;
     // The open-with choice: the programs for the file's type are offered; the answer is the
     // chosen program's command line (desktop entry Exec line or a program path), nullopt when
     // cancelled. The widget library installs its window here.

@@ -260,13 +260,16 @@ TEST_F(DocumentTest, NotesGoToTheNoteEditor)
 {
     saved(1, "Notiz", "vxtext", "(internes Dokument)");
     QStringList verbs;
-    TDravonelDocument::setNoteVerbHandler([&](TDravonelDocument&, const QString& verb) { verbs.append(verb); });
+    TDravonelDocument::setNoteVerbHandler([&](TDravonelDocument&, const QString& verb, const QString& printer) {
+        verbs.append(printer.isEmpty() ? verb : verb + " " + printer);
+    });
     auto doc = document();
     EXPECT_FALSE(doc.ShellVerb("open"));
     EXPECT_FALSE(doc.Print());
+    EXPECT_FALSE(doc.Print("Buero"));
     EXPECT_TRUE(doc.Open()) << "the note editor has it";
     TDravonelDocument::setNoteVerbHandler({});
-    EXPECT_EQ(verbs, QStringList({"open", "print", "open"}));
+    EXPECT_EQ(verbs, QStringList({"open", "print", "print Buero", "open"}));
     EXPECT_TRUE(shell.calls().isEmpty());
     EXPECT_TRUE(dialogs.messages().isEmpty());
 

@@ -10,6 +10,7 @@
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/dialogs/Warten.h"
+#include "noteeditor/VxText.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
@@ -18,6 +19,7 @@
 #include "programcore/ProgramCore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +29,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 
@@ -114,6 +117,7 @@ protected:
         core.reset();
         qputenv("PATH", path);
         TDravonelDocument::setOpenWithHandler({});
+        TDravonelDocument::setNoteVerbHandler({});
         FileProperties::setHandler({});
     }
 
@@ -143,6 +147,7 @@ protected:
         core = std::make_unique<ProgramCore>(
             TestEnv::programFolder(), TestEnv::home() + "settings/", dialogs, "anna", "PC1", shell.get());
         window = std::make_unique<TFormMain>(*core);
+        InstallNoteEditor(*core, window.get());
         window->resize(900, 500);
         window->show();
         ASSERT_TRUE(TestEnv::waitUntil([&] { return window->windowTitle().contains(" @ "); }));
@@ -334,14 +339,26 @@ TEST_F(DocumentCommandsTest, OpensEverySelectedDocumentInSelectionOrder)
         {3, "Seite", "url", "https://www.dravonel-lumaris.de/"}, {4, "Notiz", "vxtext", "(internes Dokument)"},
         {5, "Mail", "email", mail}, {6, "Ohne Typ", "", doc("Ohne.txt")}});
     select({5, 2, 1, 4, 3, 6});
+    // The note opens in the note editor, which waits until it is closed.
+    QStringList editors;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* editor = qobject_cast<TFormVxText*>(widget); editor && editor->isVisible()) {
+                editors << editor->windowTitle();
+                editor->close();
+            }
+    });
+    closer.start();
     commands().ActDocOpenExecute();
+    closer.stop();
+    EXPECT_EQ(editors, QStringList({"Notiz - Textverarbeitung"}));
     EXPECT_EQ(shell->opened, QList<QStringList>({{mail}, {rechnung}, {"https://www.dravonel-lumaris.de/"}}));
     EXPECT_EQ(dialogs.messages(),
         QStringList({"Die Datei \"" + TestEnv::home() + "docs/fehlt.txt\" wurde nicht gefunden.",
-            "Die interne Notiz \"Notiz\" kann nicht geöffnet werden: Der Notizeditor ist in dieser Version noch nicht "
-            "enthalten.",
             "Das Dokument \"Ohne Typ\" hat keinen Dokumenttyp und kann nicht geöffnet werden."}));
-    EXPECT_EQ(commands().recentDocuments(), QStringList({"5: Mail", "1: Rechnung", "3: Seite"}));
+    EXPECT_EQ(commands().recentDocuments(), QStringList({"5: Mail", "1: Rechnung", "4: Notiz", "3: Seite"}));
     EXPECT_TRUE(TDravonelDocument::DocumentOpened);
     // The catalogue stands on the current document again.
     EXPECT_EQ(dm().AdoQueryDoc.recordNumber(), recordOf(5));
@@ -587,16 +604,16 @@ TEST_F(DocumentCommandsTest, PrintingUsesTheChosenPrinterAndLeavesTheDefaultAlon
     commands().ActDocPrintExecute();
     EXPECT_EQ(printJobs(), QStringList({"-d Buero " + mail, "-d Buero " + rechnung}));
 
-    // A note says why it cannot be printed; a web address is no file to print.
+    // A note is printed by the note editor on the printer chosen; a web address is no file to print.
     select({3, 4});
     dialogs.clear();
     dialogs.queueText(QStringLiteral("Laser_2"));
     commands().ActDocPrintExecute();
     EXPECT_EQ(dialogs.messages(),
-        QStringList({"Die interne Notiz \"Notiz\" kann nicht gedruckt werden: Der Notizeditor ist in dieser Version "
-                     "noch nicht enthalten.",
-            "Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\""}));
-    EXPECT_EQ(printJobs().size(), 2);
+        QStringList(
+            {"Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\""}));
+    ASSERT_EQ(printJobs().size(), 3);
+    EXPECT_EQ(printJobs()[2], "-d Laser_2 " + dm().TempFolder() + "Notiz.pdf");
 
     // Without printers there is nothing to choose.
     QFile::remove(TestEnv::home() + "printers.txt");
@@ -604,7 +621,7 @@ TEST_F(DocumentCommandsTest, PrintingUsesTheChosenPrinterAndLeavesTheDefaultAlon
     dialogs.clear();
     commands().ActDocPrintExecute();
     EXPECT_EQ(dialogs.messages(), QStringList({"Es ist kein Drucker eingerichtet."}));
-    EXPECT_EQ(printJobs().size(), 2);
+    EXPECT_EQ(printJobs().size(), 3);
 
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "lpoptions.log")) << "the default printer was never changed";
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + ".cups/lpoptions"));
