@@ -23,6 +23,7 @@
 #include "mainwindow/ProjectNavigator.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/SendCommands.h"
 #include "mainwindow/ServiceCommands.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
@@ -125,8 +126,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_header = new THeaderPopup(*this, core);
     m_options = new TOptionsCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
-    m_commandUnits
-        = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options, m_service};
+    m_send = new TSendCommands(*this, core);
+    m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
+        m_service, m_send};
     createMenus();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
@@ -656,6 +658,8 @@ void TFormMain::createMenus()
         m_view->ActViewFullExpand->setVisible(true);
         m_view->ActViewFullCollapse->setVisible(true);
     });
+
+    m_send->InstallMenus(*document, *archive, *DokTablePopup);
 
     // The search button's popup.
     PopupBtnSearch = new QMenu(this);

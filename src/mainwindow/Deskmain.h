@@ -30,6 +30,7 @@ class TOptionsCommands;
 class TProjectNavigatorCommands;
 class TSearchCommands;
 class TSearchPanel;
+class TSendCommands;
 class TServiceCommands;
 class TViewCommands;
 class TVxTreeView;
@@ -61,6 +62,7 @@ public:
     THeaderPopup& headerPopup() const { return *m_header; }
     TOptionsCommands& optionsCommands() const { return *m_options; }
     TServiceCommands& serviceCommands() const { return *m_service; }
+    TSendCommands& sendCommands() const { return *m_send; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -154,6 +156,7 @@ private:
     THeaderPopup* m_header = nullptr;
     TOptionsCommands* m_options = nullptr;
     TServiceCommands* m_service = nullptr;
+    TSendCommands* m_send = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;
