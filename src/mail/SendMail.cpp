@@ -4,7 +4,6 @@
 #include "platform/Shell.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -32,6 +31,7 @@ QListWidget* list(const QString& hint, const char* name, QWidget* parent)
     list->setObjectName(QLatin1String(name));
     list->setToolTip(hint);
     list->setMinimumHeight(70);
+    list->setMaximumHeight(110);
     return list;
 }
 } // namespace

@@ -13,9 +13,11 @@
 #include "platform/Shell.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
+#include "platform/widgets/QtDialogs.h"
 #include "programcore/ProgramCore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -28,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QTreeView>
 
 #include <memory>
@@ -384,12 +387,21 @@ TEST_F(SendCommandsTest, TheSendToDialogAsItLooks)
 {
     if (qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR").isEmpty())
         GTEST_SKIP() << "only a picture";
-    QFileDialog dialog(nullptr, "Dokument senden an", TestEnv::home() + "docs");
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilters({"Textdokument (*.txt)", "Alle Dateien (*)"});
-    dialog.selectFile("Brief");
-    dialog.resize(640, 400);
-    dialog.show();
-    screenshot(dialog, "send-to-dialog.png");
+    doc("Brief.txt");
+    doc("Angebot.txt");
+    QtDialogs real;
+    Dialogs::FileRequest request;
+    request.title = "Dokument senden an";
+    request.folder = TestEnv::home() + "docs/";
+    request.fileName = "Brief";
+    request.defaultSuffix = "txt";
+    request.filters = {{"Textdokument (*.txt)", "*.txt"}, {"Alle Dateien (*.*)", "*"}};
+    QTimer::singleShot(300, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_TRUE(dialog);
+        dialog->resize(640, 400);
+        screenshot(*dialog, "send-to-dialog.png");
+        dialog->close();
+    });
+    EXPECT_FALSE(real.saveFileName(request));
 }
