@@ -21,6 +21,7 @@ shooters=(
     "options_widget_tests OptionsDialogTest.TheTreeShowsEveryPage*"
     "layoutcommands_tests LayoutCommandsTest.TheSearchFieldsAreDesigned*:LayoutCommandsTest.ThePropertiesDialogIsTheDesignSurface*"
     "noteeditor_widget_tests VxTextTest.TheEditorWithFormattedTextShowsItsCommands*"
+    "sendcommands_tests SendCommandsTest.TheMailGoesToTheMailProgram*:SendCommandsTest.ExportWrites*:SendCommandsTest.TheSendToDialog*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done

@@ -8,9 +8,12 @@
 #include "archive/DocumentRecords.h"
 #include "cli/RowWriter.h"
 #include "common/MacroText.h"
+#include "documents/ApplicationList.h"
 #include "documents/Document.h"
 #include "documents/Macros.h"
 #include "documents/Maintenance.h"
+#include "export/GridExport.h"
+#include "export/GridTables.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "infowindows/SysInfoPages.h"
@@ -58,7 +61,8 @@ Befehle:
   index ARCHIV --rebuild | --refresh | --stats | --words DOCID
   expand ARCHIV [--doc DOCID] TEXT
   api ARCHIV BEFEHL
-  export ARCHIV DATEI [--format xml|bin] [--where BEDINGUNG]
+  export ARCHIV DATEI [--format xml|bin|html|xmltable|xls|txt|csv-semicolon|csv-comma]
+         [--where BEDINGUNG]
   import-records ARCHIV DATEI
   maintain ARCHIV [--integrity] [--compact] [--refresh-index]
   note ARCHIV DOCID [--rtf] [--set-file DATEI]
@@ -544,22 +548,31 @@ private:
             throw UsageError{QStringLiteral("export braucht ein Archiv und eine Datei.")};
         const QString format
             = args.has(QStringLiteral("--format")) ? args.value(QStringLiteral("--format")) : QStringLiteral("xml");
-        static const QSet<QString> later{QStringLiteral("html"), QStringLiteral("xmltable"), QStringLiteral("xls"),
-            QStringLiteral("txt"), QStringLiteral("csv-semicolon"), QStringLiteral("csv-comma")};
-        if (later.contains(format)) {
-            say(QStringLiteral("Das Exportformat \"%1\" ist noch nicht verfügbar.").arg(format));
-            return kFailure;
-        }
-        if (format != QLatin1String("xml") && format != QLatin1String("bin"))
+        const std::optional<GridExport::Format> gridFormat = GridExport::formatNamed(format);
+        if (!gridFormat && format != QLatin1String("xml") && format != QLatin1String("bin"))
             throw UsageError{QStringLiteral("Unbekanntes Exportformat \"%1\".").arg(format)};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const QString where = args.value(QStringLiteral("--where"));
+        SqlRecordSet& records = m_dm->AdoQueryDoc;
+        if (gridFormat)
+            records.setUnidirectional(true); // the grid's formats read the rows once, in order
         if (!m_core->query().RunSelect(where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where))
             return kFailure;
+        if (records.isEmpty()) {
+            say(QCoreApplication::translate("SendCommands", "Die aktuelle Suche enthält keine Datensätze."));
+            return kFailure;
+        }
+        const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
         try {
-            m_core->maintenance().ExportRecords(
-                QFileInfo(args.positional[1]).absoluteFilePath(), format == QLatin1String("xml"));
+            if (gridFormat) {
+                const TDravonelApplicationList& types = m_core->applications();
+                GridExport::RecordSetTable table(
+                    records, m_core->fields(), [&types](const QString& key) { return types.CaptionOfKey(key); });
+                GridExport::writeFile(table, *gridFormat, file);
+            } else {
+                m_core->maintenance().ExportRecords(file, format == QLatin1String("xml"));
+            }
         } catch (const AbortError&) {
             return kFailure;
         } catch (const DxError& error) {

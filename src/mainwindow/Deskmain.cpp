@@ -26,6 +26,7 @@
 #include "mainwindow/ProjectNavigator.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/SendCommands.h"
 #include "mainwindow/ServiceCommands.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
@@ -132,8 +133,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_service = new TServiceCommands(*this, core);
     m_admin = new TAdminCommands(*this, core);
     m_layout = new TLayoutCommands(*this, core);
+    m_send = new TSendCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin, m_preferences, m_layout};
+        m_service, m_admin, m_preferences, m_layout, m_send};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -574,8 +576,10 @@ void TFormMain::createMenus()
     archive->addAction(a.ActFileDbClose);
     // The administration commands of the archive.
     const TAdminCommands& adm = *m_admin;
+    const TSendCommands& send = *m_send;
     archive->addSeparator();
-    archive->addAction(adm.ActFileDBInsertDemoData);
+    archive->addActions(
+        {send.ActFileDbImport, adm.ActFileDBInsertDemoData, send.ActFileDbExport, send.ActFileDbExportHtml});
     archive->addSeparator();
     archive->addActions(
         {m_options->ActFileDBFields, adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair});
@@ -597,6 +601,7 @@ void TFormMain::createMenus()
     document->addMenu(d.MDocOpenLastItems);
     document->addSeparator();
     document->addActions({d.ActDocPreview, d.ActDocPrint});
+    document->addMenu(send.PopupSendTo);
     document->addSeparator();
     document->addActions({dd.ActDocDelete, e.ActDocEditDB, d.ActDocApiShowPropDlg});
     PopupOpenDoc = new QMenu(this);
@@ -658,6 +663,7 @@ void TFormMain::createMenus()
     DokTablePopup->addMenu(documentNew);
     DokTablePopup->addActions({d.ActDocOpen, d.ActDocPreview});
     DokTablePopup->addSeparator();
+    DokTablePopup->addMenu(send.PopupSendTo);
     DokTablePopup->addActions({e.ActDocEditDB, d.ActDocApiShowPropDlg, v.ActViewGridEditing, dd.ActDocDelete});
     DokTablePopup->addSeparator();
     DokTablePopup->addActions(
@@ -672,6 +678,8 @@ void TFormMain::createMenus()
         m_view->ActViewFullExpand->setVisible(true);
         m_view->ActViewFullCollapse->setVisible(true);
     });
+
+    m_send->InstallBarButton();
 
     // The search button's popup.
     PopupBtnSearch = new QMenu(this);

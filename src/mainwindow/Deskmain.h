@@ -33,6 +33,7 @@ class TPreferencesCommands;
 class TProjectNavigatorCommands;
 class TSearchCommands;
 class TSearchPanel;
+class TSendCommands;
 class TServiceCommands;
 class TViewCommands;
 class TVxTreeView;
@@ -67,6 +68,7 @@ public:
     TServiceCommands& serviceCommands() const { return *m_service; }
     TAdminCommands& adminCommands() const { return *m_admin; }
     TLayoutCommands& layoutCommands() const { return *m_layout; }
+    TSendCommands& sendCommands() const { return *m_send; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -164,6 +166,7 @@ private:
     TServiceCommands* m_service = nullptr;
     TAdminCommands* m_admin = nullptr;
     TLayoutCommands* m_layout = nullptr;
+    TSendCommands* m_send = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;

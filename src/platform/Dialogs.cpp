@@ -63,7 +63,8 @@ QString Dialogs::nameFilterText(const FileFilter& filter)
 {
     static const QRegularExpression trailingPatterns(QStringLiteral("^(.*)\\(([^()]*)\\)\\s*$"));
     auto blankSeparated = [](const QString& patterns) {
-        return patterns.split(QRegularExpression(QStringLiteral("[;\\s]+")), Qt::SkipEmptyParts).join(QLatin1Char(' '));
+        return patterns.split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts)
+            .join(QLatin1Char(' '));
     };
     const QString caption = filter.caption.trimmed();
     const QRegularExpressionMatch match = trailingPatterns.match(caption);
@@ -75,6 +76,23 @@ QString Dialogs::nameFilterText(const FileFilter& filter)
     if (caption.isEmpty())
         return patterns;
     return caption + QLatin1String(" (") + patterns + QLatin1Char(')');
+}
+
+std::optional<Dialogs::SaveChoice> Dialogs::saveFile(const FileRequest& request)
+{
+    const std::optional<QString> path = saveFileName(request);
+    if (!path)
+        return std::nullopt;
+    return SaveChoice{*path, request.filterIndex};
+}
+
+QString Dialogs::filterSuffix(const FileFilter& filter)
+{
+    const QString first
+        = filter.pattern.split(QRegularExpression(QStringLiteral("[;,\\s]+")), Qt::SkipEmptyParts).value(0);
+    if (!first.startsWith(QLatin1String("*.")) || first.mid(2).contains(QLatin1Char('*')))
+        return {};
+    return first.mid(2);
 }
 
 QString Dialogs::withDefaultSuffix(const QString& path, const QString& suffix)
@@ -209,6 +227,18 @@ std::optional<QString> ScriptedDialogs::saveFileName(const FileRequest& request)
     if (!text)
         return std::nullopt;
     return withDefaultSuffix(*text, request.defaultSuffix);
+}
+
+std::optional<Dialogs::SaveChoice> ScriptedDialogs::saveFile(const FileRequest& request)
+{
+    const std::optional<QString> text = nextText(
+        {QStringLiteral("save"), Kind::Information, request.title, NoButton, 0, request.title, presetPath(request)});
+    if (!text)
+        return std::nullopt;
+    const int filter = m_filters.isEmpty() ? request.filterIndex : m_filters.takeFirst();
+    const QString suffix = filter >= 0 && filter < request.filters.size() ? filterSuffix(request.filters[filter])
+                                                                          : request.defaultSuffix;
+    return SaveChoice{withDefaultSuffix(*text, suffix), filter};
 }
 
 std::optional<QString> ScriptedDialogs::folder(const QString& title, const QString& startFolder)

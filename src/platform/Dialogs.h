@@ -43,6 +43,13 @@ public:
         QString defaultSuffix; // without the dot
         bool mustExist = false;
         bool confirmOverwrite = true;
+        int filterIndex = 0; // the filter offered first (save dialogs that answer their filter)
+    };
+    // What a save dialog chose: the file, and the position of its filter among the request's.
+    struct SaveChoice
+    {
+        QString path;
+        int filter = 0;
     };
     // What a print dialog chose.
     struct PrintChoice
@@ -64,6 +71,10 @@ public:
     virtual std::optional<QString> openFileName(const FileRequest& request) = 0;
     virtual std::optional<QStringList> openFileNames(const FileRequest& request) = 0;
     virtual std::optional<QString> saveFileName(const FileRequest& request) = 0;
+    // A save dialog that answers the filter chosen too; a name without an extension gets the one of
+    // that filter (its first pattern's) before the dialog asks about replacing the file. Without a
+    // dialog of its own it answers saveFileName's file with the filter offered first.
+    virtual std::optional<SaveChoice> saveFile(const FileRequest& request);
     virtual std::optional<QString> folder(const QString& title, const QString& startFolder) = 0;
     // Colours are exchanged as "#rrggbb"; fonts as Qt's font description (QFont::toString).
     virtual std::optional<QString> colour(const QString& current) = 0;
@@ -102,6 +113,8 @@ public:
     static QString nameFilterText(const FileFilter& filter);
     // The name with ".suffix" appended when its file name has no suffix (as save dialogs do).
     static QString withDefaultSuffix(const QString& path, const QString& suffix);
+    // The extension of a filter's first pattern without the dot ("" for "*" or "*.*").
+    static QString filterSuffix(const FileFilter& filter);
     // The folder and the preset name of a request as one path ("" without a name).
     static QString presetPath(const FileRequest& request);
 };
@@ -136,6 +149,8 @@ public:
     // The answer of the next input, file, folder, colour or font request; nullopt cancels it. For
     // openFileNames the text holds the names one per line.
     void queueText(std::optional<QString> text) { m_texts.append(text); }
+    // The filter the next saveFile chooses (its position); without one the filter offered first.
+    void queueFilter(int filter) { m_filters.append(filter); }
     // The check boxes of the deletion question, as the user leaves them ticked for the run; the
     // files only where they are offered, each file confirmed only with the files.
     void setDeleteChoices(bool deleteFiles, bool confirmEach)
@@ -154,6 +169,8 @@ public:
     std::optional<QString> openFileName(const FileRequest& request) override;
     std::optional<QStringList> openFileNames(const FileRequest& request) override;
     std::optional<QString> saveFileName(const FileRequest& request) override;
+    // Recorded as "save"; the name gets the chosen filter's extension when it has none.
+    std::optional<SaveChoice> saveFile(const FileRequest& request) override;
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QString> colour(const QString& current) override;
     std::optional<QString> font(const QString& current) override;
@@ -175,5 +192,6 @@ private:
     std::function<void(const QString&)> m_echo;
     QList<Button> m_buttons;
     QList<std::optional<QString>> m_texts;
+    QList<int> m_filters;
     QList<Asked> m_asked;
 };

@@ -73,6 +73,24 @@ QString fromWindows1252(const QByteArray& bytes)
     return text;
 }
 
+QByteArray toWindows1252(const QString& text, char replacement)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out[i] = char(c);
+            continue;
+        }
+        out[i] = replacement;
+        for (int k = 0; k < 32; ++k)
+            if (kHighControls[k] == c)
+                out[i] = char(0x80 + k);
+    }
+    return bytes;
+}
+
 bool hasUtf8Bom(const QByteArray& bytes)
 {
     return bytes.startsWith("\xEF\xBB\xBF");

@@ -12,6 +12,8 @@ bool isValidUtf8(const QByteArray& bytes);
 // Every byte maps to one character; the five bytes Windows-1252 leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) map to the control characters of the same value, so nothing is lost.
 QString fromWindows1252(const QByteArray& bytes);
+// The text in Windows-1252; a character it has no byte for becomes the replacement.
+QByteArray toWindows1252(const QString& text, char replacement = '?');
 // A leading UTF-8 byte order mark is dropped; the rest is read as UTF-8 when valid, else as
 // Windows-1252.
 QString decodeUtf8OrWindows1252(const QByteArray& bytes);

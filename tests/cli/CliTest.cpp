@@ -397,7 +397,6 @@ TEST_F(CliTest, ExportAndImportRecords)
     EXPECT_EQ(cli({"list", target, "--fields", fields, "--where", "DOCID > 1"}).out,
         lines[0] + "\n" + lines[1] + "\n" + lines[1] + "\n");
 
-    EXPECT_EQ(cli({"export", archive, TestEnv::home() + "x.html", "--format", "html"}).status, 1);
     EXPECT_EQ(cli({"export", archive, TestEnv::home() + "x", "--format", "doc"}).status, 2);
     TestEnv::writeFile("bad.xml", "<!DOCTYPE xml [<!ENTITY a 'b'>]><xml>&a;</xml>");
     const CliRun bad = cli({"import-records", target, TestEnv::home() + "bad.xml"});

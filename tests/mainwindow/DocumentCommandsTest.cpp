@@ -257,19 +257,19 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
     EXPECT_EQ(document->title(), "&Dokument");
     EXPECT_EQ(names(document),
         QStringList({"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview",
-            "ActDocPrint", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
+            "ActDocPrint", "PopupSendTo", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
     EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
     EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")),
         QStringList({"ActDocNewDefault", "ActDocNewCopy", "|", "ActDocExplorer"}));
     EXPECT_EQ(names(window->findChild<QMenu*>("PopupOpenDoc")),
         QStringList({"ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems"}));
     const QStringList popup = names(window->findChild<QMenu*>("DokTablePopup"));
-    EXPECT_EQ(popup.mid(0, 9),
-        QStringList({"MDocNew", "ActDocOpen", "ActDocPreview", "|", "ActDocEditDB", "ActDocApiShowPropDlg",
-            "ActViewGridEditing", "ActDocDelete", "|"}));
+    EXPECT_EQ(popup.mid(0, 10),
+        QStringList({"MDocNew", "ActDocOpen", "ActDocPreview", "|", "PopupSendTo", "ActDocEditDB",
+            "ActDocApiShowPropDlg", "ActViewGridEditing", "ActDocDelete", "|"}));
     auto* bar = window->findChild<QToolBar*>("dxBarDocument");
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->actions().size(), 4);
+    EXPECT_EQ(bar->actions().size(), 5); // the last one sends to
     EXPECT_EQ(bar->actions().mid(1, 2), QList<QAction*>({d.ActDocOpen, d.ActDocPreview}));
 
     // A picture of the menu where DOXAREL_SCREENSHOT_DIR asks for one.

@@ -136,7 +136,7 @@ std::optional<QString> QtDialogs::inputText(const QString& title, const QString&
     return dialog.textValue();
 }
 
-std::optional<QStringList> QtDialogs::runFileDialog(const FileRequest& request, FileMode mode)
+std::optional<QStringList> QtDialogs::runFileDialog(const FileRequest& request, FileMode mode, int* chosenFilter)
 {
     QFileDialog dialog(parentWidget(), request.title);
     const bool saving = mode == FileMode::Save;
@@ -162,9 +162,21 @@ std::optional<QStringList> QtDialogs::runFileDialog(const FileRequest& request, 
         dialog.setDirectory(request.folder);
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.fileName);
+    if (chosenFilter && request.filterIndex >= 0 && request.filterIndex < filters.size()) {
+        // The extension follows the filter, so the overwrite question sees the name that is written.
+        dialog.selectNameFilter(filters[request.filterIndex]);
+        dialog.setDefaultSuffix(filterSuffix(request.filters[request.filterIndex]));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& chosen) {
+            const qsizetype index = filters.indexOf(chosen);
+            if (index >= 0)
+                dialog.setDefaultSuffix(filterSuffix(request.filters[index]));
+        });
+    }
 
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
+    if (chosenFilter)
+        *chosenFilter = int(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));
     return dialog.selectedFiles();
 }
 
@@ -187,6 +199,17 @@ std::optional<QString> QtDialogs::saveFileName(const FileRequest& request)
     if (!files)
         return std::nullopt;
     return withDefaultSuffix(files->front(), request.defaultSuffix);
+}
+
+std::optional<Dialogs::SaveChoice> QtDialogs::saveFile(const FileRequest& request)
+{
+    int filter = request.filterIndex;
+    const std::optional<QStringList> files = runFileDialog(request, FileMode::Save, &filter);
+    if (!files)
+        return std::nullopt;
+    const QString suffix = filter >= 0 && filter < request.filters.size() ? filterSuffix(request.filters[filter])
+                                                                          : request.defaultSuffix;
+    return SaveChoice{withDefaultSuffix(files->front(), suffix), filter};
 }
 
 std::optional<QString> QtDialogs::folder(const QString& title, const QString& startFolder)

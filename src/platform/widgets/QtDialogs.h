@@ -31,6 +31,7 @@ public:
     std::optional<QString> openFileName(const FileRequest& request) override;
     std::optional<QStringList> openFileNames(const FileRequest& request) override;
     std::optional<QString> saveFileName(const FileRequest& request) override;
+    std::optional<SaveChoice> saveFile(const FileRequest& request) override;
     std::optional<QString> folder(const QString& title, const QString& startFolder) override;
     std::optional<QString> colour(const QString& current) override;
     std::optional<QString> font(const QString& current) override;
@@ -41,7 +42,8 @@ public:
 
 private:
     enum class FileMode { OpenOne, OpenMany, Save };
-    std::optional<QStringList> runFileDialog(const FileRequest& request, FileMode mode);
+    // With chosenFilter the dialog follows the filter chosen with its extension and answers it there.
+    std::optional<QStringList> runFileDialog(const FileRequest& request, FileMode mode, int* chosenFilter = nullptr);
     QWidget* parentWidget() const;
 
     QPointer<QWidget> m_parent;

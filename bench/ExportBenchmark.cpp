@@ -1,0 +1,174 @@
+// bench_export: how fast and how lean "doxarel-cli export" writes a large catalogue as CSV and as
+// HTML, measured against the sqlite3 shell printing the same columns as CSV in the same run.
+//
+// The benchmark makes the archive of bench_list (100,000 documents) in a temporary folder, asks
+// doxarel-cli which columns its export writes (the header of an XML table of one record), and runs
+// the baseline and both exports several times in turns. It reports the median wall clock time, the
+// peak resident memory and the ratios, and checks that the CSV file holds a header and one line
+// per document. Everything runs in a temporary home.
+
+#include "BenchSupport.h"
+
+#include "platform/Errors.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <optional>
+#include <vector>
+
+using namespace bench;
+
+namespace {
+constexpr int kDefaultRows = 100000;
+constexpr int kDefaultRuns = 3;
+constexpr double kCsvRatio = 2.0;
+constexpr double kHtmlRatio = 3.0;
+constexpr double kTargetPeakMb = 300.0;
+
+// The fields the export writes, read from the columns of an XML table.
+QStringList exportedFields(const QString& xmlTable)
+{
+    QFile file(xmlTable);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList fields;
+    static const QRegularExpression column(QStringLiteral("<column field=\"([^\"]+)\">"));
+    auto matches = column.globalMatch(QString::fromUtf8(file.readAll()));
+    while (matches.hasNext())
+        fields << matches.next().captured(1);
+    return fields;
+}
+
+// CSV records of a file: line breaks inside quoted fields do not count.
+qint64 csvRecords(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 records = 0;
+    bool quoted = false;
+    while (!file.atEnd()) {
+        const QByteArray chunk = file.read(1 << 20);
+        for (char c : chunk) {
+            if (c == '"')
+                quoted = !quoted;
+            else if (c == '\n' && !quoted)
+                ++records;
+        }
+    }
+    return records;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false});
+    if (!options) {
+        print(QStringLiteral("usage: bench_export [--rows N] [--runs N] [--keep]\n"));
+        return 2;
+    }
+    const QString programDir = programFolder();
+    const QString cli = programDir + QStringLiteral("/doxarel-cli");
+    const QString templatePath = programDir + QStringLiteral("/Default.mdb");
+    if (!QFileInfo(cli).isExecutable() || !QFileInfo::exists(templatePath)) {
+        print(QStringLiteral("bench_export: %1 or %2 is missing; build doxarel-cli first\n").arg(cli, templatePath));
+        return 1;
+    }
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        print(QStringLiteral("bench_export: sqlite3 was not found on PATH (sudo apt-get install sqlite3)\n"));
+        return 1;
+    }
+    const std::unique_ptr<QTemporaryDir> folder = makeWorkFolder(QStringLiteral("bench_export"), options->keep);
+    if (!folder)
+        return 1;
+    const QString work = folder->path();
+    const QString archive = work + QStringLiteral("/bench.dva");
+    const QString errorFile = work + QStringLiteral("/stderr.txt");
+    const QString config = work + QStringLiteral("/config");
+    print(QStringLiteral("Making %1 documents in %2 ...\n").arg(options->rows).arg(archive));
+    if (!makeArchiveInChild(templatePath, archive, options->rows))
+        return 1;
+
+    const auto exportCommand = [&](const QString& file, const QString& format, const QString& where = {}) {
+        QStringList command{cli, QStringLiteral("--config-dir"), config, QStringLiteral("export"), archive, file,
+            QStringLiteral("--format"), format};
+        if (!where.isEmpty())
+            command << QStringLiteral("--where") << where;
+        return command;
+    };
+    const QString columnsFile = work + QStringLiteral("/columns.xml");
+    if (!runChecked({QStringLiteral("columns"),
+                        exportCommand(columnsFile, QStringLiteral("xmltable"), QStringLiteral("DOCID = 1")), {}},
+            errorFile, false))
+        return 1;
+    const QStringList fields = exportedFields(columnsFile);
+    if (fields.isEmpty()) {
+        print(QStringLiteral("bench_export: the columns of the export could not be read\n"));
+        return 1;
+    }
+    print(QStringLiteral("Columns: %1\n\n").arg(fields.join(QStringLiteral(", "))));
+
+    const QString csvFile = work + QStringLiteral("/out.csv");
+    std::vector<Measure> measures{
+        {QStringLiteral("sqlite3 -csv"),
+            {sqlite3, QStringLiteral("-csv"), QStringLiteral("-header"), archive,
+                QStringLiteral("SELECT %1 FROM DOCUMENT").arg(fields.join(QLatin1Char(',')))},
+            {}},
+        {QStringLiteral("export csv"), exportCommand(csvFile, QStringLiteral("csv-semicolon")), {}},
+        {QStringLiteral("export html"), exportCommand(work + QStringLiteral("/out.htm"), QStringLiteral("html")), {}},
+    };
+    try {
+        for (const Measure& measure : measures)
+            if (!runChecked(measure, errorFile, false))
+                return 1;
+        for (int i = 0; i < options->runs; ++i)
+            for (Measure& measure : measures) {
+                const std::optional<Run> run = runChecked(measure, errorFile, false);
+                if (!run)
+                    return 1;
+                measure.runs.push_back(*run);
+            }
+    } catch (const DxError& error) {
+        print(QStringLiteral("bench_export: %1\n").arg(error.message()));
+        return 1;
+    }
+
+    print(QStringLiteral("%1 %2 %3 %4\n")
+              .arg(QStringLiteral("command"), -16)
+              .arg(QStringLiteral("median (s)"), 11)
+              .arg(QStringLiteral("best (s)"), 10)
+              .arg(QStringLiteral("peak (MB)"), 10));
+    for (const Measure& measure : measures)
+        print(QStringLiteral("%1 %2 %3 %4\n")
+                  .arg(measure.label, -16)
+                  .arg(measure.median(), 11, 'f', 3)
+                  .arg(measure.best(), 10, 'f', 3)
+                  .arg(measure.peakMb(), 10, 'f', 1));
+    const double baseline = measures[0].median();
+    const double csv = measures[1].median() / baseline;
+    const double html = measures[2].median() / baseline;
+    const double peak = std::max(measures[1].peakMb(), measures[2].peakMb());
+    const qint64 lines = csvRecords(csvFile);
+    print(QStringLiteral("\ntime ratio csv/sqlite3    %1   target <= %2   %3\n")
+              .arg(csv, 6, 'f', 2)
+              .arg(kCsvRatio, 0, 'f', 1)
+              .arg(verdict(csv <= kCsvRatio)));
+    print(QStringLiteral("time ratio html/sqlite3   %1   target <= %2   %3\n")
+              .arg(html, 6, 'f', 2)
+              .arg(kHtmlRatio, 0, 'f', 1)
+              .arg(verdict(html <= kHtmlRatio)));
+    print(QStringLiteral("peak memory export (MB)   %1   target < %2   %3\n")
+              .arg(peak, 6, 'f', 1)
+              .arg(kTargetPeakMb, 0, 'f', 0)
+              .arg(verdict(peak < kTargetPeakMb)));
+    print(QStringLiteral("csv records               %1   expected %2   %3\n")
+              .arg(lines)
+              .arg(options->rows + 1)
+              .arg(verdict(lines == options->rows + 1)));
+    return 0;
+}

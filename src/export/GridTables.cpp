@@ -1,0 +1,150 @@
+#include "export/GridTables.h"
+
+#include "archive/DocumentColumns.h"
+#include "archive/EditStyle.h"
+#include "mainwindow/DocumentGridModel.h"
+#include "platform/db/DateSerial.h"
+#include "platform/db/SqlRecordSet.h"
+#include "properties/DBFields.h"
+
+namespace GridExport {
+namespace {
+bool isNumberKind(FieldKind kind)
+{
+    return isIntegerKind(kind) || isFloatKind(kind);
+}
+
+void setNumber(Cell& cell, FieldKind kind, const QVariant& value)
+{
+    cell.isNumber = isNumberKind(kind) && !value.isNull();
+    if (cell.isNumber)
+        cell.number = value.toDouble();
+}
+} // namespace
+
+// --- the grid of the window -------------------------------------------------------------------
+
+GridModelTable::GridModelTable(const DocumentGridModel& model, const SqlRecordSet& records, QList<int> columns)
+    : m_model(model)
+    , m_records(records)
+    , m_columns(std::move(columns))
+{
+}
+
+QList<Column> GridModelTable::columns()
+{
+    QList<Column> result;
+    for (int column : std::as_const(m_columns))
+        result.append({m_model.caption(column),
+            m_model.headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString()});
+    return result;
+}
+
+void GridModelTable::rows(TableWriter& writer)
+{
+    std::vector<Cell> cells(size_t(m_columns.size()));
+    const std::vector<SqlField>& fields = m_records.fields();
+    const auto walk = [&](const auto& self, const QModelIndex& parent, int level) -> void {
+        const int count = m_model.rowCount(parent);
+        for (int row = 0; row < count; ++row) {
+            const QModelIndex index = m_model.index(row, 0, parent);
+            const int record = m_model.recordOf(index);
+            if (record < 0) {
+                writer.group(level, m_model.data(index, Qt::DisplayRole).toString());
+                self(self, index, level + 1);
+                continue;
+            }
+            for (size_t i = 0; i < cells.size(); ++i) {
+                const int column = m_columns[qsizetype(i)];
+                Cell& cell = cells[i];
+                cell.isNumber = false;
+                const GridColumnKind kind = m_model.column(column).kind;
+                switch (kind) {
+                case GridColumnKind::Picture:
+                case GridColumnKind::None: cell.text.clear(); break;
+                case GridColumnKind::CheckBox:
+                case GridColumnKind::Memo:
+                case GridColumnKind::Text:
+                case GridColumnKind::PickList:
+                    cell.text = m_model.cellText(record, column);
+                    if (size_t(column) < fields.size())
+                        setNumber(cell, fields[size_t(column)].kind, m_records.valueAt(record, column));
+                    break;
+                default: cell.text = m_model.data(index.siblingAtColumn(column), Qt::DisplayRole).toString(); break;
+                }
+            }
+            writer.row(cells);
+        }
+    };
+    walk(walk, QModelIndex(), 0);
+}
+
+// --- the records of a query -------------------------------------------------------------------
+
+RecordSetTable::RecordSetTable(SqlRecordSet& records, const TVxDBFields& definitions, TypeCaption typeCaption)
+    : m_records(records)
+    , m_typeCaption(std::move(typeCaption))
+{
+    const std::vector<SqlField>& fields = records.fields();
+    for (int i = 0; i < int(fields.size()); ++i) {
+        const SqlField& field = fields[size_t(i)];
+        const TVxDBField* definition = definitions.Find(field.name);
+        Show show = Show::Text;
+        if (definition) {
+            const int style = definition->EditStyle;
+            if (!definition->Visible || style == TVxEditStyle::FormattedMemo || style == TVxEditStyle::OleContainer
+                || style >= TVxEditStyle::kCount)
+                continue;
+            if (field.name.compare(DocColumn::ApplName, Qt::CaseInsensitive) == 0)
+                show = Show::Type;
+            else if (style == TVxEditStyle::Picture)
+                show = Show::Empty;
+            else if (style == TVxEditStyle::Date && isDateKind(field.kind))
+                show = Show::Date;
+            else if (style == TVxEditStyle::Time && isDateKind(field.kind))
+                show = Show::Time;
+        }
+        m_fields.append(i);
+        m_show.append(show);
+        m_columns.append({definitions.CaptionOf(field.name), field.name});
+    }
+}
+
+QList<Column> RecordSetTable::columns()
+{
+    return m_columns;
+}
+
+void RecordSetTable::rows(TableWriter& writer)
+{
+    std::vector<Cell> cells(size_t(m_fields.size()));
+    const std::vector<SqlField>& fields = m_records.fields();
+    for (; m_records.isActive() && !m_records.eof(); m_records.next()) {
+        for (qsizetype i = 0; i < m_fields.size(); ++i) {
+            const SqlField& field = fields[size_t(m_fields[i])];
+            const QVariant value = m_records.value(m_fields[i]);
+            Cell& cell = cells[size_t(i)];
+            cell.isNumber = false;
+            switch (m_show[i]) {
+            case Show::Empty: cell.text.clear(); break;
+            case Show::Type: cell.text = m_typeCaption ? m_typeCaption(value.toString()) : value.toString(); break;
+            case Show::Date:
+            case Show::Time:
+                if (!value.isNull() && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)) {
+                    cell.text = DateSerial::toDateTime(value.toDouble())
+                                    .toString(m_show[i] == Show::Date ? QStringLiteral("dd.MM.yyyy")
+                                                                      : QStringLiteral("HH:mm:ss"));
+                    break;
+                }
+                cell.text = SqlRecordSet::displayText(field, value);
+                break;
+            case Show::Text:
+                cell.text = SqlRecordSet::displayText(field, value);
+                setNumber(cell, field.kind, value);
+                break;
+            }
+        }
+        writer.row(cells);
+    }
+}
+} // namespace GridExport

@@ -1,0 +1,80 @@
+#include "CliRun.h"
+
+#include <QFileInfo>
+#include <QtEndian>
+
+namespace {
+class CliExportTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        archive = TestEnv::home() + "A.dva";
+        ASSERT_EQ(cli({"create", archive}).status, 0);
+        for (const QString& row : {QString("(1, '.txt', 'A;B', 'Zeile 1\nZeile 2')"),
+                 QString("(2, '.pdf', '<b>&', NULL)"), QString("(3, 'vxtext', 'Er sagte \"ja\"', NULL)")})
+            ASSERT_EQ(
+                cli({"sql", archive, "INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, NOTES) VALUES " + row}).status, 0);
+    }
+    CliRun cli(const QStringList& args) { return runCliForTest(args); }
+    QByteArray exported(const QString& format, const QString& name)
+    {
+        const QString file = TestEnv::home() + name;
+        const CliRun run = cli({"export", archive, file, "--format", format});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        return TestEnv::readFile(file);
+    }
+
+    QString archive;
+};
+} // namespace
+
+TEST_F(CliExportTest, CsvWritesAHeaderAndOneQuotedLinePerRecord)
+{
+    const QString csv = QString::fromUtf8(exported("csv-semicolon", "out.csv"));
+    ASSERT_TRUE(csv.endsWith("\r\n"));
+    const QStringList lines = csv.chopped(2).split("\r\n");
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("Schlüssel;")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("1;")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains(";\"A;B\";"));
+    EXPECT_TRUE(lines[1].endsWith(";\"Zeile 1\nZeile 2\""));
+    EXPECT_TRUE(lines[3].contains(";\"Er sagte \"\"ja\"\"\";"));
+    const QString comma = QString::fromUtf8(exported("csv-comma", "comma.csv"));
+    EXPECT_TRUE(comma.contains(",A;B,"));
+}
+
+TEST_F(CliExportTest, HtmlEscapesTheValues)
+{
+    const QByteArray html = exported("html", "out.htm");
+    EXPECT_TRUE(html.contains("<td>&lt;b&gt;&amp;</td>"));
+    EXPECT_FALSE(html.contains("<b>&"));
+    EXPECT_TRUE(exported("xmltable", "out.xml").contains("<cell>&lt;b&gt;&amp;</cell>"));
+    EXPECT_TRUE(exported("txt", "out.txt").contains("\tZeile 1\\nZeile 2\n"));
+}
+
+TEST_F(CliExportTest, XlsIsABiff4Worksheet)
+{
+    const QByteArray xls = exported("xls", "out.xls");
+    QList<quint16> types;
+    qsizetype at = 0;
+    while (at + 4 <= xls.size()) {
+        types << qFromLittleEndian<quint16>(xls.constData() + at);
+        at += 4 + qFromLittleEndian<quint16>(xls.constData() + at + 2);
+    }
+    EXPECT_EQ(at, xls.size());
+    ASSERT_GT(types.size(), 3);
+    EXPECT_EQ(types.front(), 0x0409);
+    EXPECT_EQ(types.back(), 0x000A);
+    EXPECT_TRUE(types.contains(0x0204));
+    EXPECT_TRUE(xls.contains("A;B"));
+}
+
+TEST_F(CliExportTest, AnEmptyResultWritesNoFile)
+{
+    const QString file = TestEnv::home() + "leer.csv";
+    const CliRun run = cli({"export", archive, file, "--format", "csv-comma", "--where", "DOCID = 99"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "Die aktuelle Suche enthält keine Datensätze.\n");
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
