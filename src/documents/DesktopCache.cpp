@@ -19,8 +19,8 @@ namespace {
 constexpr int kDefaultCheckInterval = 1000;
 
 // The variables that decide which folders are read.
-constexpr const char* kVariables[] = {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS",
-    "XDG_CURRENT_DESKTOP", "PATH"};
+constexpr const char* kVariables[]
+    = {"HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "XDG_CURRENT_DESKTOP", "PATH"};
 
 struct Texts
 {
@@ -87,16 +87,25 @@ private:
         m_environment.resize(std::size(kVariables));
         for (std::size_t i = 0; i < std::size(kVariables); ++i) {
             const char* value = std::getenv(kVariables[i]);
-            std::optional<std::string>& known = m_environment[i];
-            if (value ? known && *known == value : !known)
+            Variable& known = m_environment[i];
+            // setenv() stores a new text for a new value and never changes a stored one in place
+            if (value == known.seen)
                 continue;
-            known = value ? std::optional<std::string>(value) : std::nullopt;
+            known.seen = value;
+            if (value ? known.value && *known.value == value : !known.value)
+                continue;
+            known.value = value ? std::optional<std::string>(value) : std::nullopt;
             changed = true;
         }
         return changed;
     }
 
-    std::vector<std::optional<std::string>> m_environment;
+    struct Variable
+    {
+        const char* seen = nullptr; // the text getenv() gave last time
+        std::optional<std::string> value;
+    };
+    std::vector<Variable> m_environment;
     QElapsedTimer m_sinceCheck;
 };
 

@@ -210,19 +210,16 @@ void TRegApplicationInfo::Clear()
 
 bool TRegApplicationInfo::Load(const QString& extension)
 {
-    // The type of the extension is asked of the MIME database every time, so a type that the
-    // database learns is taken at once; what the desktop tells about it is kept.
-    const QString typeName = DesktopDatabase::mimeTypeNameForExtension(extension);
-    if (typeName.isEmpty())
-        return Load(extension, *DesktopDatabase::currentApplications(), *DesktopDatabase::currentIcons());
+    // Everything it is made of comes from the desktop's cache: kept until the cache reads anew.
     const quint64 generation = DesktopDatabase::cacheGeneration();
-    const QString key = QStringLiteral("%1\n%2\n%3").arg(extension, typeName).arg(int(m_convEnvironment));
+    const QString key = (m_convEnvironment ? QStringLiteral("1") : QStringLiteral("0")) + extension;
     if (std::optional<TRegApplicationInfo> loaded = loadedTypes().find(key, generation)) {
         *this = std::move(*loaded);
         return Registered;
     }
     Load(extension, *DesktopDatabase::currentApplications(), *DesktopDatabase::currentIcons());
-    loadedTypes().keep(key, generation, *this);
+    if (Registered) // an extension that the MIME database does not know is asked again next time
+        loadedTypes().keep(key, generation, *this);
     return Registered;
 }
 
