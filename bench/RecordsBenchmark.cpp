@@ -1,6 +1,9 @@
 // bench_records: how fast new catalogue entries are saved through the record rules (key from the
-// counter, owner, document number, choice lists; no full-text index), measured against plain
-// single-row INSERT statements, each in its own transaction, in the same run.
+// counter, owner, document number, choice lists, the file of a file document, what the desktop
+// knows about its type; no full-text index), measured against plain single-row INSERT statements,
+// each in its own transaction, in the same run. The desktop is one as users have it: the
+// system's MIME database and icon themes (scripts/bench-desktop-setup.sh installs Adwaita) and
+// a folder of generated desktop entries in front of the system's.
 
 #include "archive/DocumentRecords.h"
 #include "platform/Dialogs.h"
@@ -9,15 +12,95 @@
 #include "programcore/ProgramCore.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <cstdio>
+#include <cstring>
+
+#include <sys/resource.h>
 
 namespace {
-constexpr int kRecords = 10000;
+constexpr int kDefaultRecords = 10000;
+constexpr int kDesktopEntries = 500;
 constexpr double kTargetRatio = 3.0;
+int g_records = kDefaultRecords;
+
+// Wall clock and processor time (user and system) of one step.
+struct Times
+{
+    double seconds = 0;
+    double cpuSeconds = 0;
+};
+
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+class Stopwatch
+{
+public:
+    Stopwatch()
+        : m_cpu(cpuSeconds())
+    {
+        m_timer.start();
+    }
+    Times elapsed() const { return {double(m_timer.nsecsElapsed()) / 1e9, cpuSeconds() - m_cpu}; }
+
+private:
+    QElapsedTimer m_timer;
+    double m_cpu;
+};
+
+bool writeFile(const QString& path, const QByteArray& contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+}
+
+// A desktop as users have it: many programs, a few of them for the types the documents have, and a
+// mimeapps.list of the user. The entries go into a data folder of their own in front of the system's.
+bool makeDesktop(const QString& dataFolder, const QString& configFolder)
+{
+    static const char* types[] = {"application/pdf", "application/msword", "text/plain", "application/vnd.ms-excel",
+        "image/png", "text/html", "application/zip", "audio/mpeg", "video/mp4", "application/xml"};
+    for (int i = 0; i < kDesktopEntries; ++i) {
+        const QByteArray number = QByteArray::number(i);
+        QByteArray entry = "[Desktop Entry]\nType=Application\nName=Programm " + number + "\nName[de]=Programm "
+            + number + "\nComment=A generated program\nExec=/usr/bin/true --program " + number
+            + " %F\nIcon=application-x-executable\nCategories=Office;\n";
+        if (i % 5 == 0)
+            entry += QByteArray("MimeType=") + types[i % 10] + ";" + types[(i / 10) % 10] + ";\n";
+        if (i % 7 == 0)
+            entry += "Actions=new-window;\n\n[Desktop Action new-window]\nName=Neues Fenster\nExec=/usr/bin/true "
+                     "--window\n";
+        if (!writeFile(dataFolder + QStringLiteral("/applications/bench-program-%1.desktop").arg(i), entry))
+            return false;
+    }
+    return writeFile(configFolder + QStringLiteral("/mimeapps.list"),
+        "[Default Applications]\ntext/plain=bench-program-20.desktop\napplication/pdf=bench-program-0.desktop\n");
+}
+
+int filesBelow(const QString& folder)
+{
+    int count = 0;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++count;
+    }
+    return count;
+}
 
 struct Values
 {
@@ -38,15 +121,14 @@ Values valuesFor(int i)
         QLatin1String(categories[i % 5]), QString::fromUtf8(states[i % 3])};
 }
 
-double plainInserts(const QString& path)
+Times plainInserts(const QString& path)
 {
     SqlConnection db;
     db.open(path);
     auto insert = db.prepare(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, DOCNO, NAME, PROJECT, CATEGORY, "
                                             "STATE, USERNAME, FILENAME, FAVORITE) VALUES (?,?,?,?,?,?,?,?,?,?)"));
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kRecords; ++i) {
+    const Stopwatch watch;
+    for (int i = 0; i < g_records; ++i) {
         const Values v = valuesFor(i);
         SqlTransaction transaction(db);
         insert->reset();
@@ -57,10 +139,30 @@ double plainInserts(const QString& path)
         insert->step();
         transaction.commit();
     }
-    return timer.elapsed() / 1000.0;
+    return watch.elapsed();
 }
 
-double throughRecordRules(const QString& path, const QString& settingsFolder)
+// The empty files of the file documents alone, made as the record rules make them: the folder made
+// when needed, a name that is not taken, the file created new.
+Times plainFiles(const QString& folder)
+{
+    const Stopwatch watch;
+    for (int i = 0; i < g_records; ++i) {
+        const Values v = valuesFor(i);
+        if (!v.type.startsWith(QLatin1Char('.')))
+            continue;
+        QString subfolder = v.project;
+        subfolder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        const QString path = folder + subfolder + QLatin1Char('/') + v.name + v.type;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (QFileInfo::exists(path) || !file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw DxError(QStringLiteral("cannot make %1").arg(path));
+    }
+    return watch.elapsed();
+}
+
+Times throughRecordRules(const QString& path, const QString& settingsFolder)
 {
     ScriptedDialogs dialogs;
     ProgramCore core(
@@ -69,9 +171,8 @@ double throughRecordRules(const QString& path, const QString& settingsFolder)
     core.dm().Settings.Cfg.FtiCreateMode = 0;
     core.openArchive(path);
     SqlRecordSet& records = core.dm().AdoQueryDoc;
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < kRecords; ++i) {
+    const Stopwatch watch;
+    for (int i = 0; i < g_records; ++i) {
         const Values v = valuesFor(i);
         records.append();
         records.setText(QStringLiteral("APPLNAME"), v.type);
@@ -81,20 +182,52 @@ double throughRecordRules(const QString& path, const QString& settingsFolder)
         records.setText(QStringLiteral("STATE"), v.state);
         records.post();
     }
-    const double seconds = timer.elapsed() / 1000.0;
-    if (core.dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toInt() != kRecords)
+    const Times times = watch.elapsed();
+    if (core.dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toInt() != g_records)
         throw DxError(QStringLiteral("not every record was saved"));
-    return seconds;
+    return times;
+}
+
+int fileDocuments()
+{
+    int count = 0;
+    for (int i = 0; i < g_records; ++i)
+        count += valuesFor(i).type.startsWith(QLatin1Char('.')) ? 1 : 0;
+    return count;
 }
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            g_records = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "usage: bench_records [--records N]\n");
+            return 1;
+        }
+    }
     QTemporaryDir work;
     const QString folder = work.path() + QLatin1Char('/');
+    const QByteArray systemData
+        = qgetenv("XDG_DATA_DIRS").isEmpty() ? QByteArray("/usr/local/share:/usr/share") : qgetenv("XDG_DATA_DIRS");
     qputenv("HOME", folder.toLocal8Bit());
     qputenv("XDG_DATA_HOME", (folder + QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (folder + QStringLiteral("config")).toLocal8Bit());
+    qputenv("XDG_DATA_DIRS", (folder + QStringLiteral("desktop:")).toLocal8Bit() + systemData);
+    qputenv("XDG_DOCUMENTS_DIR", (folder + QStringLiteral("Dokumente")).toLocal8Bit());
+    if (!makeDesktop(folder + QStringLiteral("desktop"), folder + QStringLiteral("config"))) {
+        std::fprintf(stderr, "cannot write the desktop entries below %s\n", qPrintable(folder));
+        return 1;
+    }
+    // What the desktop's files hold is read again while they are younger than two seconds (a
+    // change within the same clock tick could be missed): users' files are older than that.
+    QThread::sleep(2);
+    bool themeInstalled = false;
+    for (const QByteArray& data : systemData.split(':'))
+        themeInstalled
+            = themeInstalled || QFileInfo::exists(QString::fromLocal8Bit(data) + "/icons/Adwaita/index.theme");
     const QString templ = QStringLiteral(DOXAREL_PROGRAM_DIR "/Default.mdb");
     const QString plain = folder + QStringLiteral("plain.dva");
     const QString rules = folder + QStringLiteral("rules.dva");
@@ -103,12 +236,26 @@ int main(int argc, char** argv)
         return 1;
     }
     try {
-        std::printf("Saving %d documents, one transaction each\n\n", kRecords);
-        const double baseline = plainInserts(plain);
-        const double ruled = throughRecordRules(rules, folder + QStringLiteral("settings/"));
-        const double ratio = ruled / baseline;
-        std::printf("%-32s %8.3f s\n", "plain INSERT statements", baseline);
-        std::printf("%-32s %8.3f s\n", "through the record rules", ruled);
+        std::printf(
+            "Saving %d documents, one transaction each; %d of them file documents\n", g_records, fileDocuments());
+        std::printf("Desktop: %d generated desktop entries before %s; icon theme Adwaita %s\n\n", kDesktopEntries,
+            systemData.constData(), themeInstalled ? "installed" : "MISSING (run scripts/bench-desktop-setup.sh)");
+        const Times baseline = plainInserts(plain);
+        const Times files = plainFiles(folder + QStringLiteral("files/"));
+        const Times ruled = throughRecordRules(rules, folder + QStringLiteral("settings/"));
+        const int made = filesBelow(folder + QStringLiteral("Dokumente"));
+        if (made != fileDocuments())
+            throw DxError(QStringLiteral("%1 document files made instead of %2").arg(made).arg(fileDocuments()));
+        const double ratio = ruled.seconds / baseline.seconds;
+        std::printf("%-36s %8s %10s\n", "", "wall (s)", "cpu (s)");
+        std::printf("%-36s %8.3f %10.3f\n", "plain INSERT statements", baseline.seconds, baseline.cpuSeconds);
+        std::printf("%-36s %8.3f %10.3f\n", "the empty files alone (information)", files.seconds, files.cpuSeconds);
+        std::printf("%-36s %8.3f %10.3f\n", "through the record rules", ruled.seconds, ruled.cpuSeconds);
+        std::printf("\nper document: plain INSERT %.1f us, file %.1f us, record rules %.1f us\n",
+            baseline.seconds * 1e6 / g_records, files.seconds * 1e6 / std::max(1, fileDocuments()),
+            ruled.seconds * 1e6 / g_records);
+        std::printf("processor time ratio record rules/plain %6.2f (information)\n",
+            ruled.cpuSeconds / std::max(1e-9, baseline.cpuSeconds));
         std::printf("\ntime ratio record rules/plain   %6.2f   target <= %.1f   %s\n", ratio, kTargetRatio,
             ratio <= kTargetRatio ? "PASS" : "FAIL");
     } catch (const DxError& error) {

@@ -15,6 +15,8 @@ packages=(
     poppler-utils antiword catdoc xdg-utils libfile-mimeinfo-perl cups-client sane-utils
     # fonts for rendering windows headless
     fonts-dejavu-core
+    # a desktop as users have it, for the benchmarks (scripts/bench-desktop-setup.sh)
+    adwaita-icon-theme shared-mime-info
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #include "documents/ApplicationList.h"
 
 #include "common/Helpers.h"
+#include "documents/DesktopCache.h"
 #include "documents/DesktopDatabase.h"
 #include "documents/RegApplList.h"
 #include "platform/Errors.h"
@@ -377,20 +378,18 @@ QImage TDravonelApplicationList::iconImage(const QString& iconSource, const QStr
         if (!ok)
             index = 1;
     }
-    if (!m_icons)
-        m_icons = std::make_unique<DesktopDatabase::Icons>();
+    const std::shared_ptr<const DesktopDatabase::Icons> icons = DesktopDatabase::currentIcons();
     // An icon file, else a theme icon of that name.
-    QImage image = m_icons->load(file.trimmed(), index, kImageSize);
+    QImage image = icons->load(file.trimmed(), index, kImageSize);
     if (!image.isNull() || applicationPath.isEmpty())
         return image;
     // The program's own icon: an image file itself, else the icon of its desktop entry.
     image = DesktopDatabase::Icons::loadFile(applicationPath, 0, kImageSize);
     if (!image.isNull())
         return image;
-    if (!m_applications)
-        m_applications = std::make_unique<DesktopDatabase::Applications>();
-    if (const DesktopDatabase::DesktopEntry* program = m_applications->byProgram(applicationPath))
-        image = m_icons->load(program->icon, 0, kImageSize);
+    const std::shared_ptr<const DesktopDatabase::Applications> applications = DesktopDatabase::currentApplications();
+    if (const DesktopDatabase::DesktopEntry* program = applications->byProgram(applicationPath))
+        image = icons->load(program->icon, 0, kImageSize);
     return image;
 }
 

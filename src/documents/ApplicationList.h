@@ -139,8 +139,6 @@ private:
     QList<TApplicationListClient*> m_clients;
     bool m_updating = false;
     bool m_changePending = false;
-    std::unique_ptr<DesktopDatabase::Applications> m_applications; // read on first need
-    std::unique_ptr<DesktopDatabase::Icons> m_icons;
 };
 
 // The built-in images of the document types ("ApplIcoEmpty", "ApplIcoNote", "ApplIcoWeb",

@@ -1,5 +1,6 @@
 #include "documents/DesktopDatabase.h"
 
+#include "documents/DesktopCache.h"
 #include "platform/IniFile.h"
 #include "platform/SpecialFolders.h"
 #include "platform/TextCodec.h"
@@ -90,12 +91,11 @@ QStringList currentDesktops()
 }
 } // namespace
 
-QString mimeComment(const QMimeType& type, const QString& language)
+namespace {
+// The comment of the type's XML file in the language, else its comment without a language; empty
+// when the file has neither.
+QString readMimeComment(const QString& file, const QString& language)
 {
-    if (!type.isValid())
-        return {};
-    const QString file
-        = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("mime/%1.xml").arg(type.name()));
     if (!file.isEmpty()) {
         QFile xml(file);
         if (xml.open(QIODevice::ReadOnly)) {
@@ -121,13 +121,34 @@ QString mimeComment(const QMimeType& type, const QString& language)
                 return comments.value(QString());
         }
     }
-    return type.comment();
+    return {};
+}
+} // namespace
+
+QString mimeComment(const QMimeType& type, const QString& language)
+{
+    if (!type.isValid())
+        return {};
+    const QString name = type.name();
+    const QStringList kept
+        = cachedTexts(QStringLiteral("comment\n%1\n%2").arg(name, language), [&](FileStamps& stamps) -> QStringList {
+              const QString relative = QStringLiteral("/mime/%1.xml").arg(name);
+              for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+                  stamps.add(folder + relative); // a file that appears in a folder read earlier is seen too
+              return {readMimeComment(
+                  QStandardPaths::locate(QStandardPaths::GenericDataLocation, relative.mid(1)), language)};
+          });
+    const QString comment = kept.value(0);
+    return comment.isEmpty() ? type.comment() : comment;
 }
 
-QMimeType mimeTypeForExtension(const QString& extension)
+namespace {
+// Qt's MIME database looks at its files at most every five seconds: a type read within this
+// time after a change of the files may still be the old one and is read again.
+constexpr int kMimeDatabaseRecheck = 6000;
+
+QMimeType readMimeTypeForExtension(const QString& extension)
 {
-    if (extension.size() < 2 || !extension.startsWith(QLatin1Char('.')) || extension.contains(QLatin1Char('/')))
-        return {};
     const QMimeDatabase db;
     const QString name = QStringLiteral("x") + extension;
     const QList<QMimeType> candidates = db.mimeTypesForFileName(name);
@@ -135,6 +156,32 @@ QMimeType mimeTypeForExtension(const QString& extension)
         return {};
     const QMimeType best = db.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     return best.isValid() && !best.isDefault() ? best : candidates.first();
+}
+
+bool isExtension(const QString& extension)
+{
+    return extension.size() >= 2 && extension.startsWith(QLatin1Char('.')) && !extension.contains(QLatin1Char('/'));
+}
+} // namespace
+
+QString mimeTypeNameForExtension(const QString& extension)
+{
+    if (!isExtension(extension))
+        return {};
+    return cachedTexts(QStringLiteral("type\n") + extension, [&](FileStamps& stamps) -> QStringList {
+        stamps.setRacyWindow(kMimeDatabaseRecheck);
+        for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            for (const char* part : {"/mime", "/mime/mime.cache", "/mime/packages"})
+                stamps.add(folder + QLatin1String(part));
+        }
+        return {readMimeTypeForExtension(extension).name()};
+    }).value(0);
+}
+
+QMimeType mimeTypeForExtension(const QString& extension)
+{
+    const QString name = mimeTypeNameForExtension(extension);
+    return name.isEmpty() ? QMimeType() : QMimeDatabase().mimeTypeForName(name);
 }
 
 QStringList knownExtensions()
@@ -223,12 +270,11 @@ QString DesktopEntry::parameters() const
     return joinCommand(words);
 }
 
-DesktopEntry readDesktopEntry(const QString& path, const QString& language)
+namespace {
+// The groups of a file in the desktop entry format (desktop entries, icon theme indexes): group ->
+// key -> value, the first of a repeated key counting; localised keys keep their [lang] suffix.
+QHash<QString, QHash<QString, QString>> readGroups(const QString& text)
 {
-    DesktopEntry entry;
-    entry.path = path;
-    const QString text = readText(path);
-    // group -> key -> value; localised keys are kept with their [lang] suffix
     QHash<QString, QHash<QString, QString>> groups;
     QString group;
     for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
@@ -246,6 +292,15 @@ DesktopEntry readDesktopEntry(const QString& path, const QString& language)
         if (!groups[group].contains(key))
             groups[group].insert(key, line.mid(equals + 1).trimmed());
     }
+    return groups;
+}
+} // namespace
+
+DesktopEntry readDesktopEntry(const QString& path, const QString& language)
+{
+    DesktopEntry entry;
+    entry.path = path;
+    const QHash<QString, QHash<QString, QString>> groups = readGroups(readText(path));
     const auto main = groups.constFind(QStringLiteral("Desktop Entry"));
     if (main == groups.constEnd())
         return entry;
@@ -285,6 +340,11 @@ Applications::Applications()
 {
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
         const QString base = QDir(folder).absolutePath() + QLatin1Char('/');
+        // Every folder is stamped before it is listed, every file before it is read.
+        m_stamps.add(base);
+        QDirIterator folders(base, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (folders.hasNext())
+            m_stamps.add(folders.next());
         QDirIterator it(base, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
         QStringList files;
         while (it.hasNext())
@@ -295,10 +355,24 @@ Applications::Applications()
             id.replace(QLatin1Char('/'), QLatin1Char('-'));
             if (m_entries.count(id))
                 continue; // the folder read first wins
+            m_stamps.add(file);
             DesktopEntry entry = readDesktopEntry(file);
             entry.id = id;
             m_entries.emplace(id, std::move(entry));
             m_order.append(id);
+        }
+    }
+    // TryExec programs are looked for on the PATH: a program installed there is seen too.
+    for (const QString& folder : qEnvironmentVariable("PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        m_stamps.add(folder);
+    for (const QString& id : std::as_const(m_order)) {
+        const DesktopEntry& entry = m_entries.at(id);
+        if (usable(entry))
+            m_usable.insert(id);
+        for (const QString& type : entry.mimeTypes) {
+            QStringList& ids = m_byType[type.toLower()];
+            if (!ids.contains(id))
+                ids.append(id);
         }
     }
 
@@ -315,8 +389,10 @@ Applications::Applications()
         addFolder(folder);
     for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
         listFiles.append(folder + QStringLiteral("/defaults.list"));
-    for (const QString& file : listFiles)
+    for (const QString& file : listFiles) {
+        m_stamps.add(file);
         readMimeApps(file);
+    }
 }
 
 void Applications::readMimeApps(const QString& path)
@@ -354,8 +430,10 @@ bool Applications::usable(const DesktopEntry& entry) const
 
 const DesktopEntry* Applications::byId(const QString& id) const
 {
+    if (!m_usable.contains(id))
+        return nullptr;
     const auto it = m_entries.find(id);
-    return it == m_entries.end() || !usable(it->second) ? nullptr : &it->second;
+    return it == m_entries.end() ? nullptr : &it->second;
 }
 
 QStringList Applications::associated(const QString& mimeType) const
@@ -373,15 +451,8 @@ QStringList Applications::associated(const QString& mimeType) const
     }
     for (const QString& id : m_added.value(type))
         take(id);
-    for (const QString& id : m_order) {
-        const DesktopEntry& entry = m_entries.at(id);
-        for (const QString& listed : entry.mimeTypes) {
-            if (listed.compare(type, Qt::CaseInsensitive) == 0) {
-                take(id);
-                break;
-            }
-        }
-    }
+    for (const QString& id : m_byType.value(type))
+        take(id);
     return ids;
 }
 
@@ -420,7 +491,7 @@ const DesktopEntry* Applications::byProgram(const QString& program) const
     const DesktopEntry* sameName = nullptr;
     for (const QString& id : m_order) {
         const DesktopEntry& entry = m_entries.at(id);
-        if (!usable(entry))
+        if (!m_usable.contains(id))
             continue;
         const QString own = entry.program();
         if (own == wanted)
@@ -450,6 +521,12 @@ Icons::Icons(QStringList themes)
         m_baseFolders.append(folder + QStringLiteral("/icons"));
 }
 
+bool Icons::changed() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_stamps.changed();
+}
+
 const Icons::Theme* Icons::theme(const QString& name) const
 {
     const auto cached = m_cache.find(name);
@@ -458,29 +535,34 @@ const Icons::Theme* Icons::theme(const QString& name) const
     std::unique_ptr<Theme> theme;
     for (const QString& base : m_baseFolders) {
         const QString folder = base + QLatin1Char('/') + name;
+        m_stamps.add(folder); // a theme installed later is seen too
         if (!QFileInfo(folder).isDir())
             continue;
         if (!theme)
             theme = std::make_unique<Theme>();
         theme->folders.append(folder);
-        if (!theme->directories.empty() || !QFileInfo::exists(folder + QStringLiteral("/index.theme")))
+        const QString indexFile = folder + QStringLiteral("/index.theme");
+        if (!theme->directories.empty())
             continue;
-        IniFile index;
-        index.parse(readText(folder + QStringLiteral("/index.theme")));
-        const QString main = QStringLiteral("Icon Theme");
-        theme->inherits = index.value(main, QStringLiteral("Inherits")).split(QLatin1Char(','), Qt::SkipEmptyParts);
-        for (const QString& path : index.value(main, QStringLiteral("Directories")).split(QLatin1Char(','))) {
+        m_stamps.add(indexFile);
+        if (!QFileInfo::exists(indexFile))
+            continue;
+        const QHash<QString, QHash<QString, QString>> index = readGroups(readText(indexFile));
+        const QHash<QString, QString> main = index.value(QStringLiteral("Icon Theme"));
+        theme->inherits = main.value(QStringLiteral("Inherits")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        for (const QString& path : main.value(QStringLiteral("Directories")).split(QLatin1Char(','))) {
             if (path.trimmed().isEmpty())
                 continue;
             Directory directory;
             directory.path = path.trimmed();
-            directory.size = index.value(directory.path, QStringLiteral("Size")).toInt();
-            directory.minSize = index.value(directory.path, QStringLiteral("MinSize")).toInt();
-            directory.maxSize = index.value(directory.path, QStringLiteral("MaxSize")).toInt();
+            const QHash<QString, QString> values = index.value(directory.path);
+            directory.size = values.value(QStringLiteral("Size")).toInt();
+            directory.minSize = values.value(QStringLiteral("MinSize")).toInt();
+            directory.maxSize = values.value(QStringLiteral("MaxSize")).toInt();
             bool ok = false;
-            const int threshold = index.value(directory.path, QStringLiteral("Threshold")).toInt(&ok);
+            const int threshold = values.value(QStringLiteral("Threshold")).toInt(&ok);
             directory.threshold = ok ? threshold : 2;
-            const QString type = index.value(directory.path, QStringLiteral("Type"), QStringLiteral("Threshold"));
+            const QString type = values.value(QStringLiteral("Type"), QStringLiteral("Threshold"));
             directory.type = type == QLatin1String("Fixed") ? Directory::Fixed
                 : type == QLatin1String("Scalable")         ? Directory::Scalable
                                                             : Directory::Threshold;
@@ -569,6 +651,7 @@ bool Icons::folderHas(const QString& folder, const QString& file) const
 {
     auto it = m_listings.find(folder);
     if (it == m_listings.end()) {
+        m_stamps.add(folder);
         const QStringList names = QDir(folder).entryList(QDir::Files);
         it = m_listings.insert(folder, QSet<QString>(names.begin(), names.end()));
     }
@@ -581,30 +664,61 @@ QString Icons::findIcon(const QString& name, int size) const
         return {};
     if (name.contains(QLatin1Char('/')))
         return QFileInfo(name).isFile() ? name : QString();
+    QMutexLocker lock(&m_mutex);
+    return findIconLocked(name, size);
+}
+
+QString Icons::findIconLocked(const QString& name, int size) const
+{
+    const QString key = QString::number(size) + QLatin1Char('/') + name;
+    const auto known = m_found.constFind(key);
+    if (known != m_found.constEnd())
+        return *known;
+    QString found;
     QStringList visited;
     for (const QString& themeName : m_themes) {
-        const QString found = findInTheme(themeName, name, size, visited);
+        found = findInTheme(themeName, name, size, visited);
         if (!found.isEmpty())
-            return found;
+            break;
     }
-    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
-        for (const QString& suffix : iconSuffixes()) {
-            const QString file = folder + QStringLiteral("/pixmaps/") + name + QLatin1Char('.') + suffix;
-            if (QFileInfo(file).isFile())
-                return file;
+    if (found.isEmpty()) {
+        const QStringList suffixes = iconSuffixes();
+        for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString pixmaps = folder + QStringLiteral("/pixmaps");
+            for (const QString& suffix : suffixes) {
+                const QString file = name + QLatin1Char('.') + suffix;
+                if (found.isEmpty() && folderHas(pixmaps, file))
+                    found = pixmaps + QLatin1Char('/') + file;
+            }
         }
     }
-    return {};
+    m_found.insert(key, found);
+    return found;
 }
 
 QImage Icons::load(const QString& fileOrName, int index, int size) const
 {
     if (fileOrName.isEmpty())
         return {};
-    if (QFileInfo(fileOrName).isFile())
-        return loadFile(fileOrName, index, size);
-    const QString file = findIcon(fileOrName, size);
-    return file.isEmpty() ? QImage() : loadFile(file, 0, size);
+    QMutexLocker lock(&m_mutex);
+    const QString key = QStringLiteral("%1/%2/").arg(index).arg(size) + fileOrName;
+    const auto known = m_images.constFind(key);
+    if (known != m_images.constEnd())
+        return *known;
+    QImage image;
+    if (fileOrName.contains(QLatin1Char('/')))
+        m_stamps.add(fileOrName); // an icon file that appears or changes later is read again
+    if (QFileInfo(fileOrName).isFile()) {
+        image = loadFile(fileOrName, index, size);
+    } else {
+        const QString file = findIconLocked(fileOrName, size);
+        if (!file.isEmpty()) {
+            m_stamps.add(file);
+            image = loadFile(file, 0, size);
+        }
+    }
+    m_images.insert(key, image);
+    return image;
 }
 
 QImage Icons::loadFile(const QString& file, int index, int size)
@@ -639,12 +753,21 @@ QString templateFor(const QString& extension)
 {
     if (extension.size() < 2)
         return {};
-    const QDir folder(SpecialFolders::templates());
-    const QFileInfoList files = folder.entryInfoList(QDir::Files | QDir::Readable, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& file : files) {
-        const QString name = file.fileName();
-        if (name.size() > extension.size() && name.endsWith(extension, Qt::CaseInsensitive))
-            return file.absoluteFilePath();
+    const QString folder = SpecialFolders::templates();
+    const QStringList files
+        = cachedTexts(QStringLiteral("templates\n") + folder, [&](FileStamps& stamps) -> QStringList {
+              stamps.add(folder);
+              QStringList paths;
+              const QFileInfoList infos = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+              for (const QFileInfo& info : infos)
+                  paths.append(info.absoluteFilePath());
+              return paths;
+          });
+    for (const QString& file : files) {
+        const qsizetype nameSize = file.size() - file.lastIndexOf(QLatin1Char('/')) - 1;
+        if (nameSize > extension.size() && file.endsWith(extension, Qt::CaseInsensitive)
+            && QFileInfo(file).isReadable())
+            return file;
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "documents/DesktopCache.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
 #include "platform/Shell.h"
@@ -301,8 +302,9 @@ bool TDravonelDocument::OpenWith()
         if (!openWithHandler())
             return false;
         const QString type = QMimeDatabase().mimeTypeForFile(file).name();
-        const DesktopDatabase::Applications applications;
-        const std::optional<QString> choice = openWithHandler()(file, applications.allFor(type));
+        const std::shared_ptr<const DesktopDatabase::Applications> applications
+            = DesktopDatabase::currentApplications();
+        const std::optional<QString> choice = openWithHandler()(file, applications->allFor(type));
         if (!choice || choice->trimmed().isEmpty())
             return false;
         return m_shell.openWith(*choice, file);

@@ -1,5 +1,6 @@
 #include "documents/DocumentWindows.h"
 
+#include "documents/DesktopCache.h"
 #include "documents/Document.h"
 #include "documents/FileProperties.h"
 #include "platform/Dialogs.h"
@@ -86,10 +87,10 @@ TFormOpenWith::TFormOpenWith(
         tr("Wählen Sie das Programm, mit dem \"%1\" geöffnet werden soll:").arg(QFileInfo(file).fileName()), this));
     ListPrograms = new QListWidget(this);
     ListPrograms->setIconSize(QSize(16, 16));
-    const DesktopDatabase::Icons icons;
+    const std::shared_ptr<const DesktopDatabase::Icons> icons = DesktopDatabase::currentIcons();
     for (const DesktopDatabase::DesktopEntry* program : programs) {
         auto* item = new QListWidgetItem(program->name.isEmpty() ? program->id : program->name, ListPrograms);
-        const QImage image = icons.load(program->icon, 0, 16);
+        const QImage image = icons->load(program->icon, 0, 16);
         if (!image.isNull())
             item->setIcon(QIcon(QPixmap::fromImage(image)));
         m_commands.append(program->exec);

@@ -1,5 +1,6 @@
 #include "documents/RegApplList.h"
 
+#include "documents/DesktopCache.h"
 #include "documents/DesktopDatabase.h"
 #include "documents/FileProperties.h"
 #include "platform/Errors.h"
@@ -8,8 +9,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QMimeDatabase>
+#include <QMutex>
 #include <QSet>
+
+#include <optional>
 
 namespace {
 struct Text
@@ -80,6 +85,40 @@ bool isTextType(const QMimeType& type)
 bool containsIgnoringCase(const QStringList& list, const QString& value)
 {
     return list.contains(value, Qt::CaseInsensitive);
+}
+
+// The information loaded for the extensions of registered types, kept while nothing read from the
+// desktop changes: a new document of a type needs it every time.
+class LoadedTypes
+{
+public:
+    std::optional<TRegApplicationInfo> find(const QString& key, quint64 generation)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (generation != m_generation) {
+            m_loaded.clear();
+            m_generation = generation;
+        }
+        const auto found = m_loaded.constFind(key);
+        return found == m_loaded.constEnd() ? std::nullopt : std::optional<TRegApplicationInfo>(*found);
+    }
+    void keep(const QString& key, quint64 generation, const TRegApplicationInfo& info)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (generation == m_generation)
+            m_loaded.insert(key, info);
+    }
+
+private:
+    QMutex m_mutex;
+    quint64 m_generation = 0;
+    QHash<QString, TRegApplicationInfo> m_loaded;
+};
+
+LoadedTypes& loadedTypes()
+{
+    static LoadedTypes types;
+    return types;
 }
 } // namespace
 
@@ -171,9 +210,17 @@ void TRegApplicationInfo::Clear()
 
 bool TRegApplicationInfo::Load(const QString& extension)
 {
-    const DesktopDatabase::Applications applications;
-    const DesktopDatabase::Icons icons;
-    return Load(extension, applications, icons);
+    // Everything it is made of comes from the desktop's cache: kept until the cache reads anew.
+    const quint64 generation = DesktopDatabase::cacheGeneration();
+    const QString key = (m_convEnvironment ? QStringLiteral("1") : QStringLiteral("0")) + extension;
+    if (std::optional<TRegApplicationInfo> loaded = loadedTypes().find(key, generation)) {
+        *this = std::move(*loaded);
+        return Registered;
+    }
+    Load(extension, *DesktopDatabase::currentApplications(), *DesktopDatabase::currentIcons());
+    if (Registered) // an extension that the MIME database does not know is asked again next time
+        loadedTypes().keep(key, generation, *this);
+    return Registered;
 }
 
 bool TRegApplicationInfo::Load(
@@ -359,8 +406,10 @@ void TRegApplicationList::Build()
     m_largeImages.clear();
     setRegApplIndex(-1);
 
-    const DesktopDatabase::Applications applications;
-    const DesktopDatabase::Icons icons;
+    const std::shared_ptr<const DesktopDatabase::Applications> kept = DesktopDatabase::currentApplications();
+    const DesktopDatabase::Applications& applications = *kept;
+    const std::shared_ptr<const DesktopDatabase::Icons> keptIcons = DesktopDatabase::currentIcons();
+    const DesktopDatabase::Icons& icons = *keptIcons;
     const QStringList templates = QDir(SpecialFolders::templates()).entryList(QDir::Files | QDir::Readable);
     const QStringList extensions = DesktopDatabase::knownExtensions();
     QSet<QString> takenTypes;

@@ -2,8 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QStandardPaths>
 
+#include <functional>
+
+#include "platform/FileStamps.h"
 #include "platform/Paths.h"
 #include "platform/TextCodec.h"
 
@@ -35,7 +40,8 @@ QString expandUserDir(QString value)
     return value.startsWith(QLatin1Char('/')) ? value : QString();
 }
 
-QString userFolder(const QString& name, const QString& fallback)
+// The fallback is asked only when it is needed (Qt reads user-dirs.dirs again for it).
+QString userFolder(const QString& name, const std::function<QString()>& fallback)
 {
     QString folder = userDirsEntry(name);
     if (folder.isEmpty()) {
@@ -43,48 +49,82 @@ QString userFolder(const QString& name, const QString& fallback)
         if (variable.startsWith(QLatin1Char('/')))
             folder = variable;
     }
-    return WithTrailingSlash(QDir::cleanPath(folder.isEmpty() ? fallback : folder));
+    return WithTrailingSlash(QDir::cleanPath(folder.isEmpty() ? fallback() : folder));
 }
+
+// The entries of user-dirs.dirs (name -> folder), read again only when the file changed: the
+// folder of the documents is asked for every new document.
+class UserDirs
+{
+public:
+    QString entry(const QString& name)
+    {
+        const QString path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+            + QLatin1String("/user-dirs.dirs");
+        const QString home = QDir::homePath();
+        QMutexLocker lock(&m_mutex);
+        if (path != m_path || home != m_home || m_stamps.isEmpty() || m_stamps.changed()) {
+            m_path = path;
+            m_home = home;
+            m_stamps.clear();
+            m_stamps.add(path);
+            m_entries = read(path);
+        }
+        return m_entries.value(name);
+    }
+
+private:
+    static QHash<QString, QString> read(const QString& path)
+    {
+        QHash<QString, QString> entries;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return entries;
+        const QString text = TextCodec::decodeUtf8OrWindows1252(file.readAll());
+        for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
+            const QString line = rawLine.trimmed();
+            if (line.startsWith(QLatin1Char('#')))
+                continue;
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals <= 0)
+                continue;
+            const QString value = expandUserDir(line.mid(equals + 1));
+            if (!value.isEmpty())
+                entries.insert(line.left(equals).trimmed(), value); // as in a shell, the last assignment counts
+        }
+        return entries;
+    }
+
+    QMutex m_mutex;
+    QString m_path;
+    QString m_home; // "$HOME" in the file stands for it
+    FileStamps m_stamps;
+    QHash<QString, QString> m_entries;
+};
 } // namespace
 
 QString userDirsEntry(const QString& name)
 {
-    const QString configFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QFile file(configFolder + QLatin1String("/user-dirs.dirs"));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = TextCodec::decodeUtf8OrWindows1252(file.readAll());
-    QString found;
-    for (const QString& rawLine : text.split(QLatin1Char('\n'))) {
-        const QString line = rawLine.trimmed();
-        if (line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals <= 0 || line.left(equals).trimmed() != name)
-            continue;
-        const QString value = expandUserDir(line.mid(equals + 1));
-        if (!value.isEmpty())
-            found = value; // as in a shell, the last assignment counts
-    }
-    return found;
+    static UserDirs userDirs;
+    return userDirs.entry(name);
 }
 
 QString personalDocuments()
 {
-    return userFolder(
-        QStringLiteral("XDG_DOCUMENTS_DIR"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    return userFolder(QStringLiteral("XDG_DOCUMENTS_DIR"),
+        [] { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); });
 }
 
 QString desktop()
 {
-    return userFolder(
-        QStringLiteral("XDG_DESKTOP_DIR"), QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    return userFolder(QStringLiteral("XDG_DESKTOP_DIR"),
+        [] { return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation); });
 }
 
 QString templates()
 {
     // Qt has no location for templates.
-    return userFolder(QStringLiteral("XDG_TEMPLATES_DIR"), home() + QLatin1String("/Templates"));
+    return userFolder(QStringLiteral("XDG_TEMPLATES_DIR"), [] { return home() + QLatin1String("/Templates"); });
 }
 
 QString programs()

@@ -167,8 +167,12 @@ TEST(ApplicationInfoTest, ExtensionLoadsOnceAndRaisesForUnknownTypes)
     info.setExtension("");
     EXPECT_FALSE(info.RegApplInfo().Registered);
     EXPECT_EQ(info.RegApplInfo().Extension, "");
-    info.setExtension(".txt");
-    EXPECT_EQ(info.RegApplInfo().ShellNewKind, "FileName");
+    // Set anew, it is loaded again, with the template once the desktop's files are next looked at.
+    EXPECT_TRUE(TestEnv::waitUntil([&] {
+        info.setExtension("");
+        info.setExtension(".txt");
+        return info.RegApplInfo().ShellNewKind == "FileName";
+    }));
 }
 
 TEST(RegApplicationListTest, FiltersOfTheCatalogue)
