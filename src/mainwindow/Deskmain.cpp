@@ -18,6 +18,7 @@
 #include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/EditCommands.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/OptionsCommands.h"
@@ -127,8 +128,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_options = new TOptionsCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
     m_admin = new TAdminCommands(*this, core);
+    m_edit = new TEditCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin};
+        m_service, m_admin, m_edit};
     createMenus();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
@@ -148,6 +150,7 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     restoreWindowSettings();
     connectToCore();
     connectGrid();
+    m_edit->installDropTargets();
 }
 
 QWidget* TFormMain::createCatalogue()
@@ -597,6 +600,8 @@ void TFormMain::createMenus()
     PopupOpenDoc->setObjectName(QStringLiteral("PopupOpenDoc"));
     PopupOpenDoc->addActions({d.ActDocOpen, d.ActDocOpenWith});
     PopupOpenDoc->addMenu(d.MDocOpenLastItems);
+
+    m_edit->createMenus(*menuBar());
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("Such&en"));
     search->setObjectName(QStringLiteral("MSearch"));

@@ -24,6 +24,7 @@ class TDModul;
 class TDocumentCommands;
 class TDocumentDeleteCommands;
 class TDocumentEditCommands;
+class TEditCommands;
 class TDravonelDocument;
 class TFormDeleteFileDlg;
 class THeaderPopup;
@@ -57,6 +58,7 @@ public:
     TDocumentCommands& documentCommands() const { return *m_document; }
     TDocumentDeleteCommands& documentDeleteCommands() const { return *m_documentDelete; }
     TDocumentEditCommands& documentEditCommands() const { return *m_documentEdit; }
+    TEditCommands& editCommands() const { return *m_edit; }
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
@@ -151,6 +153,7 @@ private:
     TDocumentCommands* m_document = nullptr;
     TDocumentDeleteCommands* m_documentDelete = nullptr;
     TDocumentEditCommands* m_documentEdit = nullptr;
+    TEditCommands* m_edit = nullptr;
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
