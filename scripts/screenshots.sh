@@ -18,6 +18,7 @@ shooters=(
     "sqlwindow_widget_tests SqlQueryTest.ShowingTakes*"
     "properties_widget_tests DBEditTest.ANewDocument*:DBEditTest.EditingADocument*:DBEditTest.TheExtendedSearch*"
     "documents_widget_tests ArchiveCareDialogsTest.*"
+    "editcommands_tests EditCommandsTest.FilesDroppedOnAProject*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done

@@ -154,15 +154,15 @@ TEST_F(DropImportTest, BadItemsAreNamedAndTheImportGoesOn)
     EXPECT_EQ(result.keys.size(), 1);
     EXPECT_EQ(result.failed, 7);
     EXPECT_EQ(field(result.keys.front(), "FILENAME"), good);
+    // One message for each, naming it (a folder is named before the files are looked at).
     const QStringList messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 7);
-    EXPECT_EQ(messages[0],
+    EXPECT_TRUE(messages.contains(
         "Die Datei \"" + unknown
-            + "\" konnte nicht importiert werden.Es ist kein Dokumenttyp für \".zzqx\"-Dateien registriert.");
-    EXPECT_EQ(messages[1], "Die Datei \"" + missing + "\" wurde nicht gefunden.");
-    for (int i = 2; i < 7; ++i)
-        EXPECT_TRUE(messages[i].contains(QStringList{dangling, loop, folder, emptyLink, badAddress}[i - 2]))
-            << messages[i].toStdString();
+        + "\" konnte nicht importiert werden.Es ist kein Dokumenttyp für \".zzqx\"-Dateien registriert."));
+    EXPECT_TRUE(messages.contains("Die Datei \"" + missing + "\" wurde nicht gefunden."));
+    for (const QString& path : {dangling, loop, folder, emptyLink, badAddress})
+        EXPECT_EQ(messages.filter("\"" + path + "\"").size(), 1) << path.toStdString();
     EXPECT_EQ(count(), 1);
 }
 

@@ -1,6 +1,6 @@
 // import_fuzz: feeds random and mutated texts to the mail reader (RFC 822 dates, encoded words, whole
 // messages) for a while and stops at the first crash (the process dies) or a call that takes longer
-// than a second. Not part of the test run: "import_fuzz [--seconds N] [--seed S]".
+// than a second. Not part of the test run: "import_fuzz [--seconds N] [--seed S] [--only dates|words|messages]".
 
 #include "import/MailMessage.h"
 
@@ -47,14 +47,20 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     int seconds = 60;
     quint32 seed = QRandomGenerator::global()->generate();
+    QString only;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == QLatin1String("--seconds"))
             seconds = args[i + 1].toInt();
         else if (args[i] == QLatin1String("--seed"))
             seed = args[i + 1].toUInt();
+        else if (args[i] == QLatin1String("--only"))
+            only = args[i + 1];
     }
-    std::printf("seed %u, %d s\n", seed, seconds);
+    std::printf("seed %u, %d s, %s\n", seed, seconds, only.isEmpty() ? "all" : qPrintable(only));
+    // dates: the RFC 822 reader and the message date; words: the encoded words; messages: whole messages
+    const int first = only == QLatin1String("words") ? 2 : only == QLatin1String("messages") ? 3 : 0;
+    const int kinds = only == QLatin1String("dates") ? 2 : only.isEmpty() ? 4 : 1;
     QRandomGenerator random(seed);
     QElapsedTimer total;
     total.start();
@@ -65,7 +71,7 @@ int main(int argc, char** argv)
         const QString text = QString::fromLatin1(bytes);
         QElapsedTimer one;
         one.start();
-        switch (calls % 4) {
+        switch (first + int(calls % kinds)) {
         case 0: (void)MailMessage::ReadRfc822DateTime(text); break;
         case 1: (void)MailMessage::MessageDate(text); break;
         case 2: (void)MailMessage::DecodeEncodedWords(QString::fromUtf8(bytes)); break;
