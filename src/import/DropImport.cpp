@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QUrl>
 
@@ -210,6 +211,7 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
     }
     SqlRecordSet& documents = m_dm.AdoQueryDoc;
     documents.disableControls();
+    auto enable = qScopeGuard([&] { documents.enableControls(); });
     {
         BatchTransaction batch(m_dm.AdoConnectDoc);
         for (int i = 0; i < count; ++i) {
@@ -242,6 +244,7 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
             result.keys.clear();
         }
     }
+    enable.dismiss();
     documents.enableControls();
     if (options.showNewDocuments && !result.keys.isEmpty() && documents.isActive()) {
         DocumentRecords& records = m_dm.Records();

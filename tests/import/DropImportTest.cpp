@@ -157,8 +157,7 @@ TEST_F(DropImportTest, BadItemsAreNamedAndTheImportGoesOn)
     // One message for each, naming it (a folder is named before the files are looked at).
     const QStringList messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 7);
-    EXPECT_TRUE(messages.contains(
-        "Die Datei \"" + unknown
+    EXPECT_TRUE(messages.contains("Die Datei \"" + unknown
         + "\" konnte nicht importiert werden.Es ist kein Dokumenttyp für \".zzqx\"-Dateien registriert."));
     EXPECT_TRUE(messages.contains("Die Datei \"" + missing + "\" wurde nicht gefunden."));
     for (const QString& path : {dangling, loop, folder, emptyLink, badAddress})

@@ -52,7 +52,7 @@ protected:
                            .arg(file));
         }
         db.execute("UPDATE IDENTNO SET NEXTID = 3 WHERE IDNAME = 'DOCID'");
-        db.execute("INSERT INTO ITEMLISTS (FIELDNAME, ITEMLIST) VALUES ('PROJECT', 'Kunden\nLieferanten')");
+        db.execute("INSERT INTO ITEMLISTS (ITMNAME, ITMLIST) VALUES ('PROJECT', 'Kunden\nLieferanten')");
         db.close();
         RegistryHives hives(TestEnv::home() + "settings/");
         const QString key = "SOFTWARE\\Wendrich\\Dravonel Lumaris\\Settings";
@@ -148,8 +148,8 @@ TEST_F(EditCommandsTest, FilesDroppedOnAProjectBecomeItsDocuments)
     navigator.scrollTo(supplier);
     QMimeData data;
     QList<QUrl> urls;
-    for (const QString& name : {"Angebot Müller", "Lieferschein 0815", "Rechnung 4711"})
-        urls << QUrl::fromLocalFile(TestEnv::writeFile("Eingang/" + name + ".txt", "Text"));
+    for (const char* name : {"Angebot Müller", "Lieferschein 0815", "Rechnung 4711"})
+        urls << QUrl::fromLocalFile(TestEnv::writeFile("Eingang/" + QString::fromUtf8(name) + ".txt", "Text"));
     data.setUrls(urls);
     dropOn(navigator.viewport(), navigator.visualRect(supplier).center(), data);
     EXPECT_EQ(column("NAME", "PROJECT = 'Lieferanten'"),
