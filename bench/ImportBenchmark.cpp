@@ -16,6 +16,8 @@
 
 #include <sys/stat.h>
 
+#include <ctime>
+
 namespace {
 constexpr double kTargetRatio = 3.0;
 
@@ -50,8 +52,14 @@ QStringList filesBelow(const QString& folder)
     return files;
 }
 
+struct Seconds
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
 // One INSERT per file in one transaction, with a stat of the file first.
-double plainInserts(const QString& archive, const QStringList& files)
+Seconds plainInserts(const QString& archive, const QStringList& files)
 {
     SqlConnection db;
     db.open(archive);
@@ -59,6 +67,7 @@ double plainInserts(const QString& archive, const QStringList& files)
                                             "CREATEDATE, EDITDATE) VALUES (?,?,?,?,?,?,?,?)"));
     QElapsedTimer timer;
     timer.start();
+    const std::clock_t cpu = std::clock();
     SqlTransaction transaction(db);
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QString& path = files[i];
@@ -68,14 +77,14 @@ double plainInserts(const QString& archive, const QStringList& files)
         const QFileInfo name(path);
         insert->reset();
         const QVariant values[] = {qint64(i + 1), QLatin1Char('.') + name.suffix().toLower(), QString::number(i + 1),
-            name.completeBaseName(), QStringLiteral("bench"), path, double(info.st_mtime) / 86400.0 + 25569.0,
+            name.completeBaseName().left(50), QStringLiteral("bench"), path, double(info.st_mtime) / 86400.0 + 25569.0,
             double(info.st_mtime) / 86400.0 + 25569.0};
         for (int k = 0; k < 8; ++k)
             insert->bind(k + 1, values[k]);
         insert->step();
     }
     transaction.commit();
-    return timer.elapsed() / 1000.0;
+    return {timer.elapsed() / 1000.0, double(std::clock() - cpu) / CLOCKS_PER_SEC};
 }
 } // namespace
 
@@ -105,7 +114,7 @@ int main(int argc, char** argv)
     if (!work)
         return 1;
     const QString folder = work->path() + QLatin1Char('/');
-    const QString program = bench::programFolder();
+    const QString program = QDir(bench::programFolder()).absolutePath() + QLatin1Char('/');
     const QString cli = program + QStringLiteral("doxarel-cli");
     const QString settings = folder + QStringLiteral("settings");
     try {
@@ -124,6 +133,7 @@ int main(int argc, char** argv)
             throw DxError(QStringLiteral("doxarel-cli config set failed"));
 
         std::vector<double> baseline;
+        std::vector<double> baselineCpu;
         bench::Measure import{QStringLiteral("doxarel-cli import --recursive"), {}, {}};
         for (int run = 0; run <= runs; ++run) {
             const QString plain = folder + QStringLiteral("plain%1.dva").arg(run);
@@ -131,7 +141,7 @@ int main(int argc, char** argv)
             if (!QFile::copy(program + QStringLiteral("Default.mdb"), plain)
                 || !QFile::copy(program + QStringLiteral("Default.mdb"), target))
                 throw DxError(QStringLiteral("cannot copy Default.mdb"));
-            const double seconds = plainInserts(plain, paths);
+            const Seconds seconds = plainInserts(plain, paths);
             const QStringList command = {cli, QStringLiteral("--config-dir"), settings, QStringLiteral("import"),
                 target, corpus, QStringLiteral("--recursive")};
             const bench::Run measured = bench::runCommand(command, folder + QStringLiteral("import.err"), true);
@@ -142,16 +152,21 @@ int main(int argc, char** argv)
                                   .arg(folder + QStringLiteral("import.err")));
             if (run == 0)
                 continue; // the page cache warms up
-            baseline.push_back(seconds);
+            baseline.push_back(seconds.wall);
+            baselineCpu.push_back(seconds.cpu);
             import.runs.push_back(measured);
         }
         std::sort(baseline.begin(), baseline.end());
+        std::sort(baselineCpu.begin(), baselineCpu.end());
         const double base = baseline[baseline.size() / 2];
+        const double baseCpu = baselineCpu[baselineCpu.size() / 2];
         const double ratio = import.median() / base;
-        bench::print(QStringLiteral("%1 %2 s (median of %3)\n")
+        const double cpuRatio = import.median(&bench::Run::cpuSeconds) / baseCpu;
+        bench::print(QStringLiteral("%1 %2 s (median of %3, processor %4 s)\n")
                          .arg(QStringLiteral("INSERT + stat, one transaction").leftJustified(34))
                          .arg(base, 0, 'f', 3)
-                         .arg(runs));
+                         .arg(runs)
+                         .arg(baseCpu, 0, 'f', 3));
         bench::print(QStringLiteral("%1 %2 s (median; best %3 s, processor %4 s, peak %5 MB)\n")
                          .arg(import.label.leftJustified(34))
                          .arg(import.median(), 0, 'f', 3)
@@ -162,6 +177,9 @@ int main(int argc, char** argv)
                          .arg(ratio, 0, 'f', 2)
                          .arg(kTargetRatio, 0, 'f', 1)
                          .arg(bench::verdict(ratio <= kTargetRatio)));
+        bench::print(QStringLiteral("processor time ratio       %1   (for information; the import's includes the "
+                                    "index thread and the start of doxarel-cli)\n")
+                         .arg(cpuRatio, 0, 'f', 2));
     } catch (const DxError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -36,8 +36,8 @@ struct Text
 constexpr int kProgressAbove = 5;
 // New entries are written in transactions of at most this many entries or this long, so that the
 // index thread and other programs get their turn.
-constexpr int kBatchEntries = 200;
-constexpr qint64 kBatchMilliseconds = 250;
+constexpr int kBatchEntries = 5000;
+constexpr qint64 kBatchMilliseconds = 2000;
 // The header of a mail file is read from at most this many bytes.
 constexpr qint64 kMaxHeaderBytes = 4 * 1024 * 1024;
 

@@ -1,6 +1,7 @@
 // import_fuzz: feeds random and mutated texts to the mail reader (RFC 822 dates, encoded words, whole
-// messages) for a while and stops at the first crash (the process dies) or a call that takes longer
-// than a second. Not part of the test run: "import_fuzz [--seconds N] [--seed S] [--only dates|words|messages]".
+// messages) for a while and stops at the first crash (the process dies) or a call that takes more
+// than a second of processor time. Not part of the test run: "import_fuzz [--seconds N] [--seed S] [--only
+// dates|words|messages]".
 
 #include "import/MailMessage.h"
 
@@ -9,8 +10,17 @@
 #include <QRandomGenerator>
 
 #include <cstdio>
+#include <ctime>
 
 namespace {
+// The processor time of this thread, so that a busy machine does not count as a slow call.
+qint64 threadMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 const char* const kPieces[] = {"=?", "?=", "?Q?", "?B?", "?q?", "?b?", "utf-8", "iso-8859-1", "koi8-r", "utf-16",
     "x-unbekannt", "*de", "_", "=C3", "=BC", "=", "==", "R3LDvMOfZQ", "Mon,", " ", "  ", "\t", "\r\n", "\n", " \r\n ",
     "17", "32", "99999", "May", "Foo", "2004", "03", "10:00", "25:61:61", ":", "+0100", "-9999", "+", "GMT", "EST", "Z",
@@ -69,15 +79,14 @@ int main(int argc, char** argv)
     while (total.elapsed() < qint64(seconds) * 1000) {
         const QByteArray bytes = randomText(random);
         const QString text = QString::fromLatin1(bytes);
-        QElapsedTimer one;
-        one.start();
+        const qint64 start = threadMilliseconds();
         switch (first + int(calls % kinds)) {
         case 0: (void)MailMessage::ReadRfc822DateTime(text); break;
         case 1: (void)MailMessage::MessageDate(text); break;
         case 2: (void)MailMessage::DecodeEncodedWords(QString::fromUtf8(bytes)); break;
         default: (void)MailMessage::ParseMessage(bytes, QString()); break;
         }
-        const qint64 took = one.elapsed();
+        const qint64 took = threadMilliseconds() - start;
         slowest = std::max(slowest, took);
         if (took > 1000) {
             std::printf("call %lld took %lld ms on %lld bytes\n", calls, took, qint64(bytes.size()));
