@@ -22,6 +22,7 @@ shooters=(
     "layoutcommands_tests LayoutCommandsTest.TheSearchFieldsAreDesigned*:LayoutCommandsTest.ThePropertiesDialogIsTheDesignSurface*"
     "noteeditor_widget_tests VxTextTest.TheEditorWithFormattedTextShowsItsCommands*"
     "sendcommands_tests SendCommandsTest.TheMailGoesToTheMailProgram*:SendCommandsTest.ExportWrites*:SendCommandsTest.TheSendToDialog*"
+    "editcommands_tests EditCommandsTest.FilesDroppedOnAProject*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done

@@ -16,6 +16,7 @@
 #include "export/GridTables.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
+#include "import/DropImport.h"
 #include "infowindows/SysInfoPages.h"
 #include "noteeditor/NoteBinding.h"
 #include "noteeditor/NoteFiles.h"
@@ -63,6 +64,8 @@ Befehle:
   api ARCHIV BEFEHL
   export ARCHIV DATEI [--format xml|bin|html|xmltable|xls|txt|csv-semicolon|csv-comma]
          [--where BEDINGUNG]
+  import ARCHIV PFAD... [--set FELD=WERT]... [--recursive] [--project-from-folders]
+         [--allow-duplicates]
   import-records ARCHIV DATEI
   maintain ARCHIV [--integrity] [--compact] [--refresh-index]
   note ARCHIV DOCID [--rtf] [--set-file DATEI]
@@ -183,6 +186,8 @@ public:
             return api(args);
         if (command == QLatin1String("export"))
             return exportRecords(args);
+        if (command == QLatin1String("import"))
+            return importFiles(args);
         if (command == QLatin1String("import-records"))
             return importRecords(args);
         if (command == QLatin1String("info"))
@@ -356,6 +361,55 @@ private:
         if (records.isEditing())
             records.cancel();
         return kFailure;
+    }
+
+    int importFiles(const QStringList& raw)
+    {
+        const Arguments args = parseArguments(raw, {QStringLiteral("--set")},
+            {QStringLiteral("--recursive"), QStringLiteral("--project-from-folders"),
+                QStringLiteral("--allow-duplicates")});
+        if (args.positional.size() < 2)
+            throw UsageError{QStringLiteral("import braucht ein Archiv und mindestens einen Pfad.")};
+        if (!openForRecords(args.positional.front()))
+            return kFailure;
+        // The presets are taken as "add" takes its values: known fields, no key, values the fields accept.
+        QStringList settings = args.options.values(QStringLiteral("--set"));
+        std::reverse(settings.begin(), settings.end()); // QMultiMap gives the latest first
+        const auto values = assignments(settings);
+        if (!values)
+            return kFailure;
+        SqlRecordSet& records = m_dm->AdoQueryDoc;
+        for (const auto& [name, value] : *values) {
+            if (name == DocColumn::DocId) {
+                say(QStringLiteral("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
+                return kFailure;
+            }
+            const SqlField& field = records.field(name);
+            try {
+                SqlRecordSet::convertText(field, value);
+                if (isTextKind(field.kind) && field.size > 0 && value.size() > field.size)
+                    throw DbError(QStringLiteral("Der Wert für das Feld \"%1\" ist zu lang: %2 Zeichen, erlaubt sind "
+                                                 "höchstens %3.")
+                                      .arg(field.name)
+                                      .arg(value.size())
+                                      .arg(field.size));
+            } catch (const DxError& error) {
+                say(error.message());
+                return kFailure;
+            }
+        }
+        TImportOptions options;
+        options.recursive = args.has(QStringLiteral("--recursive"));
+        options.projectFromFolders = args.has(QStringLiteral("--project-from-folders"));
+        options.allowDuplicates = args.has(QStringLiteral("--allow-duplicates"));
+        options.showNewDocuments = false;
+        TDropImport import(*m_core);
+        const TImportResult result = import.ImportFiles(args.positional.mid(1), *values, options);
+        QByteArray keys;
+        for (qint64 key : result.keys)
+            keys += QByteArray::number(key) + '\n';
+        m_out.write(keys);
+        return result.failed > 0 ? kFailure : kSuccess;
     }
 
     static std::optional<qint64> documentKey(const QString& text)

@@ -399,6 +399,13 @@ void TDravonelDocument::Delete(bool withFile)
 
 void TDocumentFileMaker::ensureFile(SqlRecordSet& records)
 {
+    // A record whose file exists needs nothing made; a document object would read the desktop's
+    // information on the file type first, which costs more than saving the record.
+    if (records.hasField(DocColumn::FileName)) {
+        const QString file = records.text(DocColumn::FileName);
+        if (!file.isEmpty() && QFileInfo(file).isFile())
+            return;
+    }
     if (CurrentDocument && &CurrentDocument->Dataset == &records) {
         CurrentDocument->CreateFile();
         return;

@@ -18,6 +18,7 @@
 #include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/EditCommands.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/LayoutCommands.h"
@@ -134,8 +135,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_admin = new TAdminCommands(*this, core);
     m_layout = new TLayoutCommands(*this, core);
     m_send = new TSendCommands(*this, core);
+    m_edit = new TEditCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin, m_preferences, m_layout, m_send};
+        m_service, m_admin, m_preferences, m_layout, m_send, m_edit};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -156,6 +158,7 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     restoreWindowSettings();
     connectToCore();
     connectGrid();
+    m_edit->installDropTargets();
 }
 
 QWidget* TFormMain::createCatalogue()
@@ -608,6 +611,8 @@ void TFormMain::createMenus()
     PopupOpenDoc->setObjectName(QStringLiteral("PopupOpenDoc"));
     PopupOpenDoc->addActions({d.ActDocOpen, d.ActDocOpenWith});
     PopupOpenDoc->addMenu(d.MDocOpenLastItems);
+
+    m_edit->createMenus(*menuBar());
 
     QMenu* search = menuBar()->addMenu(QStringLiteral("Such&en"));
     search->setObjectName(QStringLiteral("MSearch"));

@@ -25,6 +25,7 @@ class TDModul;
 class TDocumentCommands;
 class TDocumentDeleteCommands;
 class TDocumentEditCommands;
+class TEditCommands;
 class TDravonelDocument;
 class TFormDeleteFileDlg;
 class THeaderPopup;
@@ -60,6 +61,7 @@ public:
     TDocumentCommands& documentCommands() const { return *m_document; }
     TDocumentDeleteCommands& documentDeleteCommands() const { return *m_documentDelete; }
     TDocumentEditCommands& documentEditCommands() const { return *m_documentEdit; }
+    TEditCommands& editCommands() const { return *m_edit; }
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
@@ -158,6 +160,7 @@ private:
     TDocumentCommands* m_document = nullptr;
     TDocumentDeleteCommands* m_documentDelete = nullptr;
     TDocumentEditCommands* m_documentEdit = nullptr;
+    TEditCommands* m_edit = nullptr;
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;

@@ -1,5 +1,8 @@
 #include "platform/TextCodec.h"
 
+#include <cerrno>
+#include <iconv.h>
+
 namespace TextCodec {
 namespace {
 // Windows-1252 differs from Latin-1 only in 0x80..0x9F.
@@ -106,4 +109,44 @@ QString decodeUtf8OrWindows1252(const QByteArray& bytes)
     const QByteArray body = withoutUtf8Bom(bytes);
     return isValidUtf8(body) ? QString::fromUtf8(body) : fromWindows1252(body);
 }
+std::optional<QString> decodeCharset(const QByteArray& bytes, const QByteArray& charset)
+{
+    const QByteArray name = charset.trimmed().toLower();
+    if (name == "utf-8" || name == "utf8")
+        return QString::fromUtf8(bytes);
+    if (name == "iso-8859-1" || name == "iso8859-1" || name == "latin1" || name == "us-ascii" || name == "ascii"
+        || name == "windows-1252" || name == "cp1252")
+        return fromWindows1252(bytes);
+    if (name.isEmpty() || name.size() > 64)
+        return std::nullopt;
+    iconv_t converter = iconv_open("UTF-8", name.constData());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    QByteArray out;
+    out.reserve(bytes.size() * 2 + 16);
+    char buffer[4096];
+    char* in = const_cast<char*>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    while (inLeft > 0) {
+        char* target = buffer;
+        size_t outLeft = sizeof buffer;
+        const size_t done = iconv(converter, &in, &inLeft, &target, &outLeft);
+        out.append(buffer, qsizetype(target - buffer));
+        if (done != size_t(-1))
+            break;
+        if (errno == E2BIG)
+            continue;
+        // An invalid or cut sequence: one replacement character, and on after the byte.
+        out.append("\xEF\xBF\xBD");
+        ++in;
+        --inLeft;
+    }
+    char* target = buffer;
+    size_t outLeft = sizeof buffer;
+    iconv(converter, nullptr, nullptr, &target, &outLeft); // the shift state's end
+    out.append(buffer, qsizetype(target - buffer));
+    iconv_close(converter);
+    return QString::fromUtf8(out);
+}
+
 } // namespace TextCodec

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // Files written by older versions may be in Windows-1252; we read UTF-8 when the bytes are
 // valid UTF-8 and Windows-1252 otherwise, and always write UTF-8.
 namespace TextCodec {
@@ -19,4 +21,9 @@ QByteArray toWindows1252(const QString& text, char replacement = '?');
 QString decodeUtf8OrWindows1252(const QByteArray& bytes);
 bool hasUtf8Bom(const QByteArray& bytes);
 QByteArray withoutUtf8Bom(const QByteArray& bytes);
+// The bytes in the named character set ("utf-8", "iso-8859-15", "koi8-r", …, as MIME names them,
+// letter case ignored), in any set the platform's converter knows; "iso-8859-1" and "us-ascii" are
+// read as Windows-1252, as mail programs write them. Bytes that are invalid in the set become
+// U+FFFD. Nothing when the set is unknown.
+std::optional<QString> decodeCharset(const QByteArray& bytes, const QByteArray& charset);
 } // namespace TextCodec

@@ -1,0 +1,188 @@
+// bench_import: "doxarel-cli import --recursive" of a folder of about 5,000 files (index mode 1), against
+// the same number of plain INSERT statements in one transaction plus a stat of each file, in the same
+// run. The folder is generated (long, odd names in sub-folders, fixed seed) unless --corpus names one.
+
+#include "BenchSupport.h"
+#include "platform/Errors.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <sys/stat.h>
+
+#include <ctime>
+
+namespace {
+constexpr double kTargetRatio = 3.0;
+
+// Names such as "Rechnung Müller & Söhne #0815 [Entwurf] (Kopie 2) ~ß~ {alt} ;, 0042.pdf".
+void makeCorpus(const QString& folder, int files)
+{
+    QRandomGenerator random(4711);
+    static const char* words[] = {"Rechnung", "Müller & Söhne", "Angebot", "#0815", "[Entwurf]", "(Kopie 2)", "~ß~",
+        "{alt}", ";,", "Öztürk", "Straße", "100 %", "'zitiert'", "\"Anführung\"", "a+b=c", "Ünïcödé"};
+    static const char* extensions[] = {".pdf", ".txt", ".odt", ".png", ".html", ".csv", ".jpg", ".xml"};
+    for (int i = 0; i < files; ++i) {
+        const QString sub = QStringLiteral("Kunde %1/%2 Ablage").arg(i % 37).arg(2000 + i % 9);
+        QString name;
+        for (int w = 0; w < 5; ++w)
+            name += QString::fromUtf8(words[random.bounded(16)]) + QLatin1Char(' ');
+        name += QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0')) + QLatin1String(extensions[i % 8]);
+        QDir().mkpath(folder + sub);
+        QFile file(folder + sub + QLatin1Char('/') + name);
+        if (!file.open(QIODevice::WriteOnly))
+            throw DxError(QStringLiteral("cannot write %1").arg(file.fileName()));
+        file.write("Inhalt\n");
+    }
+}
+
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files;
+}
+
+struct Seconds
+{
+    double wall = 0;
+    double cpu = 0;
+};
+
+// One INSERT per file in one transaction, with a stat of the file first.
+Seconds plainInserts(const QString& archive, const QStringList& files)
+{
+    SqlConnection db;
+    db.open(archive);
+    auto insert = db.prepare(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, DOCNO, NAME, USERNAME, FILENAME, "
+                                            "CREATEDATE, EDITDATE) VALUES (?,?,?,?,?,?,?,?)"));
+    QElapsedTimer timer;
+    timer.start();
+    const std::clock_t cpu = std::clock();
+    SqlTransaction transaction(db);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString& path = files[i];
+        struct stat info;
+        if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+            throw DxError(QStringLiteral("cannot stat %1").arg(path));
+        const QFileInfo name(path);
+        insert->reset();
+        const QVariant values[] = {qint64(i + 1), QLatin1Char('.') + name.suffix().toLower(), QString::number(i + 1),
+            name.completeBaseName().left(50), QStringLiteral("bench"), path, double(info.st_mtime) / 86400.0 + 25569.0,
+            double(info.st_mtime) / 86400.0 + 25569.0};
+        for (int k = 0; k < 8; ++k)
+            insert->bind(k + 1, values[k]);
+        insert->step();
+    }
+    transaction.commit();
+    return {timer.elapsed() / 1000.0, double(std::clock() - cpu) / CLOCKS_PER_SEC};
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int files = 5000;
+    int runs = 3;
+    bool keep = false;
+    QString corpus;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--files") && i + 1 < args.size())
+            files = args[++i].toInt();
+        else if (args[i] == QLatin1String("--runs") && i + 1 < args.size())
+            runs = args[++i].toInt();
+        else if (args[i] == QLatin1String("--corpus") && i + 1 < args.size())
+            corpus = QDir(args[++i]).absolutePath() + QLatin1Char('/');
+        else if (args[i] == QLatin1String("--keep"))
+            keep = true;
+        else {
+            std::fprintf(stderr, "usage: bench_import [--files N] [--runs N] [--corpus FOLDER] [--keep]\n");
+            return 1;
+        }
+    }
+    const auto work = bench::makeWorkFolder(QStringLiteral("bench_import"), keep);
+    if (!work)
+        return 1;
+    const QString folder = work->path() + QLatin1Char('/');
+    const QString program = QDir(bench::programFolder()).absolutePath() + QLatin1Char('/');
+    const QString cli = program + QStringLiteral("doxarel-cli");
+    const QString settings = folder + QStringLiteral("settings");
+    try {
+        if (corpus.isEmpty()) {
+            corpus = folder + QStringLiteral("corpus/");
+            bench::print(QStringLiteral("Making %1 files with long, odd names in %2 ...\n").arg(files).arg(corpus));
+            makeCorpus(corpus, files);
+        }
+        const QStringList paths = filesBelow(corpus);
+        bench::print(QStringLiteral("%1 files in %2\n\n").arg(paths.size()).arg(corpus));
+        if (bench::runCommand({cli, QStringLiteral("--config-dir"), settings, QStringLiteral("config"),
+                                  QStringLiteral("set"), QStringLiteral("FtiCreateMode"), QStringLiteral("1")},
+                folder + QStringLiteral("config.err"), false)
+                .exitCode
+            != 0)
+            throw DxError(QStringLiteral("doxarel-cli config set failed"));
+
+        std::vector<double> baseline;
+        std::vector<double> baselineCpu;
+        bench::Measure import{QStringLiteral("doxarel-cli import --recursive"), {}, {}};
+        for (int run = 0; run <= runs; ++run) {
+            const QString plain = folder + QStringLiteral("plain%1.dva").arg(run);
+            const QString target = folder + QStringLiteral("import%1.dva").arg(run);
+            if (!QFile::copy(program + QStringLiteral("Default.mdb"), plain)
+                || !QFile::copy(program + QStringLiteral("Default.mdb"), target))
+                throw DxError(QStringLiteral("cannot copy Default.mdb"));
+            const Seconds seconds = plainInserts(plain, paths);
+            const QStringList command = {cli, QStringLiteral("--config-dir"), settings, QStringLiteral("import"),
+                target, corpus, QStringLiteral("--recursive")};
+            const bench::Run measured = bench::runCommand(command, folder + QStringLiteral("import.err"), true);
+            if (measured.exitCode != 0 || measured.lines != paths.size())
+                throw DxError(QStringLiteral("doxarel-cli import gave %1 keys, exit code %2 (see %3)")
+                                  .arg(measured.lines)
+                                  .arg(measured.exitCode)
+                                  .arg(folder + QStringLiteral("import.err")));
+            if (run == 0)
+                continue; // the page cache warms up
+            baseline.push_back(seconds.wall);
+            baselineCpu.push_back(seconds.cpu);
+            import.runs.push_back(measured);
+        }
+        std::sort(baseline.begin(), baseline.end());
+        std::sort(baselineCpu.begin(), baselineCpu.end());
+        const double base = baseline[baseline.size() / 2];
+        const double baseCpu = baselineCpu[baselineCpu.size() / 2];
+        const double ratio = import.median() / base;
+        const double cpuRatio = import.median(&bench::Run::cpuSeconds) / baseCpu;
+        bench::print(QStringLiteral("%1 %2 s (median of %3, processor %4 s)\n")
+                         .arg(QStringLiteral("INSERT + stat, one transaction").leftJustified(34))
+                         .arg(base, 0, 'f', 3)
+                         .arg(runs)
+                         .arg(baseCpu, 0, 'f', 3));
+        bench::print(QStringLiteral("%1 %2 s (median; best %3 s, processor %4 s, peak %5 MB)\n")
+                         .arg(import.label.leftJustified(34))
+                         .arg(import.median(), 0, 'f', 3)
+                         .arg(import.best(), 0, 'f', 3)
+                         .arg(import.median(&bench::Run::cpuSeconds), 0, 'f', 3)
+                         .arg(import.peakMb(), 0, 'f', 1));
+        bench::print(QStringLiteral("\ntime ratio import/baseline %1   target <= %2   %3\n")
+                         .arg(ratio, 0, 'f', 2)
+                         .arg(kTargetRatio, 0, 'f', 1)
+                         .arg(bench::verdict(ratio <= kTargetRatio)));
+        bench::print(QStringLiteral("processor time ratio       %1   (for information; the import's includes the "
+                                    "index thread and the start of doxarel-cli)\n")
+                         .arg(cpuRatio, 0, 'f', 2));
+    } catch (const DxError& error) {
+        std::fprintf(stderr, "%s\n", qPrintable(error.message()));
+        return 1;
+    }
+    return 0;
+}

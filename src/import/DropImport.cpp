@@ -1,0 +1,479 @@
+#include "import/DropImport.h"
+
+#include "archive/DataMod.h"
+#include "archive/DocumentColumns.h"
+#include "archive/DocumentQuery.h"
+#include "archive/DocumentRecords.h"
+#include "documents/ApplicationList.h"
+#include "documents/Document.h"
+#include "documents/ShellLinks.h"
+#include "fulltext/FtiThread.h"
+#include "platform/Errors.h"
+#include "platform/FileOperations.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlRecordSet.h"
+#include "programcore/ProgramCore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QSet>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(DropImport)
+};
+
+// The progress window shows from this many files on.
+constexpr int kProgressAbove = 5;
+// New entries are written in transactions of at most this many entries or this long, so that the
+// index thread and other programs get their turn.
+constexpr int kBatchEntries = 5000;
+constexpr qint64 kBatchMilliseconds = 2000;
+// The header of a mail file is read from at most this many bytes.
+constexpr qint64 kMaxHeaderBytes = 4 * 1024 * 1024;
+
+const QString kName = QStringLiteral("Name");
+const QString kFileName = QStringLiteral("FileName");
+const QString kApplName = QStringLiteral("APPLNAME");
+const QString kProject = QStringLiteral("PROJECT");
+
+// An address that names a scheme ("https:", "mailto:", "file:"); a drive letter is none.
+bool hasUrlScheme(const QString& address)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:[^\\s]"));
+    for (QChar c : address)
+        if (c.category() == QChar::Other_Control)
+            return false;
+    return scheme.match(address).hasMatch();
+}
+
+// The header of a mail file: the bytes up to and with the first empty line.
+QByteArray readMailHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+    QByteArray header;
+    while (!file.atEnd() && header.size() < kMaxHeaderBytes) {
+        const QByteArray line = file.readLine(kMaxHeaderBytes - header.size() + 1);
+        if (line.isEmpty() && file.error() != QFileDevice::NoError)
+            throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+        header += line;
+        if (line == "\n" || line == "\r\n")
+            break;
+    }
+    return header;
+}
+
+// Commits the entries made so far every now and then.
+class BatchTransaction
+{
+public:
+    explicit BatchTransaction(SqlConnection& connection)
+        : m_connection(connection)
+    {
+    }
+    ~BatchTransaction()
+    {
+        try {
+            commit();
+        } catch (...) {
+            // The entries of the open batch were rolled back with it; reported by the caller's checks.
+        }
+    }
+    void begin()
+    {
+        if (m_transaction)
+            return;
+        m_transaction = std::make_unique<SqlTransaction>(m_connection);
+        m_entries = 0;
+        m_timer.start();
+    }
+    void entryMade()
+    {
+        ++m_entries;
+        if (m_entries >= kBatchEntries || m_timer.elapsed() >= kBatchMilliseconds)
+            commit();
+    }
+    void commit()
+    {
+        if (!m_transaction)
+            return;
+        std::unique_ptr<SqlTransaction> transaction = std::move(m_transaction);
+        transaction->commit();
+    }
+
+private:
+    SqlConnection& m_connection;
+    std::unique_ptr<SqlTransaction> m_transaction;
+    int m_entries = 0;
+    QElapsedTimer m_timer;
+};
+} // namespace
+
+TDropImport::TDropImport(ProgramCore& core)
+    : m_core(core)
+    , m_dm(core.dm())
+{
+}
+
+void TDropImport::report(const QString& text)
+{
+    if (Report)
+        Report(text);
+    else
+        m_dm.ShowErrorAndLog(text);
+}
+
+std::optional<qint64> TDropImport::knownDocument(const QString& fileName)
+{
+    if (!m_knownFilesRead) {
+        m_knownFilesRead = true;
+        auto statement = m_dm.AdoConnectDoc.prepare(
+            QStringLiteral("SELECT DOCID, FILENAME FROM DOCUMENT WHERE FILENAME IS NOT NULL"));
+        while (statement->step())
+            m_knownFiles.insert(statement->value(1).toString(), statement->value(0).toLongLong());
+    }
+    const auto found = m_knownFiles.constFind(fileName);
+    if (found == m_knownFiles.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
+void TDropImport::rememberDocument(const QString& fileName, qint64 key)
+{
+    if (m_knownFilesRead)
+        m_knownFiles.insert(fileName, key);
+}
+
+void TDropImport::walkFolder(
+    const QString& folder, const QString& levels, bool projectFromFolders, QSet<QString>& visited, QList<Item>& items)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty() || visited.contains(real))
+        return; // a folder link that leads back
+    visited.insert(real);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name | QDir::DirsLast);
+    for (const QFileInfo& entry : entries) {
+        if (entry.isDir()) {
+            const QString sub = levels.isEmpty() ? entry.fileName() : levels + QLatin1Char('\\') + entry.fileName();
+            walkFolder(entry.filePath(), projectFromFolders ? sub : QString(), projectFromFolders, visited, items);
+        } else {
+            items.append({entry.filePath(), levels});
+        }
+    }
+}
+
+QList<TDropImport::Item> TDropImport::collectItems(
+    const QStringList& paths, const TImportOptions& options, TImportResult& result)
+{
+    QList<Item> items;
+    for (const QString& path : paths) {
+        if (path.isEmpty())
+            continue;
+        const QFileInfo info(path);
+        if (info.isDir() && !info.isSymLink()) {
+            if (!options.recursive) {
+                report(Text::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit ihren "
+                                "Unterordnern importiert).")
+                           .arg(path));
+                ++result.failed;
+                continue;
+            }
+            QSet<QString> visited;
+            walkFolder(path, QString(), options.projectFromFolders, visited, items);
+        } else {
+            items.append({path, QString()});
+        }
+    }
+    return items;
+}
+
+TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets& presets, const TImportOptions& options)
+{
+    TImportResult result;
+    const QList<Item> items = collectItems(paths, options, result);
+    const int count = int(items.size());
+    ProgressSink* progress = count > kProgressAbove ? Progress : nullptr;
+    if (progress) {
+        progress->setTitle(Text::tr("importiere Dateien"));
+        progress->setMaximum(count);
+    }
+    SqlRecordSet& documents = m_dm.AdoQueryDoc;
+    documents.disableControls();
+    auto enable = qScopeGuard([&] { documents.enableControls(); });
+    {
+        BatchTransaction batch(m_dm.AdoConnectDoc);
+        for (int i = 0; i < count; ++i) {
+            if (progress) {
+                progress->setPosition(i + 1);
+                progress->setText(items[i].path);
+            }
+            try {
+                batch.begin();
+                const QList<qint64> keys = importItem(items[i], presets, options, result);
+                for (qint64 key : keys) {
+                    result.keys.append(key);
+                    batch.entryMade();
+                }
+            } catch (const DxError& error) {
+                // A batch that could not be written: its entries are gone, so they are not reported as new.
+                report(error.message());
+                ++result.failed;
+            }
+            if (progress && progress->cancelled()) {
+                result.cancelled = true;
+                break;
+            }
+        }
+        try {
+            batch.commit();
+        } catch (const DxError& error) {
+            report(error.message());
+            ++result.failed;
+            result.keys.clear();
+        }
+    }
+    enable.dismiss();
+    documents.enableControls();
+    if (options.showNewDocuments && !result.keys.isEmpty() && documents.isActive()) {
+        DocumentRecords& records = m_dm.Records();
+        if (records.HasWhereClause())
+            m_core.query().RunExpandedStatement(records.SqlWithDocuments(result.keys), DocumentQuery::Mode::Open);
+        records.LocateDocument(result.keys.back());
+    }
+    return result;
+}
+
+QList<qint64> TDropImport::importItem(
+    const Item& item, const TPresets& presets, const TImportOptions& options, TImportResult& result)
+{
+    const QString& path = item.path;
+    const QFileInfo info(path);
+    auto failed = [&](const QString& text) -> QList<qint64> {
+        report(text);
+        ++result.failed;
+        return {};
+    };
+    if (info.isSymLink() && !info.exists())
+        return failed(Text::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (das Ziel fehlt, oder die "
+                               "Verknüpfung führt im Kreis).")
+                          .arg(path));
+    if (!info.exists())
+        return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+    if (info.isDir())
+        return failed(Text::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit ihren "
+                               "Unterordnern importiert).")
+                          .arg(path));
+    if (!info.isReadable())
+        return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden und wurde nicht importiert.").arg(path));
+
+    if (MailMessage::IsMboxFile(path))
+        return importMbox(path, presets, result);
+
+    TPresets values = presets;
+    QString key = QLatin1Char('.') + info.suffix().toLower();
+    if (info.suffix().isEmpty())
+        key.clear();
+    QString target = path;
+    if (info.isSymLink()) {
+        target = info.canonicalFilePath();
+        const QString suffix = QFileInfo(target).suffix().toLower();
+        key = suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix;
+    }
+    bool webAddress = false;
+    if (key == QLatin1String(".lnk") || key == QLatin1String(".desktop")) {
+        target = ReadShellLink(path);
+        if (target.isEmpty())
+            return failed(Text::tr("Die Verknüpfung \"%1\" nennt kein Ziel und wurde nicht importiert.").arg(path));
+        if (hasUrlScheme(target) && !target.startsWith(QLatin1Char('/'))) {
+            webAddress = true;
+        } else {
+            const QFileInfo targetInfo(target);
+            if (!targetInfo.exists())
+                return failed(
+                    Text::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (\"%2\").").arg(path, target));
+            if (targetInfo.isDir())
+                return failed(Text::tr("Die Verknüpfung \"%1\" führt zu einem Ordner (\"%2\") und wurde nicht "
+                                       "importiert.")
+                                  .arg(path, target));
+            target = targetInfo.absoluteFilePath();
+            key = targetInfo.suffix().isEmpty() ? QString() : QLatin1Char('.') + targetInfo.suffix().toLower();
+        }
+    } else if (key == QLatin1String(".url")) {
+        target = ReadInternetShortcut(path).trimmed();
+        if (target.isEmpty())
+            return failed(Text::tr("Die Internet-Verknüpfung \"%1\" enthält keine Adresse und wurde nicht importiert.")
+                              .arg(path));
+        if (!hasUrlScheme(target))
+            return failed(Text::tr("Die Internet-Verknüpfung \"%1\" enthält keine gültige Internet-Adresse (\"%2\") "
+                                   "und wurde nicht importiert.")
+                              .arg(path, target.left(200)));
+        webAddress = true;
+    }
+    if (webAddress)
+        key = QStringLiteral("url");
+    else
+        target = QFileInfo(target).absoluteFilePath();
+
+    if (!options.allowDuplicates) {
+        if (const auto known = knownDocument(target)) {
+            report(Text::tr("Die Datei \"%1\" ist bereits im Archiv (Dokument %2) und wurde nicht noch einmal "
+                            "importiert.")
+                       .arg(target)
+                       .arg(*known));
+            ++result.duplicates;
+            return {};
+        }
+    }
+
+    // A mail file where it lies: its sender, subject and date.
+    if (!webAddress && (key == QLatin1String(".eml"))) {
+        try {
+            values = MailMessage::MailPresets(MailMessage::ParseMessage(readMailHeader(target), QString()), values);
+        } catch (const DxError& error) {
+            return failed(error.message());
+        }
+    }
+    if (!Presets::value(values, kName))
+        Presets::set(values, kName, info.completeBaseName());
+    if (!item.projectLevels.isEmpty()) {
+        const QString project = Presets::value(values, kProject).value_or(QString());
+        Presets::set(values, kProject,
+            project.isEmpty() ? item.projectLevels : project + QLatin1Char('\\') + item.projectLevels);
+    }
+
+    QString typeKey = key;
+    if (!webAddress && !m_core.applications().EnsureDocumentType(typeKey))
+        return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.Es ist kein Dokumenttyp für "
+                               "\"%2\"-Dateien registriert.")
+                          .arg(path, key));
+    Presets::set(values, kFileName, target);
+    Presets::set(values, kApplName, typeKey);
+    // The file may have gone meanwhile; the record rules would make an empty one in its place.
+    if (!webAddress && !QFileInfo::exists(target))
+        return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
+    try {
+        const qint64 newKey = addDocument(values);
+        rememberDocument(target, newKey);
+        return {newKey};
+    } catch (const AbortError&) {
+        ++result.failed;
+        return {};
+    } catch (const DxError& error) {
+        return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path) + QLatin1Char('\n')
+            + error.message());
+    }
+}
+
+qint64 TDropImport::addDocument(TPresets values)
+{
+    SqlRecordSet& documents = m_dm.AdoQueryDoc;
+    // A name the program derives (file name, subject) is cut to the field's width.
+    if (const auto name = Presets::value(values, kName))
+        Presets::set(values, kName, DocumentRecords::FitToField(documents, DocColumn::Name, *name));
+    if (const auto sender = Presets::value(values, QStringLiteral("MailFrom")))
+        Presets::set(values, QStringLiteral("MailFrom"),
+            DocumentRecords::FitToField(documents, QStringLiteral("MailFrom"), *sender));
+    const QString requested = Presets::value(values, kFileName).value_or(QString());
+    try {
+        return m_dm.Records().AddDocumentToTable(values);
+    } catch (...) {
+        // The record is given up, and with it an empty file the record rules made for it.
+        const QString made = documents.isEditing() ? documents.text(DocColumn::FileName) : QString();
+        if (documents.isEditing())
+            documents.cancel();
+        if (requested.startsWith(DocumentTexts::automaticFileName()) && made != requested && !made.isEmpty()
+            && QFileInfo(made).isFile() && QFileInfo(made).size() == 0)
+            QFile::remove(made);
+        throw;
+    }
+}
+
+QList<qint64> TDropImport::importMbox(const QString& path, const TPresets& presets, TImportResult& result)
+{
+    QList<qint64> keys;
+    QStringList problems;
+    try {
+        MailMessage::ReadMbox(
+            path,
+            [&](const MailMessage::TMboxMessage& message) {
+                try {
+                    keys << SaveMessageDocument(
+                        MailMessage::ParseMessage(message.raw, QString()), presets, message.raw);
+                } catch (const AbortError&) {
+                    ++result.failed;
+                } catch (const DxError& error) {
+                    problems << Text::tr("Die Nachricht %1 in \"%2\" konnte nicht importiert werden.")
+                                    .arg(message.number)
+                                    .arg(path)
+                            + QLatin1Char('\n') + error.message();
+                }
+            },
+            problems);
+    } catch (const DxError& error) {
+        problems << error.message();
+    }
+    for (const QString& problem : problems)
+        report(problem);
+    result.failed += int(problems.size());
+    return keys;
+}
+
+qint64 TDropImport::SaveMessageDocument(const TMailProperties& message, const TPresets& presets, const QByteArray& raw)
+{
+    TPresets values = presets;
+    Presets::set(values, kApplName, QStringLiteral("email"));
+    values = MailMessage::MailPresets(message, values);
+    const MailMessage::TMessageFile file
+        = MailMessage::MessageFile(message, raw, m_dm.Settings.Cfg.SaveFormat, m_dm.Settings.Cfg.SaveFormatEx);
+    // The file is named by the record rules only (the automatic name in the document folder).
+    Presets::set(values, kFileName, DocumentTexts::automaticFileName() + file.extension);
+    SqlRecordSet& documents = m_dm.AdoQueryDoc;
+    const qint64 key = addDocument(values);
+    const QString fileName = documents.text(DocColumn::FileName);
+    if (!FileOperations::writeFileAtomically(fileName, file.contents)) {
+        // No entry without its message: the record and its empty file go again.
+        const QString problem = Text::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
+        try {
+            if (m_dm.Records().LocateDocument(key))
+                documents.remove();
+        } catch (const DxError& error) {
+            m_dm.LogQuietly(error.message());
+        }
+        if (QFileInfo(fileName).size() == 0)
+            QFile::remove(fileName);
+        throw IoError(problem);
+    }
+    if (m_dm.Settings.Cfg.FtiCreateMode == 2)
+        m_core.fulltext().IndexDocument(documents, key, false, true);
+    return key;
+}
+
+std::optional<qint64> TDropImport::ImportMessage(
+    const QByteArray& raw, const TPresets& presets, const QString& mailProgram)
+{
+    if (raw.size() > MailMessage::kMaxMessageBytes) {
+        report(Text::tr("Die Nachricht ist größer als %1 MB und wurde nicht importiert.")
+                   .arg(MailMessage::kMaxMessageBytes / (1024 * 1024)));
+        return std::nullopt;
+    }
+    try {
+        return SaveMessageDocument(MailMessage::ParseMessage(raw, mailProgram), presets, raw);
+    } catch (const AbortError&) {
+        return std::nullopt;
+    } catch (const DxError& error) {
+        report(Text::tr("Die Nachricht konnte nicht importiert werden.") + QLatin1Char('\n') + error.message());
+        return std::nullopt;
+    }
+}

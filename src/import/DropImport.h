@@ -1,0 +1,95 @@
+#pragma once
+
+#include "import/MailMessage.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class ProgramCore;
+class ProgressSink;
+class TDModul;
+
+// How files are imported.
+struct TImportOptions
+{
+    // Folders are walked with their sub-folders (hidden files and folders left out); otherwise a
+    // folder is reported and skipped.
+    bool recursive = true;
+    // Each file's sub-folder path below the folder given becomes its project levels below the
+    // preset project.
+    bool projectFromFolders = false;
+    // A file the archive already points to is added again instead of being reported and skipped.
+    bool allowDuplicates = false;
+    // Afterwards the current search is extended by the new documents and the last one is located
+    // (the window); doxarel-cli leaves the catalogue query alone.
+    bool showNewDocuments = true;
+};
+
+struct TImportResult
+{
+    QList<qint64> keys; // the new documents, in order
+    int failed = 0; // items reported and not imported
+    int duplicates = 0; // files reported and skipped as already in the archive
+    bool cancelled = false;
+};
+
+// Catalogue entries made from files, shortcuts and mail messages that were dropped, pasted or named
+// on the command line. A file's entry points to the file where it lies (a shortcut's to its target);
+// a mail message given as data, and each message of an mbox file, is saved as a document file in
+// the document folder under its automatic name. Every entry goes through the record rules. An item
+// that cannot be imported is reported with a message naming it (the data module's error box and
+// log) and the import goes on with the next one; nothing of it stays in the archive or the document
+// folder.
+class TDropImport
+{
+public:
+    explicit TDropImport(ProgramCore& core);
+
+    // Shows the progress of more than five files: title "importiere Dateien", the number of items as
+    // maximum, then for each item its 1-based number as position and its path as text; cancelled()
+    // stops before the next item (the entries made stay).
+    ProgressSink* Progress = nullptr;
+
+    TImportResult ImportFiles(const QStringList& paths, const TPresets& presets, const TImportOptions& options = {});
+
+    // A raw message (as mail programs drop it): parsed, saved by the save format setting and
+    // added as an e-mail document. Answers the new key; nothing when it was reported.
+    std::optional<qint64> ImportMessage(const QByteArray& raw, const TPresets& presets, const QString& mailProgram);
+
+    // Adds the e-mail document of a parsed message with its document file ("[automatisch]" and the
+    // save format's extension, then the contents written into the file the record rules made).
+    // Raises DxError when the record cannot be saved or the file not written; the record and its
+    // file are then removed again.
+    qint64 SaveMessageDocument(const TMailProperties& message, const TPresets& presets, const QByteArray& raw);
+
+    // Reports a problem; the data module's error box and log unless replaced.
+    std::function<void(const QString& text)> Report;
+
+private:
+    struct Item
+    {
+        QString path;
+        QString projectLevels; // below the preset project, "\"-separated
+    };
+    QList<Item> collectItems(const QStringList& paths, const TImportOptions& options, TImportResult& result);
+    void walkFolder(const QString& folder, const QString& levels, bool projectFromFolders, QSet<QString>& visited,
+        QList<Item>& items);
+    // Imports one item; answers the new keys (none when it was reported or skipped).
+    QList<qint64> importItem(
+        const Item& item, const TPresets& presets, const TImportOptions& options, TImportResult& result);
+    QList<qint64> importMbox(const QString& path, const TPresets& presets, TImportResult& result);
+    qint64 addDocument(TPresets values);
+    void report(const QString& text);
+    // The documents the archive points to, by file name, read once per import.
+    std::optional<qint64> knownDocument(const QString& fileName);
+    void rememberDocument(const QString& fileName, qint64 key);
+
+    ProgramCore& m_core;
+    TDModul& m_dm;
+    QHash<QString, qint64> m_knownFiles;
+    bool m_knownFilesRead = false;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "import/DropImport.h"
+#include "mainwindow/WindowCommands.h"
+
+#include <QList>
+#include <QPoint>
+#include <QStringList>
+
+class QMenuBar;
+class QMimeData;
+
+// The "&Bearbeiten" commands and what other programs give the window: cut, copy, paste, delete and
+// select all work on the focused text control or, on the grid, on the selected documents (copied as
+// files and as the program's own document clipboard; pasted as copies or imported as files); files,
+// links, web addresses and mail messages dropped on the grid, on a project of the navigator or on
+// the window become documents with the presets of the drop position.
+class TEditCommands : public TWindowCommands
+{
+    Q_OBJECT
+public:
+    TEditCommands(TFormMain& window, ProgramCore& core);
+    ~TEditCommands() override;
+
+    void updateActions() override;
+    // The "&Bearbeiten" menu (at the end of the menu bar as it is) and the hidden bar "Bearbeiten".
+    void createMenus(QMenuBar& menuBar);
+    // The grid, the navigator and the window accept drops from other programs.
+    void installDropTargets();
+
+    void ActEditCutExecute();
+    void ActEditCopyExecute();
+    void ActEditPasteExecute();
+    void ActEditDeleteExecute();
+    void ActEditSelectAllExecute();
+
+    // The selected documents to the clipboard: their files as a file list and the records in the
+    // document clipboard format. Escape stops without changing the clipboard.
+    void CopyDocumentsToClipboard();
+    // Copied documents come back as copies with the presets of the first selected row; files copied
+    // in a file manager are imported after a question.
+    void PasteDocuments();
+
+    // Whether the data is something the window takes: files, web addresses, mail messages.
+    bool AcceptsDrop(const QMimeData* data) const;
+    // A drop at the screen position: the presets of the position, then by the kind of data a web
+    // address document, a file import or a mail import.
+    void HandleDrop(const QMimeData* data, const QPoint& globalPosition);
+    // The presets of a drop position: the grouping values of the grid row there (a group row's
+    // first document), or the project of the navigator's node there; with "PrjPreselect" on and no
+    // project yet, the selected project.
+    TPresets CollectDropPresets(const QPoint& globalPosition);
+    TPresets CollectDropPresetsForRecord(int record);
+    // A web address document without a dialog: the name, the selected project and the presets of
+    // the focused row; it stays visible in the current search.
+    void NewWebAddressDocument(const QString& title, const QString& address);
+    // Imports the files with the progress window; the grid shows the new documents.
+    TImportResult ImportFiles(const QStringList& files, const TPresets& presets);
+    // A raw mail message as an e-mail document.
+    void ImportMessage(const QByteArray& raw, const TPresets& presets);
+
+    // The local files of the data (a file list, also as file managers copy it).
+    static QStringList LocalFiles(const QMimeData* data);
+
+    QAction* ActEditCut = nullptr;
+    QAction* ActEditCopy = nullptr;
+    QAction* ActEditPaste = nullptr;
+    QAction* ActEditDelete = nullptr;
+    QAction* ActEditSelectAll = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class ImportProgress;
+    bool gridFocused() const;
+    // The grid shows the current result again with the record of the key as its current row.
+    void showNewDocuments(const QList<qint64>& keys);
+    QList<QPair<QString, QString>> webAddresses(const QMimeData* data) const;
+
+    bool m_escapePressed = false;
+};

@@ -1,0 +1,382 @@
+#include "import/DropImport.h"
+#include "TestEnvironment.h"
+#include "archive/ArchiveSchema.h"
+#include "archive/DataMod.h"
+#include "archive/DocumentRecords.h"
+#include "documents/ApplicationList.h"
+#include "import/DocumentClipboard.h"
+#include "platform/Dialogs.h"
+#include "platform/Errors.h"
+#include "platform/FileOperations.h"
+#include "platform/Registry.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlRecordSet.h"
+#include "programcore/ProgramCore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+// Counts what the progress window would show and cancels after a number of items.
+class RecordingProgress : public ProgressSink
+{
+public:
+    void setTitle(const QString& text) override { title = text; }
+    void setMaximum(int value) override { maximum = value; }
+    void setPosition(int value) override { positions << value; }
+    void setText(const QString&) override { }
+    bool cancelled() override { return cancelAfter > 0 && positions.size() >= cancelAfter; }
+    QString title;
+    int maximum = 0;
+    QList<int> positions;
+    int cancelAfter = 0;
+};
+
+// An archive opened by the program's core; the catalogue shows all documents.
+class DropImportTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_zone = qgetenv("TZ");
+        qputenv("TZ", "UTC");
+        tzset();
+        const QString common = TestEnv::home() + "common/";
+        archive = TestEnv::home() + "A.dva";
+        {
+            TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
+            ArchiveSchema(maker).CreateArchive(archive);
+        }
+        RegistryHives hives(TestEnv::home() + "settings/");
+        hives.machine().writeString("SOFTWARE\\Wendrich\\Dravonel Lumaris\\Settings", "CommonFilesPath", common);
+        ASSERT_TRUE(hives.flush());
+        core = std::make_unique<ProgramCore>(
+            TestEnv::programFolder(), TestEnv::home() + "settings/", dialogs, "anna", "PC1");
+        core->loadSettings();
+        core->dm().Settings.Cfg.FtiCreateMode = 1;
+        core->openArchive(archive);
+        core->applications().Add(".txt", "Textdokument", QString(), QString());
+        ASSERT_TRUE(core->query().RunSelect(QString()));
+    }
+    void TearDown() override
+    {
+        core.reset();
+        qputenv("TZ", m_zone);
+        tzset();
+    }
+
+    SqlRecordSet& documents() { return core->dm().AdoQueryDoc; }
+    // The values of a document by its key.
+    QString field(qint64 key, const QString& name)
+    {
+        SqlConnection db;
+        db.open(archive);
+        return db.scalar(QString("SELECT %1 FROM DOCUMENT WHERE DOCID = %2").arg(name).arg(key)).toString();
+    }
+    QString date(qint64 key, const QString& name)
+    {
+        SqlConnection db;
+        db.open(archive);
+        return db.scalar(QString("SELECT %1 FROM DOCUMENT WHERE DOCID = %2").arg(name).arg(key)).toString();
+    }
+    int count()
+    {
+        SqlConnection db;
+        db.open(archive);
+        return db.scalar("SELECT COUNT(*) FROM DOCUMENT").toInt();
+    }
+    QString documentFolder() const { return TestEnv::home() + "Dokumente/Dokumente/"; }
+    QStringList filesIn(const QString& folder) const
+    {
+        QStringList files;
+        for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot))
+            files << info.fileName();
+        return files;
+    }
+
+    QString archive;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ProgramCore> core;
+
+private:
+    QByteArray m_zone;
+};
+
+const QByteArray kMessage = "From: Anna <anna@example.org>\r\n"
+                            "Subject: =?iso-8859-1?Q?Gr=FC=DFe?=\r\n"
+                            "Date: Mon, 17 May 2004 10:00:00 +0100\r\n"
+                            "\r\n"
+                            "Hallo\r\n";
+} // namespace
+
+TEST_F(DropImportTest, AFileBecomesAnEntryWhereItLies)
+{
+    const QString file = TestEnv::writeFile("d/Rechnung.pdf", "%PDF-1.4\n");
+    TDropImport import(*core);
+    const TImportResult result = import.ImportFiles({file}, {{"PROJECT", "Kunden"}});
+    ASSERT_EQ(result.keys.size(), 1);
+    EXPECT_EQ(result.failed, 0);
+    const qint64 key = result.keys.front();
+    EXPECT_EQ(field(key, "NAME"), "Rechnung");
+    EXPECT_EQ(field(key, "APPLNAME"), ".pdf");
+    EXPECT_EQ(field(key, "FILENAME"), file);
+    EXPECT_EQ(field(key, "PROJECT"), "Kunden");
+    EXPECT_EQ(field(key, "USERNAME"), "anna");
+    EXPECT_FALSE(QFileInfo::exists(documentFolder())) << "the file is not copied";
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(DropImportTest, BadItemsAreNamedAndTheImportGoesOn)
+{
+    const QString good = TestEnv::writeFile("d/gut.txt", "Text");
+    const QString unknown = TestEnv::writeFile("d/a.zzqx", "?");
+    const QString missing = TestEnv::home() + "d/weg.txt";
+    const QString dangling = TestEnv::home() + "d/zeigt-ins-leere.txt";
+    QFile::link(TestEnv::home() + "d/gibt-es-nicht.txt", dangling);
+    const QString loop = TestEnv::home() + "d/schleife.txt";
+    QFile::link(loop, loop);
+    const QString folder = TestEnv::makeFolder("d/ordner");
+    const QString emptyLink = TestEnv::writeFile("d/leer.desktop", "[Desktop Entry]\nType=Link\nURL=\n");
+    const QString badAddress = TestEnv::writeFile("d/start.url", "[InternetShortcut]\nURL=xterm -e sh\n");
+    TDropImport import(*core);
+    TImportOptions options;
+    options.recursive = false;
+    const TImportResult result
+        = import.ImportFiles({unknown, missing, dangling, loop, folder, emptyLink, badAddress, "", good}, {}, options);
+    EXPECT_EQ(result.keys.size(), 1);
+    EXPECT_EQ(result.failed, 7);
+    EXPECT_EQ(field(result.keys.front(), "FILENAME"), good);
+    // One message for each, naming it (a folder is named before the files are looked at).
+    const QStringList messages = dialogs.messages();
+    ASSERT_EQ(messages.size(), 7);
+    EXPECT_TRUE(messages.contains("Die Datei \"" + unknown
+        + "\" konnte nicht importiert werden.Es ist kein Dokumenttyp für \".zzqx\"-Dateien registriert."));
+    EXPECT_TRUE(messages.contains("Die Datei \"" + missing + "\" wurde nicht gefunden."));
+    for (const QString& path : {dangling, loop, folder, emptyLink, badAddress})
+        EXPECT_EQ(messages.filter("\"" + path + "\"").size(), 1) << path.toStdString();
+    EXPECT_EQ(count(), 1);
+}
+
+TEST_F(DropImportTest, ShortcutsPointToTheirTargets)
+{
+    const QString target = TestEnv::writeFile("Ablage/Ziel.txt", "Text");
+    const QString link = TestEnv::home() + "d/Verweis.txt";
+    QDir().mkpath(TestEnv::home() + "d");
+    QFile::link(target, link);
+    const QString desktop = TestEnv::writeFile(
+        "d/Vertrag.desktop", ("[Desktop Entry]\nType=Link\nName=Vertrag\nURL=file://" + target + "\n").toUtf8());
+    const QString web = TestEnv::writeFile("d/Startseite.url", "[InternetShortcut]\nURL=https://example.org/\n");
+    TDropImport import(*core);
+    TImportOptions options;
+    options.allowDuplicates = true;
+    const TImportResult result = import.ImportFiles({link, desktop, web}, {}, options);
+    ASSERT_EQ(result.keys.size(), 3);
+    EXPECT_EQ(field(result.keys[0], "FILENAME"), target);
+    EXPECT_EQ(field(result.keys[0], "NAME"), "Verweis");
+    EXPECT_EQ(field(result.keys[1], "FILENAME"), target);
+    EXPECT_EQ(field(result.keys[1], "APPLNAME"), ".txt");
+    EXPECT_EQ(field(result.keys[2], "FILENAME"), "https://example.org/");
+    EXPECT_EQ(field(result.keys[2], "APPLNAME"), "url");
+    EXPECT_EQ(field(result.keys[2], "NAME"), "Startseite");
+}
+
+TEST_F(DropImportTest, AFileTheArchivePointsToIsNotAddedTwice)
+{
+    const QString file = TestEnv::writeFile("d/Brief.txt", "Text");
+    TDropImport first(*core);
+    ASSERT_EQ(first.ImportFiles({file}, {}).keys.size(), 1);
+    TDropImport again(*core);
+    const TImportResult skipped = again.ImportFiles({file}, {});
+    EXPECT_TRUE(skipped.keys.isEmpty());
+    EXPECT_EQ(skipped.duplicates, 1);
+    EXPECT_EQ(skipped.failed, 0);
+    EXPECT_TRUE(dialogs.messages().value(0).startsWith("Die Datei \"" + file + "\" ist bereits im Archiv (Dokument "));
+    TImportOptions options;
+    options.allowDuplicates = true;
+    EXPECT_EQ(again.ImportFiles({file}, {}, options).keys.size(), 1);
+    EXPECT_EQ(count(), 2);
+}
+
+TEST_F(DropImportTest, FoldersAreWalkedAndTheirPathsCanBecomeProjects)
+{
+    TestEnv::writeFile("Ablage/a.txt", "1");
+    TestEnv::writeFile("Ablage/Meier/2004/b.txt", "2");
+    TestEnv::writeFile("Ablage/Meier/.versteckt/c.txt", "3");
+    TestEnv::writeFile("Ablage/.d.txt", "4");
+    QFile::link(TestEnv::home() + "Ablage", TestEnv::home() + "Ablage/Meier/zurück");
+    TDropImport import(*core);
+    TImportOptions options;
+    options.projectFromFolders = true;
+    const TImportResult result = import.ImportFiles({TestEnv::home() + "Ablage"}, {{"PROJECT", "Kunden"}}, options);
+    ASSERT_EQ(result.keys.size(), 2);
+    EXPECT_EQ(field(result.keys[0], "PROJECT"), "Kunden");
+    EXPECT_EQ(field(result.keys[1], "PROJECT"), "Kunden\\Meier\\2004");
+    EXPECT_EQ(field(result.keys[1], "NAME"), "b");
+    EXPECT_EQ(result.failed, 0);
+}
+
+TEST_F(DropImportTest, MoreThanFiveFilesShowTheProgressWhichCanCancel)
+{
+    QStringList files;
+    for (int i = 1; i <= 6; ++i)
+        files << TestEnv::writeFile(QString("d/%1.txt").arg(i), "x");
+    RecordingProgress progress;
+    TDropImport import(*core);
+    import.Progress = &progress;
+    EXPECT_EQ(import.ImportFiles(files.mid(0, 5), {}).keys.size(), 5);
+    EXPECT_EQ(progress.maximum, 0) << "five files show no progress";
+    files.removeFirst();
+    files << TestEnv::writeFile("d/7.txt", "x") << TestEnv::writeFile("d/8.txt", "x");
+    TImportOptions options;
+    options.allowDuplicates = true;
+    EXPECT_EQ(import.ImportFiles(files, {}, options).keys.size(), 7);
+    EXPECT_EQ(progress.title, "importiere Dateien");
+    EXPECT_EQ(progress.maximum, 7);
+    EXPECT_EQ(progress.positions, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    progress = RecordingProgress();
+    progress.cancelAfter = 2;
+    const TImportResult cancelled = import.ImportFiles(files, {}, options);
+    EXPECT_TRUE(cancelled.cancelled);
+    EXPECT_EQ(cancelled.keys.size(), 2);
+    EXPECT_EQ(count(), 14);
+}
+
+TEST_F(DropImportTest, DerivedNamesAreCutToTheFieldsWidth)
+{
+    const int width = documents().field("NAME").size;
+    const QString longName = QString(width + 30, QChar(u'ä'));
+    const QString file = TestEnv::writeFile("d/" + longName + ".txt", "x");
+    TDropImport import(*core);
+    const TImportResult result = import.ImportFiles({file}, {});
+    ASSERT_EQ(result.keys.size(), 1);
+    EXPECT_EQ(field(result.keys.front(), "NAME"), longName.left(width));
+}
+
+TEST_F(DropImportTest, AMailFileKeepsItsPlaceAndGivesNameSenderAndDate)
+{
+    const QString file = TestEnv::writeFile("Post/Gruss.eml", kMessage);
+    TDropImport import(*core);
+    const TImportResult result = import.ImportFiles({file}, {});
+    ASSERT_EQ(result.keys.size(), 1);
+    const qint64 key = result.keys.front();
+    EXPECT_EQ(field(key, "NAME"), "Grüße");
+    EXPECT_EQ(field(key, "APPLNAME"), "email");
+    EXPECT_EQ(field(key, "FILENAME"), file);
+    EXPECT_EQ(field(key, "MAILFROM"), "Anna <anna@example.org>");
+    documents().locate("DOCID", key);
+    EXPECT_EQ(documents().dateTime("CREATEDATE").toString(Qt::ISODate), "2004-05-17T09:00:00");
+}
+
+TEST_F(DropImportTest, AMessageIsSavedInTheDocumentFolderByTheSaveFormat)
+{
+    struct Case
+    {
+        int format;
+        QByteArray raw;
+        QString extension;
+    };
+    const QList<Case> cases = {
+        {1, kMessage, ".eml"},
+        {2, kMessage, ".txt"},
+        {2, "Subject: ../../../etc/passwd\r\nContent-Type: text/html\r\n\r\n<p>x</p>", ".htm"},
+    };
+    for (const Case& c : cases) {
+        core->dm().Settings.Cfg.SaveFormat = c.format;
+        TDropImport import(*core);
+        const auto key = import.ImportMessage(c.raw, {{"PROJECT", "Post"}}, "Thunderbird");
+        ASSERT_TRUE(key);
+        const QString file = field(*key, "FILENAME");
+        EXPECT_TRUE(file.startsWith(documentFolder() + "Post/")) << file.toStdString();
+        EXPECT_TRUE(file.endsWith(c.extension)) << file.toStdString();
+        EXPECT_EQ(field(*key, "APPLNAME"), "email");
+        const QByteArray contents = TestEnv::readFile(file);
+        if (c.format == 1)
+            EXPECT_EQ(contents, c.raw);
+        else
+            EXPECT_TRUE(contents.contains("Subject: ")) << contents.toStdString();
+    }
+    EXPECT_EQ(filesIn(documentFolder() + "Post/").size(), 3);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(DropImportTest, AMessageThatCannotBeSavedLeavesNothingBehind)
+{
+    core->dm().Settings.Cfg.SaveFormat = 1;
+    TDropImport import(*core);
+    // A sender too long for its field is refused by the record rules: no record, no file.
+    const QByteArray raw = "From: " + QByteArray(5000, 'a') + "\r\nSubject: zu lang\r\n\r\n";
+    const int width = documents().field("MAILFROM").size;
+    if (width <= 0 || width >= 5000)
+        GTEST_SKIP() << "MAILFROM takes any length";
+    // The sender is cut to the width, so the message is saved.
+    const auto key = import.ImportMessage(raw, {}, QString());
+    ASSERT_TRUE(key);
+    EXPECT_EQ(field(*key, "MAILFROM").size(), width);
+    // A preset the field refuses gives up the record and its file.
+    const auto refused = import.ImportMessage(kMessage, {{"CATEGORY", QString(500, 'x')}}, QString());
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(filesIn(documentFolder()).size(), 1);
+    EXPECT_EQ(documents().state(), SqlRecordSet::State::Browse);
+    EXPECT_EQ(dialogs.messages().size(), 1);
+}
+
+TEST_F(DropImportTest, AnMboxFileImportsEachMessage)
+{
+    core->dm().Settings.Cfg.SaveFormat = 1;
+    const QString mbox = TestEnv::writeFile("Post/Archiv.mbox",
+        "From a@b Mon May 17 10:00:00 2004\n" + kMessage
+            + "\nFrom kaputt\nkein Kopf\n\nFrom c@d Mon May 17 10:00:00 2004\n"
+              "Subject: zwei\n\nText\n");
+    TDropImport import(*core);
+    const TImportResult result = import.ImportFiles({mbox}, {});
+    ASSERT_EQ(result.keys.size(), 2);
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(field(result.keys[0], "NAME"), "Grüße");
+    EXPECT_EQ(field(result.keys[1], "NAME"), "zwei");
+    EXPECT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().contains("Die Nachricht 2 in \"" + mbox + "\""));
+}
+
+TEST_F(DropImportTest, CopiedRecordsComeBackAsCopiesWithTheirLinesAndThePresets)
+{
+    const QString file = TestEnv::writeFile("d/Brief.txt", "Text");
+    TDropImport import(*core);
+    const TImportResult made = import.ImportFiles({file}, {{"NOTES", "Zeile 1\r\nZeile 2\\n bleibt"}});
+    ASSERT_EQ(made.keys.size(), 1);
+    TVxDocumentClipboard copied;
+    ASSERT_TRUE(documents().locate("DOCID", made.keys.front()));
+    copied.AddRecord(documents());
+    copied.AddRecord(documents());
+    QMimeData data;
+    copied.PutOnClipboard(data);
+    EXPECT_TRUE(data.hasFormat("CF_VXPDOCUMENT"));
+
+    TVxDocumentClipboard pasted;
+    ASSERT_TRUE(pasted.GetFromClipboard(&data));
+    EXPECT_EQ(pasted.RecordCount(), 2);
+    const QList<qint64> keys = pasted.InsertRecords(documents(), {{"PROJECT", "Kunden"}, {"NAME", "nicht"}});
+    ASSERT_EQ(keys.size(), 2);
+    for (qint64 key : keys) {
+        EXPECT_EQ(field(key, "NAME"), "Kopie von Brief");
+        EXPECT_EQ(field(key, "PROJECT"), "Kunden");
+        EXPECT_EQ(field(key, "FILENAME"), file);
+        EXPECT_EQ(field(key, "NOTES"), "Zeile 1\r\nZeile 2\\n bleibt");
+    }
+    EXPECT_NE(keys[0], keys[1]);
+
+    // A value the field refuses stops the paste; no record stays appended.
+    TVxDocumentClipboard bad;
+    bad.SetText("[7]\r\nNAME=x\r\nCREATEDATE=kein Datum\r\n");
+    EXPECT_THROW(bad.InsertRecords(documents(), {}), DxError);
+    EXPECT_EQ(documents().state(), SqlRecordSet::State::Browse);
+    EXPECT_EQ(count(), 3);
+}

@@ -1,0 +1,238 @@
+#include "mainwindow/EditCommands.h"
+#include "TestEnvironment.h"
+#include "archive/ArchiveSchema.h"
+#include "archive/DataMod.h"
+#include "documents/ApplicationList.h"
+#include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentGridModel.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlRecordSet.h"
+#include "programcore/ProgramCore.h"
+#include "properties/VxTreeView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QTreeView>
+#include <QUrl>
+
+#include <ctime>
+
+namespace {
+// The main window on an archive of two text documents whose files exist.
+class EditCommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_zone = qgetenv("TZ");
+        qputenv("TZ", "UTC");
+        tzset();
+        const QString common = TestEnv::home() + "common/";
+        archive = TestEnv::home() + "Kunden.dva";
+        {
+            TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
+            ArchiveSchema(maker).CreateArchive(archive);
+        }
+        SqlConnection db;
+        db.open(archive);
+        for (int id : {1, 2}) {
+            const QString file = TestEnv::writeFile(QString("Ablage/Brief%1.txt").arg(id), "Inhalt");
+            db.execute(QString("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, FILENAME, PROJECT) "
+                               "VALUES (%1, '.txt', 'Brief %1', '%2', 'Kunden')")
+                           .arg(id)
+                           .arg(file));
+        }
+        db.execute("UPDATE IDENTNO SET NEXTID = 3 WHERE IDNAME = 'DOCID'");
+        db.execute("INSERT INTO ITEMLISTS (ITMNAME, ITMLIST) VALUES ('PROJECT', 'Kunden\nLieferanten')");
+        db.close();
+        RegistryHives hives(TestEnv::home() + "settings/");
+        const QString key = "SOFTWARE\\Wendrich\\Dravonel Lumaris\\Settings";
+        hives.machine().writeString(key, "CommonFilesPath", common);
+        hives.machine().writeInteger(key, "FtiCreateMode", 1);
+        hives.user().writeString(key, "LastOpenedDocDB", archive);
+        ASSERT_TRUE(hives.flush());
+        core = std::make_unique<ProgramCore>(
+            TestEnv::programFolder(), TestEnv::home() + "settings/", dialogs, "anna", "PC1");
+        window = std::make_unique<TFormMain>(*core);
+        window->resize(900, 500);
+        window->show();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return window->windowTitle().contains(" @ "); }));
+        core->applications().Add(".txt", "Textdokument", QString(), QString());
+    }
+    void TearDown() override
+    {
+        window.reset();
+        core.reset();
+        qputenv("TZ", m_zone);
+        tzset();
+    }
+
+    TEditCommands& commands() { return window->editCommands(); }
+    QTreeView& grid() { return window->grid(); }
+    SqlRecordSet& documents() { return core->dm().AdoQueryDoc; }
+    QStringList column(const QString& name)
+    {
+        QStringList values;
+        const int field = documents().fieldIndex(name);
+        for (int row = 0; row < window->model().recordCount(); ++row)
+            values << window->model().cellText(row, field);
+        return values;
+    }
+    QStringList column(const QString& name, const QString& where)
+    {
+        SqlConnection db;
+        db.open(archive);
+        auto statement = db.prepare("SELECT " + name + " FROM DOCUMENT WHERE " + where + " ORDER BY DOCID");
+        QStringList values;
+        while (statement->step())
+            values << statement->value(0).toString();
+        return values;
+    }
+    // A drop from another program onto the widget at the position.
+    static void dropOn(QWidget* target, const QPoint& position, const QMimeData& data)
+    {
+        QDragEnterEvent enter(position, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(QPointF(position), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        ASSERT_TRUE(drop.isAccepted());
+    }
+
+    QString archive;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ProgramCore> core;
+    std::unique_ptr<TFormMain> window;
+
+private:
+    QByteArray m_zone;
+};
+} // namespace
+
+TEST_F(EditCommandsTest, TheEditMenuStandsAfterTheDocumentMenu)
+{
+    QStringList menus;
+    for (QAction* action : window->menuBar()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus.mid(0, 4), (QStringList{"Da&tei", "&Dokument", "&Bearbeiten", "Such&en"}));
+    QStringList items;
+    for (QAction* action : window->findChild<QMenu*>("MEdit")->actions())
+        items << (action->isSeparator() ? QString("|") : action->text());
+    EXPECT_EQ(items, (QStringList{"&Ausschneiden", "&Kopieren", "&Einfügen", "|", "&Löschen", "Alles &markieren"}));
+    EXPECT_EQ(commands().ActEditPaste->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+}
+
+TEST_F(EditCommandsTest, FilesDroppedOnAProjectBecomeItsDocuments)
+{
+    TVxTreeView& navigator = window->projectNavigator();
+    QModelIndex supplier;
+    std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+        for (int row = 0; row < navigator.model()->rowCount(parent); ++row) {
+            const QModelIndex node = navigator.model()->index(row, 0, parent);
+            if (navigator.NodePath(node) == "Lieferanten")
+                supplier = node;
+            find(node);
+        }
+    };
+    find({});
+    ASSERT_TRUE(supplier.isValid());
+    navigator.scrollTo(supplier);
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const char* name : {"Angebot Müller", "Lieferschein 0815", "Rechnung 4711"})
+        urls << QUrl::fromLocalFile(TestEnv::writeFile("Eingang/" + QString::fromUtf8(name) + ".txt", "Text"));
+    data.setUrls(urls);
+    dropOn(navigator.viewport(), navigator.visualRect(supplier).center(), data);
+    EXPECT_EQ(column("NAME", "PROJECT = 'Lieferanten'"),
+        (QStringList{"Angebot Müller", "Lieferschein 0815", "Rechnung 4711"}));
+    EXPECT_EQ(window->model().recordCount(), 5) << "the grid shows the new documents";
+    EXPECT_EQ(documents().text("NAME"), "Rechnung 4711") << "the last one is the current document";
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    if (const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR"); !folder.isEmpty())
+        window->grab().save(folder + "/mainwindow-dropped-files.png");
+
+    // A drop on a grid row takes the values of its groups.
+    window->model().addGroupColumn(documents().fieldIndex("PROJECT"));
+    window->showQueryResult(window->tableTitle());
+    QModelIndex customer;
+    for (int row = 0; row < window->model().rowCount({}); ++row)
+        if (window->model().index(row, 0).data().toString().contains("Kunden"))
+            customer = window->model().index(row, 0);
+    ASSERT_TRUE(customer.isValid());
+    QMimeData more;
+    more.setUrls({QUrl::fromLocalFile(TestEnv::writeFile("Eingang/Mahnung.txt", "Text"))});
+    dropOn(grid().viewport(), grid().visualRect(customer).center(), more);
+    EXPECT_EQ(column("NAME", "PROJECT = 'Kunden'"), (QStringList{"Brief 1", "Brief 2", "Mahnung"}));
+}
+
+TEST_F(EditCommandsTest, WebAddressesAndMessagesFromOtherProgramsBecomeDocuments)
+{
+    QMimeData link;
+    const QString mozUrl = "https://example.org/preise\nPreisliste";
+    link.setData("text/x-moz-url", QByteArray(reinterpret_cast<const char*>(mozUrl.utf16()), mozUrl.size() * 2));
+    commands().HandleDrop(&link, QPoint(-1000, -1000));
+    EXPECT_EQ(column("NAME", "APPLNAME = 'url'"), QStringList{"Preisliste"});
+    EXPECT_EQ(column("FILENAME", "APPLNAME = 'url'"), QStringList{"https://example.org/preise"});
+
+    QMimeData message;
+    message.setData("message/rfc822",
+        "From: Anna <anna@example.org>\r\n"
+        "Subject: =?iso-8859-1?Q?Gr=FC=DFe?=\r\n"
+        "Date: Mon, 17 May 2004 10:00:00 +0100\r\n\r\nHallo\r\n");
+    commands().HandleDrop(&message, QPoint(-1000, -1000));
+    ASSERT_EQ(column("NAME", "APPLNAME = 'email'"), QStringList{"Grüße"});
+    EXPECT_EQ(documents().text("NAME"), "Grüße");
+    EXPECT_EQ(documents().dateTime("CREATEDATE").toString(Qt::ISODate), "2004-05-17T09:00:00");
+    EXPECT_TRUE(QFileInfo(documents().text("FILENAME")).isFile());
+
+    // Plain text that is no address is not taken.
+    QMimeData text;
+    text.setText("rm -rf ~");
+    EXPECT_FALSE(commands().AcceptsDrop(&text));
+}
+
+TEST_F(EditCommandsTest, CopiedDocumentsArePastedAsCopies)
+{
+    grid().setFocus();
+    grid().selectAll();
+    ASSERT_EQ(window->selectedRecords().size(), 2);
+    window->UpdateActions();
+    ASSERT_TRUE(commands().ActEditCopy->isEnabled());
+    commands().ActEditCopy->trigger();
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(copied->hasFormat("CF_VXPDOCUMENT"));
+    EXPECT_EQ(copied->urls().size(), 2);
+    window->UpdateActions();
+    ASSERT_TRUE(commands().ActEditPaste->isEnabled());
+    commands().ActEditPaste->trigger();
+    QStringList names = column("NAME");
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Brief 1", "Brief 2", "Kopie von Brief 1", "Kopie von Brief 2"}));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+}
+
+TEST_F(EditCommandsTest, FilesCopiedInAFileManagerAreImportedAfterTheQuestion)
+{
+    auto* data = new QMimeData;
+    data->setData("x-special/gnome-copied-files",
+        "copy\n" + QUrl::fromLocalFile(TestEnv::writeFile("Eingang/a.txt", "1")).toEncoded() + "\n"
+            + QUrl::fromLocalFile(TestEnv::writeFile("Eingang/b.txt", "2")).toEncoded());
+    QGuiApplication::clipboard()->setMimeData(data);
+    grid().setFocus();
+    commands().ActEditPasteExecute();
+    ASSERT_EQ(dialogs.messages(), QStringList{"Importiere 2 Datei(en) aus der Zwischenablage."});
+    EXPECT_EQ(window->model().recordCount(), 2) << "Cancel imports nothing";
+    dialogs.queueButton(Dialogs::Ok);
+    commands().ActEditPasteExecute();
+    EXPECT_EQ(column("NAME", "DOCID > 2"), (QStringList{"a", "b"}));
+}
