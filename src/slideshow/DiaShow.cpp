@@ -192,6 +192,8 @@ void TFormDiaShow::Start(
         QPalette palette = widget->palette();
         palette.setColor(QPalette::Window, background);
         palette.setColor(QPalette::Base, background);
+        // The status texts stay readable on a dark background.
+        palette.setColor(QPalette::WindowText, background.lightness() < 128 ? Qt::white : Qt::black);
         widget->setPalette(palette);
     }
     StatusIcon->clear();
@@ -204,7 +206,9 @@ void TFormDiaShow::Start(
         const QRect area = screen->geometry();
         QCursor::setPos(area.center().x(), area.bottom() - 12);
     }
-    QTimer::singleShot(0, this, &TFormDiaShow::showNext);
+    // The first document follows once the window shows (a timer, so that it comes also while
+    // another handler waits in an event loop of its own).
+    QTimer::singleShot(1, this, &TFormDiaShow::showNext);
     exec();
     m_timer.stop();
     hideViewers();
