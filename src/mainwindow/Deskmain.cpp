@@ -17,6 +17,7 @@
 #include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/DocumentSlideshowCommands.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/OptionsCommands.h"
@@ -125,8 +126,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_header = new THeaderPopup(*this, core);
     m_options = new TOptionsCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
-    m_commandUnits
-        = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options, m_service};
+    m_slideshow = new TDocumentSlideshowCommands(*this, core);
+    m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
+        m_service, m_slideshow};
     createMenus();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
@@ -583,7 +585,7 @@ void TFormMain::createMenus()
     document->addActions({d.ActDocOpen, d.ActDocOpenWith});
     document->addMenu(d.MDocOpenLastItems);
     document->addSeparator();
-    document->addActions({d.ActDocPreview, d.ActDocPrint});
+    document->addActions({d.ActDocPreview, d.ActDocPrint, m_slideshow->ActDocSlideshow});
     document->addSeparator();
     document->addActions({dd.ActDocDelete, e.ActDocEditDB, d.ActDocApiShowPropDlg});
     PopupOpenDoc = new QMenu(this);

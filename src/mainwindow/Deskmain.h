@@ -23,6 +23,7 @@ class TDModul;
 class TDocumentCommands;
 class TDocumentDeleteCommands;
 class TDocumentEditCommands;
+class TDocumentSlideshowCommands;
 class TDravonelDocument;
 class TFormDeleteFileDlg;
 class THeaderPopup;
@@ -56,6 +57,7 @@ public:
     TDocumentCommands& documentCommands() const { return *m_document; }
     TDocumentDeleteCommands& documentDeleteCommands() const { return *m_documentDelete; }
     TDocumentEditCommands& documentEditCommands() const { return *m_documentEdit; }
+    TDocumentSlideshowCommands& slideshowCommands() const { return *m_slideshow; }
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
@@ -149,6 +151,7 @@ private:
     TDocumentCommands* m_document = nullptr;
     TDocumentDeleteCommands* m_documentDelete = nullptr;
     TDocumentEditCommands* m_documentEdit = nullptr;
+    TDocumentSlideshowCommands* m_slideshow = nullptr;
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
