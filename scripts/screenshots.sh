@@ -17,6 +17,7 @@ shooters=(
     "infowindows_widget_tests InfoWindowsTest.TheInformationWindowShows*"
     "sqlwindow_widget_tests SqlQueryTest.ShowingTakes*"
     "properties_widget_tests DBEditTest.ANewDocument*:DBEditTest.EditingADocument*:DBEditTest.TheExtendedSearch*"
+    "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done
