@@ -252,7 +252,7 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
     EXPECT_EQ(document->title(), "&Dokument");
     EXPECT_EQ(names(document),
         QStringList({"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview",
-            "ActDocPrint", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
+            "ActDocPrint", "ActDocSlideshow", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
     EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
     EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")),
         QStringList({"ActDocNewDefault", "ActDocNewCopy", "|", "ActDocExplorer"}));
