@@ -13,6 +13,8 @@ packages=(
     libgtest-dev libgmock-dev
     # programs the archive calls at run time
     poppler-utils antiword catdoc xdg-utils libfile-mimeinfo-perl cups-client sane-utils
+    # text recognition of scanned pages in the index
+    tesseract-ocr tesseract-ocr-deu tesseract-ocr-eng
     # fonts for rendering windows headless
     fonts-dejavu-core
     # a desktop as users have it, for the benchmarks (scripts/bench-desktop-setup.sh)

@@ -23,6 +23,7 @@ shooters=(
     "noteeditor_widget_tests VxTextTest.TheEditorWithFormattedTextShowsItsCommands*"
     "sendcommands_tests SendCommandsTest.TheMailGoesToTheMailProgram*:SendCommandsTest.ExportWrites*:SendCommandsTest.TheSendToDialog*"
     "editcommands_tests EditCommandsTest.FilesDroppedOnAProject*"
+    "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done

@@ -70,9 +70,16 @@ bool writeTarget(const QString& target, const QByteArray& contents)
     return FileOperations::writeFileAtomically(target, contents);
 }
 
+bool readableFile(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+} // namespace
+
+namespace TextConversion {
 // Runs a converter and answers what it wrote to its standard output; nullopt on any failure.
-std::optional<QByteArray> runConverter(
-    const QString& name, const QStringList& arguments, const QString& workFolder = QString())
+std::optional<QByteArray> runConverter(const QString& name, const QStringList& arguments, const QString& workFolder)
 {
     const QString program = TextConversion::converterProgram(name);
     if (program.isEmpty())
@@ -95,14 +102,6 @@ std::optional<QByteArray> runConverter(
     return process.readAllStandardOutput();
 }
 
-bool readableFile(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isReadable();
-}
-} // namespace
-
-namespace TextConversion {
 QString converterProgram(const QString& name)
 {
     return QStandardPaths::findExecutable(name);
@@ -192,7 +191,7 @@ bool WordToText(const QString& source, const QString& target)
         return writeTarget(target, RtfToText(rtf).toUtf8());
     }
     file.close();
-    const std::optional<QByteArray> text = runConverter(QStringLiteral("antiword"),
+    const std::optional<QByteArray> text = TextConversion::runConverter(QStringLiteral("antiword"),
         {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
             QFileInfo(source).absoluteFilePath()});
     return text && writeTarget(target, *text);
@@ -202,7 +201,7 @@ bool ExcelToText(const QString& source, const QString& target)
 {
     if (!readableFile(source))
         return false;
-    const std::optional<QByteArray> text = runConverter(QStringLiteral("xls2csv"),
+    const std::optional<QByteArray> text = TextConversion::runConverter(QStringLiteral("xls2csv"),
         {QStringLiteral("-d"), QStringLiteral("utf-8"), QFileInfo(source).absoluteFilePath()});
     return text && writeTarget(target, *text);
 }
@@ -215,7 +214,7 @@ bool OutlookMsgToText(const QString& source, const QString& target)
     if (!work.isValid())
         return false;
     const QString converted = work.filePath(QStringLiteral("message.eml"));
-    if (!runConverter(QStringLiteral("msgconvert"),
+    if (!TextConversion::runConverter(QStringLiteral("msgconvert"),
             {QStringLiteral("--outfile"), converted, QFileInfo(source).absoluteFilePath()}, work.path()))
         return false;
     QFile message(converted);

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 class QIODevice;
 
@@ -12,6 +15,10 @@ class QIODevice;
 namespace TextConversion {
 // The program of that name on the PATH; empty when it is not installed.
 QString converterProgram(const QString& name);
+// Runs the converter of that name and answers what it wrote to its standard output; nullopt when
+// it is missing, fails or takes longer than two minutes.
+std::optional<QByteArray> runConverter(
+    const QString& name, const QStringList& arguments, const QString& workFolder = QString());
 } // namespace TextConversion
 
 // Whether the extension is ".htm" or ".html" (ignoring case).

@@ -6,6 +6,7 @@
 #include "archive/DocumentRecords.h"
 #include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
+#include "documents/TextRecognition.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
 #include "platform/TextCodec.h"
@@ -258,6 +259,9 @@ bool TFtiWords::IsFileNotIndexable(const QString& fileName) const
     const QString suffix = info.suffix();
     if (suffix.isEmpty())
         return true;
+    // With the text recognition on, the text of scanned pictures is read as well.
+    if (m_dm.Settings.Cfg.FtiTextRecognition && TextRecognition::IsPictureFile(fileName))
+        return false;
     return !m_dm.Settings.FtiFileTypes.contains(QLatin1Char('.') + suffix + QLatin1Char('.'), Qt::CaseSensitive);
 }
 
@@ -280,6 +284,22 @@ void TFtiWords::CollectFieldWords(const SqlRecordSet& records, TFtiWordList& lis
     }
 }
 
+namespace {
+// A free name for a converter's text file in the temporary folder.
+QString temporaryTextFile()
+{
+    return QDir::tempPath() + QStringLiteral("/~") + QUuid::createUuid().toString(QUuid::Id128).left(12)
+        + QStringLiteral(".tmp");
+}
+
+void logMissingRecognition(TDModul& dm, const QString& kind)
+{
+    dm.LogQuietly(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QStringLiteral("tesseract"))
+        + QStringLiteral(". ")
+        + QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(kind));
+}
+} // namespace
+
 // The file to read for a document: a converter's text file, or the file itself. Sets skip when
 // no words of the file are to be added.
 QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
@@ -296,8 +316,7 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
             skip = true;
             return {};
         }
-        const QString target = QDir::tempPath() + QStringLiteral("/~")
-            + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+        const QString target = temporaryTextFile();
         QProcess process;
         process.setProgram(program);
         process.setArguments({QStringLiteral("-eol"), QStringLiteral("unix"), QStringLiteral("-enc"),
@@ -314,8 +333,12 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
             skip = true;
             return {};
         }
+        if (m_dm.Settings.Cfg.FtiTextRecognition)
+            recognisePdfPages(fileName, target);
         return target;
     }
+    if (m_dm.Settings.Cfg.FtiTextRecognition && TextRecognition::IsPictureFile(fileName))
+        return recognisedPicture(fileName, skip);
     if (!m_dm.Settings.Cfg.OleToTxt)
         return fileName;
     const bool word = suffix == QLatin1String("doc") || suffix == QLatin1String("rtf");
@@ -342,6 +365,37 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
         m_dm.LogQuietly(
             QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
     return fileName;
+}
+
+QString TFtiWords::recognisedPicture(const QString& fileName, bool& skip) const
+{
+    skip = true;
+    if (TextRecognition::program().isEmpty()) {
+        logMissingRecognition(m_dm, QStringLiteral("Grafik"));
+        return {};
+    }
+    const std::optional<QString> text = TextRecognition::PictureText(fileName);
+    const QString target = temporaryTextFile();
+    if (!text || !FileOperations::writeFileAtomically(target, text->toUtf8())) {
+        m_dm.LogQuietly(
+            QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
+        return {};
+    }
+    skip = false;
+    return target;
+}
+
+void TFtiWords::recognisePdfPages(const QString& fileName, const QString& textFile) const
+{
+    QFile file(textFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    const QString recognised = TextRecognition::WithRecognisedPages(fileName, text);
+    if (recognised == text)
+        return;
+    FileOperations::writeFileAtomically(textFile, recognised.toUtf8());
 }
 
 void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey) const

@@ -104,6 +104,10 @@ private:
     qint64 singleUserKey(SqlConnection& connection, qint64 count);
     void splitPiece(const QString& text, TFtiWordList& list) const { SplitWords(text, list, nullptr); }
     QString convertedFile(const QString& fileName, bool& skip) const;
+    // The text read from a picture, in a temporary file; skip when there is none.
+    QString recognisedPicture(const QString& fileName, bool& skip) const;
+    // Pages of a PDF file's text file that hold no text get the text read from their pictures.
+    void recognisePdfPages(const QString& fileName, const QString& textFile) const;
 
     TDModul& m_dm;
     bool m_ignoreDigits = true;

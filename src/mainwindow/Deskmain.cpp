@@ -18,6 +18,7 @@
 #include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/DocumentSlideshowCommands.h"
 #include "mainwindow/EditCommands.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
@@ -136,8 +137,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_layout = new TLayoutCommands(*this, core);
     m_send = new TSendCommands(*this, core);
     m_edit = new TEditCommands(*this, core);
+    m_slideshow = new TDocumentSlideshowCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin, m_preferences, m_layout, m_send, m_edit};
+        m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -603,7 +605,7 @@ void TFormMain::createMenus()
     document->addActions({d.ActDocOpen, d.ActDocOpenWith});
     document->addMenu(d.MDocOpenLastItems);
     document->addSeparator();
-    document->addActions({d.ActDocPreview, d.ActDocPrint});
+    document->addActions({d.ActDocPreview, m_slideshow->ActDocSlideshow, d.ActDocPrint});
     document->addMenu(send.PopupSendTo);
     document->addSeparator();
     document->addActions({dd.ActDocDelete, e.ActDocEditDB, d.ActDocApiShowPropDlg});

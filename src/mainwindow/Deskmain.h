@@ -26,6 +26,7 @@ class TDocumentCommands;
 class TDocumentDeleteCommands;
 class TDocumentEditCommands;
 class TEditCommands;
+class TDocumentSlideshowCommands;
 class TDravonelDocument;
 class TFormDeleteFileDlg;
 class THeaderPopup;
@@ -62,6 +63,7 @@ public:
     TDocumentDeleteCommands& documentDeleteCommands() const { return *m_documentDelete; }
     TDocumentEditCommands& documentEditCommands() const { return *m_documentEdit; }
     TEditCommands& editCommands() const { return *m_edit; }
+    TDocumentSlideshowCommands& slideshowCommands() const { return *m_slideshow; }
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
@@ -161,6 +163,7 @@ private:
     TDocumentDeleteCommands* m_documentDelete = nullptr;
     TDocumentEditCommands* m_documentEdit = nullptr;
     TEditCommands* m_edit = nullptr;
+    TDocumentSlideshowCommands* m_slideshow = nullptr;
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;

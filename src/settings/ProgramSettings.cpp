@@ -90,6 +90,8 @@ bool ProgramSettings::readMachine(RegistryHives& hives)
     Cfg.FtiIgnoreLength = m.readInteger(key(), QStringLiteral("FtiIgnoreLength"), 3);
     FtiFileTypes = m.readString(key(), QStringLiteral("FtiFileTypes"), kDefaultFtiFileTypes);
     Cfg.FtiMaxFileSize = m.readInteger(key(), QStringLiteral("FtiMaxFileSize"), 2);
+    Cfg.FtiTextRecognition
+        = m.readBool(key(), QStringLiteral("Texterkennung"), SettingsCatalogue::textRecognitionDefault());
     return true;
 }
 
@@ -240,5 +242,9 @@ bool ProgramSettings::SaveMachineSettings(RegistryHives& hives)
     m.writeInteger(key(), QStringLiteral("FtiMaxFileSize"), Cfg.FtiMaxFileSize);
     FtiFileTypes = normalisedFileTypes(FtiFileTypes);
     m.writeString(key(), QStringLiteral("FtiFileTypes"), FtiFileTypes);
+    // Left to its default while it has it, so that installing the reading program later switches it on.
+    if (m.valueExists(key(), QStringLiteral("Texterkennung"))
+        || Cfg.FtiTextRecognition != SettingsCatalogue::textRecognitionDefault())
+        m.writeBool(key(), QStringLiteral("Texterkennung"), Cfg.FtiTextRecognition);
     return m.flush();
 }

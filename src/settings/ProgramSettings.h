@@ -53,6 +53,9 @@ struct TCfgRec
     bool FtiIgnoreDigits = true;
     int FtiIgnoreLength = 3;
     int FtiMaxFileSize = 2;
+    // "Texterkennung": the text of scanned pictures and of PDF pages without text is read into the
+    // index; by default on when the reading program is installed.
+    bool FtiTextRecognition = false;
     QString CommonFilesPath; // with a trailing "/"
     // from admin.ini
     bool MultiUserAccess = true;

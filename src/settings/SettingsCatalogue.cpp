@@ -6,6 +6,7 @@
 #include "settings/RegistryKeys.h"
 
 #include <QDir>
+#include <QStandardPaths>
 
 namespace SettingsCatalogue {
 
@@ -15,6 +16,11 @@ QString defaultCommonFilesPath()
     if (folder.isEmpty() || !QDir(folder).exists())
         folder = SpecialFolders::personalDocuments();
     return folder + RegistryKeys::kProductTitle + QLatin1Char('/');
+}
+
+bool textRecognitionDefault()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("tesseract")).isEmpty();
 }
 
 const std::vector<Entry>& entries()
@@ -63,6 +69,7 @@ const std::vector<Entry>& entries()
         {"FtiIgnoreLength", H::Machine, K::Integer, QStringLiteral("3")},
         {"FtiFileTypes", H::Machine, K::Text, QStringLiteral(".doc.eml.htm.html.pdf.rtf.txt.xls.")},
         {"FtiMaxFileSize", H::Machine, K::Integer, QStringLiteral("2")},
+        {"Texterkennung", H::Machine, K::Boolean, QString()},
     };
     return all;
 }
@@ -85,6 +92,8 @@ QString defaultOf(const Entry& entry)
 {
     if (QLatin1String(entry.name) == QLatin1String("CommonFilesPath"))
         return defaultCommonFilesPath();
+    if (QLatin1String(entry.name) == QLatin1String("Texterkennung"))
+        return Registry::formatBool(textRecognitionDefault());
     return entry.defaultText;
 }
 } // namespace

@@ -30,6 +30,8 @@ const Entry* find(const QString& name); // ignoring case
 
 // The defaults that depend on the installation.
 QString defaultCommonFilesPath(); // common application data + "Dravonel Lumaris/"
+// "Texterkennung" is on by default when the reading program "tesseract" is on the PATH.
+bool textRecognitionDefault();
 
 // Reads a value as text in the catalogue's form ("true"/"false" for booleans); a missing or
 // unreadable value gives the default.

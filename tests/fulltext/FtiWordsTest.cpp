@@ -172,6 +172,23 @@ TEST_F(FtiWordsTest, PdfWithoutConverterAddsNoWordsAndIsLogged)
         << logText().toStdString();
 }
 
+TEST_F(FtiWordsTest, PicturesAreIndexableOnlyWithTextRecognitionAndAMissingReaderIsLogged)
+{
+    const QString picture = TestEnv::writeFile(QStringLiteral("scan.JPG"), "\xff\xd8\xff kein Bild");
+    dm->Settings.Cfg.FtiTextRecognition = false;
+    EXPECT_TRUE(words->IsFileNotIndexable(picture));
+    dm->Settings.Cfg.FtiTextRecognition = true;
+    EXPECT_FALSE(words->IsFileNotIndexable(picture));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", TestEnv::home().toUtf8());
+    const QStringList found = fileWords(picture);
+    qputenv("PATH", path);
+    EXPECT_EQ(found, QStringList());
+    EXPECT_TRUE(logText().contains(QStringLiteral("Die Datei \"tesseract\" wurde nicht gefunden.. Grafik konnte zur "
+                                                  "Indexierung nicht in Textdatei konvertiert werden")))
+        << logText().toStdString();
+}
+
 TEST_F(FtiWordsTest, UnreadablePdfAddsNoWords)
 {
     const QString pdf = TestEnv::writeFile(QStringLiteral("kaputt.pdf"), "kein pdf sondern text");

@@ -256,8 +256,9 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
     ASSERT_TRUE(document);
     EXPECT_EQ(document->title(), "&Dokument");
     EXPECT_EQ(names(document),
-        QStringList({"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview",
-            "ActDocPrint", "PopupSendTo", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
+        QStringList(
+            {"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview", "ActDocSlideshow",
+                "ActDocPrint", "PopupSendTo", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
     EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
     EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")),
         QStringList({"ActDocNewDefault", "ActDocNewCopy", "|", "ActDocExplorer"}));

@@ -1,0 +1,433 @@
+#include "slideshow/DiaShow.h"
+
+#include "platform/Registry.h"
+#include "platform/TextCodec.h"
+#include "settings/RegistryKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include <poppler-qt6.h>
+
+#include <random>
+
+namespace {
+QString placementKey()
+{
+    return RegistryKeys::kComponentSettings + TFormDiaShow::kKey;
+}
+
+QImage readPicture(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+// The first page of a PDF file rendered to fit the area; a null image when it cannot be read.
+QImage renderFirstPage(const QString& path, const QSize& area)
+{
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document || document->isLocked() || document->numPages() < 1)
+        return {};
+    document->setRenderHint(Poppler::Document::Antialiasing);
+    document->setRenderHint(Poppler::Document::TextAntialiasing);
+    const std::unique_ptr<Poppler::Page> page = document->page(0);
+    if (!page)
+        return {};
+    const QSizeF points = page->pageSizeF();
+    const QSize fitted = FitPicture(area, points.toSize());
+    if (fitted.isEmpty())
+        return {};
+    const double dpi = 72.0 * fitted.width() / points.width();
+    return page->renderToImage(dpi, dpi);
+}
+} // namespace
+
+TFormDiaShow::TFormDiaShow(Registry& user, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_user(user)
+{
+    setObjectName(QStringLiteral("FormDiaShow"));
+    setWindowTitle(tr("Diashow"));
+    PanelShow = new QWidget(this);
+    PanelShow->setObjectName(QStringLiteral("PanelShow"));
+    PanelShow->setAutoFillBackground(true);
+    auto picture = [this](const char* name) {
+        auto* label = new QLabel(PanelShow);
+        label->setObjectName(QLatin1String(name));
+        label->setScaledContents(true);
+        label->hide();
+        return label;
+    };
+    ImageA = picture("ImageA");
+    ImageB = picture("ImageB");
+    PDFContainer = picture("PDFContainer");
+    HtmlViewer = new QTextBrowser(PanelShow);
+    HtmlViewer->setObjectName(QStringLiteral("HtmlViewer"));
+    HtmlViewer->setOpenLinks(false);
+    HtmlViewer->setFrameShape(QFrame::NoFrame);
+    HtmlViewer->hide();
+
+    StatusBar = new QWidget(this);
+    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setAutoFillBackground(true);
+    auto* status = new QHBoxLayout(StatusBar);
+    status->setContentsMargins(6, 2, 6, 2);
+    status->setSpacing(8);
+    StatusIcon = new QLabel(StatusBar);
+    StatusIcon->setObjectName(QStringLiteral("StatusIcon"));
+    StatusViewer = new QLabel(StatusBar);
+    StatusViewer->setObjectName(QStringLiteral("StatusViewer"));
+    StatusViewer->setMinimumWidth(120);
+    StatusCount = new QLabel(StatusBar);
+    StatusCount->setObjectName(QStringLiteral("StatusCount"));
+    StatusCount->setAlignment(Qt::AlignCenter);
+    StatusCount->setMinimumWidth(100);
+    StatusFile = new QLabel(StatusBar);
+    StatusFile->setObjectName(QStringLiteral("StatusFile"));
+    status->addWidget(StatusIcon);
+    status->addWidget(StatusViewer);
+    status->addWidget(StatusCount);
+    status->addWidget(StatusFile, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(PanelShow, 1);
+    layout->addWidget(StatusBar);
+
+    PopupMenu = new QMenu(this);
+    PopupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    MClose = PopupMenu->addAction(tr("Schließen"));
+    MClose->setObjectName(QStringLiteral("MClose"));
+    MClose->setStatusTip(tr("Diashow beenden"));
+    MClose->setToolTip(tr("Diashow beenden"));
+    MPause = PopupMenu->addAction(tr("Pause"));
+    MPause->setObjectName(QStringLiteral("MPause"));
+    MPause->setCheckable(true);
+    MPause->setStatusTip(tr("Diashow anhalten"));
+    MPause->setToolTip(tr("Diashow anhalten"));
+    connect(MClose, &QAction::triggered, this, &TFormDiaShow::RequestClose);
+    connect(MPause, &QAction::triggered, this, [this] { SetPaused(!m_paused); });
+
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        if (m_paused)
+            m_advanceWhenResumed = true;
+        else
+            showNext();
+    });
+    // Keys reach the show wherever the focus is.
+    for (QWidget* viewer : {static_cast<QWidget*>(HtmlViewer), HtmlViewer->viewport(), PanelShow})
+        viewer->installEventFilter(this);
+    restorePlacement();
+}
+
+TFormDiaShow::~TFormDiaShow()
+{
+    savePlacement();
+}
+
+void TFormDiaShow::restorePlacement()
+{
+    const QString key = placementKey();
+    const std::optional<int> left = m_user.readInteger(key, QStringLiteral("Left"));
+    if (!left)
+        return;
+    const int top = m_user.readInteger(key, QStringLiteral("Top"), 0);
+    const int height = m_user.readInteger(key, QStringLiteral("Height"), 480);
+    const int width = m_user.readInteger(key, QStringLiteral("Width"), 640);
+    setGeometry(*left, top, std::max(width, 100), std::max(height, 100));
+}
+
+void TFormDiaShow::savePlacement()
+{
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen))
+        return;
+    const QString key = placementKey();
+    const QRect bounds = geometry();
+    m_user.writeInteger(key, QStringLiteral("Left"), bounds.left());
+    m_user.writeInteger(key, QStringLiteral("Top"), bounds.top());
+    m_user.writeInteger(key, QStringLiteral("Height"), bounds.height());
+    m_user.writeInteger(key, QStringLiteral("Width"), bounds.width());
+    m_user.writeBool(key, QStringLiteral("Floating"), false);
+    m_user.flush();
+}
+
+// --- the show ---------------------------------------------------------------------------------
+
+void TFormDiaShow::Start(
+    const QStringList& files, bool random, const QColor& background, int pauseSeconds, bool timed, bool loop)
+{
+    QStringList list = files;
+    if (random) {
+        std::mt19937 generator(std::uint32_t(QDateTime::currentMSecsSinceEpoch()));
+        list = ShuffledFiles(list, generator);
+    }
+    m_sequence = std::make_unique<TDiaShowSequence>(list, loop);
+    m_timed = timed;
+    m_pauseSeconds = pauseSeconds;
+    m_paused = false;
+    m_advanceWhenResumed = false;
+    m_closing = false;
+    MPause->setChecked(false);
+    m_background = background;
+    for (QWidget* widget : {static_cast<QWidget*>(this), PanelShow, StatusBar, HtmlViewer->viewport()}) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::Window, background);
+        palette.setColor(QPalette::Base, background);
+        // The status texts stay readable on a dark background.
+        palette.setColor(QPalette::WindowText, background.lightness() < 128 ? Qt::white : Qt::black);
+        widget->setPalette(palette);
+    }
+    StatusIcon->clear();
+    StatusViewer->clear();
+    StatusCount->clear();
+    StatusFile->clear();
+    hideViewers();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    if (QScreen* screen = QApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        QCursor::setPos(area.center().x(), area.bottom() - 12);
+    }
+    // The first document follows once the window shows (a timer, so that it comes also while
+    // another handler waits in an event loop of its own).
+    QTimer::singleShot(1, this, &TFormDiaShow::showNext);
+    exec();
+    m_timer.stop();
+    hideViewers();
+}
+
+void TFormDiaShow::showNext()
+{
+    if (m_closing || !isVisible() || !m_sequence)
+        return;
+    const std::optional<int> index = m_sequence->next();
+    if (!index) {
+        RequestClose();
+        return;
+    }
+    StatusCount->setText(tr("%1 von %2").arg(*index + 1).arg(m_sequence->count()));
+    display(m_sequence->files()[*index]);
+    if (m_timed)
+        m_timer.start(std::max(m_pauseSeconds, 0) * 1000);
+}
+
+void TFormDiaShow::RequestClose()
+{
+    m_closing = true;
+    m_timer.stop();
+    if (isVisible())
+        done(QDialog::Accepted);
+}
+
+void TFormDiaShow::done(int result)
+{
+    m_closing = true;
+    m_timer.stop();
+    QDialog::done(result);
+}
+
+void TFormDiaShow::SetPaused(bool paused)
+{
+    if (paused == m_paused)
+        return;
+    m_paused = paused;
+    MPause->setChecked(paused);
+    if (paused) {
+        StatusCount->setText(QStringLiteral("* ") + tr("Pause") + QStringLiteral(" *"));
+        return;
+    }
+    StatusCount->clear();
+    if (m_advanceWhenResumed) {
+        m_advanceWhenResumed = false;
+        showNext();
+    }
+}
+
+bool TFormDiaShow::handleKey(int key)
+{
+    if (m_paused) {
+        // While paused a key only ends the pause.
+        SetPaused(false);
+        return true;
+    }
+    switch (key) {
+    case Qt::Key_Escape: RequestClose(); return true;
+    case Qt::Key_Pause: SetPaused(true); return true;
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_AltGr: return false;
+    default: break;
+    }
+    if (m_busy)
+        return true;
+    m_timer.stop();
+    showNext();
+    return true;
+}
+
+void TFormDiaShow::keyPressEvent(QKeyEvent* event)
+{
+    if (!handleKey(event->key()))
+        QDialog::keyPressEvent(event);
+}
+
+bool TFormDiaShow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleKey(key->key()))
+            return true;
+    } else if (event->type() == QEvent::ContextMenu) {
+        PopupMenu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormDiaShow::contextMenuEvent(QContextMenuEvent* event)
+{
+    PopupMenu->popup(event->globalPos());
+}
+
+void TFormDiaShow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    HtmlViewer->setGeometry(PanelShow->rect());
+    placeShownPicture();
+}
+
+// --- displaying a file ------------------------------------------------------------------------
+
+void TFormDiaShow::hideViewers()
+{
+    ImageA->hide();
+    ImageB->hide();
+    PDFContainer->hide();
+    PDFContainer->clear();
+    HtmlViewer->hide();
+    HtmlViewer->clear();
+    m_shownImage = nullptr;
+    m_picture = QImage();
+}
+
+void TFormDiaShow::display(const QString& path)
+{
+    m_busy = true;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    const auto restore = qScopeGuard([this] {
+        QApplication::restoreOverrideCursor();
+        m_busy = false;
+    });
+    StatusFile->setText(QStringLiteral(" ") + path);
+    StatusIcon->clear();
+    const TDiaShowKind kind = DiaShowKindOf(path);
+    if (!QFileInfo(path).isFile()) {
+        hideViewers();
+        StatusViewer->setText(tr("Keine Vorschau"));
+        StatusFile->setText(QStringLiteral(" ") + tr("nicht vorhanden"));
+        return;
+    }
+    auto noPreview = [this] {
+        hideViewers();
+        StatusViewer->setText(tr("Keine Vorschau"));
+    };
+    switch (kind) {
+    case TDiaShowKind::Text:
+    case TDiaShowKind::WebPage: {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            noPreview();
+            return;
+        }
+        const QString text = TextCodec::decodeUtf8OrWindows1252(file.readAll());
+        hideViewers();
+        HtmlViewer->setSearchPaths({QFileInfo(path).absolutePath()});
+        if (kind == TDiaShowKind::Text) {
+            HtmlViewer->setPlainText(text);
+            StatusIcon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
+            StatusViewer->clear();
+        } else {
+            HtmlViewer->setHtml(text);
+            StatusViewer->setText(tr("HTML-Viewer"));
+        }
+        HtmlViewer->setGeometry(PanelShow->rect());
+        HtmlViewer->show();
+        HtmlViewer->setFocus();
+        return;
+    }
+    case TDiaShowKind::Picture: {
+        const QImage image = readPicture(path);
+        // A picture without width or height has nothing to show.
+        if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
+            noPreview();
+            return;
+        }
+        HtmlViewer->hide();
+        PDFContainer->hide();
+        showPicture(image);
+        StatusViewer->setText(tr("Grafik-Viewer"));
+        return;
+    }
+    case TDiaShowKind::Pdf: {
+        const QImage page = renderFirstPage(path, PanelShow->size());
+        if (page.isNull()) {
+            noPreview();
+            return;
+        }
+        hideViewers();
+        m_picture = page;
+        m_shownImage = PDFContainer;
+        PDFContainer->setPixmap(QPixmap::fromImage(page));
+        placeShownPicture();
+        PDFContainer->show();
+        StatusViewer->setText(tr("PDF-Viewer"));
+        return;
+    }
+    case TDiaShowKind::Other: noPreview(); return;
+    }
+}
+
+void TFormDiaShow::showPicture(const QImage& image)
+{
+    // The picture goes into the control that is not showing, then the two change places.
+    QLabel* next = m_shownImage == ImageA ? ImageB : ImageA;
+    QLabel* previous = next == ImageA ? ImageB : ImageA;
+    next->setPixmap(QPixmap::fromImage(image));
+    m_picture = image;
+    m_shownImage = next;
+    placeShownPicture();
+    next->show();
+    previous->hide();
+    previous->clear();
+}
+
+void TFormDiaShow::placeShownPicture()
+{
+    if (!m_shownImage || m_picture.isNull())
+        return;
+    const QSize area = PanelShow->size();
+    const QSize fitted = FitPicture(area, m_picture.size());
+    if (fitted.isEmpty())
+        return;
+    m_shownImage->setGeometry(QRect(PicturePosition(area, fitted), fitted));
+}

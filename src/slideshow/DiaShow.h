@@ -1,0 +1,89 @@
+#pragma once
+
+#include "slideshow/DiaShowRules.h"
+
+#include <QDialog>
+#include <QTimer>
+
+#include <memory>
+
+class QLabel;
+class QMenu;
+class QAction;
+class QStackedWidget;
+class QTextBrowser;
+class Registry;
+
+// The slideshow: the documents' files one after another in a borderless window that fills the
+// screen. Pictures are fitted to the window, text and web pages shown by the HTML viewer, the
+// first page of a PDF file rendered; anything else shows "Keine Vorschau". A timer changes the
+// documents (or a key, in the manual show); Escape ends the show, the Pause key holds it, the
+// context menu offers both. The status bar shows the viewer, "%d von %d" and the file.
+class TFormDiaShow : public QDialog
+{
+    Q_OBJECT
+public:
+    static inline const QString kKey = QStringLiteral("FormDiaShow");
+
+    // The window's placement is read from and written to the user's component settings.
+    explicit TFormDiaShow(Registry& user, QWidget* parent = nullptr);
+    ~TFormDiaShow() override;
+
+    // Shows the files (in random order when asked) on the background colour, each for the
+    // pause's seconds when timed (at once for a negative pause), else until a key is pressed;
+    // again from the first while looping. Returns when the show has ended.
+    void Start(
+        const QStringList& files, bool random, const QColor& background, int pauseSeconds, bool timed, bool loop);
+
+    bool IsPaused() const { return m_paused; }
+    void SetPaused(bool paused);
+    // Escape and "Schließen": the show ends.
+    void RequestClose();
+
+    // --- the controls
+    QWidget* PanelShow; // the area the viewers fill
+    QLabel* ImageA; // the two picture controls, used alternately
+    QLabel* ImageB;
+    QTextBrowser* HtmlViewer;
+    QLabel* PDFContainer; // the rendered PDF page
+    QWidget* StatusBar;
+    QLabel* StatusIcon;
+    QLabel* StatusViewer; // left panel
+    QLabel* StatusCount; // middle panel
+    QLabel* StatusFile; // right panel
+    QMenu* PopupMenu;
+    QAction* MClose;
+    QAction* MPause;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
+    // Shows the next file of the sequence, or ends the show.
+    void showNext();
+    void display(const QString& path);
+    void showPicture(const QImage& image);
+    void hideViewers();
+    void placeShownPicture();
+    // A key pressed on the window or a viewer: true when it was used.
+    bool handleKey(int key);
+    void restorePlacement();
+    void savePlacement();
+
+    Registry& m_user;
+    std::unique_ptr<TDiaShowSequence> m_sequence;
+    QTimer m_timer;
+    bool m_timed = true;
+    int m_pauseSeconds = 4;
+    bool m_paused = false;
+    bool m_advanceWhenResumed = false;
+    bool m_closing = false;
+    bool m_busy = false;
+    QLabel* m_shownImage = nullptr;
+    QImage m_picture; // the picture shown, kept for a new size of the window
+    QColor m_background;
+};

@@ -1,0 +1,185 @@
+#include "slideshow/DiaShow.h"
+#include "TestEnvironment.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "slideshow/DiaShowOpt.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+class DiaShowTest : public testing::Test
+{
+protected:
+    // Runs the steps once the show is visible; a show still running afterwards is closed.
+    void during(TFormDiaShow& show, std::function<void()> steps)
+    {
+        QTimer::singleShot(0, &show, [&show, steps] {
+            ASSERT_TRUE(TestEnv::waitUntil([&] { return show.isVisible(); }));
+            steps();
+            if (show.isVisible())
+                show.RequestClose();
+        });
+    }
+    static QString makePdf(const QString& name)
+    {
+        const QString path = TestEnv::home() + name;
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSize(28);
+        painter.setFont(font);
+        painter.drawText(QRect(0, 0, writer.width(), writer.height() / 3), Qt::AlignCenter,
+            QStringLiteral("Jahresbericht 2004\nDravonel Lumaris"));
+        painter.drawRect(QRect(writer.width() / 10, writer.height() / 2, writer.width() * 8 / 10, writer.height() / 4));
+        return path;
+    }
+    static void screenshot(QWidget& window, const QString& name)
+    {
+        const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            window.grab().save(folder + QLatin1Char('/') + name);
+    }
+
+    Registry user{TestEnv::home() + "user.ini"};
+};
+} // namespace
+
+TEST_F(DiaShowTest, AMissingDocumentIsSkippedAndTheShowEndsAfterTheLast)
+{
+    const QStringList files = {TestEnv::writeFile("eins.txt", "Erster Text"), TestEnv::home() + "fehlt.txt",
+        TestEnv::writeFile("drei.htm", "<h1>Dritte Seite</h1>")};
+    TFormDiaShow show(user);
+    QStringList counts;
+    QStringList viewers;
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "1 von 3"; }));
+        counts << show.StatusCount->text();
+        EXPECT_EQ(show.HtmlViewer->toPlainText(), "Erster Text");
+        QTest::keyClick(show.HtmlViewer, Qt::Key_Space);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "3 von 3"; }));
+        counts << show.StatusCount->text();
+        viewers << show.StatusViewer->text();
+        EXPECT_EQ(show.StatusFile->text(), " " + files[2]);
+        QTest::keyClick(&show, Qt::Key_Right);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return !show.isVisible(); }));
+    });
+    show.Start(files, false, Qt::white, 4, false, false);
+    EXPECT_EQ(counts, QStringList({"1 von 3", "3 von 3"}));
+    EXPECT_EQ(viewers, QStringList({"HTML-Viewer"}));
+    EXPECT_FALSE(show.isVisible());
+}
+
+TEST_F(DiaShowTest, EscapeEndsATimedLoopingShowAndAnEmptyShowEndsAtOnce)
+{
+    const QStringList files = {TestEnv::writeFile("a.txt", "A"), TestEnv::writeFile("b.txt", "B")};
+    TFormDiaShow show(user);
+    bool ended = false;
+    during(show, [&] {
+        // Without a pause the documents change as fast as they load, and keys still arrive.
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "2 von 2"; }));
+        QTest::keyClick(&show, Qt::Key_Escape);
+        ended = TestEnv::waitUntil([&] { return !show.isVisible(); }, 1000);
+    });
+    show.Start(files, false, Qt::black, -1, true, true);
+    EXPECT_TRUE(ended);
+
+    // Nothing to show, looping or not: the show ends by itself.
+    for (const QStringList& list : {QStringList(), QStringList({TestEnv::home() + "fehlt.pdf"})}) {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &show, &TFormDiaShow::RequestClose);
+        guard.start(5000);
+        show.Start(list, false, Qt::white, 1, true, true);
+        EXPECT_TRUE(guard.isActive()) << "the show had to be closed";
+        guard.stop();
+    }
+}
+
+TEST_F(DiaShowTest, AKeyPressedWhilePausedOnlyEndsThePause)
+{
+    const QStringList files = {TestEnv::writeFile("a.txt", "A"), TestEnv::writeFile("b.txt", "B")};
+    TFormDiaShow show(user);
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "1 von 2"; }));
+        QTest::keyClick(&show, Qt::Key_Pause);
+        EXPECT_EQ(show.StatusCount->text(), "* Pause *");
+        EXPECT_TRUE(show.MPause->isChecked());
+        QTest::keyClick(&show, Qt::Key_Space);
+        EXPECT_FALSE(show.IsPaused());
+        EXPECT_EQ(show.StatusCount->text(), "");
+        EXPECT_EQ(show.HtmlViewer->toPlainText(), "A");
+        QTest::keyClick(&show, Qt::Key_Space);
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "2 von 2"; }));
+        show.MClose->trigger();
+        EXPECT_FALSE(show.isVisible());
+    });
+    show.Start(files, false, Qt::white, 4, false, true);
+}
+
+TEST_F(DiaShowTest, PicturesAndPdfPagesFillTheWindowAndOtherFilesShowNoPreview)
+{
+    QImage wide(2000, 500, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    const QString picture = TestEnv::home() + "breit.png";
+    ASSERT_TRUE(wide.save(picture));
+    const QStringList files = {picture, TestEnv::writeFile("tabelle.xls", "xls"), makePdf("Bericht.pdf")};
+    TFormDiaShow show(user);
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "1 von 3"; }));
+        const QSize area = show.PanelShow->size();
+        QLabel* shown = show.ImageA->isVisible() ? show.ImageA : show.ImageB;
+        ASSERT_TRUE(shown->isVisible());
+        EXPECT_EQ(shown->size(), FitPicture(area, {2000, 500}));
+        EXPECT_EQ(show.StatusViewer->text(), "Grafik-Viewer");
+        QTest::keyClick(&show, Qt::Key_Space);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "2 von 3"; }));
+        EXPECT_EQ(show.StatusViewer->text(), "Keine Vorschau");
+        EXPECT_FALSE(show.ImageA->isVisible() || show.ImageB->isVisible() || show.HtmlViewer->isVisible());
+        QTest::keyClick(&show, Qt::Key_Space);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.PDFContainer->isVisible(); }));
+        EXPECT_EQ(show.StatusViewer->text(), "PDF-Viewer");
+        EXPECT_EQ(show.PDFContainer->height(), area.height());
+        screenshot(show, "FormDiaShow.png");
+    });
+    show.resize(900, 640);
+    show.Start(files, false, QColor("#202020"), 4, false, false);
+}
+
+TEST_F(DiaShowTest, TheOptionsDialogShowsAndKeepsItsValues)
+{
+    ScriptedDialogs dialogs;
+    {
+        TFormDiaShowOptions options(dialogs, user);
+        EXPECT_TRUE(options.RBSelectionAll->isChecked());
+        EXPECT_TRUE(options.RBPauseTimed->isChecked());
+        EXPECT_EQ(options.EditPause->text(), "4");
+        EXPECT_TRUE(options.CBAutoRetry->isChecked());
+        options.RBSelectionMarked->setChecked(true);
+        options.EditPause->setText("7");
+        dialogs.queueText(QStringLiteral("#336699"));
+        options.PanelBackgroundClick();
+        EXPECT_EQ(dialogs.asked().last().preset, "#ffffff");
+        options.show();
+        screenshot(options, "FormDiaShowOptions.png");
+        options.BtnOk->click();
+    }
+    Registry stored(TestEnv::home() + "user.ini");
+    TFormDiaShowOptions again(dialogs, stored);
+    const TDiaShowOptions read = again.Options();
+    EXPECT_EQ(read.Selection, 0);
+    EXPECT_EQ(read.PauseText, "7");
+    EXPECT_EQ(read.BackgroundName(), "#336699");
+}
