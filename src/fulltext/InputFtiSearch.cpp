@@ -16,12 +16,12 @@ TFormInputFtiSearch::TFormInputFtiSearch(const ProgramSettings& settings, QWidge
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormInputFtiSearch"));
-    setWindowTitle(QStringLiteral("Suche im Volltextindex"));
+    setWindowTitle(tr("Suche im Volltextindex"));
     auto* layout = new QVBoxLayout(this);
 
     EditWords = new QLineEdit(this);
     EditWords->setObjectName(QStringLiteral("EditWords"));
-    auto* label = new QLabel(QStringLiteral("Geben Sie bitte die gesuchten &Wörter ein:"), this);
+    auto* label = new QLabel(tr("Geben Sie bitte die gesuchten &Wörter ein:"), this);
     label->setBuddy(EditWords);
     layout->addWidget(label);
     layout->addWidget(EditWords);
@@ -38,10 +38,10 @@ TFormInputFtiSearch::TFormInputFtiSearch(const ProgramSettings& settings, QWidge
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    BtnOk = new QPushButton(QStringLiteral("&OK"), this);
+    BtnOk = new QPushButton(tr("&OK"), this);
     BtnOk->setObjectName(QStringLiteral("BtnOk"));
     BtnOk->setDefault(true);
-    BtnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BtnCancel = new QPushButton(tr("Abbrechen"), this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     buttons->addWidget(BtnOk);
     buttons->addWidget(BtnCancel);

@@ -30,17 +30,15 @@ TArchiveCommands::TArchiveCommands(TFormMain& window, ProgramCore& core)
     : TWindowCommands(window, core)
 {
     const QString file = QStringLiteral("Datei");
-    ActFileDBNew = makeAction(
-        "ActFileDBNew", QStringLiteral("&Neu..."), QStringLiteral("Neues Archiv|Erstellt ein neues Archiv"), file);
+    ActFileDBNew = makeAction("ActFileDBNew", tr("&Neu..."), tr("Neues Archiv|Erstellt ein neues Archiv"), file);
     connect(ActFileDBNew, &QAction::triggered, this, &TArchiveCommands::ActFileDBNewExecute);
-    ActFileDbOpen = makeAction("ActFileDbOpen", QStringLiteral("Archiv ö&ffnen..."),
-        QStringLiteral("Archiv öffnen|Öffnet ein vorhandenes Archiv"), file);
+    ActFileDbOpen
+        = makeAction("ActFileDbOpen", tr("Archiv ö&ffnen..."), tr("Archiv öffnen|Öffnet ein vorhandenes Archiv"), file);
     connect(ActFileDbOpen, &QAction::triggered, this, &TArchiveCommands::ActFileDbOpenExecute);
-    ActFileDbClose = makeAction("ActFileDbClose", QStringLiteral("&Schließen"),
-        QStringLiteral("Archiv schließen|Schließt das geöffnete Archiv"), file);
+    ActFileDbClose
+        = makeAction("ActFileDbClose", tr("&Schließen"), tr("Archiv schließen|Schließt das geöffnete Archiv"), file);
     connect(ActFileDbClose, &QAction::triggered, this, &TArchiveCommands::ActFileDbCloseExecute);
-    ActFileExit
-        = makeAction("ActFileExit", QStringLiteral("&Beenden"), QStringLiteral("Beenden|Beendet das Programm"), file);
+    ActFileExit = makeAction("ActFileExit", tr("&Beenden"), tr("Beenden|Beendet das Programm"), file);
     ActFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(ActFileExit, &QAction::triggered, &m_window, &QWidget::close);
 

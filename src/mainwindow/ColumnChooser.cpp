@@ -15,13 +15,13 @@ TColumnChooser::TColumnChooser(QTreeView& grid, DocumentGridModel& model, QWidge
     , m_model(model)
 {
     setObjectName(QStringLiteral("FormGridColumns"));
-    setWindowTitle(QStringLiteral("Spalten hinzufügen"));
+    setWindowTitle(tr("Spalten hinzufügen"));
     auto* layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("ListColumns"));
-    layout->addWidget(new QLabel(QStringLiteral("Angezeigte Spalten:"), this));
+    layout->addWidget(new QLabel(tr("Angezeigte Spalten:"), this));
     layout->addWidget(m_list);
-    auto* close = new QPushButton(QStringLiteral("Schließen"), this);
+    auto* close = new QPushButton(tr("Schließen"), this);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
     layout->addWidget(close);
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {

@@ -184,7 +184,7 @@ QWidget* TFormMain::createCatalogue()
     groupLayout->addStretch(1);
     DBGridDoc = new DocumentGridView(work);
     DBGridDoc->setObjectName(QStringLiteral("DBGridDoc"));
-    DBGridDoc->setToolTip(QStringLiteral("Suchergebnis, Doppelklick öffnet das Dokument"));
+    DBGridDoc->setToolTip(tr("Suchergebnis, Doppelklick öffnet das Dokument"));
     DBGridDoc->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridDoc->setSelectionMode(QAbstractItemView::ExtendedSelection);
     DBGridDoc->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -225,10 +225,10 @@ void TFormMain::createProjectNavigator()
     // The project navigator at the left of the work area.
     PanelProjectNav = new QWidget;
     PanelProjectNav->setObjectName(QStringLiteral("PanelProjectNav"));
-    PanelProjectNav->setToolTip(QStringLiteral("Projektauswahl"));
+    PanelProjectNav->setToolTip(tr("Projektauswahl"));
     auto* navLayout = new QVBoxLayout(PanelProjectNav);
     navLayout->setContentsMargins(0, 0, 0, 0);
-    navLayout->addWidget(new QLabel(QStringLiteral("  Projektnavigator"), PanelProjectNav));
+    navLayout->addWidget(new QLabel(tr("  Projektnavigator"), PanelProjectNav));
     ProjectNavigator = new TVxTreeView(PanelProjectNav);
     ProjectNavigator->setObjectName(QStringLiteral("ProjectNavigator"));
     ProjectNavigator->SetFirstNodeText(QStringLiteral("[alle Projekte]"));
@@ -299,7 +299,7 @@ void TFormMain::createStatusBar()
 void TFormMain::restoreWindowSettings()
 {
     if (!m_core.loadSettings())
-        m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Lesen der Programmoptionen."));
+        m_dm.ShowErrorAndLog(tr("Fehler beim Lesen der Programmoptionen."));
     const TWindowCfg& w = m_dm.Settings.WindowCfg;
     if (m_dm.Settings.UserKeyExisted) {
         setGeometry(w.FormLeft, w.FormTop, w.FormWidth, w.FormHeight);
@@ -372,7 +372,7 @@ void TFormMain::ShowIndexProgress(int maximum, int position)
     m_statusProgress->show();
     m_statusProgress->setMaximum(maximum);
     m_statusProgress->setValue(position);
-    m_statusProgress->setToolTip(QStringLiteral("Aktualisiere Gesamtindex: noch %1 Wörter").arg(maximum - position));
+    m_statusProgress->setToolTip(tr("Aktualisiere Gesamtindex: noch %1 Wörter").arg(maximum - position));
 }
 
 void TFormMain::CurrentRecordChanged()
@@ -571,11 +571,11 @@ void TFormMain::createMenus()
     const TDocumentEditCommands& e = *m_documentEdit;
     const TSearchCommands& s = *m_search;
     const TViewCommands& v = *m_view;
-    QMenu* file = menuBar()->addMenu(QStringLiteral("Da&tei"));
+    QMenu* file = menuBar()->addMenu(tr("Da&tei"));
     file->setObjectName(QStringLiteral("MFile"));
     file->addAction(a.ActFileDbOpen);
     file->addAction(m_service->ActFileDbInfo);
-    QMenu* archive = file->addMenu(QStringLiteral("&Archiv"));
+    QMenu* archive = file->addMenu(tr("&Archiv"));
     archive->setObjectName(QStringLiteral("MFileArchive"));
     archive->addAction(a.ActFileDBNew);
     archive->addAction(a.ActFileDbClose);
@@ -616,7 +616,7 @@ void TFormMain::createMenus()
 
     m_edit->createMenus(*menuBar());
 
-    QMenu* search = menuBar()->addMenu(QStringLiteral("Such&en"));
+    QMenu* search = menuBar()->addMenu(tr("Such&en"));
     search->setObjectName(QStringLiteral("MSearch"));
     search->addActions({s.ActSearchExecute, s.ActSearchLock});
     search->addSeparator();
@@ -630,13 +630,13 @@ void TFormMain::createMenus()
     search->addSeparator();
     search->addActions({s.ActSearchClearEdits, s.ActSearchReset});
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+    QMenu* view = menuBar()->addMenu(tr("&Ansicht"));
     view->setObjectName(QStringLiteral("MView"));
     view->addActions({v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing});
     view->addSeparator();
     view->addActions({m_options->ActOptionsChoiceLists, m_preferences->ActOptionsPreferences});
     view->addSeparator();
-    QMenu* customise = view->addMenu(QStringLiteral("&Anpassen"));
+    QMenu* customise = view->addMenu(tr("&Anpassen"));
     customise->setObjectName(QStringLiteral("MViewCustomize"));
     customise->addAction(m_header->ActViewGridColCustomiz);
     customise->addSeparator();
@@ -653,15 +653,15 @@ void TFormMain::createMenus()
         toolBar->setVisible(visible);
         return toolBar;
     };
-    QToolBar* documentBar = bar("dxBarDocument", QStringLiteral("Dokument"),
-        {e.ActDocNewDefault, d.ActDocOpen, d.ActDocPreview, e.ActDocEditDB}, true);
+    QToolBar* documentBar = bar(
+        "dxBarDocument", tr("Dokument"), {e.ActDocNewDefault, d.ActDocOpen, d.ActDocPreview, e.ActDocEditDB}, true);
     if (auto* open = qobject_cast<QToolButton*>(documentBar->widgetForAction(d.ActDocOpen))) {
         open->setMenu(PopupOpenDoc);
         open->setPopupMode(QToolButton::MenuButtonPopup);
     }
-    bar("dxBarSearch", QStringLiteral("Suche"), {s.ActSearchOthers, s.ActSearchReset}, true);
-    bar("dxBarView", QStringLiteral("Ansicht"), {v.ActViewShowGroupPanel, v.ActViewGridEditing}, true);
-    bar("dxBarDBNavigator", QStringLiteral("Datenbank-Navigation"),
+    bar("dxBarSearch", tr("Suche"), {s.ActSearchOthers, s.ActSearchReset}, true);
+    bar("dxBarView", tr("Ansicht"), {v.ActViewShowGroupPanel, v.ActViewGridEditing}, true);
+    bar("dxBarDBNavigator", tr("Datenbank-Navigation"),
         {v.ActDbNavFirst, v.ActDbNavPrev, v.ActDbNavNext, v.ActDbNavLast}, false);
 
     // The grid's popup; the group commands only while the grid is grouped.
@@ -713,12 +713,11 @@ void TFormMain::createNoArchivePanel()
         image->setGeometry(60, 80, logo.width(), logo.height());
         left = 60 + logo.width() + 40;
     }
-    auto* none = new QLabel(QStringLiteral("Es ist kein Archiv geöffnet"), m_noArchivePanel);
+    auto* none = new QLabel(tr("Es ist kein Archiv geöffnet"), m_noArchivePanel);
     none->move(left, 80);
-    auto* open
-        = new QLabel(QStringLiteral("<a href=\"open\" style=\"color:blue\">Archiv öffnen</a>"), m_noArchivePanel);
+    auto* open = new QLabel(tr("<a href=\"open\" style=\"color:blue\">Archiv öffnen</a>"), m_noArchivePanel);
     open->setObjectName(QStringLiteral("LabelOpenArchive"));
-    open->setToolTip(QStringLiteral("Archiv öffnen"));
+    open->setToolTip(tr("Archiv öffnen"));
     open->setCursor(Qt::PointingHandCursor);
     open->move(left, 80 + 35);
     connect(open, &QLabel::linkActivated, m_archive, &TArchiveCommands::ActFileDbOpenExecute);
@@ -888,8 +887,8 @@ void TFormMain::showQueryResult(const QString& title)
     const int count = m_model->recordCount();
     m_countText.clear();
     if (m_dm.Settings.Cfg.ShowDocCount)
-        m_countText = (count == 1 ? QStringLiteral("1 ") + QStringLiteral("Dokument")
-                                  : QString::number(count) + QLatin1Char(' ') + QStringLiteral("Dokumente"))
+        m_countText = (count == 1 ? QStringLiteral("1 ") + tr("Dokument")
+                                  : QString::number(count) + QLatin1Char(' ') + tr("Dokumente"))
             + QStringLiteral(", ");
     groupingChanged();
     if (count > 0)
@@ -906,16 +905,15 @@ void TFormMain::groupingChanged()
     for (QToolButton* button : m_groupPanel->findChildren<QToolButton*>())
         delete button;
     const QList<int> levels = m_model->groupColumns();
-    m_groupPanelText->setText(levels.isEmpty()
-            ? QStringLiteral("Keine Gruppierung (rechte Maustaste auf eine Spaltenüberschrift)")
-            : QStringLiteral("Gruppiert nach:"));
+    m_groupPanelText->setText(levels.isEmpty() ? tr("Keine Gruppierung (rechte Maustaste auf eine Spaltenüberschrift)")
+                                               : tr("Gruppiert nach:"));
     auto* groupLayout = static_cast<QHBoxLayout*>(m_groupPanel->layout());
     for (qsizetype level = 0; level < levels.size(); ++level) {
         const int column = levels[level];
         auto* button = new QToolButton(m_groupPanel);
         button->setObjectName(QStringLiteral("GroupLevel%1").arg(level));
         button->setText(m_model->caption(column));
-        button->setToolTip(QStringLiteral("Rechte Maustaste: Sortieren, Gruppierung aufheben"));
+        button->setToolTip(tr("Rechte Maustaste: Sortieren, Gruppierung aufheben"));
         button->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(button, &QWidget::customContextMenuRequested, this, [this, button, column](const QPoint& position) {
             m_header->showColumnPopup(column, button->mapToGlobal(position));
@@ -974,8 +972,7 @@ void TFormMain::UpdateActions()
 void TFormMain::UpdateTableInfo()
 {
     const int selected = int(selectedRecords().size());
-    PanelTableInfo->setText(
-        m_tableTitle + QStringLiteral(": ") + m_countText + QStringLiteral("%1 markiert").arg(selected));
+    PanelTableInfo->setText(m_tableTitle + QStringLiteral(": ") + m_countText + tr("%1 markiert").arg(selected));
 }
 
 bool TFormMain::UnloadArchive()

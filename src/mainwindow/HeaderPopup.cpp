@@ -14,8 +14,8 @@
 THeaderPopup::THeaderPopup(TFormMain& window, ProgramCore& core)
     : TWindowCommands(window, core)
 {
-    ActViewGridColCustomiz = makeAction("ActViewGridColCustomiz", QStringLiteral("Spalten &hinzufügen..."),
-        QStringLiteral("Spalten hinzufügen|Zeigt ausgeblendete Spalten wieder an"), QStringLiteral("Ansicht"));
+    ActViewGridColCustomiz = makeAction("ActViewGridColCustomiz", tr("Spalten &hinzufügen..."),
+        tr("Spalten hinzufügen|Zeigt ausgeblendete Spalten wieder an"), tr("Ansicht"));
     connect(ActViewGridColCustomiz, &QAction::triggered, this, &THeaderPopup::ActViewGridColCustomizExecute);
 }
 

@@ -63,7 +63,7 @@ TProjectNavigatorCommands::TProjectNavigatorCommands(TVxTreeView& navigator, Dia
     m_popup->addSeparator();
     if (showNavigator)
         m_popup->addAction(showNavigator);
-    MPrjNavProjects = m_popup->addMenu(QStringLiteral("&Projekte"));
+    MPrjNavProjects = m_popup->addMenu(tr("&Projekte"));
     MPrjNavProjects->setObjectName(QStringLiteral("MPrjNavProjects"));
     MPrjNavNewItem = command(MPrjNavProjects, QStringLiteral("MPrjNavNewItem"), QStringLiteral("&Neuer Eintrag..."),
         &TProjectNavigatorCommands::MPrjNavNewItemClick);

@@ -32,37 +32,36 @@ TSearchCommands::TSearchCommands(TFormMain& window, ProgramCore& core)
     : TWindowCommands(window, core)
 {
     const QString search = QStringLiteral("Suche");
-    ActSearchExecute = makeAction("ActSearchExecute", QStringLiteral("&Suchen"),
-        QStringLiteral("Suchen|Sucht die Dokumente, die den Suchbegriffen entsprechen"), search);
+    ActSearchExecute = makeAction(
+        "ActSearchExecute", tr("&Suchen"), tr("Suchen|Sucht die Dokumente, die den Suchbegriffen entsprechen"), search);
     ActSearchExecute->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(ActSearchExecute, &QAction::triggered, this, [this] { ActSearchExecuteExecute(true); });
-    ActSearchLock = makeAction("ActSearchLock", QStringLiteral("&Permanent"),
-        QStringLiteral("Permanent|Sucht bei jeder Änderung der Suchbegriffe"), search);
+    ActSearchLock = makeAction(
+        "ActSearchLock", tr("&Permanent"), tr("Permanent|Sucht bei jeder Änderung der Suchbegriffe"), search);
     ActSearchLock->setCheckable(true);
     connect(ActSearchLock, &QAction::triggered, this, &TSearchCommands::ActSearchLockExecute);
-    ActSearchLastSearch = makeAction("ActSearchLastSearch", QStringLiteral("Le&tzte Suche"),
-        QStringLiteral("Letzte Suche|Wiederholt die vorige Suche"), search);
+    ActSearchLastSearch = makeAction(
+        "ActSearchLastSearch", tr("Le&tzte Suche"), tr("Letzte Suche|Wiederholt die vorige Suche"), search);
     connect(ActSearchLastSearch, &QAction::triggered, this, &TSearchCommands::ActSearchLastSearchExecute);
-    ActSearchFulltextIndex = makeAction("ActSearchFulltextIndex", QStringLiteral("Volltext&index..."),
-        QStringLiteral("Volltextindex|Sucht Wörter im Volltextindex"), search);
+    ActSearchFulltextIndex = makeAction(
+        "ActSearchFulltextIndex", tr("Volltext&index..."), tr("Volltextindex|Sucht Wörter im Volltextindex"), search);
     ActSearchFulltextIndex->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     connect(ActSearchFulltextIndex, &QAction::triggered, this, &TSearchCommands::ActSearchFulltextIndexExecute);
     ActSearchOthers = makeAction("ActSearchOthers", tr("Er&weitert..."),
         tr("Erweiterte Suche|Sucht nach Werten in allen Feldern der Dokumente"), search);
     connect(ActSearchOthers, &QAction::triggered, this, &TSearchCommands::ActSearchOthersExecute);
-    ActSearchCurrent = makeAction("ActSearchCurrent", QStringLiteral("Aktue&lle Suche"),
-        QStringLiteral("Aktuelle Suche|Zeigt das Ergebnis der Suchbegriffe"), search);
+    ActSearchCurrent = makeAction(
+        "ActSearchCurrent", tr("Aktue&lle Suche"), tr("Aktuelle Suche|Zeigt das Ergebnis der Suchbegriffe"), search);
     ActSearchCurrent->setCheckable(true);
     connect(ActSearchCurrent, &QAction::triggered, this, [this] { RunPanelSearch(); });
-    ActSearchAll = makeAction(
-        "ActSearchAll", QStringLiteral("&Alle suchen"), QStringLiteral("Alle Dokumente|Zeigt alle Dokumente"), search);
+    ActSearchAll = makeAction("ActSearchAll", tr("&Alle suchen"), tr("Alle Dokumente|Zeigt alle Dokumente"), search);
     ActSearchAll->setCheckable(true);
     connect(ActSearchAll, &QAction::triggered, this, &TSearchCommands::ShowAllDocuments);
-    ActSearchClearEdits = makeAction("ActSearchClearEdits", QStringLiteral("Suchbegriffe &löschen"),
-        QStringLiteral("Suchbegriffe löschen|Leert alle Suchfelder"), search);
+    ActSearchClearEdits = makeAction(
+        "ActSearchClearEdits", tr("Suchbegriffe &löschen"), tr("Suchbegriffe löschen|Leert alle Suchfelder"), search);
     connect(ActSearchClearEdits, &QAction::triggered, this, [this] { ActSearchResetExecute(false); });
-    ActSearchReset = makeAction("ActSearchReset", QStringLiteral("&Zurücksetzen"),
-        QStringLiteral("Zurücksetzen|Leert alle Suchfelder und zeigt alle Dokumente"), search);
+    ActSearchReset = makeAction("ActSearchReset", tr("&Zurücksetzen"),
+        tr("Zurücksetzen|Leert alle Suchfelder und zeigt alle Dokumente"), search);
     connect(ActSearchReset, &QAction::triggered, this, [this] { ActSearchResetExecute(true); });
 
     MSearchOtherFields = new QMenu(QStringLiteral("Suche nach Feldern"), &m_window);

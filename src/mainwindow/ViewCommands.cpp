@@ -13,36 +13,34 @@ TViewCommands::TViewCommands(TFormMain& window, ProgramCore& core)
     : TWindowCommands(window, core)
 {
     const QString view = QStringLiteral("Ansicht");
-    ActViewShowProjectNav = makeAction("ActViewShowProjectNav", QStringLiteral("Projekt&navigator"),
-        QStringLiteral("Projektnavigator|Zeigt oder verbirgt den Projektnavigator"), view);
+    ActViewShowProjectNav = makeAction("ActViewShowProjectNav", tr("Projekt&navigator"),
+        tr("Projektnavigator|Zeigt oder verbirgt den Projektnavigator"), view);
     ActViewShowProjectNav->setCheckable(true);
     connect(ActViewShowProjectNav, &QAction::triggered, this, &TViewCommands::ActViewShowProjectNavExecute);
-    ActViewShowGroupPanel = makeAction("ActViewShowGroupPanel", QStringLiteral("&Gruppieren"),
-        QStringLiteral("Gruppieren|Zeigt oder verbirgt die Gruppierungsleiste"), view);
+    ActViewShowGroupPanel = makeAction(
+        "ActViewShowGroupPanel", tr("&Gruppieren"), tr("Gruppieren|Zeigt oder verbirgt die Gruppierungsleiste"), view);
     ActViewShowGroupPanel->setCheckable(true);
     connect(ActViewShowGroupPanel, &QAction::triggered, this, &TViewCommands::ActViewShowGroupPanelExecute);
-    ActViewEndGrouping = makeAction("ActViewEndGrouping", QStringLiteral("Gruppierung &zurücksetzen"),
-        QStringLiteral("Gruppierung zurücksetzen|Hebt die Gruppierung auf"), view);
+    ActViewEndGrouping = makeAction("ActViewEndGrouping", tr("Gruppierung &zurücksetzen"),
+        tr("Gruppierung zurücksetzen|Hebt die Gruppierung auf"), view);
     connect(ActViewEndGrouping, &QAction::triggered, this, &TViewCommands::ActViewEndGroupingExecute);
-    ActViewGridEditing = makeAction("ActViewGridEditing", QStringLiteral("&Editieren"),
-        QStringLiteral("Editieren|Dokumentattribute direkt in der Tabelle bearbeiten"), view);
+    ActViewGridEditing = makeAction("ActViewGridEditing", tr("&Editieren"),
+        tr("Editieren|Dokumentattribute direkt in der Tabelle bearbeiten"), view);
     ActViewGridEditing->setCheckable(true);
     connect(ActViewGridEditing, &QAction::triggered, this, &TViewCommands::ActViewGridEditingExecute);
-    ActViewFullExpand
-        = makeAction("ActViewFullExpand", QStringLiteral("Knoten öffnen"), QStringLiteral("Alle Gruppen öffnen"), view);
+    ActViewFullExpand = makeAction("ActViewFullExpand", tr("Knoten öffnen"), tr("Alle Gruppen öffnen"), view);
     connect(ActViewFullExpand, &QAction::triggered, this, [this] { m_window.grid().expandAll(); });
-    ActViewFullCollapse = makeAction(
-        "ActViewFullCollapse", QStringLiteral("Knoten schließen"), QStringLiteral("Alle Gruppen schließen"), view);
+    ActViewFullCollapse = makeAction("ActViewFullCollapse", tr("Knoten schließen"), tr("Alle Gruppen schließen"), view);
     connect(ActViewFullCollapse, &QAction::triggered, this, [this] { m_window.grid().collapseAll(); });
 
     const QString navigation = QStringLiteral("DB Navigator");
-    ActDbNavFirst = makeAction("dxBarDBNavFirst", QStringLiteral("Erstes Dokument"), QString(), navigation);
+    ActDbNavFirst = makeAction("dxBarDBNavFirst", tr("Erstes Dokument"), QString(), navigation);
     connect(ActDbNavFirst, &QAction::triggered, this, [this] { navigate(0); });
-    ActDbNavPrev = makeAction("dxBarDBNavPrev", QStringLiteral("Vorheriges Dokument"), QString(), navigation);
+    ActDbNavPrev = makeAction("dxBarDBNavPrev", tr("Vorheriges Dokument"), QString(), navigation);
     connect(ActDbNavPrev, &QAction::triggered, this, [this] { navigate(-1); });
-    ActDbNavNext = makeAction("dxBarDBNavNext", QStringLiteral("Nächstes Dokument"), QString(), navigation);
+    ActDbNavNext = makeAction("dxBarDBNavNext", tr("Nächstes Dokument"), QString(), navigation);
     connect(ActDbNavNext, &QAction::triggered, this, [this] { navigate(1); });
-    ActDbNavLast = makeAction("dxBarDBNavLast", QStringLiteral("Letztes Dokument"), QString(), navigation);
+    ActDbNavLast = makeAction("dxBarDBNavLast", tr("Letztes Dokument"), QString(), navigation);
     connect(ActDbNavLast, &QAction::triggered, this, [this] { navigate(2); });
 }
 

@@ -35,7 +35,7 @@ TFormDeleteFileDlg::TFormDeleteFileDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("FormDeleteFileDlg"));
-    setWindowTitle(QStringLiteral("Bestätigen"));
+    setWindowTitle(tr("Bestätigen"));
     setFixedSize(463, 148);
 
     LabelMessage = new QLabel(this);

@@ -31,11 +31,11 @@ TWartenForm::TWartenForm(Dialogs& dialogs, QWidget* parent)
     ProgressBar->setGeometry(kBarLeft, 28, 401, 17);
     ProgressBar->setRange(0, 100);
     ProgressBar->setTextVisible(false);
-    ProgressBar->setToolTip(QStringLiteral("Fortschritt der Bearbeitung"));
+    ProgressBar->setToolTip(tr("Fortschritt der Bearbeitung"));
     ProgressBar->setProperty("helpTopic", 107);
     m_barWidth = ProgressBar->width();
 
-    BtnCancel = new QPushButton(QStringLiteral("Abbrechen"), this);
+    BtnCancel = new QPushButton(tr("Abbrechen"), this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
     BtnCancel->setGeometry(336, 24, 81, 25);
     BtnCancel->setAutoDefault(false);
