@@ -161,15 +161,20 @@ TEST(CompactKillCheck, EveryKillLeavesACompleteArchiveUnderItsName)
     int backupNamed = 0; // killed with the backup made and the copy not yet in place
     int siblingsLeft = 0;
     int targetsLeft = 0;
-    std::uniform_int_distribution<int> anyMoment(0, int(runTime));
-    std::uniform_int_distribution<int> nearReplacement(
-        int(std::max<qint64>(0, replacedAt - runTime / 5)), int(replacedAt + runTime / 10));
-    for (int attempt = 1; killed < p->kills && attempt <= 3 * p->kills; ++attempt) {
+    // A run that finishes before its moment (the first run was slowed by a busy machine) narrows
+    // the window for the next ones, so the number of kills is reached on a loaded machine too.
+    qint64 window = runTime;
+    for (int attempt = 1; killed < p->kills && attempt <= 10 * p->kills; ++attempt) {
+        std::uniform_int_distribution<int> anyMoment(0, int(window));
+        std::uniform_int_distribution<int> nearReplacement(
+            int(std::max<qint64>(0, replacedAt - window / 5)), int(std::min(window, replacedAt + window / 10)));
         const ino_t before = inodeOf(archive);
         QProcess run;
         ASSERT_TRUE(compaction(run));
         if (run.waitForFinished(attempt % 2 ? anyMoment(random) : nearReplacement(random))) {
             ++finishedFirst;
+            window = std::max<qint64>(1, window * 3 / 4);
+            replacedAt = std::min(replacedAt, window);
             EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
         } else {
             ::kill(pid_t(run.processId()), SIGKILL);
