@@ -18,6 +18,14 @@ bool isNumberKind(FieldKind kind)
     return isIntegerKind(kind) || isFloatKind(kind);
 }
 
+// Whether the value is text or bytes that are shown as they are: bytes that are not UTF-8 are shown
+// as the replacement characters the conversion gives.
+bool isUtf8Text(const SqlValueRef& value)
+{
+    return (value.type == SqlValueRef::Type::Text || value.type == SqlValueRef::Type::Blob)
+        && QByteArrayView(value.data, value.size).isValidUtf8();
+}
+
 // Appends the text the grid shows for the value, as SqlRecordSet::displayText gives it, without
 // converting texts, whole numbers and dates through QString.
 void appendDisplayText(QByteArray& out, const SqlField& field, const SqlValueRef& value)
@@ -43,8 +51,7 @@ void appendDisplayText(QByteArray& out, const SqlField& field, const SqlValueRef
         break;
     case SqlValueRef::Type::Text:
     case SqlValueRef::Type::Blob:
-        // Bytes that are not UTF-8 are shown as the replacement characters the conversion gives.
-        if (QByteArrayView(value.data, value.size).isValidUtf8()) {
+        if (isUtf8Text(value)) {
             out.append(value.data, value.size);
             return;
         }
@@ -159,6 +166,9 @@ QList<Column> RecordSetTable::columns()
 void RecordSetTable::rows(TableWriter& writer)
 {
     std::vector<Cell> cells(size_t(m_fields.size()));
+    // The formatted texts, one buffer per column kept from row to row. A cell shares its column's
+    // buffer, a cached caption, or points at the engine's bytes of a text that needs no conversion.
+    std::vector<QByteArray> formatted(cells.size());
     const std::vector<SqlField>& fields = m_records.fields();
     QHash<QByteArray, QByteArray> captions; // of the document types, by key
     m_records.readToEnd([&](const SqlRowRef& row) {
@@ -166,42 +176,53 @@ void RecordSetTable::rows(TableWriter& writer)
             const SqlField& field = fields[size_t(m_fields[i])];
             const SqlValueRef value = row.value(m_fields[i]);
             Cell& cell = cells[size_t(i)];
-            cell.text.resize(0);
+            cell.text = QByteArray(); // lets go of the buffer, which is then changed in place
             cell.isNumber = false;
+            QByteArray& text = formatted[size_t(i)];
+            text.resize(0);
             switch (m_show[i]) {
-            case Show::Empty: break;
+            case Show::Empty: continue;
             case Show::Type:
                 if (value.type == SqlValueRef::Type::Text) {
                     const QByteArray key = QByteArray::fromRawData(value.data, value.size);
                     auto caption = captions.constFind(key);
                     if (caption == captions.constEnd())
                         caption = captions.insert(QByteArray(value.data, value.size), typeCaption(value.toVariant()));
-                    cell.text.append(*caption);
-                } else {
-                    cell.text = typeCaption(value.toVariant());
+                    cell.text = *caption;
+                    continue;
                 }
+                text = typeCaption(value.toVariant());
                 break;
             case Show::Date:
             case Show::Time:
                 if (value.type == SqlValueRef::Type::Float || value.type == SqlValueRef::Type::Integer) {
                     const double serial = value.type == SqlValueRef::Type::Float ? value.real : double(value.integer);
                     if (m_show[i] == Show::Date)
-                        DateSerial::appendDateText(cell.text, serial);
+                        DateSerial::appendDateText(text, serial);
                     else
-                        DateSerial::appendTimeText(cell.text, serial);
+                        DateSerial::appendTimeText(text, serial);
                     break;
                 }
-                appendDisplayText(cell.text, field, value);
+                if (isUtf8Text(value)) {
+                    cell.text = QByteArray::fromRawData(value.data, value.size);
+                    continue;
+                }
+                appendDisplayText(text, field, value);
                 break;
             case Show::Text:
-                appendDisplayText(cell.text, field, value);
                 cell.isNumber = isNumberKind(field.kind) && !value.isNull();
                 if (cell.isNumber)
                     cell.number = value.type == SqlValueRef::Type::Integer ? double(value.integer)
                         : value.type == SqlValueRef::Type::Float           ? value.real
                                                                            : value.toVariant().toDouble();
+                if (isUtf8Text(value)) {
+                    cell.text = QByteArray::fromRawData(value.data, value.size);
+                    continue;
+                }
+                appendDisplayText(text, field, value);
                 break;
             }
+            cell.text = text;
         }
         writer.row(cells);
     });
