@@ -3,8 +3,8 @@
 //
 // The benchmark makes the archive of bench_list (100,000 documents) in a temporary folder, asks
 // doxarel-cli which columns its export writes (the header of an XML table of one record), and runs
-// the baseline and both exports several times in turns. It reports the median wall clock time, the
-// peak resident memory and the ratios, and checks that the CSV file holds a header and one line
+// the baseline and both exports several times in turns; all three write their output into a file. It reports the median
+// wall clock time, the peak resident memory and the ratios, and checks that the CSV file holds a header and one line
 // per document. Everything runs in a temporary home.
 
 #include "BenchSupport.h"
@@ -116,7 +116,8 @@ int main(int argc, char** argv)
     const QString csvFile = work + QStringLiteral("/out.csv");
     std::vector<Measure> measures{
         {QStringLiteral("sqlite3 -csv"),
-            {sqlite3, QStringLiteral("-csv"), QStringLiteral("-header"), archive,
+            {sqlite3, QStringLiteral("-csv"), QStringLiteral("-header"), QStringLiteral("-cmd"),
+                QStringLiteral(".output '%1'").arg(work + QStringLiteral("/sqlite3.csv")), archive,
                 QStringLiteral("SELECT %1 FROM DOCUMENT").arg(fields.join(QLatin1Char(',')))},
             {}},
         {QStringLiteral("export csv"), exportCommand(csvFile, QStringLiteral("csv-semicolon")), {}},
@@ -138,16 +139,18 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    print(QStringLiteral("%1 %2 %3 %4\n")
+    print(QStringLiteral("%1 %2 %3 %4 %5\n")
               .arg(QStringLiteral("command"), -16)
               .arg(QStringLiteral("median (s)"), 11)
               .arg(QStringLiteral("best (s)"), 10)
+              .arg(QStringLiteral("cpu (s)"), 9)
               .arg(QStringLiteral("peak (MB)"), 10));
     for (const Measure& measure : measures)
-        print(QStringLiteral("%1 %2 %3 %4\n")
+        print(QStringLiteral("%1 %2 %3 %4 %5\n")
                   .arg(measure.label, -16)
                   .arg(measure.median(), 11, 'f', 3)
                   .arg(measure.best(), 10, 'f', 3)
+                  .arg(measure.median(&Run::cpuSeconds), 9, 'f', 3)
                   .arg(measure.peakMb(), 10, 'f', 1));
     const double baseline = measures[0].median();
     const double csv = measures[1].median() / baseline;
@@ -162,6 +165,10 @@ int main(int argc, char** argv)
               .arg(html, 6, 'f', 2)
               .arg(kHtmlRatio, 0, 'f', 1)
               .arg(verdict(html <= kHtmlRatio)));
+    const double cpuBaseline = measures[0].median(&Run::cpuSeconds);
+    print(QStringLiteral("processor time ratio      csv %1, html %2 (information)\n")
+              .arg(measures[1].median(&Run::cpuSeconds) / cpuBaseline, 0, 'f', 2)
+              .arg(measures[2].median(&Run::cpuSeconds) / cpuBaseline, 0, 'f', 2));
     print(QStringLiteral("peak memory export (MB)   %1   target < %2   %3\n")
               .arg(peak, 6, 'f', 1)
               .arg(kTargetPeakMb, 0, 'f', 0)
@@ -170,5 +177,10 @@ int main(int argc, char** argv)
               .arg(lines)
               .arg(options->rows + 1)
               .arg(verdict(lines == options->rows + 1)));
+    const qint64 baselineLines = csvRecords(work + QStringLiteral("/sqlite3.csv"));
+    print(QStringLiteral("sqlite3 records written   %1   expected %2   %3\n")
+              .arg(baselineLines)
+              .arg(options->rows + 1)
+              .arg(verdict(baselineLines == options->rows + 1)));
     return 0;
 }

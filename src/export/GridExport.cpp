@@ -152,7 +152,7 @@ public:
                 out.append("<td class=\"n\">", 14);
             else
                 out.append("<td>", 4);
-            appendMarkup(out, cell.text.toUtf8(), true);
+            appendMarkup(out, cell.text, true);
             out.append("</td>", 5);
         }
         out.append("</tr>\n", 6);
@@ -211,7 +211,7 @@ public:
                 continue;
             }
             out.append("<cell>", 6);
-            appendMarkup(out, cell.text.toUtf8(), false);
+            appendMarkup(out, cell.text, false);
             out.append("</cell>", 7);
         }
         out.append("</row>\n", 7);
@@ -266,7 +266,7 @@ public:
         for (size_t i = 0; i < cells.size(); ++i) {
             if (i > 0)
                 out.append(m_separator);
-            appendField(out, cells[i].text.toUtf8());
+            appendField(out, cells[i].text);
         }
         out.append(m_lineEnd);
         m_out.flushIfFull();
@@ -321,7 +321,7 @@ public:
             if (cell.isNumber)
                 number(int(column), cell.number);
             else if (!cell.text.isEmpty())
-                label(int(column), cell.text);
+                label(int(column), QString::fromUtf8(cell.text));
         }
         ++m_rows;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -36,7 +37,7 @@ struct Column
 
 struct Cell
 {
-    QString text; // as the grid shows it
+    QByteArray text; // as the grid shows it, in UTF-8
     bool isNumber = false; // a number field's value: written as a number where the format has them
     double number = 0;
 };

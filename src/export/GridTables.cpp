@@ -7,11 +7,57 @@
 #include "platform/db/SqlRecordSet.h"
 #include "properties/DBFields.h"
 
+#include <QHash>
+
+#include <charconv>
+
 namespace GridExport {
 namespace {
 bool isNumberKind(FieldKind kind)
 {
     return isIntegerKind(kind) || isFloatKind(kind);
+}
+
+// Whether the value is text or bytes that are shown as they are: bytes that are not UTF-8 are shown
+// as the replacement characters the conversion gives.
+bool isUtf8Text(const SqlValueRef& value)
+{
+    return (value.type == SqlValueRef::Type::Text || value.type == SqlValueRef::Type::Blob)
+        && QByteArrayView(value.data, value.size).isValidUtf8();
+}
+
+// Appends the text the grid shows for the value, as SqlRecordSet::displayText gives it, without
+// converting texts, whole numbers and dates through QString.
+void appendDisplayText(QByteArray& out, const SqlField& field, const SqlValueRef& value)
+{
+    switch (value.type) {
+    case SqlValueRef::Type::Null: return;
+    case SqlValueRef::Type::Integer:
+        if (isDateKind(field.kind)) {
+            DateSerial::appendDisplayText(out, double(value.integer));
+            return;
+        }
+        {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.integer).ptr;
+            out.append(digits, end - digits);
+        }
+        return;
+    case SqlValueRef::Type::Float:
+        if (isDateKind(field.kind)) {
+            DateSerial::appendDisplayText(out, value.real);
+            return;
+        }
+        break;
+    case SqlValueRef::Type::Text:
+    case SqlValueRef::Type::Blob:
+        if (isUtf8Text(value)) {
+            out.append(value.data, value.size);
+            return;
+        }
+        break;
+    }
+    out.append(SqlRecordSet::displayText(field, value.toVariant()).toUtf8());
 }
 
 void setNumber(Cell& cell, FieldKind kind, const QVariant& value)
@@ -66,11 +112,13 @@ void GridModelTable::rows(TableWriter& writer)
                 case GridColumnKind::Memo:
                 case GridColumnKind::Text:
                 case GridColumnKind::PickList:
-                    cell.text = m_model.cellText(record, column);
+                    cell.text = m_model.cellText(record, column).toUtf8();
                     if (size_t(column) < fields.size())
                         setNumber(cell, fields[size_t(column)].kind, m_records.valueAt(record, column));
                     break;
-                default: cell.text = m_model.data(index.siblingAtColumn(column), Qt::DisplayRole).toString(); break;
+                default:
+                    cell.text = m_model.data(index.siblingAtColumn(column), Qt::DisplayRole).toString().toUtf8();
+                    break;
                 }
             }
             writer.row(cells);
@@ -118,33 +166,71 @@ QList<Column> RecordSetTable::columns()
 void RecordSetTable::rows(TableWriter& writer)
 {
     std::vector<Cell> cells(size_t(m_fields.size()));
+    // The formatted texts, one buffer per column kept from row to row. A cell shares its column's
+    // buffer, a cached caption, or points at the engine's bytes of a text that needs no conversion.
+    std::vector<QByteArray> formatted(cells.size());
     const std::vector<SqlField>& fields = m_records.fields();
-    for (; m_records.isActive() && !m_records.eof(); m_records.next()) {
+    QHash<QByteArray, QByteArray> captions; // of the document types, by key
+    m_records.readToEnd([&](const SqlRowRef& row) {
         for (qsizetype i = 0; i < m_fields.size(); ++i) {
             const SqlField& field = fields[size_t(m_fields[i])];
-            const QVariant value = m_records.value(m_fields[i]);
+            const SqlValueRef value = row.value(m_fields[i]);
             Cell& cell = cells[size_t(i)];
+            cell.text = QByteArray(); // lets go of the buffer, which is then changed in place
             cell.isNumber = false;
+            QByteArray& text = formatted[size_t(i)];
+            text.resize(0);
             switch (m_show[i]) {
-            case Show::Empty: cell.text.clear(); break;
-            case Show::Type: cell.text = m_typeCaption ? m_typeCaption(value.toString()) : value.toString(); break;
+            case Show::Empty: continue;
+            case Show::Type:
+                if (value.type == SqlValueRef::Type::Text) {
+                    const QByteArray key = QByteArray::fromRawData(value.data, value.size);
+                    auto caption = captions.constFind(key);
+                    if (caption == captions.constEnd())
+                        caption = captions.insert(QByteArray(value.data, value.size), typeCaption(value.toVariant()));
+                    cell.text = *caption;
+                    continue;
+                }
+                text = typeCaption(value.toVariant());
+                break;
             case Show::Date:
             case Show::Time:
-                if (!value.isNull() && (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::LongLong)) {
-                    cell.text = DateSerial::toDateTime(value.toDouble())
-                                    .toString(m_show[i] == Show::Date ? QStringLiteral("dd.MM.yyyy")
-                                                                      : QStringLiteral("HH:mm:ss"));
+                if (value.type == SqlValueRef::Type::Float || value.type == SqlValueRef::Type::Integer) {
+                    const double serial = value.type == SqlValueRef::Type::Float ? value.real : double(value.integer);
+                    if (m_show[i] == Show::Date)
+                        DateSerial::appendDateText(text, serial);
+                    else
+                        DateSerial::appendTimeText(text, serial);
                     break;
                 }
-                cell.text = SqlRecordSet::displayText(field, value);
+                if (isUtf8Text(value)) {
+                    cell.text = QByteArray::fromRawData(value.data, value.size);
+                    continue;
+                }
+                appendDisplayText(text, field, value);
                 break;
             case Show::Text:
-                cell.text = SqlRecordSet::displayText(field, value);
-                setNumber(cell, field.kind, value);
+                cell.isNumber = isNumberKind(field.kind) && !value.isNull();
+                if (cell.isNumber)
+                    cell.number = value.type == SqlValueRef::Type::Integer ? double(value.integer)
+                        : value.type == SqlValueRef::Type::Float           ? value.real
+                                                                           : value.toVariant().toDouble();
+                if (isUtf8Text(value)) {
+                    cell.text = QByteArray::fromRawData(value.data, value.size);
+                    continue;
+                }
+                appendDisplayText(text, field, value);
                 break;
             }
+            cell.text = text;
         }
         writer.row(cells);
-    }
+    });
 }
+
+QByteArray RecordSetTable::typeCaption(const QVariant& key) const
+{
+    return (m_typeCaption ? m_typeCaption(key.toString()) : key.toString()).toUtf8();
+}
+
 } // namespace GridExport

@@ -43,6 +43,7 @@ public:
 
 private:
     enum class Show { Text, Type, Date, Time, Empty };
+    QByteArray typeCaption(const QVariant& key) const;
     SqlRecordSet& m_records;
     TypeCaption m_typeCaption;
     QList<int> m_fields;

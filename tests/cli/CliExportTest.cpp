@@ -78,3 +78,34 @@ TEST_F(CliExportTest, AnEmptyResultWritesNoFile)
     EXPECT_EQ(run.err, "Die aktuelle Suche enthält keine Datensätze.\n");
     EXPECT_FALSE(QFileInfo::exists(file));
 }
+
+TEST_F(CliExportTest, ValuesAreWrittenAsTheGridShowsThem)
+{
+    // Bytes that are not UTF-8, a blob, whole and fractional day numbers.
+    ASSERT_EQ(cli({"sql", archive,
+                      "INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, PROJECT, CREATEDATE, EDITDATE, NOTES) VALUES "
+                      "(4, '.txt', CAST(X'41FF42C3' AS TEXT), X'C3A4', 38124, 38124.5, 'ü\"')"})
+                  .status,
+        0);
+    ASSERT_EQ(cli({"sql", archive, "UPDATE DOCUMENT SET EDITDATE = NULL WHERE DOCID = 1"}).status, 0);
+    const QString csv = QString::fromUtf8(exported("csv-semicolon", "values.csv"));
+    const QStringList lines = csv.split("\r\n");
+    ASSERT_GE(lines.size(), 5);
+    const QStringList header = lines[0].split(';');
+    const auto cell = [&](int line, const QString& caption) {
+        const int column = int(header.indexOf(caption));
+        EXPECT_GE(column, 0) << caption.toStdString();
+        return lines[line].split(';').value(column);
+    };
+    EXPECT_EQ(cell(4, "Name"), QString("A\uFFFDB\uFFFD"));
+    EXPECT_EQ(cell(4, "Projekt"), QString("ä"));
+    EXPECT_EQ(cell(4, "Erstellt"), QString("17.05.2004"));
+    EXPECT_EQ(cell(4, "Bearbeitet"), QString("17.05.2004 12:00:00"));
+    EXPECT_EQ(cell(4, "Notiz"), QString("\"ü\"\"\""));
+    EXPECT_EQ(cell(1, "Bearbeitet"), QString());
+    EXPECT_TRUE(exported("html", "values.htm").contains("<td class=\"n\">4</td><td>"));
+    const QByteArray text = exported("txt", "values.txt");
+    EXPECT_TRUE(text.contains("\tA\xEF\xBF\xBD"
+                              "B\xEF\xBF\xBD\t\xC3\xA4\t"));
+    EXPECT_FALSE(text.contains('\xFF'));
+}

@@ -24,8 +24,8 @@ public:
         if (grouped)
             writer.group(0, "Projekt: <x> & y (2)");
         for (const auto& [name, number] : values) {
-            Cell numberCell{QString::number(number), true, number};
-            writer.row({Cell{name}, numberCell});
+            Cell numberCell{QByteArray::number(number), true, number};
+            writer.row({Cell{name.toUtf8()}, numberCell});
         }
     }
     bool grouped = true;
@@ -44,7 +44,7 @@ public:
     void rows(TableWriter& writer) override
     {
         for (int i = 0; i < m_rows; ++i)
-            writer.row({Cell{QString::number(i)}});
+            writer.row({Cell{QByteArray::number(i)}});
     }
 
 private:

@@ -29,6 +29,64 @@ char* putDigits(char* p, int value, int digits)
     }
     return p + digits;
 }
+
+// A serial as a date of the proleptic Gregorian calendar and the seconds of its day.
+struct Civil
+{
+    qint64 year;
+    int month;
+    int day;
+    qint64 seconds;
+};
+
+Civil civil(double serial)
+{
+    qint64 days = 0;
+    qint64 seconds = 0;
+    split(serial, days, seconds);
+    // Civil date from a day count (days since 1970-01-01).
+    const qint64 z = days + kJulianDayOfEpoch - 2440588 + 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const qint64 doe = z - era * 146097;
+    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    qint64 year = yoe + era * 400;
+    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const qint64 mp = (5 * doy + 2) / 153;
+    const int day = int(doy - (153 * mp + 2) / 5 + 1);
+    const int month = int(mp < 10 ? mp + 3 : mp - 9);
+    if (month <= 2)
+        ++year;
+    return {year, month, day, seconds};
+}
+
+// "HH:mm:ss" of the seconds of a day.
+char* putTime(char* p, qint64 seconds)
+{
+    p = putDigits(p, int(seconds / 3600), 2);
+    *p++ = ':';
+    p = putDigits(p, int(seconds / 60 % 60), 2);
+    *p++ = ':';
+    return putDigits(p, int(seconds % 60), 2);
+}
+
+// Whether the serial lies in the years 1 to 9999, where the German forms have four digits of year
+// and are written directly. Others go through QDateTime.
+bool hasFourDigitYear(double serial, Civil& c)
+{
+    if (!(std::fabs(serial) < 3.0e6))
+        return false;
+    c = civil(serial);
+    return c.year >= 1 && c.year <= 9999;
+}
+
+char* putGermanDate(char* p, const Civil& c)
+{
+    p = putDigits(p, c.day, 2);
+    *p++ = '.';
+    p = putDigits(p, c.month, 2);
+    *p++ = '.';
+    return putDigits(p, int(c.year), 4);
+}
 } // namespace
 
 namespace DateSerial {
@@ -53,21 +111,8 @@ QDateTime toDateTime(double serial)
 
 void appendIso(QByteArray& out, double serial)
 {
-    qint64 days = 0;
-    qint64 seconds = 0;
-    split(serial, days, seconds);
-    // Civil date from a day count (days since 1970-01-01), proleptic Gregorian calendar.
-    qint64 z = days + kJulianDayOfEpoch - 2440588 + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 doe = z - era * 146097;
-    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    qint64 year = yoe + era * 400;
-    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const qint64 mp = (5 * doy + 2) / 153;
-    const int day = int(doy - (153 * mp + 2) / 5 + 1);
-    const int month = int(mp < 10 ? mp + 3 : mp - 9);
-    if (month <= 2)
-        ++year;
+    const Civil c = civil(serial);
+    qint64 year = c.year;
     char buffer[24];
     char* p = buffer;
     if (year < 0) {
@@ -76,15 +121,11 @@ void appendIso(QByteArray& out, double serial)
     }
     p = putDigits(p, int(year % 10000), 4);
     *p++ = '-';
-    p = putDigits(p, month, 2);
+    p = putDigits(p, c.month, 2);
     *p++ = '-';
-    p = putDigits(p, day, 2);
+    p = putDigits(p, c.day, 2);
     *p++ = 'T';
-    p = putDigits(p, int(seconds / 3600), 2);
-    *p++ = ':';
-    p = putDigits(p, int(seconds / 60 % 60), 2);
-    *p++ = ':';
-    p = putDigits(p, int(seconds % 60), 2);
+    p = putTime(p, c.seconds);
     out.append(buffer, p - buffer);
 }
 
@@ -101,6 +142,44 @@ QString toDisplayText(double serial)
     if (dt.time() == QTime(0, 0))
         return dt.date().toString(QStringLiteral("dd.MM.yyyy"));
     return dt.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+void appendDisplayText(QByteArray& out, double serial)
+{
+    Civil c{};
+    if (!hasFourDigitYear(serial, c)) {
+        out.append(toDisplayText(serial).toUtf8());
+        return;
+    }
+    char buffer[24];
+    char* p = putGermanDate(buffer, c);
+    if (c.seconds != 0) {
+        *p++ = ' ';
+        p = putTime(p, c.seconds);
+    }
+    out.append(buffer, p - buffer);
+}
+
+void appendDateText(QByteArray& out, double serial)
+{
+    Civil c{};
+    if (!hasFourDigitYear(serial, c)) {
+        out.append(toDateTime(serial).toString(QStringLiteral("dd.MM.yyyy")).toUtf8());
+        return;
+    }
+    char buffer[16];
+    out.append(buffer, putGermanDate(buffer, c) - buffer);
+}
+
+void appendTimeText(QByteArray& out, double serial)
+{
+    Civil c{};
+    if (!hasFourDigitYear(serial, c)) {
+        out.append(toDateTime(serial).toString(QStringLiteral("HH:mm:ss")).toUtf8());
+        return;
+    }
+    char buffer[16];
+    out.append(buffer, putTime(buffer, c.seconds) - buffer);
 }
 
 std::optional<double> parse(const QString& input)

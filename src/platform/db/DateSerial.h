@@ -17,6 +17,11 @@ void appendIso(QByteArray& out, double serial);
 QString toIso(double serial);
 // "17.05.2004 09:30:00"; without the time when the value has no time of day.
 QString toDisplayText(double serial);
+// The same texts appended as UTF-8, without going through QDateTime for the years 1 to 9999:
+// toDisplayText, the date alone ("17.05.2004") and the time alone ("09:30:00").
+void appendDisplayText(QByteArray& out, double serial);
+void appendDateText(QByteArray& out, double serial);
+void appendTimeText(QByteArray& out, double serial);
 // Reads German ("17.05.2004", "17.05.2004 09:30[:00]", "17.05.04") and ISO 8601 forms.
 std::optional<double> parse(const QString& text);
 } // namespace DateSerial

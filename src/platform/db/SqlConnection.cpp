@@ -204,6 +204,45 @@ QVariant SqlStatement::value(int column) const
     }
 }
 
+SqlValueRef SqlStatement::valueRef(int column) const
+{
+    SqlValueRef ref;
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        ref.type = SqlValueRef::Type::Integer;
+        ref.integer = sqlite3_column_int64(m_stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        ref.type = SqlValueRef::Type::Float;
+        ref.real = sqlite3_column_double(m_stmt, column);
+        break;
+    case SQLITE_TEXT:
+        ref.type = SqlValueRef::Type::Text;
+        ref.data = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+        ref.size = sqlite3_column_bytes(m_stmt, column);
+        break;
+    case SQLITE_BLOB:
+        ref.type = SqlValueRef::Type::Blob;
+        ref.data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
+        ref.size = sqlite3_column_bytes(m_stmt, column);
+        break;
+    default: break;
+    }
+    return ref;
+}
+
+QVariant SqlValueRef::toVariant() const
+{
+    switch (type) {
+    case Type::Integer: return QVariant(integer);
+    case Type::Float: return QVariant(real);
+    case Type::Text: return QVariant(QString::fromUtf8(data, size));
+    case Type::Blob: return QVariant(QByteArray(data, size));
+    case Type::Null: break;
+    }
+    return QVariant();
+}
+
 // --- SqlConnection ------------------------------------------------------------------------
 
 SqlConnection::SqlConnection() = default;

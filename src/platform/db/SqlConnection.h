@@ -32,6 +32,22 @@ struct TableSchema
     int indexOf(const QString& column) const; // ignoring case; -1 when missing
 };
 
+// One value of a row as the engine holds it, without conversion: text as UTF-8 bytes (not checked
+// for validity), blobs as bytes. The bytes stay valid until the row changes.
+struct SqlValueRef
+{
+    enum class Type { Null, Integer, Float, Text, Blob };
+    Type type = Type::Null;
+    qint64 integer = 0;
+    double real = 0;
+    const char* data = nullptr;
+    qsizetype size = 0;
+
+    bool isNull() const { return type == Type::Null; }
+    // The value as SqlStatement::value gives it.
+    QVariant toVariant() const;
+};
+
 // One prepared statement. Values come back as qint64, double, QString, QByteArray or a null
 // QVariant.
 class SqlStatement
@@ -51,6 +67,7 @@ public:
     QString originTable(int column) const;
     QString originColumn(int column) const;
     QVariant value(int column) const;
+    SqlValueRef valueRef(int column) const;
     bool isNull(int column) const;
     sqlite3_stmt* handle() const { return m_stmt; }
     bool hasTrailingText() const { return m_trailing; }

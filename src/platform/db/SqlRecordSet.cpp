@@ -277,6 +277,82 @@ void SqlRecordSet::next()
     setCurrent(m_current + 1);
 }
 
+SqlValueRef SqlRowRef::value(int field) const
+{
+    if (m_statement)
+        return m_statement->valueRef(field);
+    SqlValueRef ref;
+    if (!m_values || field < 0 || field >= int(m_values->size()))
+        return ref;
+    const QVariant& value = (*m_values)[size_t(field)];
+    if (value.isNull())
+        return ref;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        ref.type = SqlValueRef::Type::Integer;
+        ref.integer = value.toLongLong();
+        return ref;
+    case QMetaType::Double:
+        ref.type = SqlValueRef::Type::Float;
+        ref.real = value.toDouble();
+        return ref;
+    default: break;
+    }
+    if (m_texts.size() <= size_t(field))
+        m_texts.resize(size_t(field) + 1);
+    QByteArray& bytes = m_texts[size_t(field)];
+    ref.type = value.typeId() == QMetaType::QByteArray ? SqlValueRef::Type::Blob : SqlValueRef::Type::Text;
+    bytes = ref.type == SqlValueRef::Type::Blob ? value.toByteArray() : value.toString().toUtf8();
+    ref.data = bytes.constData();
+    ref.size = bytes.size();
+    return ref;
+}
+
+void SqlRecordSet::readToEnd(const std::function<void(const SqlRowRef&)>& visit)
+{
+    requireActive();
+    if (isEditing())
+        post();
+    if (!m_unidirectional) {
+        for (; !m_eof && m_current >= 0; next()) {
+            SqlRowRef row;
+            row.m_values = &currentValues();
+            visit(row);
+        }
+        return;
+    }
+    if (m_eof || m_current < 0)
+        return;
+    {
+        SqlRowRef row;
+        row.m_values = &currentValues();
+        visit(row);
+    }
+    SqlRowRef row;
+    row.m_statement = m_statement.get();
+    int read = 0;
+    // The rows read are gone, also when reading or the visitor fails.
+    const auto atEnd = [&] {
+        m_allFetched = true;
+        m_rows.clear();
+        m_current += read;
+        m_firstCached = m_current + 1;
+        m_bof = false;
+        m_eof = true;
+    };
+    try {
+        while (!m_allFetched && m_statement && m_statement->step()) {
+            ++read;
+            visit(row);
+        }
+    } catch (...) {
+        atEnd();
+        throw;
+    }
+    atEnd();
+    notifyChange(nullptr);
+}
+
 void SqlRecordSet::prior()
 {
     requireActive();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/FieldKind.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -24,6 +25,20 @@ struct SqlField
     QString originTable;
     QString originColumn;
     bool readOnly = false;
+};
+
+// A row handed out by SqlRecordSet::readToEnd: its values as the engine holds them, valid during
+// the call.
+class SqlRowRef
+{
+public:
+    SqlValueRef value(int field) const;
+
+private:
+    friend class SqlRecordSet;
+    const SqlStatement* m_statement = nullptr;
+    const std::vector<QVariant>* m_values = nullptr;
+    mutable std::vector<QByteArray> m_texts; // the UTF-8 of a cached row's texts
 };
 
 // A record set over a query, with the states closed, browsing, editing and inserting. Rows are
@@ -95,6 +110,12 @@ public:
     bool locate(const QString& field, const QVariant& value, bool ignoreCase = false);
     Bookmark bookmark() const;
     bool gotoBookmark(Bookmark bookmark);
+
+    // Hands the records from the current one to the end to the visitor, in order, with their values
+    // as the engine holds them. A forward-only set reads them straight from the engine without
+    // converting or keeping them, and without a change notification per record. Afterwards the set
+    // is at its end; a forward-only one has no current record then.
+    void readToEnd(const std::function<void(const SqlRowRef&)>& visit);
 
     // Display updates
     void disableControls() { ++m_disabled; }

@@ -42,3 +42,21 @@ TEST(DateSerial, DisplayTextLeavesOutMidnight)
     EXPECT_EQ(DateSerial::toDisplayText(may17), QStringLiteral("17.05.2004"));
     EXPECT_EQ(DateSerial::toDisplayText(may17 + 0.5), QStringLiteral("17.05.2004 12:00:00"));
 }
+
+TEST(DateSerial, AppendedTextsAreTheTextsOfTheDateAndTime)
+{
+    // Ordinary days, times close to midnight and rounding, leap days, the first and last four-digit
+    // years, and serials beyond them, which take the slow way.
+    const double serials[] = {0.0, 0.5, 38124.0 + 9.5 / 24, 38124.0 - 0.4 / 86400, 38124.0 + 86399.6 / 86400, 36585.0,
+        -18201.25, -693593.0, -693594.0, 2958465.75, 2958466.0, 3.5e6, -1.0 / 86400};
+    for (double serial : serials) {
+        const QDateTime dateTime = DateSerial::toDateTime(serial);
+        QByteArray display, date, time;
+        DateSerial::appendDisplayText(display, serial);
+        DateSerial::appendDateText(date, serial);
+        DateSerial::appendTimeText(time, serial);
+        EXPECT_EQ(display, DateSerial::toDisplayText(serial).toUtf8()) << serial;
+        EXPECT_EQ(date, dateTime.toString(QStringLiteral("dd.MM.yyyy")).toUtf8()) << serial;
+        EXPECT_EQ(time, dateTime.toString(QStringLiteral("HH:mm:ss")).toUtf8()) << serial;
+    }
+}

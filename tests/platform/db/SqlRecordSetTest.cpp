@@ -221,3 +221,48 @@ TEST_F(RecordSetTest, EmptyResult)
     EXPECT_THROW(rs.edit(), DbError);
     EXPECT_EQ(rs.text(QStringLiteral("NAME")), QString());
 }
+
+TEST_F(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
+{
+    db.execute(QStringLiteral("INSERT INTO T (ID, NAME, SMALL, AMOUNT, WHEN_, NOTES) VALUES "
+                              "(4, 'Dörte', 7, 2.5, 38124.25, X'00FF41'), (5, NULL, NULL, NULL, 3, 'Zeile\nß')"));
+    // What an ordinary record set reads, row by row.
+    std::vector<QVariantList> expected;
+    rs.open();
+    for (; !rs.eof(); rs.next()) {
+        QVariantList row;
+        for (int i = 0; i < int(rs.fields().size()); ++i)
+            row << rs.value(i);
+        expected.push_back(row);
+    }
+    rs.close();
+    ASSERT_EQ(expected.size(), 5u);
+
+    for (bool forwardOnly : {false, true}) {
+        SCOPED_TRACE(forwardOnly);
+        SqlRecordSet records(&db);
+        records.setSql(rs.sql());
+        records.setUnidirectional(forwardOnly);
+        int changes = 0;
+        records.hooks().dataChange = [&](SqlRecordSet&, const SqlField*) { ++changes; };
+        records.open();
+        records.next(); // from the second record on
+        changes = 0;
+        std::vector<QVariantList> read;
+        records.readToEnd([&](const SqlRowRef& row) {
+            QVariantList values;
+            for (int i = 0; i < int(records.fields().size()); ++i) {
+                const SqlValueRef value = row.value(i);
+                EXPECT_EQ(value.isNull(), value.toVariant().isNull());
+                values << value.toVariant();
+            }
+            read.push_back(values);
+        });
+        EXPECT_EQ(read, std::vector<QVariantList>(expected.begin() + 1, expected.end()));
+        EXPECT_TRUE(records.eof());
+        EXPECT_EQ(records.recordNumber(), 4);
+        if (forwardOnly)
+            EXPECT_EQ(changes, 1); // once at the end, not per record
+        records.readToEnd([](const SqlRowRef&) { ADD_FAILURE() << "nothing is left to read"; });
+    }
+}
