@@ -1,4 +1,5 @@
 #include "RowWriter.h"
+#include "export/GridExport.h"
 
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
@@ -35,40 +36,6 @@ Cell cellText(const SqlField& field, const QVariant& value, QByteArray& text)
     }
     text = value.toString().toUtf8();
     return Cell::Text;
-}
-
-void appendTsv(QByteArray& out, const QByteArray& text)
-{
-    // Copies the runs between the characters that need escaping in one piece each.
-    const char* data = text.constData();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\t' && c != '\n' && c != '\r' && c != '\\')
-            continue;
-        out.append(data + start, i - start);
-        const char escaped[2] = {'\\', c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\'};
-        out.append(escaped, 2);
-        start = i + 1;
-    }
-    out.append(data + start, size - start);
-}
-
-void appendCsv(QByteArray& out, const QByteArray& text)
-{
-    const bool quote = text.contains(',') || text.contains('"') || text.contains('\n') || text.contains('\r');
-    if (!quote) {
-        out.append(text);
-        return;
-    }
-    out.append('"');
-    for (char c : text) {
-        if (c == '"')
-            out.append('"');
-        out.append(c);
-    }
-    out.append('"');
 }
 
 void appendJsonString(QByteArray& out, const QByteArray& text)
@@ -141,7 +108,8 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
         for (size_t i = 0; i < names.size(); ++i) {
             if (i > 0)
                 m_buffer.append(separator);
-            m_format == Format::Csv ? appendCsv(m_buffer, names[i]) : appendTsv(m_buffer, names[i]);
+            m_format == Format::Csv ? GridExport::appendCsvField(m_buffer, names[i], ',')
+                                    : GridExport::appendTsvField(m_buffer, names[i]);
         }
         m_buffer.append(lineEnd);
     }
@@ -170,7 +138,8 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
                 if (i > 0)
                     m_buffer.append(separator);
                 cellText(records.fields()[size_t(columns[i])], records.value(columns[i]), text);
-                m_format == Format::Csv ? appendCsv(m_buffer, text) : appendTsv(m_buffer, text);
+                m_format == Format::Csv ? GridExport::appendCsvField(m_buffer, text, ',')
+                                        : GridExport::appendTsvField(m_buffer, text);
             }
             m_buffer.append(lineEnd);
         }
