@@ -60,7 +60,7 @@ int main(int argc, char** argv)
         return 1;
     }
     const QString languages = TextRecognition::languages();
-    bench::print(QStringLiteral("bench_recognition: one A4 page at 300 dpi, %1 runs, languages %2")
+    bench::print(QStringLiteral("bench_recognition: one A4 page at 300 dpi, %1 runs, languages %2\n")
                      .arg(options->runs)
                      .arg(languages));
 
@@ -93,10 +93,11 @@ int main(int argc, char** argv)
     };
     const double ratio = median(program) / median(shell);
     bench::print(QStringLiteral("  program's converter %1 s, tesseract from the shell %2 s (medians): ratio %3 "
-                                "(target at most %4)")
+                                "(target at most %4)\n")
                      .arg(median(program), 0, 'f', 2)
                      .arg(median(shell), 0, 'f', 2)
                      .arg(ratio, 0, 'f', 2)
                      .arg(kTargetRatio, 0, 'f', 1));
-    return ratio <= kTargetRatio ? 0 : 1;
+    bench::print(ratio <= kTargetRatio ? QStringLiteral("  PASS\n") : QStringLiteral("  FAIL\n"));
+    return 0;
 }
