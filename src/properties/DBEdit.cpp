@@ -525,6 +525,10 @@ int TFormDBEdit::ShowLayoutDesign(QWidget* area)
     setWindowTitle(tr("Layout bearbeiten"));
     BtnReset->hide();
     BtnOptItems->show();
+    // The type combo stands where the image format box of a scan does; the type is designed.
+    CoBoxApplication->show();
+    CoBoxImageFormat->hide();
+    PageControl->setTabVisible(PageControl->indexOf(TabShImagePreview), false);
     PageControl->setTabVisible(PageControl->indexOf(TabShEditing), false);
     if (area == TabShOther) {
         PageControl->setTabVisible(PageControl->indexOf(TabShOther), true);
