@@ -24,6 +24,7 @@ shooters=(
     "sendcommands_tests SendCommandsTest.TheMailGoesToTheMailProgram*:SendCommandsTest.ExportWrites*:SendCommandsTest.TheSendToDialog*"
     "editcommands_tests EditCommandsTest.FilesDroppedOnAProject*"
     "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*"
+    "scancommands_tests ScanCommandsTest.AnExistingFileIsBackedUp*"
 )
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done

@@ -26,6 +26,7 @@
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/PreferencesCommands.h"
 #include "mainwindow/ProjectNavigator.h"
+#include "mainwindow/ScanCommands.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "mainwindow/SendCommands.h"
@@ -138,8 +139,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_send = new TSendCommands(*this, core);
     m_edit = new TEditCommands(*this, core);
     m_slideshow = new TDocumentSlideshowCommands(*this, core);
+    m_scan = new TScanCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow};
+        m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -599,9 +601,9 @@ void TFormMain::createMenus()
     document->setObjectName(QStringLiteral("MDocument"));
     QMenu* documentNew = document->addMenu(tr("&Neu"));
     documentNew->setObjectName(QStringLiteral("MDocNew"));
-    documentNew->addActions({e.ActDocNewDefault, e.ActDocNewCopy});
+    documentNew->addActions({e.ActDocNewDefault, e.ActDocNewCopy, m_scan->ActDocNewScan});
     documentNew->addSeparator();
-    documentNew->addAction(d.ActDocExplorer);
+    documentNew->addActions({m_scan->ActDocNewCaptureURL, d.ActDocExplorer});
     document->addActions({d.ActDocOpen, d.ActDocOpenWith});
     document->addMenu(d.MDocOpenLastItems);
     document->addSeparator();
@@ -687,6 +689,7 @@ void TFormMain::createMenus()
     });
 
     m_send->InstallBarButton();
+    m_scan->InstallBarButtons();
 
     // The search button's popup.
     PopupBtnSearch = new QMenu(this);

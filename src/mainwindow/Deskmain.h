@@ -27,6 +27,7 @@ class TDocumentDeleteCommands;
 class TDocumentEditCommands;
 class TEditCommands;
 class TDocumentSlideshowCommands;
+class TScanCommands;
 class TDravonelDocument;
 class TFormDeleteFileDlg;
 class THeaderPopup;
@@ -64,6 +65,7 @@ public:
     TDocumentEditCommands& documentEditCommands() const { return *m_documentEdit; }
     TEditCommands& editCommands() const { return *m_edit; }
     TDocumentSlideshowCommands& slideshowCommands() const { return *m_slideshow; }
+    TScanCommands& scanCommands() const { return *m_scan; }
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
@@ -164,6 +166,7 @@ private:
     TDocumentEditCommands* m_documentEdit = nullptr;
     TEditCommands* m_edit = nullptr;
     TDocumentSlideshowCommands* m_slideshow = nullptr;
+    TScanCommands* m_scan = nullptr;
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;

@@ -102,7 +102,8 @@ bool TDocumentEditCommands::AppendDocumentRecord()
     return true;
 }
 
-bool TDocumentEditCommands::EditNewDocument(bool allPresets)
+bool TDocumentEditCommands::EditNewDocument(
+    bool allPresets, const QImage* scannedPicture, const std::function<bool()>& beforeSave)
 {
     SqlRecordSet& documents = m_dm.AdoQueryDoc;
     if (documents.state() != SqlRecordSet::State::Insert || !m_newDocument)
@@ -115,8 +116,11 @@ bool TDocumentEditCommands::EditNewDocument(bool allPresets)
                 DocumentRecords::SetDerivedText(documents, field, value);
         if (documents.hasField(DocColumn::Project) && documents.text(DocColumn::Project).isEmpty())
             DocumentRecords::SetDerivedText(documents, DocColumn::Project, m_window.searchCommands().SelectedProject());
-        confirmed = FormDBEdit().ShowNew(documents, *m_newDocument);
+        confirmed = scannedPicture ? FormDBEdit().ShowScan(documents, *m_newDocument, *scannedPicture)
+                                   : FormDBEdit().ShowNew(documents, *m_newDocument);
         m_window.repaint();
+        if (confirmed && beforeSave)
+            confirmed = beforeSave();
         if (confirmed) {
             m_dm.Records().SetDatesFromFile(documents.text(DocColumn::FileName));
             PostDocumentRecord(documents, m_core.documentFiles(), *m_newDocument);

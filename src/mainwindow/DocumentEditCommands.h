@@ -5,8 +5,10 @@
 #include <QList>
 #include <QPair>
 
+#include <functional>
 #include <memory>
 
+class QImage;
 class TDravonelDocument;
 class TFormDBEdit;
 
@@ -37,12 +39,17 @@ public:
     // False when the record set is not browsing.
     bool AppendDocumentRecord();
     // Applies the presets (all, or all but "APPLNAME"), fills an empty "PROJECT" with the
-    // selected project and shows the dialog for the appended record. On OK the record is saved
-    // (its dates from its file) and stays visible in the current search; otherwise, and when
-    // saving fails, it is cancelled. Answers whether the new document was saved.
-    bool EditNewDocument(bool allPresets);
+    // selected project and shows the dialog for the appended record (for a scanned picture, in
+    // the scan mode with its preview). On OK, beforeSave runs first (false gives the record up),
+    // then the record is saved (its dates from its file) and stays visible in the current search;
+    // otherwise, and when saving fails, it is cancelled. Answers whether the new document was
+    // saved.
+    bool EditNewDocument(
+        bool allPresets, const QImage* scannedPicture = nullptr, const std::function<bool()>& beforeSave = {});
     // Opens the current document; a failure is reported with its help topic.
     void OpenCurrentDocument();
+    // The document object of the appended record (none outside the new-document flow).
+    TDravonelDocument* NewDocument() const { return m_newDocument.get(); }
 
     QList<QPair<QString, QString>> PresetList;
 

@@ -48,6 +48,11 @@ std::optional<QString> Dialogs::printer(const QStringList&, const QString&)
     return std::nullopt;
 }
 
+std::optional<QString> Dialogs::choose(const QString&, const QString&, const QStringList&, const QString&)
+{
+    return std::nullopt;
+}
+
 Dialogs::Button Dialogs::unansweredButton(Buttons buttons, Button defaultButton)
 {
     if (defaultButton != NoButton && defaultButton != Help && offers(buttons, defaultButton))
@@ -176,6 +181,17 @@ std::optional<QString> ScriptedDialogs::printer(const QStringList& printers, con
 {
     return nextText(
         {QStringLiteral("printer"), Kind::Information, printers.join(QLatin1Char('\n')), NoButton, 0, {}, current});
+}
+
+std::optional<QString> ScriptedDialogs::choose(
+    const QString& title, const QString& prompt, const QStringList& items, const QString& current)
+{
+    if (items.isEmpty())
+        return std::nullopt;
+    const QString preset = items.contains(current) ? current : items.first();
+    Q_UNUSED(prompt);
+    return nextText(
+        {QStringLiteral("choice"), Kind::Information, items.join(QLatin1Char('\n')), NoButton, 0, title, preset});
 }
 
 std::optional<QString> ScriptedDialogs::nextText(Asked asked)

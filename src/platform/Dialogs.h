@@ -97,6 +97,11 @@ public:
     // The choice of a printer among the printers, the current one chosen at first; nullopt when
     // cancelled. Without a printer dialog of its own nothing is chosen.
     virtual std::optional<QString> printer(const QStringList& printers, const QString& current);
+    // The choice of one of the items (the current one chosen at first), titled and with a prompt;
+    // the item chosen, nullopt when cancelled or when there is nothing to choose from. Without a
+    // dialog of its own nothing is chosen.
+    virtual std::optional<QString> choose(
+        const QString& title, const QString& prompt, const QStringList& items, const QString& current);
 
     // Shorthands for the standard boxes; with a help topic they offer a Help button too.
     void information(const QString& text, int helpTopic = 0);
@@ -130,7 +135,8 @@ class ScriptedDialogs : public Dialogs
 public:
     struct Asked
     {
-        // "message", "input", "open", "save", "folder", "colour", "font", "delete", "printer", "print"
+        // "message", "input", "open", "save", "folder", "colour", "font", "delete", "printer", "print",
+        // "choice"
         QString what;
         Kind kind = Kind::Information;
         QString text; // the message, the prompt of an input box, the title of a file or folder dialog
@@ -178,6 +184,10 @@ public:
     Button askDelete(DeleteRequest& request) override;
     // Answered from the text queue; with answerYes the current printer.
     std::optional<QString> printer(const QStringList& printers, const QString& current) override;
+    // Recorded as "choice" (text: the items, one a line; preset: the current item, else the
+    // first): answered from the text queue; with answerYes the preset.
+    std::optional<QString> choose(
+        const QString& title, const QString& prompt, const QStringList& items, const QString& current) override;
     // A queued text is the PDF file printed to; with the queue empty the print is cancelled, or
     // with answerYes goes to the default printer.
     std::optional<PrintChoice> printSetup(const QString& title) override;

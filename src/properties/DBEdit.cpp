@@ -25,10 +25,12 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -157,6 +159,7 @@ TFormDBEdit::TFormDBEdit(
     CoBoxApplication->setMaxVisibleItems(std::max(1, dm.Settings.Cfg.DropDownCount));
     PageControl->setCurrentWidget(TabShFile);
     PageControl->setTabVisible(PageControl->indexOf(TabShOther), false);
+    PageControl->setTabVisible(PageControl->indexOf(TabShImagePreview), false);
     setAcceptDrops(true);
     connect(PageControl, &QTabWidget::currentChanged, this, [this](int index) {
         // While a layout is designed, the page stays.
@@ -196,6 +199,17 @@ void TFormDBEdit::createMainFields()
     BtnOptItems->setGeometry(340, 7, 130, 26);
     BtnOptItems->setAutoDefault(false);
     connect(CoBoxApplication, &QComboBox::currentIndexChanged, this, &TFormDBEdit::CoBoxApplicationChange);
+    // The format of a scanned picture stands where the type does.
+    CoBoxImageFormat = new QComboBox(PanelMainFields);
+    CoBoxImageFormat->setObjectName(QStringLiteral("CoBoxImageFormat"));
+    CoBoxImageFormat->setGeometry(CoBoxApplication->geometry());
+    CoBoxImageFormat->addItems(TDBEditRules::ImageFormatItems());
+    setHint(CoBoxImageFormat, tr("Grafikformat für das gescannte Dokument"));
+    CoBoxImageFormat->hide();
+    connect(CoBoxImageFormat, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_updating)
+            m_rules.SetImageFormat(index);
+    });
     connect(BtnOptItems, &QPushButton::clicked, this, &TFormDBEdit::BtnOptItemsClick);
     PanelMainFields->setMinimumSize(childrenExtent(PanelMainFields, 8));
 }
@@ -341,6 +355,20 @@ void TFormDBEdit::createPages()
     TabShOther = new QWidget;
     TabShOther->setObjectName(QStringLiteral("TabShOther"));
     PageControl->addTab(TabShOther, tr("Weitere"));
+
+    // "Bildvorschau": the scanned picture, fitted into its panel.
+    TabShImagePreview = new QWidget;
+    TabShImagePreview->setObjectName(QStringLiteral("TabShImagePreview"));
+    auto* previewFrame = new QVBoxLayout(TabShImagePreview);
+    previewFrame->setContentsMargins(8, 8, 8, 8);
+    PanelImagePreview = new QWidget(TabShImagePreview);
+    PanelImagePreview->setObjectName(QStringLiteral("PanelImagePreview"));
+    PanelImagePreview->installEventFilter(this);
+    previewFrame->addWidget(PanelImagePreview);
+    ImageScanPreview = new QLabel(PanelImagePreview);
+    ImageScanPreview->setObjectName(QStringLiteral("ImageScanPreview"));
+    ImageScanPreview->setScaledContents(true);
+    PageControl->addTab(TabShImagePreview, tr("Bildvorschau"));
 
     // The file name popup of a new document.
     PopupDocFilename = new QMenu(this);
@@ -497,6 +525,10 @@ int TFormDBEdit::ShowLayoutDesign(QWidget* area)
     setWindowTitle(tr("Layout bearbeiten"));
     BtnReset->hide();
     BtnOptItems->show();
+    // The type combo stands where the image format box of a scan does; the type is designed.
+    CoBoxApplication->show();
+    CoBoxImageFormat->hide();
+    PageControl->setTabVisible(PageControl->indexOf(TabShImagePreview), false);
     PageControl->setTabVisible(PageControl->indexOf(TabShEditing), false);
     if (area == TabShOther) {
         PageControl->setTabVisible(PageControl->indexOf(TabShOther), true);
@@ -526,6 +558,30 @@ bool TFormDBEdit::ShowEdit(SqlRecordSet& records, TDravonelDocument* document)
 bool TFormDBEdit::ShowNew(SqlRecordSet& records, TDravonelDocument& document)
 {
     return ShowModal(TDBEditMode::New, records, &document) == QDialog::Accepted;
+}
+
+bool TFormDBEdit::ShowScan(SqlRecordSet& records, TDravonelDocument& document, const QImage& picture)
+{
+    ImageScanPreview->setPixmap(QPixmap::fromImage(picture));
+    fitScanPreview();
+    const auto forget = qScopeGuard([this] { ImageScanPreview->clear(); });
+    return ShowModal(TDBEditMode::Scan, records, &document) == QDialog::Accepted;
+}
+
+void TFormDBEdit::fitScanPreview()
+{
+    const QPixmap picture = ImageScanPreview->pixmap();
+    if (picture.isNull()) {
+        ImageScanPreview->resize(0, 0);
+        return;
+    }
+    const QSize room = PanelImagePreview->size();
+    QSize fitted = picture.size();
+    if (fitted.width() > room.width() || fitted.height() > room.height())
+        fitted.scale(room, Qt::KeepAspectRatio);
+    // Centred in its panel.
+    ImageScanPreview->setGeometry(
+        QRect(QPoint((room.width() - fitted.width()) / 2, (room.height() - fitted.height()) / 2), fitted));
 }
 
 std::optional<QString> TFormDBEdit::ShowExtendedSearch(SqlRecordSet& scratch)
@@ -599,6 +655,19 @@ void TFormDBEdit::prepareShowing()
     DBEditLastRemark->setModified(false);
 
     setWindowTitle(m_rules.Caption());
+    const bool scan = mode == TDBEditMode::Scan;
+    if (scan && m_rules.ImageFormat() < 0)
+        m_rules.SetImageFormat(0);
+    {
+        const QScopedValueRollback<bool> updating(m_updating, true);
+        CoBoxImageFormat->setCurrentIndex(scan ? m_rules.ImageFormat() : -1);
+    }
+    CoBoxImageFormat->setVisible(scan);
+    CoBoxApplication->setVisible(!scan);
+    FieldCaptionAppl->setBuddy(scan ? CoBoxImageFormat : CoBoxApplication);
+    for (QWidget* control : {static_cast<QWidget*>(FieldCaptionTemplate), static_cast<QWidget*>(CoBoxTemplate)})
+        control->setVisible(!scan);
+    PageControl->setTabVisible(PageControl->indexOf(TabShImagePreview), scan);
     m_acceptDrops = mode == TDBEditMode::Edit || mode == TDBEditMode::New;
     if (mode == TDBEditMode::Search)
         m_rules.LoadSearchDefaults();
@@ -624,7 +693,7 @@ void TFormDBEdit::prepareShowing()
     m_rules.TypeChanged();
     refreshAll();
 
-    if (mode == TDBEditMode::New)
+    if (mode == TDBEditMode::New || scan)
         PageControl->setCurrentWidget(TabShFile);
     PageControl->setTabVisible(PageControl->indexOf(TabShEditing), mode == TDBEditMode::Search);
     if (!PageControl->isTabVisible(PageControl->currentIndex()))
@@ -717,11 +786,12 @@ void TFormDBEdit::refreshTypeControls()
 {
     const TDBEditTypeControls controls = m_rules.TypeControls();
     CoBoxApplication->setEnabled(controls.applicationEnabled);
-    FieldCaptionAppl->setText(controls.typeLabel);
+    const bool typeShown = !m_rules.IsBound() || m_rules.Mode() != TDBEditMode::Scan;
+    FieldCaptionAppl->setText(typeShown ? controls.typeLabel : tr("Format"));
     CoBoxTemplate->setEnabled(controls.templateEnabled);
-    BtnNewTemplate->setVisible(controls.newTemplateVisible);
+    BtnNewTemplate->setVisible(typeShown && controls.newTemplateVisible);
     BtnNewTemplate->setEnabled(controls.templateEnabled);
-    BtnHelpTemplate->setVisible(controls.helpTemplateVisible);
+    BtnHelpTemplate->setVisible(typeShown && controls.helpTemplateVisible);
     BtnHelpTemplate->setEnabled(controls.templateEnabled);
 }
 
@@ -951,11 +1021,12 @@ void TFormDBEdit::BtnFileDlgClick()
         CoBoxApplication->setFocus();
         return;
     }
-    if (m_rules.Kind() == dtkWebLink) {
+    if (mode != TDBEditMode::Scan && m_rules.Kind() == dtkWebLink) {
         webAddressDialog();
         return;
     }
-    if (mode != TDBEditMode::New || GetFieldText(DocColumn::FileName) == DocumentTexts::automaticFileName()) {
+    if ((mode != TDBEditMode::New && mode != TDBEditMode::Scan)
+        || GetFieldText(DocColumn::FileName) == DocumentTexts::automaticFileName()) {
         FileDialog();
         return;
     }
@@ -1009,6 +1080,10 @@ void TFormDBEdit::DropFiles(const QStringList& paths)
 
 bool TFormDBEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == PanelImagePreview && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        fitScanPreview();
+        return false;
+    }
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {

@@ -13,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QImage;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -81,6 +82,10 @@ public:
     // --- showing (see above)
     bool ShowEdit(SqlRecordSet& records, TDravonelDocument* document = nullptr);
     bool ShowNew(SqlRecordSet& records, TDravonelDocument& document);
+    // A new document of a scanned picture: as ShowNew, with the picture on the page "Bildvorschau"
+    // and the image format box in place of the type; on OK the record's type and file name carry
+    // the extension of the chosen format.
+    bool ShowScan(SqlRecordSet& records, TDravonelDocument& document, const QImage& picture);
     std::optional<QString> ShowExtendedSearch(SqlRecordSet& scratch);
     // The general form: binds the dialog to the record in the mode, shows it modally and answers
     // QDialog::Accepted or Rejected. Without a document object the dialog uses one of its own.
@@ -104,12 +109,16 @@ public:
     QWidget* PanelMainFields;
     QLabel* FieldCaptionAppl;
     QComboBox* CoBoxApplication;
+    QComboBox* CoBoxImageFormat;
     QPushButton* BtnOptItems;
     QTabWidget* PageControl;
     QWidget* TabShFile;
     QWidget* TabShNote;
     QWidget* TabShEditing;
     QWidget* TabShOther;
+    QWidget* TabShImagePreview;
+    QWidget* PanelImagePreview;
+    QLabel* ImageScanPreview;
     QCheckBox* DBCBFavorite;
     QLabel* FieldCaptionTemplate;
     QComboBox* CoBoxTemplate;
@@ -175,6 +184,8 @@ private:
     void refreshFileRow();
     void refreshTemplateText();
     void refreshFavorite();
+    // The picture of a scanned document fitted into the preview panel (never enlarged).
+    void fitScanPreview();
     void refreshBoundControls();
     void favoriteClicked();
     void showProblem(const TDBEditProblem& problem);

@@ -99,6 +99,7 @@ QString TDBEditRules::Caption() const
 {
     switch (m_mode) {
     case TDBEditMode::New: return Text::tr("Neues Dokument");
+    case TDBEditMode::Scan: return Text::tr("Dokument einscannen");
     case TDBEditMode::Search: return Text::tr("Erweiterte Suche");
     case TDBEditMode::Edit: break;
     }
@@ -201,7 +202,8 @@ TDBEditTypeControls TDBEditRules::TypeControls() const
     // The type of a typed document cannot be changed.
     controls.applicationEnabled = m_mode != TDBEditMode::Edit || m_typeWhenBound.isEmpty();
     controls.typeLabel = TypeCaption();
-    controls.templateEnabled = m_mode != TDBEditMode::Edit && Kind() == dtkFile;
+    // A scanned document has no template: its file is the picture.
+    controls.templateEnabled = m_mode != TDBEditMode::Edit && m_mode != TDBEditMode::Scan && Kind() == dtkFile;
     controls.newTemplateVisible = CanCreateDocumentsByItself();
     controls.helpTemplateVisible = !controls.newTemplateVisible && !ApplName().isEmpty();
     return controls;
@@ -221,7 +223,8 @@ std::optional<TDBEditFileRow> TDBEditRules::FileRow() const
 {
     const QString file = fieldText(DocColumn::FileName);
     TDBEditFileRow row;
-    switch (Kind()) {
+    // A scanned document's file is the picture, whatever type was preset.
+    switch (m_mode == TDBEditMode::Scan ? dtkFile : Kind()) {
     case dtkFile:
         row.readOnly = m_mode != TDBEditMode::Search;
         row.label = Text::tr("Dateiname");
@@ -325,6 +328,22 @@ QString TDBEditRules::TemplateHint() const
         .arg(kind, TemplateFolder());
 }
 
+// --- the image format of a scanned document ------------------------------------------------
+
+QStringList TDBEditRules::ImageFormatItems()
+{
+    return {Text::tr("Bitmap (*.bmp)"), Text::tr("JPeg (*.jpg)")};
+}
+
+QString TDBEditRules::ImageFormatExtension() const
+{
+    switch (m_imageFormat) {
+    case 0: return QStringLiteral(".bmp");
+    case 1: return QStringLiteral(".jpg");
+    default: return {};
+    }
+}
+
 // --- the file -------------------------------------------------------------------------------
 
 Dialogs::FileRequest TDBEditRules::FileRequest() const
@@ -332,7 +351,11 @@ Dialogs::FileRequest TDBEditRules::FileRequest() const
     Dialogs::FileRequest request;
     request.title = Text::tr("Dokumentdatei");
     const QString key = typeKey();
-    if (key.startsWith(QLatin1Char('.'))) {
+    if (m_mode == TDBEditMode::Scan && !ImageFormatExtension().isEmpty()) {
+        const QString extension = ImageFormatExtension();
+        request.filters = FileFilterList(ImageFormatItems().at(m_imageFormat) + QStringLiteral("|*") + extension);
+        request.defaultSuffix = extension.mid(1);
+    } else if (key.startsWith(QLatin1Char('.'))) {
         request.filters
             = FileFilterList(m_types.CaptionOfKey(key) + QStringLiteral(" (*") + key + QStringLiteral(")|*") + key);
         request.defaultSuffix = key.mid(1);
@@ -352,7 +375,8 @@ Dialogs::FileRequest TDBEditRules::FileRequest() const
 
 void TDBEditRules::FileDialogCancelled()
 {
-    if (m_mode != TDBEditMode::New || fieldText(DocColumn::FileName) == DocumentTexts::automaticFileName())
+    if ((m_mode != TDBEditMode::New && m_mode != TDBEditMode::Scan)
+        || fieldText(DocColumn::FileName) == DocumentTexts::automaticFileName())
         return;
     if (dialogs().message(Dialogs::Kind::Confirmation,
             Text::tr("Soll der Dateiname wieder automatisch gewählt werden?"), Dialogs::Yes | Dialogs::No)
@@ -371,10 +395,15 @@ void TDBEditRules::ChooseDocumentFile(const QString& chosen)
         return;
     SqlRecordSet& records = *m_records;
     const QString previous = fieldText(DocColumn::FileName);
+    if (m_mode == TDBEditMode::Scan && !ImageFormatExtension().isEmpty()
+        && ExtractFileExt(chosen).compare(ImageFormatExtension(), Qt::CaseInsensitive) != 0) {
+        dialogs().error(Text::tr("Die gewählte Datei ist nicht vom Typ \"%1\".").arg(ImageFormatExtension().mid(1)));
+        return;
+    }
     if (m_mode != TDBEditMode::Edit) {
         setFieldText(DocColumn::FileName, chosen);
         // A name derived from the file, for a new document without one.
-        if (m_mode == TDBEditMode::New && fieldText(DocColumn::Name).isEmpty())
+        if (m_mode != TDBEditMode::Search && fieldText(DocColumn::Name).isEmpty())
             DocumentRecords::SetDerivedText(records, DocColumn::Name, QFileInfo(chosen).completeBaseName());
         return;
     }
@@ -475,6 +504,18 @@ std::optional<TDBEditProblem> TDBEditRules::Accept()
         if (auto problem = Validate())
             return problem;
         return CheckNewDocument();
+    }
+    case TDBEditMode::Scan: {
+        // The image format decides the type and the file's extension.
+        const QString extension = ImageFormatExtension();
+        if (extension.isEmpty())
+            return TDBEditProblem{requiredValueMessage(Text::tr("Format")), 0, TDBEditProblem::Focus::Type};
+        setFieldText(DocColumn::ApplName, extension);
+        QString file = fieldText(DocColumn::FileName).trimmed();
+        if (file.isEmpty())
+            file = DocumentTexts::automaticFileName();
+        setFieldText(DocColumn::FileName, ChangeFileExt(file, extension));
+        return Validate();
     }
     case TDBEditMode::Search: try { m_searchCondition = SearchCondition();
         } catch (const DxError& error) {

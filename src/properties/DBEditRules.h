@@ -22,11 +22,12 @@ class TVxDBFields;
 // on the record the dialog is bound to; the dialog shows and wires them, doxarel-cli's "add" and
 // "set" run them without a window.
 
-// What the dialog is shown for. Scanning (3) and the layout designer (90) join here with their
-// commands; every rule below answers for the modes it knows.
+// What the dialog is shown for. The layout designer (90) joins here with its commands; every rule
+// below answers for the modes it knows.
 enum class TDBEditMode {
     Edit = 1, // the properties of an existing document; the record is being edited
     New = 2, // a new document; the record is appended
+    Scan = 3, // a new document of a scanned picture; as New, the file type chosen by the image format
     Search = 10, // the extended search on the scratch record of TEMPDOC
 };
 
@@ -97,7 +98,8 @@ public:
 
     // --- captions and labels
     // "Bearbeite Datensatz %s, erstellt am %s von %s" (DOCNO, else DOCID; the day of CREATEDATE;
-    // USERNAME), empty when the record lacks them; "Neues Dokument"; "Erweiterte Suche".
+    // USERNAME), empty when the record lacks them; "Neues Dokument"; "Dokument einscannen";
+    // "Erweiterte Suche".
     QString Caption() const;
     // The captions of TEMPLATE, FILENAME, … from the field definitions; the built-in texts for all
     // seven when any of them has no definition.
@@ -141,6 +143,15 @@ public:
     std::optional<QString> CreateTemplate(const QString& name);
     // The "Hinweis: Neue Vorlage" text.
     QString TemplateHint() const;
+
+    // --- the image format of a scanned document
+    // "Bitmap (*.bmp)" and "JPeg (*.jpg)", the items of the image format box.
+    static QStringList ImageFormatItems();
+    // The chosen item (-1: none); showing the scan mode chooses the first when none is chosen.
+    int ImageFormat() const { return m_imageFormat; }
+    void SetImageFormat(int index) { m_imageFormat = index; }
+    // ".bmp" for item 0, ".jpg" for item 1 ("" without a valid choice).
+    QString ImageFormatExtension() const;
 
     // --- the file
     // The file dialog's request: "Dokumentdatei", the type's filter, the folder and name of
@@ -201,6 +212,7 @@ private:
     QString m_typeWhenBound; // the document's type when the dialog opened
     TApplicationInfo m_applInfo; // FCurrApplicationInfo
     QString m_searchCondition;
+    int m_imageFormat = -1;
 };
 
 // Saves the record (a new or an edited document) so that the record rules make a new record's

@@ -8,6 +8,7 @@
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/ScanCommands.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "noteeditor/VxText.h"
@@ -261,7 +262,8 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
                 "ActDocPrint", "PopupSendTo", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
     EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
     EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")),
-        QStringList({"ActDocNewDefault", "ActDocNewCopy", "|", "ActDocExplorer"}));
+        QStringList(
+            {"ActDocNewDefault", "ActDocNewCopy", "ActDocNewScan", "|", "ActDocNewCaptureURL", "ActDocExplorer"}));
     EXPECT_EQ(names(window->findChild<QMenu*>("PopupOpenDoc")),
         QStringList({"ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems"}));
     const QStringList popup = names(window->findChild<QMenu*>("DokTablePopup"));
@@ -270,8 +272,10 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
             "ActDocApiShowPropDlg", "ActViewGridEditing", "ActDocDelete", "|"}));
     auto* bar = window->findChild<QToolBar*>("dxBarDocument");
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->actions().size(), 5); // the last one sends to
-    EXPECT_EQ(bar->actions().mid(1, 2), QList<QAction*>({d.ActDocOpen, d.ActDocPreview}));
+    EXPECT_EQ(bar->actions().size(), 7); // the last one sends to
+    const TScanCommands& scan = window->scanCommands();
+    EXPECT_EQ(bar->actions().mid(1, 4),
+        QList<QAction*>({scan.ActDocNewScan, scan.ActDocNewCaptureURL, d.ActDocOpen, d.ActDocPreview}));
 
     // A picture of the menu where DOXAREL_SCREENSHOT_DIR asks for one.
     const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");

@@ -206,6 +206,24 @@ TEST(Dialogs, WithoutDialogsOfTheirOwnDeletingAsksYesNoAndNoPrinterIsChosen)
     EXPECT_EQ(dialogs.printer({"Buero"}, "Buero"), std::nullopt);
 }
 
+TEST(ScriptedDialogs, ChoiceFromAList)
+{
+    ScriptedDialogs dialogs;
+    const QStringList sources{"test:0", "epson2:usb"};
+    EXPECT_EQ(dialogs.choose("Quelle wählen", "&Quellen:", sources, ""), std::nullopt) << "unanswered: cancelled";
+    dialogs.queueText(QStringLiteral("epson2:usb"));
+    EXPECT_EQ(dialogs.choose("Quelle wählen", "&Quellen:", sources, ""), QStringLiteral("epson2:usb"));
+    dialogs.setAnswerYes(true);
+    EXPECT_EQ(dialogs.choose("Quelle wählen", "&Quellen:", sources, ""), QStringLiteral("test:0")) << "the first";
+    EXPECT_EQ(dialogs.choose("Quelle wählen", "&Quellen:", sources, "epson2:usb"), QStringLiteral("epson2:usb"));
+    EXPECT_EQ(dialogs.choose("Quelle wählen", "&Quellen:", {}, ""), std::nullopt) << "nothing to choose from";
+    ASSERT_EQ(dialogs.asked().size(), 4);
+    EXPECT_EQ(dialogs.asked()[0].what, "choice");
+    EXPECT_EQ(dialogs.asked()[0].title, "Quelle wählen");
+    EXPECT_EQ(dialogs.asked()[0].text, "test:0\nepson2:usb");
+    EXPECT_EQ(dialogs.asked()[3].preset, "epson2:usb");
+}
+
 TEST(Dialogs, NameFilterTexts)
 {
     const struct

@@ -452,6 +452,54 @@ TEST_F(DBEditRulesTest, AFileForANewDocumentAndNamesDerivedFromFiles)
     EXPECT_FALSE(rules->TakeDroppedFile(dropped));
 }
 
+TEST_F(DBEditRulesTest, AScannedDocumentTakesTheTypeAndExtensionOfItsImageFormat)
+{
+    struct Case
+    {
+        int format;
+        QString fileName;
+        QString type; // after OK
+        QString file;
+    };
+    const QString letters = TestEnv::home() + "Post/";
+    const QList<Case> cases = {
+        {0, "", ".bmp", "[automatisch].bmp"},
+        {1, "[automatisch]", ".jpg", "[automatisch].jpg"},
+        {1, letters + "Brief.bmp", ".jpg", letters + "Brief.jpg"},
+        {0, letters + "Brief.JPG", ".bmp", letters + "Brief.bmp"},
+    };
+    for (const Case& c : cases) {
+        // A preset type of another kind does not count: the picture is the file.
+        bind(TDBEditMode::Scan, {{"APPLNAME", "url"}, {"FILENAME", c.fileName}, {"NAME", "Brief"}});
+        EXPECT_EQ(rules->Caption(), "Dokument einscannen");
+        EXPECT_EQ(rules->FileRow()->label, "Dateiname");
+        EXPECT_FALSE(rules->TypeControls().templateEnabled);
+        rules->SetImageFormat(c.format);
+        EXPECT_EQ(rules->Accept(), std::nullopt) << c.fileName.toStdString();
+        EXPECT_EQ(records().text("APPLNAME"), c.type);
+        EXPECT_EQ(records().text("FILENAME"), c.file);
+        records().cancel();
+    }
+    EXPECT_EQ(TDBEditRules::ImageFormatItems(), QStringList({"Bitmap (*.bmp)", "JPeg (*.jpg)"}));
+
+    // The file dialog offers the format and takes no file of another type.
+    bind(TDBEditMode::Scan, {{"FILENAME", "[automatisch]"}});
+    rules->SetImageFormat(1);
+    const Dialogs::FileRequest request = rules->FileRequest();
+    ASSERT_EQ(request.filters.size(), 1);
+    EXPECT_EQ(request.filters.front().pattern, "*.jpg");
+    EXPECT_EQ(request.defaultSuffix, "jpg");
+    rules->ChooseDocumentFile(letters + "Brief.png");
+    EXPECT_EQ(dialogs.messages().last(), "Die gewählte Datei ist nicht vom Typ \"jpg\".");
+    EXPECT_EQ(records().text("FILENAME"), "[automatisch]");
+    rules->ChooseDocumentFile(letters + "Brief.JPG");
+    EXPECT_EQ(records().text("FILENAME"), letters + "Brief.JPG");
+    // Without a format there is nothing to save.
+    rules->SetImageFormat(-1);
+    ASSERT_TRUE(rules->Accept());
+    records().cancel();
+}
+
 TEST_F(DBEditRulesTest, TheExtendedSearchStoresItsValuesAndBuildsItsCondition)
 {
     const QString defaults = TestEnv::home() + "SearchEx.fvl";

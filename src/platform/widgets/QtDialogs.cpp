@@ -264,6 +264,25 @@ std::optional<QString> QtDialogs::printer(const QStringList& printers, const QSt
     return dialog.textValue();
 }
 
+std::optional<QString> QtDialogs::choose(
+    const QString& title, const QString& prompt, const QStringList& items, const QString& current)
+{
+    if (items.isEmpty())
+        return std::nullopt;
+    QInputDialog dialog(parentWidget());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setComboBoxItems(items);
+    dialog.setComboBoxEditable(false);
+    dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
+    dialog.setTextValue(items.contains(current) ? current : items.first());
+    dialog.setOkButtonText(Text::tr("OK"));
+    dialog.setCancelButtonText(Text::tr("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
+}
+
 std::optional<Dialogs::PrintChoice> QtDialogs::printSetup(const QString& title)
 {
     QPrinter printer;

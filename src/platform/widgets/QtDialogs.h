@@ -38,6 +38,9 @@ public:
     Button askDelete(DeleteRequest& request) override;
     // A list of the printers to choose from, titled "Drucken".
     std::optional<QString> printer(const QStringList& printers, const QString& current) override;
+    // A list box of the items to choose one from.
+    std::optional<QString> choose(
+        const QString& title, const QString& prompt, const QStringList& items, const QString& current) override;
     std::optional<PrintChoice> printSetup(const QString& title) override;
 
 private:
