@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -158,6 +159,8 @@ private:
     void notifyChange(const SqlField* field);
     void determineUpdateTable();
     void writeRow();
+    // The INSERT (or UPDATE) statement that writes these columns of the update table.
+    const QString& writeText(bool insert, const std::vector<int>& columns);
     const std::vector<QVariant>& currentValues() const;
 
     SqlConnection* m_connection = nullptr;
@@ -180,6 +183,9 @@ private:
     std::vector<QVariant> m_original;
     QString m_table;
     std::vector<int> m_keyFields;
+    std::map<std::vector<int>, QString> m_insertTexts; // by the columns written
+    std::map<std::vector<int>, QString> m_updateTexts;
+    std::vector<int> m_written;
 };
 
 // Display updates of a record set stay suspended for the scope, also when it is left by an error.
