@@ -87,6 +87,7 @@ void SqlRecordSet::open()
     }
     m_statement = std::move(statement);
     m_fields = std::move(fields);
+    indexFieldNames();
     m_rows.clear();
     m_firstCached = 0;
     m_allFetched = false;
@@ -102,6 +103,7 @@ void SqlRecordSet::open()
     } catch (...) {
         m_statement.reset();
         m_fields.clear();
+    indexFieldNames();
         m_rows.clear();
         m_state = State::Closed;
         throw;
@@ -168,6 +170,7 @@ void SqlRecordSet::close()
     m_statement.reset();
     m_rows.clear();
     m_fields.clear();
+    indexFieldNames();
     m_buffer.clear();
     m_original.clear();
     m_table.clear();
@@ -407,16 +410,26 @@ void SqlRecordSet::notifyChange(const SqlField* field)
 
 // --- fields ---------------------------------------------------------------------------------
 
+void SqlRecordSet::indexFieldNames()
+{
+    // The first of several fields with the same name is the one found.
+    m_fieldByName.clear();
+    m_fieldByFoldedName.clear();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_fieldByName.contains(m_fields[i].name))
+            m_fieldByName.insert(m_fields[i].name, int(i));
+        const QString folded = m_fields[i].name.toCaseFolded();
+        if (!m_fieldByFoldedName.contains(folded))
+            m_fieldByFoldedName.insert(folded, int(i));
+    }
+}
+
 int SqlRecordSet::fieldIndex(const QString& name) const
 {
-    // Names of the set are looked up often; the first comparison usually hits the exact spelling.
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name == name)
-            return int(i);
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    // Names of the set are looked up often, mostly in their exact spelling.
+    if (const auto it = m_fieldByName.constFind(name); it != m_fieldByName.constEnd())
+        return it.value();
+    return m_fieldByFoldedName.value(name.toCaseFolded(), -1);
 }
 
 int SqlRecordSet::requireField(const QString& name) const

@@ -3,6 +3,7 @@
 #include "platform/db/FieldKind.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -159,6 +160,7 @@ private:
     void notifyChange(const SqlField* field);
     void determineUpdateTable();
     void writeRow();
+    void indexFieldNames();
     // The INSERT (or UPDATE) statement that writes these columns of the update table.
     const QString& writeText(bool insert, const std::vector<int>& columns);
     const std::vector<QVariant>& currentValues() const;
@@ -171,6 +173,8 @@ private:
     std::unique_ptr<SqlStatement> m_statement;
     bool m_allFetched = false;
     std::vector<SqlField> m_fields;
+    QHash<QString, int> m_fieldByName; // positions in m_fields
+    QHash<QString, int> m_fieldByFoldedName;
     std::vector<Row> m_rows;
     int m_firstCached = 0; // row number of m_rows[0] (unidirectional sets drop rows behind them)
     int m_current = -1;
