@@ -184,7 +184,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
             const QString before = records.text(DocColumn::FileName);
             documentFiles->ensureFile(records);
             const QString made = records.text(DocColumn::FileName);
-            if (!QFileInfo::exists(before) && QFileInfo::exists(made))
+            if (made != before && !QFileInfo::exists(before) && QFileInfo::exists(made))
                 m_createdFile = made;
         }
         if (mode != 0 && indexUpdates)

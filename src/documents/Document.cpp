@@ -239,10 +239,12 @@ bool TDravonelDocument::CreateFile()
         }
     }
 
-    if (TemplatePath.compare(kNullFile, Qt::CaseInsensitive) == 0)
-        CreateEmptyFile(target, dialogs());
-    else
+    if (TemplatePath.compare(kNullFile, Qt::CaseInsensitive) == 0) {
+        if (CreateEmptyFile(target, dialogs()))
+            return true;
+    } else {
         CopyFileDirect(TemplatePath, target, false, false, nullptr);
+    }
     return FileExists();
 }
 

@@ -477,6 +477,13 @@ TEST(FileHelpersTest, BackupCopyAndEmptyFiles)
     EXPECT_TRUE(CreateEmptyFile(TestEnv::home() + "f/leer.txt", dialogs));
     EXPECT_FALSE(CreateEmptyFile(TestEnv::home() + "missing/folder/leer.txt", dialogs));
     EXPECT_EQ(dialogs.messages().size(), 2) << "the failed copy and the failed creation";
+    // A dangling link takes its name: nothing is made through it, and the next free name is another.
+    const QString dangling = TestEnv::home() + "f/weg.txt";
+    ASSERT_TRUE(QFile::link(TestEnv::home() + "f/nirgends.txt", dangling));
+    EXPECT_FALSE(CreateEmptyFile(dangling, dialogs));
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "f/nirgends.txt"));
+    EXPECT_EQ(MakeUniqueFileName(dangling), TestEnv::home() + "f/weg1.txt");
+    EXPECT_EQ(dialogs.messages().size(), 2) << "a name taken is no error";
 
     EXPECT_FALSE(CopyFileDirect(file, TestEnv::home() + "f/leer.txt", false, false, &dialogs));
     EXPECT_EQ(dialogs.messages().size(), 2) << "without report nothing is shown";
