@@ -103,7 +103,7 @@ void SqlRecordSet::open()
     } catch (...) {
         m_statement.reset();
         m_fields.clear();
-    indexFieldNames();
+        indexFieldNames();
         m_rows.clear();
         m_state = State::Closed;
         throw;
