@@ -206,6 +206,27 @@ TEST_F(DocumentTest, FileMakerUsesTheCurrentDocumentsTemplate)
     EXPECT_TRUE(QFileInfo::exists(docs() + "Neu.txt"));
 }
 
+TEST_F(DocumentTest, AFileNamedLikeTheAutomaticMarkIsNotTheDocumentsFile)
+{
+    // A file "[automatisch]" in the working folder does not keep a new document from getting its own.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(TestEnv::makeFolder("arbeit")));
+    TestEnv::writeFile("arbeit/[automatisch]", "fremd");
+    TDocumentFileMaker maker(*dm, settings, shell);
+    insert(1, "Neu", ".txt");
+    maker.ensureFile(records);
+    const QString made = records.text("FILENAME");
+    insert(2, "Auch neu", ".txt");
+    const bool created = document().CreateFile();
+    const QString second = records.text("FILENAME");
+    QDir::setCurrent(before);
+    EXPECT_EQ(made, docs() + "Neu.txt");
+    EXPECT_TRUE(QFileInfo::exists(made));
+    EXPECT_TRUE(created);
+    EXPECT_EQ(second, docs() + "Auch neu.txt");
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + "arbeit/[automatisch]"), "fremd");
+}
+
 TEST_F(DocumentTest, KindsDecideWhatCanBeOpened)
 {
     const QString file = TestEnv::writeFile("a.txt", "x");
