@@ -184,7 +184,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
             const QString before = records.text(DocColumn::FileName);
             documentFiles->ensureFile(records);
             const QString made = records.text(DocColumn::FileName);
-            if (!QFileInfo::exists(before) && QFileInfo::exists(made))
+            if (made != before && !QFileInfo::exists(before) && QFileInfo::exists(made))
                 m_createdFile = made;
         }
         if (mode != 0 && indexUpdates)
@@ -206,10 +206,14 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
         }
     }
 
-    for (const SqlField& field : records.fields()) {
-        const QString text = records.text(field.name);
+    // Only fields with a choice list take anything from the values; they stand in the order of the fields.
+    for (qsizetype i = 0; i < ChoiceListNames.size(); ++i) {
+        const QString name = ChoiceListNames[i];
+        if (!records.hasField(name))
+            continue;
+        const QString text = records.text(name);
         if (!text.isEmpty())
-            AddItemToChoiseList(field.name, text, true);
+            AddItemToChoiseList(name, text, true);
     }
 }
 
@@ -531,7 +535,12 @@ qint64 DocumentRecords::takeCounter(
 {
     m_lockCounter = counter;
     m_questionAfter = questionAfter;
-    SqlTransaction transaction(connection); // waits for other instances through retryBusy
+    // Within a transaction of the caller (saving a record) the counter is written and undone
+    // together with it; on its own it gets a transaction that waits for other instances through
+    // retryBusy.
+    std::optional<SqlTransaction> transaction;
+    if (connection.transactionDepth() == 0)
+        transaction.emplace(connection);
     const QVariant current
         = connection.scalar(QStringLiteral("SELECT NEXTID FROM IDENTNO WHERE IDNAME = ?"), {counter});
     const bool found = !current.isNull();
@@ -540,7 +549,8 @@ qint64 DocumentRecords::takeCounter(
     connection.execute(found ? QStringLiteral("UPDATE IDENTNO SET NEXTID = ? WHERE IDNAME = ?")
                              : QStringLiteral("INSERT INTO IDENTNO (NEXTID, IDNAME) VALUES (?, ?)"),
         {next, counter});
-    transaction.commit();
+    if (transaction)
+        transaction->commit();
     m_lockCounter = DocColumn::DocId;
     m_questionAfter = 20;
     return value;
@@ -705,15 +715,16 @@ DocumentRecords::ParsedList& DocumentRecords::parsedList(int index)
         m_parsed.resize(size_t(ChoiceLists.size()));
     ParsedList& parsed = m_parsed[size_t(index)];
     const QString& buffer = ChoiceLists[index];
-    const size_t hash = qHash(buffer);
-    if (parsed.valid && parsed.hash == hash && parsed.size == buffer.size())
+    // The parsed list keeps a shared copy of the text it was made from: a list that was changed
+    // or replaced since has other characters (a change detaches from the copy), and the same
+    // characters mean the same text.
+    if (parsed.valid && parsed.source.constData() == buffer.constData() && parsed.source.size() == buffer.size())
         return parsed;
     parsed.lines = linesOf(buffer);
     parsed.folded.clear();
     for (const QString& line : parsed.lines)
         parsed.folded.insert(line.toCaseFolded());
-    parsed.hash = hash;
-    parsed.size = buffer.size();
+    parsed.source = buffer;
     parsed.valid = true;
     return parsed;
 }

@@ -126,8 +126,7 @@ private:
     struct ParsedList
     {
         bool valid = false;
-        size_t hash = 0;
-        qsizetype size = 0;
+        QString source; // the text the lines were read from
         QStringList lines;
         QSet<QString> folded; // case-folded lines
     };

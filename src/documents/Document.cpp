@@ -211,10 +211,13 @@ QString TDravonelDocument::AutoFileName() const
 bool TDravonelDocument::CreateFile()
 {
     UpdateApplInfo();
-    if (FileExists())
-        return true;
     QString target = FileName();
-    if (target.startsWith(DocumentTexts::automaticFileName())) {
+    // The automatic name is a mark, never the document's file (not even one of that name in the
+    // working folder).
+    const bool automatic = target.startsWith(DocumentTexts::automaticFileName());
+    if (!automatic && FileExists())
+        return true;
+    if (automatic) {
         target = AutoFileName();
         SetField(DocColumn::FileName, target);
     }
@@ -239,10 +242,12 @@ bool TDravonelDocument::CreateFile()
         }
     }
 
-    if (TemplatePath.compare(kNullFile, Qt::CaseInsensitive) == 0)
-        CreateEmptyFile(target, dialogs());
-    else
+    if (TemplatePath.compare(kNullFile, Qt::CaseInsensitive) == 0) {
+        if (CreateEmptyFile(target, dialogs()))
+            return true;
+    } else {
         CopyFileDirect(TemplatePath, target, false, false, nullptr);
+    }
     return FileExists();
 }
 
@@ -403,7 +408,7 @@ void TDocumentFileMaker::ensureFile(SqlRecordSet& records)
     // information on the file type first, which costs more than saving the record.
     if (records.hasField(DocColumn::FileName)) {
         const QString file = records.text(DocColumn::FileName);
-        if (!file.isEmpty() && QFileInfo(file).isFile())
+        if (!file.isEmpty() && !file.startsWith(DocumentTexts::automaticFileName()) && QFileInfo(file).isFile())
             return;
     }
     if (CurrentDocument && &CurrentDocument->Dataset == &records) {

@@ -58,7 +58,9 @@ private:
 
 bool pathExists(const QString& path)
 {
-    return QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    // The link itself is looked at first: one look at a name that is not taken tells both.
+    const QFileInfo info(path);
+    return info.isSymLink() || info.exists();
 }
 
 // The offset of the file name part (after the last "/" or "\").
@@ -134,11 +136,25 @@ bool makeFolder(const QString& folder, Dialogs& dialogs)
 
 QString CleanFileName(const QString& text, bool namePart)
 {
-    static const QString removedAlways = QStringLiteral("[]?;\"<>|*=");
+    const auto removedAlways = [](char16_t c) {
+        switch (c) {
+        case u'[':
+        case u']':
+        case u'?':
+        case u';':
+        case u'"':
+        case u'<':
+        case u'>':
+        case u'|':
+        case u'*':
+        case u'=': return true;
+        default: return false;
+        }
+    };
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
-        if (removedAlways.contains(c))
+        if (removedAlways(c.unicode()))
             continue;
         if (namePart && (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7F))
             continue;
@@ -270,10 +286,11 @@ QString CopyAsCopy(const QString& path, Dialogs* dialogs)
 
 bool CreateEmptyFile(const QString& path, Dialogs& dialogs)
 {
-    if (pathExists(path))
-        return false;
+    // Made only when the name is free (also of a dangling link); a name taken is no error.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (pathExists(path))
+            return false;
         dialogs.error(Text::tr("Die Datei \"%1\" konnte nicht angelegt werden.").arg(path) + QLatin1Char('\n')
             + file.errorString());
         return false;

@@ -181,6 +181,47 @@ TEST_F(DocumentRecordsTest, StructuredChoiceListsGrowWithTheirParents)
     EXPECT_FALSE(r.AddItemToChoiseList(QStringLiteral("PROJECT"), QStringLiteral("Z"), true));
 }
 
+TEST_F(DocumentRecordsTest, AChoiceListChangedElsewhereIsReadAgain)
+{
+    add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+        {QStringLiteral("CATEGORY"), QStringLiteral("Rechnung")}});
+    DocumentRecords& r = records();
+    const int index = r.choiceListIndex(QStringLiteral("CATEGORY"));
+    ASSERT_GE(index, 0);
+    EXPECT_FALSE(r.AddItemToChoiseList(QStringLiteral("CATEGORY"), QStringLiteral("Rechnung"), false));
+
+    // Replaced by a list of the same length, and changed in place: both are read anew.
+    r.ChoiceLists[index] = QStringLiteral("Angebot\nBrief");
+    EXPECT_TRUE(r.AddItemToChoiseList(QStringLiteral("CATEGORY"), QStringLiteral("Rechnung"), false));
+    EXPECT_EQ(r.ChoiceLists[index], QStringLiteral("Angebot\nBrief\nRechnung"));
+    r.ChoiceLists[index][0] = QLatin1Char('X');
+    EXPECT_TRUE(r.AddItemToChoiseList(QStringLiteral("CATEGORY"), QStringLiteral("Angebot"), false));
+    EXPECT_FALSE(r.AddItemToChoiseList(QStringLiteral("CATEGORY"), QStringLiteral("xngebot"), false));
+
+    // A save takes the values of the list fields only, into the list as it is now.
+    add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("CATEGORY"), QStringLiteral("Vertrag")},
+        {QStringLiteral("STATE"), QStringLiteral("offen")}, {QStringLiteral("NAME"), QStringLiteral("Zettel")}});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ITMLIST FROM ITEMLISTS WHERE ITMNAME = 'CATEGORY'")),
+        QStringLiteral("Angebot\nBrief\nRechnung\nVertrag\nXngebot"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ITMLIST FROM ITEMLISTS WHERE ITMNAME = 'STATE'")), QStringLiteral("offen"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMLISTS WHERE ITMNAME = 'NAME'")), 0);
+}
+
+TEST_F(DocumentRecordsTest, AKeyTakenForASaveThatFailsIsGivenBack)
+{
+    SqlRecordSet& r = dm->AdoQueryDoc;
+    r.append();
+    r.setText(QStringLiteral("APPLNAME"), QStringLiteral("vxtext"));
+    r.setText(QStringLiteral("NAME"), QString(300, QLatin1Char('x'))); // wider than the field
+    EXPECT_THROW(r.post(), DbError);
+    EXPECT_EQ(r.state(), SqlRecordSet::State::Insert);
+    r.cancel();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(MAX(NEXTID), 1) FROM IDENTNO WHERE IDNAME = 'DOCID'")), 1);
+    EXPECT_EQ(dm->AdoConnectDoc.transactionDepth(), 0);
+    EXPECT_EQ(add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}}), 1);
+}
+
 TEST_F(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAtAll)
 {
     const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}});

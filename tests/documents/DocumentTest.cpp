@@ -206,6 +206,27 @@ TEST_F(DocumentTest, FileMakerUsesTheCurrentDocumentsTemplate)
     EXPECT_TRUE(QFileInfo::exists(docs() + "Neu.txt"));
 }
 
+TEST_F(DocumentTest, AFileNamedLikeTheAutomaticMarkIsNotTheDocumentsFile)
+{
+    // A file "[automatisch]" in the working folder does not keep a new document from getting its own.
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(TestEnv::makeFolder("arbeit")));
+    TestEnv::writeFile("arbeit/[automatisch]", "fremd");
+    TDocumentFileMaker maker(*dm, settings, shell);
+    insert(1, "Neu", ".txt");
+    maker.ensureFile(records);
+    const QString made = records.text("FILENAME");
+    insert(2, "Auch neu", ".txt");
+    const bool created = document().CreateFile();
+    const QString second = records.text("FILENAME");
+    QDir::setCurrent(before);
+    EXPECT_EQ(made, docs() + "Neu.txt");
+    EXPECT_TRUE(QFileInfo::exists(made));
+    EXPECT_TRUE(created);
+    EXPECT_EQ(second, docs() + "Auch neu.txt");
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + "arbeit/[automatisch]"), "fremd");
+}
+
 TEST_F(DocumentTest, KindsDecideWhatCanBeOpened)
 {
     const QString file = TestEnv::writeFile("a.txt", "x");
@@ -477,6 +498,13 @@ TEST(FileHelpersTest, BackupCopyAndEmptyFiles)
     EXPECT_TRUE(CreateEmptyFile(TestEnv::home() + "f/leer.txt", dialogs));
     EXPECT_FALSE(CreateEmptyFile(TestEnv::home() + "missing/folder/leer.txt", dialogs));
     EXPECT_EQ(dialogs.messages().size(), 2) << "the failed copy and the failed creation";
+    // A dangling link takes its name: nothing is made through it, and the next free name is another.
+    const QString dangling = TestEnv::home() + "f/weg.txt";
+    ASSERT_TRUE(QFile::link(TestEnv::home() + "f/nirgends.txt", dangling));
+    EXPECT_FALSE(CreateEmptyFile(dangling, dialogs));
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "f/nirgends.txt"));
+    EXPECT_EQ(MakeUniqueFileName(dangling), TestEnv::home() + "f/weg1.txt");
+    EXPECT_EQ(dialogs.messages().size(), 2) << "a name taken is no error";
 
     EXPECT_FALSE(CopyFileDirect(file, TestEnv::home() + "f/leer.txt", false, false, &dialogs));
     EXPECT_EQ(dialogs.messages().size(), 2) << "without report nothing is shown";

@@ -87,6 +87,7 @@ void SqlRecordSet::open()
     }
     m_statement = std::move(statement);
     m_fields = std::move(fields);
+    indexFieldNames();
     m_rows.clear();
     m_firstCached = 0;
     m_allFetched = false;
@@ -102,6 +103,7 @@ void SqlRecordSet::open()
     } catch (...) {
         m_statement.reset();
         m_fields.clear();
+        indexFieldNames();
         m_rows.clear();
         m_state = State::Closed;
         throw;
@@ -131,6 +133,8 @@ void SqlRecordSet::determineUpdateTable()
 {
     m_table.clear();
     m_keyFields.clear();
+    m_insertTexts.clear();
+    m_updateTexts.clear();
     if (m_fields.empty())
         return;
     const QString table = m_fields.front().originTable;
@@ -166,10 +170,13 @@ void SqlRecordSet::close()
     m_statement.reset();
     m_rows.clear();
     m_fields.clear();
+    indexFieldNames();
     m_buffer.clear();
     m_original.clear();
     m_table.clear();
     m_keyFields.clear();
+    m_insertTexts.clear();
+    m_updateTexts.clear();
     m_current = -1;
     m_eof = m_bof = true;
     m_state = State::Closed;
@@ -479,16 +486,26 @@ void SqlRecordSet::notifyChange(const SqlField* field)
 
 // --- fields ---------------------------------------------------------------------------------
 
+void SqlRecordSet::indexFieldNames()
+{
+    // The first of several fields with the same name is the one found.
+    m_fieldByName.clear();
+    m_fieldByFoldedName.clear();
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_fieldByName.contains(m_fields[i].name))
+            m_fieldByName.insert(m_fields[i].name, int(i));
+        const QString folded = m_fields[i].name.toCaseFolded();
+        if (!m_fieldByFoldedName.contains(folded))
+            m_fieldByFoldedName.insert(folded, int(i));
+    }
+}
+
 int SqlRecordSet::fieldIndex(const QString& name) const
 {
-    // Names of the set are looked up often; the first comparison usually hits the exact spelling.
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name == name)
-            return int(i);
-    for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
+    // Names of the set are looked up often, mostly in their exact spelling.
+    if (const auto it = m_fieldByName.constFind(name); it != m_fieldByName.constEnd())
+        return it.value();
+    return m_fieldByFoldedName.value(name.toCaseFolded(), -1);
 }
 
 int SqlRecordSet::requireField(const QString& name) const
@@ -739,27 +756,50 @@ void SqlRecordSet::checkWidths() const
     }
 }
 
+const QString& SqlRecordSet::writeText(bool insert, const std::vector<int>& columns)
+{
+    // The text depends only on which columns are written: it is made once per set of columns.
+    std::map<std::vector<int>, QString>& texts = insert ? m_insertTexts : m_updateTexts;
+    if (const auto it = texts.find(columns); it != texts.end())
+        return it->second;
+    QString text;
+    if (insert) {
+        QStringList names;
+        QStringList marks;
+        for (int i : columns) {
+            names << quoteSqlName(m_fields[size_t(i)].originColumn);
+            marks << QStringLiteral("?");
+        }
+        text = names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteSqlName(m_table))
+            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                  .arg(quoteSqlName(m_table), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    } else {
+        QStringList assignments;
+        for (int i : columns)
+            assignments << quoteSqlName(m_fields[size_t(i)].originColumn) + QStringLiteral(" = ?");
+        QStringList keys;
+        for (int k : m_keyFields)
+            keys << quoteSqlName(m_fields[size_t(k)].originColumn) + QStringLiteral(" = ?");
+        text = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                   .arg(quoteSqlName(m_table), assignments.join(QStringLiteral(", ")),
+                       keys.join(QStringLiteral(" AND ")));
+    }
+    return texts.emplace(columns, std::move(text)).first->second;
+}
+
 void SqlRecordSet::writeRow()
 {
     if (m_state == State::Insert) {
-        QStringList columns;
-        QStringList marks;
-        std::vector<int> bound;
+        m_written.clear();
+        QVariantList parameters;
         for (size_t i = 0; i < m_fields.size(); ++i) {
             if (m_buffer[i].isNull())
                 continue;
-            columns << quoteSqlName(m_fields[i].originColumn);
-            marks << QStringLiteral("?");
-            bound.push_back(int(i));
+            m_written.push_back(int(i));
+            parameters << m_buffer[i];
         }
-        const QString sql = columns.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoteSqlName(m_table))
-            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                  .arg(quoteSqlName(m_table), columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
-        QVariantList parameters;
-        for (int k : bound)
-            parameters << m_buffer[size_t(k)];
-        m_connection->executeNative(sql, parameters);
+        m_connection->executeNative(writeText(true, m_written), parameters);
         // An integer key left empty was given by the engine.
         if (m_keyFields.size() == 1 && m_buffer[size_t(m_keyFields.front())].isNull()
             && isIntegerKind(m_fields[size_t(m_keyFields.front())].kind))
@@ -767,28 +807,19 @@ void SqlRecordSet::writeRow()
         return;
     }
 
-    QStringList assignments;
-    std::vector<int> changed;
+    m_written.clear();
+    QVariantList parameters;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (m_buffer[i] == m_original[i] && m_buffer[i].isNull() == m_original[i].isNull())
             continue;
-        assignments << quoteSqlName(m_fields[i].originColumn) + QStringLiteral(" = ?");
-        changed.push_back(int(i));
+        m_written.push_back(int(i));
+        parameters << m_buffer[i];
     }
-    if (changed.empty())
+    if (m_written.empty())
         return;
-    QStringList keys;
-    for (int k : m_keyFields)
-        keys << quoteSqlName(m_fields[size_t(k)].originColumn) + QStringLiteral(" = ?");
-    QVariantList parameters;
-    for (int i : changed)
-        parameters << m_buffer[size_t(i)];
     for (int k : m_keyFields)
         parameters << m_original[size_t(k)];
-    const int updated = m_connection->executeNative(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-            .arg(quoteSqlName(m_table), assignments.join(QStringLiteral(", ")), keys.join(QStringLiteral(" AND "))),
-        parameters);
+    const int updated = m_connection->executeNative(writeText(false, m_written), parameters);
     if (updated == 0)
         throw DbError(QStringLiteral("Der Datensatz wurde nicht gefunden. Er wurde möglicherweise von einem anderen "
                                      "Benutzer gelöscht."));

@@ -4,11 +4,13 @@
 #include "platform/db/SqlConnection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -179,6 +181,9 @@ private:
     void notifyChange(const SqlField* field);
     void determineUpdateTable();
     void writeRow();
+    void indexFieldNames();
+    // The INSERT (or UPDATE) statement that writes these columns of the update table.
+    const QString& writeText(bool insert, const std::vector<int>& columns);
     const std::vector<QVariant>& currentValues() const;
 
     SqlConnection* m_connection = nullptr;
@@ -189,6 +194,8 @@ private:
     std::unique_ptr<SqlStatement> m_statement;
     bool m_allFetched = false;
     std::vector<SqlField> m_fields;
+    QHash<QString, int> m_fieldByName; // positions in m_fields
+    QHash<QString, int> m_fieldByFoldedName;
     std::vector<Row> m_rows;
     int m_firstCached = 0; // row number of m_rows[0] (unidirectional sets drop rows behind them)
     int m_current = -1;
@@ -201,6 +208,9 @@ private:
     std::vector<QVariant> m_original;
     QString m_table;
     std::vector<int> m_keyFields;
+    std::map<std::vector<int>, QString> m_insertTexts; // by the columns written
+    std::map<std::vector<int>, QString> m_updateTexts;
+    std::vector<int> m_written;
 };
 
 // Display updates of a record set stay suspended for the scope, also when it is left by an error.

@@ -266,3 +266,63 @@ TEST_F(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
         records.readToEnd([](const SqlRowRef&) { ADD_FAILURE() << "nothing is left to read"; });
     }
 }
+
+TEST_F(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
+{
+    // Saves alternate between sets of filled columns; each row keeps exactly its own values,
+    // also after the record set was opened again over other columns.
+    struct Case
+    {
+        const char* name; // nullptr: left empty
+        const char* amount;
+        const char* flag;
+    };
+    const Case cases[] = {
+        {"Dora", "1,5", nullptr},
+        {nullptr, nullptr, "T"},
+        {"Emil", "2,5", nullptr},
+        {"Fritz", nullptr, "F"},
+    };
+    for (int round = 0; round < 2; ++round) {
+        rs.close();
+        rs.setSql(
+            round == 0 ? QStringLiteral("SELECT * FROM T") : QStringLiteral("SELECT FLAG, AMOUNT, NAME, ID FROM T"));
+        rs.open();
+        qint64 id = 10 + round * 10;
+        for (const Case& c : cases) {
+            rs.append();
+            rs.setInteger(QStringLiteral("ID"), ++id);
+            if (c.name)
+                rs.setText(QStringLiteral("NAME"), QLatin1String(c.name));
+            if (c.amount)
+                rs.setText(QStringLiteral("AMOUNT"), QLatin1String(c.amount));
+            if (c.flag)
+                rs.setText(QStringLiteral("FLAG"), QLatin1String(c.flag));
+            rs.post();
+            const QString stored = db.scalar(QStringLiteral("SELECT COALESCE(NAME, '-') || '|' || "
+                                                            "COALESCE(AMOUNT, '-') || '|' || COALESCE(FLAG, '-') "
+                                                            "FROM T WHERE ID = %1")
+                                                 .arg(id))
+                                       .toString();
+            EXPECT_EQ(stored,
+                QStringLiteral("%1|%2|%3")
+                    .arg(c.name ? QLatin1String(c.name) : QLatin1String("-"),
+                        c.amount ? QString(QLatin1String(c.amount)).replace(QLatin1Char(','), QLatin1Char('.'))
+                                 : QStringLiteral("-"),
+                        c.flag ? QLatin1String(c.flag) : QLatin1String("-")))
+                << "round " << round << ", row " << id;
+        }
+        // Changes of different columns of the same row.
+        ASSERT_TRUE(rs.locate(QStringLiteral("ID"), id));
+        rs.edit();
+        rs.setText(QStringLiteral("NAME"), QStringLiteral("Gerd"));
+        rs.post();
+        rs.edit();
+        rs.setText(QStringLiteral("FLAG"), QStringLiteral("T"));
+        rs.clear(QStringLiteral("NAME"));
+        rs.post();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COALESCE(NAME, '-') || FLAG FROM T WHERE ID = %1").arg(id)),
+            QStringLiteral("-T"));
+    }
+    EXPECT_EQ(rows(), 3 + 8);
+}
