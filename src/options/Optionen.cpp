@@ -412,6 +412,10 @@ QWidget* TFormOptions::createFullTextPage()
     LabelMaxFileSizeUnit = new QLabel(tr("MB der Datei indexieren"), PanelFti);
     m_ftiOptions->addWidget(row(PanelFti, {LabelMaxFileSize, EditMaxFileSize, LabelMaxFileSizeUnit}));
     m_documentIndexControls = {LabelFileExt, BtnFileExt, LabelMaxFileSize, EditMaxFileSize, LabelMaxFileSizeUnit};
+    // Text recognition reads the words of pictures and image PDFs, so it matters for document files only.
+    CBFtiTextRecognition = checkBox(PanelFti, "CBFtiTextRecognition", tr("Texterkennung"));
+    CBFtiTextRecognition->setToolTip(tr("Liest den Text in Bildern und eingescannten PDF-Seiten (tesseract)"));
+    AddFullTextOption(CBFtiTextRecognition, true);
     layout->addWidget(PanelFti);
 
     BtnRewriteFullTextIndex = new QPushButton(tr("Index neu erstellen"), page);
@@ -508,6 +512,7 @@ void TFormOptions::FormShow()
     CBLoadAllRecords->setChecked(v.LoadAllRecords);
     CoBoxFtiCreateMode->setCurrentIndex(std::clamp(v.FtiCreateMode, 0, 2));
     CBFtiIgnoreDigits->setChecked(v.FtiIgnoreDigits);
+    CBFtiTextRecognition->setChecked(v.FtiTextRecognition);
     EditIgnoreLength->setText(v.FtiIgnoreLength);
     EditMaxFileSize->setText(v.FtiMaxFileSize);
     setFileTypesHint();
@@ -548,6 +553,7 @@ TOptionsValues TFormOptions::values() const
     v.LoadAllRecords = CBLoadAllRecords->isChecked();
     v.FtiCreateMode = CoBoxFtiCreateMode->currentIndex();
     v.FtiIgnoreDigits = CBFtiIgnoreDigits->isChecked();
+    v.FtiTextRecognition = CBFtiTextRecognition->isChecked();
     v.FtiIgnoreLength = EditIgnoreLength->text();
     v.FtiMaxFileSize = EditMaxFileSize->text();
     return v;

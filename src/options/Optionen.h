@@ -126,6 +126,7 @@ public:
     // "Volltextindex"
     QComboBox* CoBoxFtiCreateMode = nullptr;
     QWidget* PanelFti = nullptr; // every control that works only with an index
+    QCheckBox* CBFtiTextRecognition = nullptr;
     QCheckBox* CBFtiIgnoreDigits = nullptr;
     QLineEdit* EditIgnoreLength = nullptr;
     QPushButton* BtnStopWords = nullptr;

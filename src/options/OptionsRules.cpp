@@ -85,6 +85,7 @@ TOptionsValues ReadValues(const ProgramSettings& settings, const TBarSettings& b
     v.LoadAllRecords = cfg.LoadAllRecords;
     v.FtiCreateMode = cfg.FtiCreateMode;
     v.FtiIgnoreDigits = cfg.FtiIgnoreDigits;
+    v.FtiTextRecognition = cfg.FtiTextRecognition;
     v.FtiIgnoreLength = QString::number(cfg.FtiIgnoreLength);
     v.FtiMaxFileSize = QString::number(cfg.FtiMaxFileSize);
     return v;
@@ -103,9 +104,11 @@ bool StoreIndexValues(ProgramSettings& settings, const TOptionsValues& values)
     const int length = NumberOr(values.FtiIgnoreLength, kIgnoreLengthFallback);
     const int size = NumberOr(values.FtiMaxFileSize, kMaxFileSizeFallback);
     const bool changed = values.FtiCreateMode != cfg.FtiCreateMode || values.FtiIgnoreDigits != cfg.FtiIgnoreDigits
-        || length != cfg.FtiIgnoreLength || size != cfg.FtiMaxFileSize;
+        || values.FtiTextRecognition != cfg.FtiTextRecognition || length != cfg.FtiIgnoreLength
+        || size != cfg.FtiMaxFileSize;
     cfg.FtiCreateMode = values.FtiCreateMode;
     cfg.FtiIgnoreDigits = values.FtiIgnoreDigits;
+    cfg.FtiTextRecognition = values.FtiTextRecognition;
     cfg.FtiIgnoreLength = length;
     cfg.FtiMaxFileSize = size;
     return changed;

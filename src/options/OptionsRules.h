@@ -66,6 +66,7 @@ struct TOptionsValues
     // "Volltextindex"
     int FtiCreateMode = 2;
     bool FtiIgnoreDigits = true;
+    bool FtiTextRecognition = false;
     QString FtiIgnoreLength;
     QString FtiMaxFileSize;
 };

@@ -166,6 +166,10 @@ TEST_F(OptionsDialogTest, FileTypesAndNumbersAreStoredAsTheCommandLineReadsThem)
 
     dialog->EditMaxFileSize->setText(QStringLiteral("x"));
     dialog->EditIgnoreLength->setText(QStringLiteral("ab"));
+    // Text recognition is an index setting of its own.
+    const bool recognition = dm().Settings.Cfg.FtiTextRecognition;
+    EXPECT_EQ(dialog->CBFtiTextRecognition->isChecked(), recognition);
+    dialog->CBFtiTextRecognition->setChecked(!recognition);
     dialogs.queueButton(Dialogs::No); // no rebuild now
     dialog->BtnOk->click();
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -173,6 +177,8 @@ TEST_F(OptionsDialogTest, FileTypesAndNumbersAreStoredAsTheCommandLineReadsThem)
         "Möchten Sie den Volltextindex jetzt neu erstellen? Diese Funktion ist bei großen Datenbanken sehr "
         "zeitaufwändig und sollte z.B. nachts ausgeführt werden.")));
     EXPECT_EQ(rebuilds, 0);
+    EXPECT_EQ(dm().Settings.Cfg.FtiTextRecognition, !recognition);
+    EXPECT_FALSE(machineValue(QStringLiteral("Texterkennung")).isEmpty()) << "stored, as it differs from the default";
 
     for (const auto& [name, value] :
         {std::pair{"FtiFileTypes", ".doc.pdf."}, std::pair{"FtiMaxFileSize", "2"}, std::pair{"FtiIgnoreLength", "4"}}) {
