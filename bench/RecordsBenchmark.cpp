@@ -2,7 +2,7 @@
 // counter, owner, document number, choice lists, the file of a file document, what the desktop
 // knows about its type; no full-text index), measured against plain single-row INSERT statements,
 // each in its own transaction, in the same run. The desktop is one as users have it: the
-// system's MIME database and icon themes (scripts/bench-desktop-setup.sh installs Adwaita) and
+// system's MIME database and icon themes (scripts/install-deps.sh installs Adwaita) and
 // a folder of generated desktop entries in front of the system's.
 
 #include "archive/DocumentRecords.h"
@@ -239,7 +239,7 @@ int main(int argc, char** argv)
         std::printf(
             "Saving %d documents, one transaction each; %d of them file documents\n", g_records, fileDocuments());
         std::printf("Desktop: %d generated desktop entries before %s; icon theme Adwaita %s\n\n", kDesktopEntries,
-            systemData.constData(), themeInstalled ? "installed" : "MISSING (run scripts/bench-desktop-setup.sh)");
+            systemData.constData(), themeInstalled ? "installed" : "MISSING (run scripts/install-deps.sh)");
         const Times baseline = plainInserts(plain);
         const Times files = plainFiles(folder + QStringLiteral("files/"));
         const Times ruled = throughRecordRules(rules, folder + QStringLiteral("settings/"));

@@ -17,7 +17,7 @@ packages=(
     tesseract-ocr tesseract-ocr-deu tesseract-ocr-eng
     # fonts for rendering windows headless
     fonts-dejavu-core
-    # a desktop as users have it, for the benchmarks (scripts/bench-desktop-setup.sh)
+    # a desktop as users have it, for the benchmarks (an icon theme and the MIME database)
     adwaita-icon-theme shared-mime-info
 )
 
