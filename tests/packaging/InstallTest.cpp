@@ -22,14 +22,14 @@ static std::ostream& operator<<(std::ostream& out, const QString& text)
 }
 
 namespace {
-struct Run
+struct ToolRun
 {
     int status;
     QString out;
     QString err;
 };
 
-Run run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
+ToolRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
 {
     QProcess process;
     if (!environment.isEmpty())
@@ -78,7 +78,7 @@ protected:
     static QString extension() { return usr(QStringLiteral("lib/doxarel/libdoxarel_sqlite.so")); }
 
     static inline std::unique_ptr<QTemporaryDir> s_root;
-    static inline Run s_install;
+    static inline ToolRun s_install;
 };
 } // namespace
 
@@ -113,10 +113,10 @@ TEST_F(InstallTest, DesktopFilesPassTheirValidators)
 {
     if (!have("desktop-file-validate") || !have("appstreamcli"))
         GTEST_SKIP() << "desktop-file-validate or appstreamcli is not installed";
-    const Run entry = run(QStringLiteral("desktop-file-validate"), {desktopEntry()});
+    const ToolRun entry = run(QStringLiteral("desktop-file-validate"), {desktopEntry()});
     EXPECT_EQ(entry.status, 0) << entry.out << entry.err;
     EXPECT_EQ(entry.out + entry.err, QString()) << "no warnings either";
-    const Run metadata = run(QStringLiteral("appstreamcli"),
+    const ToolRun metadata = run(QStringLiteral("appstreamcli"),
         {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"), metainfo()});
     EXPECT_EQ(metadata.status, 0) << metadata.out << metadata.err;
 
@@ -138,7 +138,7 @@ TEST_F(InstallTest, TheMimeTypeKnowsArchivesByNameAndHeader)
     const QString mime = TestEnv::makeFolder(QStringLiteral(".local/share/mime/packages"));
     ASSERT_TRUE(QFile::copy(mimePackage(), mime + QStringLiteral("doxarel.xml")));
     const QString mimeFolder = TestEnv::home() + QStringLiteral(".local/share/mime");
-    const Run update = run(QStringLiteral("update-mime-database"), {mimeFolder});
+    const ToolRun update = run(QStringLiteral("update-mime-database"), {mimeFolder});
     ASSERT_EQ(update.status, 0) << update.err;
     EXPECT_EQ(update.err, QString()) << "the file is read without complaint";
 
@@ -160,7 +160,7 @@ TEST_F(InstallTest, TheMimeTypeKnowsArchivesByNameAndHeader)
     };
     for (const auto& c : cases) {
         const QString file = TestEnv::writeFile(QStringLiteral("files/") + QLatin1String(c.file), c.contents);
-        const Run type = run(QStringLiteral("mimetype"), {QStringLiteral("-b"), file});
+        const ToolRun type = run(QStringLiteral("mimetype"), {QStringLiteral("-b"), file});
         EXPECT_EQ(type.out, QLatin1String(c.type)) << c.file << ": " << type.err.toStdString();
     }
 }
@@ -169,12 +169,13 @@ TEST_F(InstallTest, TheInstalledProgramsFindTheirFiles)
 {
     const QString cli = usr(QStringLiteral("bin/doxarel-cli"));
     const QString archive = TestEnv::home() + QStringLiteral("Archiv.dva");
-    const Run create = run(cli, {QStringLiteral("create"), archive});
+    const ToolRun create = run(cli, {QStringLiteral("create"), archive});
     ASSERT_EQ(create.status, 0) << create.err;
-    const Run add = run(cli, {QStringLiteral("add"), archive, QStringLiteral("NAME=Müller")});
+    const ToolRun add
+        = run(cli, {QStringLiteral("add"), archive, QStringLiteral("APPLNAME=.txt"), QStringLiteral("NAME=Müller")});
     ASSERT_EQ(add.status, 0) << add.err;
 
-    const Run info = run(cli, {QStringLiteral("info"), QStringLiteral("--page"), QStringLiteral("general")});
+    const ToolRun info = run(cli, {QStringLiteral("info"), QStringLiteral("--page"), QStringLiteral("general")});
     ASSERT_EQ(info.status, 0) << info.err;
     EXPECT_TRUE(info.out.contains(usr(QStringLiteral("share/doxarel/")) + '\n')) << info.out;
     EXPECT_TRUE(info.out.contains(usr(QStringLiteral("bin/doxarel")) + '\n')) << info.out;
@@ -185,7 +186,7 @@ TEST_F(InstallTest, TheInstalledProgramsFindTheirFiles)
     // The archive as the sqlite3 shell sees it with the installed extension.
     if (!have("sqlite3"))
         GTEST_SKIP() << "the sqlite3 shell is not installed";
-    const Run shell = run(QStringLiteral("sqlite3"),
+    const ToolRun shell = run(QStringLiteral("sqlite3"),
         {QStringLiteral("-cmd"), QStringLiteral(".load ") + extension(), archive,
             QStringLiteral("SELECT NAME FROM DOCUMENT WHERE NAME = 'müller'")});
     EXPECT_EQ(shell.status, 0) << shell.err;
