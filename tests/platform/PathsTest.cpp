@@ -30,7 +30,8 @@ TEST(ProgramFolder, FoundFromTheExecutablesFolder)
         const QString folder = ProgramFolderOf(c.executables);
         EXPECT_EQ(folder, c.programFolder) << c.executables.toStdString();
         EXPECT_EQ(IsInstalledProgramFolder(folder), c.installed) << c.executables.toStdString();
-        EXPECT_EQ(ExecutableFolderOf(folder), WithTrailingSlash(QDir::cleanPath(c.executables))) << c.executables.toStdString();
+        EXPECT_EQ(ExecutableFolderOf(folder), WithTrailingSlash(QDir::cleanPath(c.executables)))
+            << c.executables.toStdString();
     }
     EXPECT_FALSE(IsInstalledProgramFolder(TestEnv::makeFolder(QStringLiteral("elsewhere/share/doxarel"))))
         << "no bin beside it";
