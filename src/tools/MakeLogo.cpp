@@ -114,13 +114,14 @@ int main(int argc, char** argv)
     const QStringList arguments = app.arguments().mid(1);
     const bool icons = arguments.size() >= 2 && arguments.first() == QLatin1String("--icons");
     QList<int> sizes;
+    bool sizesValid = true;
     for (const QString& argument : arguments.mid(2)) {
         bool number = false;
-        sizes.append(argument.toInt(&number));
-        if (!number || sizes.last() <= 0)
-            sizes.clear();
+        const int size = argument.toInt(&number);
+        sizesValid = sizesValid && number && size > 0;
+        sizes.append(size);
     }
-    if (icons ? sizes.size() != arguments.size() - 2 : arguments.size() != 1) {
+    if (icons ? !sizesValid || sizes.isEmpty() : arguments.size() != 1) {
         std::fprintf(stderr, "usage: %s OUTPUT-FOLDER | --icons THEME-FOLDER SIZE...\n", argv[0]);
         return 2;
     }
