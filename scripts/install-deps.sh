@@ -7,10 +7,12 @@ packages=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config git clang-format
     # Qt 6 and the rest of the stack
-    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+    qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
     libgl-dev libsqlite3-dev sqlite3 libpoppler-qt6-dev
     # tests
     libgtest-dev libgmock-dev
+    # the installed desktop files are checked, the .deb is made with its library dependencies
+    desktop-file-utils appstream dpkg-dev
     # programs the archive calls at run time
     poppler-utils antiword catdoc xdg-utils libfile-mimeinfo-perl cups-client sane-utils
     # text recognition of scanned pages in the index

@@ -4,6 +4,7 @@
 #include "mainwindow/dialogs/DeleteFileDlg.h"
 #include "noteeditor/VxText.h"
 #include "platform/Errors.h"
+#include "platform/Paths.h"
 #include "platform/SystemInfo.h"
 #include "platform/widgets/QtDialogs.h"
 #include "programcore/ProgramCore.h"
@@ -50,8 +51,8 @@ int main(int argc, char** argv)
 
     QtDialogs dialogs;
     // The data module first, then the windows; the data module is destroyed last.
-    ProgramCore core(
-        QApplication::applicationDirPath(), QString(), dialogs, SystemInfo::userName(), SystemInfo::computerName());
+    ProgramCore core(ProgramFolderOf(QApplication::applicationDirPath()), QString(), dialogs, SystemInfo::userName(),
+        SystemInfo::computerName());
     app.reportError = [&core](const QString& text) {
         try {
             core.dm().ShowErrorAndLog(text);

@@ -31,9 +31,11 @@ TDModul::TDModul(Environment environment)
     AdoTableTmp.setSql(QStringLiteral("SELECT * FROM TEMPDOC"));
     m_records = std::make_unique<DocumentRecords>(*this);
 
-    // The temporary folder lives in the program folder unless that cannot be written.
+    // The temporary folder lives in the program folder unless that cannot be written or belongs to
+    // an installed package.
     m_tempFolder = m_environment.programFolder + QStringLiteral("tmp/");
-    if (!QDir().mkpath(m_tempFolder) || !QFileInfo(m_tempFolder).isWritable())
+    if (IsInstalledProgramFolder(m_environment.programFolder) || !QDir().mkpath(m_tempFolder)
+        || !QFileInfo(m_tempFolder).isWritable())
         m_tempFolder = WithTrailingSlash(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
             + QStringLiteral("Dravonel Lumaris/tmp/");
     QDir().mkpath(m_tempFolder);

@@ -1,6 +1,7 @@
 #include "documents/ShellIntegration.h"
 
 #include "platform/FileOperations.h"
+#include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/SpecialFolders.h"
 
@@ -83,6 +84,19 @@ QString archiveTemplate(const QString& programFolder)
     }
     return programFolder + QStringLiteral("default.mdb");
 }
+
+// The new-file template: a link in the user's Templates folder, unless a file of that name is there.
+bool linkNewFileTemplate(const QString& templatePath, const QString& name)
+{
+    if (!QFileInfo(templatePath).isFile())
+        return true;
+    const QString folder = SpecialFolders::templates();
+    const QString link = folder + name;
+    const QFileInfo existing(link);
+    if (existing.exists() || existing.isSymLink())
+        return true; // a template of that name is there already
+    return QDir().mkpath(folder) && QFile::link(QFileInfo(templatePath).absoluteFilePath(), link);
+}
 } // namespace
 
 QString MimeTypeOfProgId(const QString& progId)
@@ -163,23 +177,24 @@ bool RegisterFileType(const QString& extension, const QString& program, const QS
     if (!runTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), id + QStringLiteral(".desktop"), mimeType}))
         return false;
 
-    // 3. the new-file template
-    if (!QFileInfo(templatePath).isFile())
-        return true;
-    const QString folder = SpecialFolders::templates();
-    const QString link = folder + description + extension;
-    const QFileInfo existing(link);
-    if (existing.exists() || existing.isSymLink())
-        return true; // a template of that name is there already
-    return QDir().mkpath(folder) && QFile::link(QFileInfo(templatePath).absoluteFilePath(), link);
+    return linkNewFileTemplate(templatePath, description + extension);
 }
 
 bool RegisterArchiveFileType(const QString& programPath)
 {
     const QString program = programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath;
-    const QString folder = QFileInfo(program).absolutePath() + QLatin1Char('/');
-    return RegisterFileType(QStringLiteral(".dva"), program, QStringLiteral("Dravonel") + QStringLiteral("DB"),
-        QStringLiteral("Dravonel") + QLatin1Char('-') + Text::tr("Archiv"), archiveTemplate(folder));
+    const QString programFolder = ProgramFolderOf(QFileInfo(program).absolutePath());
+    const QString progId = QStringLiteral("Dravonel") + QStringLiteral("DB");
+    const QString description = QStringLiteral("Dravonel") + QLatin1Char('-') + Text::tr("Archiv");
+    // A package brings the MIME type and its desktop entry: that entry only becomes the default.
+    const QString packagedEntry = InstalledDesktopId + QStringLiteral(".desktop");
+    const QString packagedEntryPath
+        = QStandardPaths::locate(QStandardPaths::GenericDataLocation, QStringLiteral("applications/") + packagedEntry);
+    if (!IsInstalledProgramFolder(programFolder) || packagedEntryPath.isEmpty())
+        return RegisterFileType(QStringLiteral(".dva"), program, progId, description, archiveTemplate(programFolder));
+    const QStringList makeDefault{QStringLiteral("default"), packagedEntry, MimeTypeOfProgId(progId)};
+    return runTool(QStringLiteral("xdg-mime"), makeDefault)
+        && linkNewFileTemplate(archiveTemplate(programFolder), description + QStringLiteral(".dva"));
 }
 
 bool DeleteRegistryKey(Registry& hive, const QString& keyPath)

@@ -21,6 +21,10 @@ QString MimeTypeOfProgId(const QString& progId);
 // blanks or other special characters is quoted.
 QString DesktopExecLine(const QString& program, bool withFile = true);
 
+// The name of the desktop entry an installed program brings along (without ".desktop"); the
+// package's MIME type and metadata carry the same name.
+inline const QString InstalledDesktopId = QStringLiteral(DOXAREL_APP_ID);
+
 // Registers files with the extension as the MIME type of the identifier, described by the
 // description, opened by the program: the MIME package in the user's data folder (xdg-mime
 // install), a desktop entry in the user's applications folder, the default application
@@ -29,7 +33,9 @@ QString DesktopExecLine(const QString& program, bool withFile = true);
 bool RegisterFileType(const QString& extension, const QString& program, const QString& progId,
     const QString& description, const QString& templatePath);
 // ".dva" with the running program (or the program given), "DravonelDB", "Dravonel-Archiv" and
-// the archive template beside the program.
+// the archive template of its program folder. An installed program whose package brings the MIME
+// type and the desktop entry only makes that entry the default and adds the template, so that the
+// desktop lists the program once.
 bool RegisterArchiveFileType(const QString& programPath = {});
 // Deletes the key with everything below it and writes the hive; true when the key was there and
 // the hive could be written.

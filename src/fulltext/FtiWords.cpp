@@ -9,6 +9,7 @@
 #include "documents/TextRecognition.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
+#include "platform/Paths.h"
 #include "platform/TextCodec.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
@@ -184,7 +185,8 @@ void TFtiWords::LoadStopWords()
     const QString source
         = QFileInfo(file).path() + QLatin1Char('/') + QFileInfo(file).completeBaseName() + QStringLiteral(".txt");
     // The list is made from its editable source when it is missing or older than the source.
-    // When the program folder cannot be written, the list is made in the temporary folder.
+    // When the program folder cannot be written or belongs to an installed package, the list is
+    // made in the temporary folder.
     QString list = file;
     const QFileInfo sourceInfo(source);
     if (sourceInfo.exists()) {
@@ -192,7 +194,7 @@ void TFtiWords::LoadStopWords()
         if (!listInfo.exists() || listInfo.lastModified() < sourceInfo.lastModified()) {
             const int length = m_dm.Settings.Cfg.FtiIgnoreLength;
             const bool digits = m_dm.Settings.Cfg.FtiIgnoreDigits;
-            if (!BuildStopWordFile(source, file, length, digits)) {
+            if (IsInstalledProgramFolder(m_dm.ProgramFolder()) || !BuildStopWordFile(source, file, length, digits)) {
                 list = m_dm.TempFolder() + QStringLiteral("stopword.lst");
                 BuildStopWordFile(source, list, length, digits);
             }

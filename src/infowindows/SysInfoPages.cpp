@@ -5,6 +5,7 @@
 #include "documents/ApplicationList.h"
 #include "fulltext/FtiThread.h"
 #include "platform/Errors.h"
+#include "platform/Paths.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemInfo.h"
 #include "platform/db/SqlConnection.h"
@@ -79,7 +80,7 @@ std::optional<TSysInfoPage> TSysInfoPages::PageNamed(const QString& name)
 
 QString TSysInfoPages::ProgramFile() const
 {
-    return m_core.dm().ProgramFolder() + QStringLiteral("doxarel");
+    return ExecutableFolderOf(m_core.dm().ProgramFolder()) + QStringLiteral("doxarel");
 }
 
 QStringList TSysInfoPages::Lines(TSysInfoPage page)

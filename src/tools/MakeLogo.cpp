@@ -1,6 +1,7 @@
 // doxarel-makelogo: draws the program's logo ("logo.bmp" of the program folder, shown when no
 // archive is open): a filing box with a document and a magnifier, in shapes only, so that no font
-// is needed at build time.
+// is needed at build time. With --icons it draws the same picture as the desktop's icons instead:
+// PNG files at the sizes given and an SVG file, in the folders of the hicolor theme.
 
 #include <QDir>
 #include <QGuiApplication>
@@ -8,11 +9,13 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgGenerator>
 
 #include <cstdio>
 
 namespace {
 constexpr int kSize = 96;
+const QString kIconName = QStringLiteral("doxarel");
 
 void drawLogo(QPainter& p)
 {
@@ -63,24 +66,68 @@ void drawLogo(QPainter& p)
     p.setBrush(QColor(255, 255, 255, 70));
     p.drawEllipse(QPointF(64, 64), 12, 12);
 }
+
+bool writeBitmap(const QString& folder)
+{
+    QImage image(kSize, kSize, QImage::Format_RGB32);
+    image.fill(QColor(0xf0, 0xf0, 0xf0)); // the window's background: a bitmap has no transparency
+    QPainter painter(&image);
+    drawLogo(painter);
+    painter.end();
+    return image.save(QDir(folder).absoluteFilePath(QStringLiteral("logo.bmp")), "BMP");
+}
+
+// The icons of the theme: hicolor/NxN/apps/doxarel.png and hicolor/scalable/apps/doxarel.svg.
+bool writeIcons(const QString& themeFolder, const QList<int>& sizes)
+{
+    const QDir theme(themeFolder);
+    for (const int size : sizes) {
+        const QString folder = QStringLiteral("%1x%1/apps").arg(size);
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.scale(qreal(size) / kSize, qreal(size) / kSize);
+        drawLogo(painter);
+        painter.end();
+        if (!theme.mkpath(folder) || !image.save(theme.filePath(folder + QLatin1Char('/') + kIconName + ".png"), "PNG"))
+            return false;
+    }
+    if (!theme.mkpath(QStringLiteral("scalable/apps")))
+        return false;
+    QSvgGenerator svg;
+    svg.setFileName(theme.filePath(QStringLiteral("scalable/apps/") + kIconName + ".svg"));
+    svg.setSize(QSize(kSize, kSize));
+    svg.setViewBox(QRect(0, 0, kSize, kSize));
+    svg.setTitle(QStringLiteral("Dravonel Lumaris"));
+    QPainter painter;
+    if (!painter.begin(&svg))
+        return false;
+    drawLogo(painter);
+    return painter.end();
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER\n", argv[0]);
+    const QStringList arguments = app.arguments().mid(1);
+    const bool icons = arguments.size() >= 2 && arguments.first() == QLatin1String("--icons");
+    QList<int> sizes;
+    bool sizesValid = true;
+    for (const QString& argument : arguments.mid(2)) {
+        bool number = false;
+        const int size = argument.toInt(&number);
+        sizesValid = sizesValid && number && size > 0;
+        sizes.append(size);
+    }
+    if (icons ? !sizesValid || sizes.isEmpty() : arguments.size() != 1) {
+        std::fprintf(stderr, "usage: %s OUTPUT-FOLDER | --icons THEME-FOLDER SIZE...\n", argv[0]);
         return 2;
     }
-    QImage image(kSize, kSize, QImage::Format_RGB32);
-    image.fill(QColor(0xf0, 0xf0, 0xf0)); // the window's background: a bitmap has no transparency
-    QPainter painter(&image);
-    drawLogo(painter);
-    painter.end();
-    const QString file = QDir(QString::fromLocal8Bit(argv[1])).absoluteFilePath(QStringLiteral("logo.bmp"));
-    if (!image.save(file, "BMP")) {
-        std::fprintf(stderr, "%s: cannot write %s\n", argv[0], qPrintable(file));
+    const QString folder = arguments.at(icons ? 1 : 0);
+    if (!(icons ? writeIcons(folder, sizes) : writeBitmap(folder))) {
+        std::fprintf(stderr, "%s: cannot write into %s\n", argv[0], qPrintable(folder));
         return 1;
     }
     return 0;

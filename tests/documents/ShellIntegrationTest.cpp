@@ -69,6 +69,36 @@ TEST(ShellIntegrationTest, WithoutTemplateTheTypeIsStillRegistered)
     EXPECT_FALSE(RegisterFileType("dva", program, "X", "x", {})) << "an extension needs its dot";
 }
 
+TEST(ShellIntegrationTest, AnInstalledProgramUsesTheEntryOfItsPackage)
+{
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty())
+        GTEST_SKIP() << "xdg-mime is not installed";
+    const QString program = TestEnv::writeFile("usr/bin/doxarel", "#!/bin/sh\n");
+    TestEnv::writeFile("usr/share/doxarel/default.lay", "[Layout]\n");
+    const QString templateFile = TestEnv::writeFile("usr/share/doxarel/Default.mdb", "SQLite format 3");
+    const QString entry = InstalledDesktopId + ".desktop";
+    TestEnv::writeFile("usr/share/applications/" + entry,
+        "[Desktop Entry]\nType=Application\nName=Dravonel Lumaris\nExec=doxarel %f\n"
+        "MimeType=application/x-dravoneldb;\n");
+    const bool hadDataDirs = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    const QByteArray dataDirs = qgetenv("XDG_DATA_DIRS");
+    qputenv("XDG_DATA_DIRS", (TestEnv::home() + "usr/share:/usr/share").toLocal8Bit());
+    const bool registered = RegisterArchiveFileType(program);
+    const QString folder = TestEnv::makeFolder("archive");
+    const QString defaultEntry = run("xdg-mime", {"query", "default", "application/x-dravoneldb"}, folder);
+    if (hadDataDirs)
+        qputenv("XDG_DATA_DIRS", dataDirs);
+    else
+        qunsetenv("XDG_DATA_DIRS");
+
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(defaultEntry, entry);
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + ".local/share/applications/doxarel-dravoneldb.desktop"))
+        << "the desktop would list the program twice";
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + ".local/share/mime/packages/doxarel-dravoneldb.xml"));
+    EXPECT_EQ(QFileInfo(TestEnv::home() + "Templates/Dravonel-Archiv.dva").symLinkTarget(), templateFile);
+}
+
 TEST(ShellIntegrationTest, AutoStartEntry)
 {
     const QString entry = TestEnv::home() + ".config/autostart/VexilonPro.desktop";

@@ -5,7 +5,13 @@
 
 #include <QDateTime>
 
+#ifdef DOXAREL_SQLITE_EXTENSION
+// Built into the loadable extension, the calls go through the routines of the loading program's SQLite.
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT3
+#else
 #include <sqlite3.h>
+#endif
 
 #include <vector>
 
