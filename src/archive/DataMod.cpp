@@ -160,11 +160,13 @@ void TDModul::WriteLog(const QString& text) const
     QFile log(path);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         throw IoError(
-            QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2").arg(path, log.errorString()));
+            QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2")
+                .arg(path, log.errorString()));
     const QByteArray line = (LogPrefix() + text + QLatin1Char('\n')).toUtf8();
     if (log.write(line) != line.size() || !log.flush())
         throw IoError(
-            QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2").arg(path, log.errorString()));
+            QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2")
+                .arg(path, log.errorString()));
 }
 
 void TDModul::LogQuietly(const QString& text) const

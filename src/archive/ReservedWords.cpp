@@ -36,7 +36,8 @@ bool TVxReservedWords::Load(const TDModul& dm)
     if (!QFileInfo::exists(path)) {
         m_words.clear();
         m_loaded = false;
-        dm.ShowErrorAndLog(QCoreApplication::translate("ReservedWords", "Die Datei \"%1\" wurde nicht gefunden.").arg(QStringLiteral("sqlres.txt")),
+        dm.ShowErrorAndLog(QCoreApplication::translate("ReservedWords", "Die Datei \"%1\" wurde nicht gefunden.")
+                               .arg(QStringLiteral("sqlres.txt")),
             kReservedWordHelpTopic);
         return false;
     }

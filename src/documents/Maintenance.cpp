@@ -108,20 +108,22 @@ void TArchiveMaintenance::ExportRecords(const QString& file, bool asXml)
         throw AbortError(QCoreApplication::translate("Maintenance", "Es ist keine Datenabfrage geöffnet."));
     if (QFileInfo::exists(file)) {
         if (!BackupFile(file, m_dm.dialogs()))
-            throw AbortError(QCoreApplication::translate("Maintenance", "Die Datei \"%1\" konnte nicht gesichert werden.").arg(file));
+            throw AbortError(
+                QCoreApplication::translate("Maintenance", "Die Datei \"%1\" konnte nicht gesichert werden.")
+                    .arg(file));
         QFile::remove(file);
     }
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw IoError(
-            QCoreApplication::translate("Maintenance", "Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(file, out.errorString()));
+        throw IoError(QCoreApplication::translate("Maintenance", "Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                          .arg(file, out.errorString()));
     SuspendedDisplay disabled(records);
     const SqlRecordSet::Bookmark position = records.bookmark();
     ExchangeFiles::write(records, out, asXml ? ExchangeFiles::Format::Xml : ExchangeFiles::Format::Binary);
     records.gotoBookmark(position);
     if (!out.commit())
-        throw IoError(
-            QCoreApplication::translate("Maintenance", "Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(file, out.errorString()));
+        throw IoError(QCoreApplication::translate("Maintenance", "Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                          .arg(file, out.errorString()));
 }
 
 std::optional<ExchangeFiles::Table> TArchiveMaintenance::readImportFile(const QString& file)
@@ -130,7 +132,8 @@ std::optional<ExchangeFiles::Table> TArchiveMaintenance::readImportFile(const QS
         return ExchangeFiles::readFile(file);
     } catch (const DxError& error) {
         Failed = true;
-        m_dm.ShowErrorAndLog(QCoreApplication::translate("Maintenance", "Die Importdatei \"%1\" kann nicht gelesen werden:").arg(file)
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("Maintenance", "Die Importdatei \"%1\" kann nicht gelesen werden:").arg(file)
             + QLatin1Char('\r') + error.message());
         return std::nullopt;
     }
@@ -144,7 +147,8 @@ QList<qint64> TArchiveMaintenance::ImportRecords(const QString& file)
         return {};
     const ExchangeFiles::Table& table = *read;
     if (table.rows.empty()) {
-        m_dm.dialogs().information(QCoreApplication::translate("Maintenance", "Die Importdatei \"%1\" enthält keine Datensätze.").arg(file));
+        m_dm.dialogs().information(
+            QCoreApplication::translate("Maintenance", "Die Importdatei \"%1\" enthält keine Datensätze.").arg(file));
         return {};
     }
     if (m_dm.dialogs().message(Dialogs::Kind::Confirmation,
@@ -163,7 +167,8 @@ QList<qint64> TArchiveMaintenance::InsertSampleDocuments()
     const QString file = m_dm.ProgramFolder() + QStringLiteral("Examples/Import.xml");
     if (!QFileInfo::exists(file)) {
         Failed = true;
-        m_dm.dialogs().error(QCoreApplication::translate("Maintenance", "Die Datei \"%1\" wurde nicht gefunden.").arg(file));
+        m_dm.dialogs().error(
+            QCoreApplication::translate("Maintenance", "Die Datei \"%1\" wurde nicht gefunden.").arg(file));
         return {};
     }
     const std::optional<ExchangeFiles::Table> read = readImportFile(file);
@@ -246,7 +251,9 @@ QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table,
                 records.cancel();
                 if (!dynamic_cast<const AbortError*>(&error))
                     m_dm.ShowErrorAndLog(error.message() + QLatin1Char('\r')
-                        + QCoreApplication::translate("Maintenance", "Der Import wurde nach %1 Datensätzen abgebrochen.").arg(keys.size()));
+                        + QCoreApplication::translate(
+                            "Maintenance", "Der Import wurde nach %1 Datensätzen abgebrochen.")
+                              .arg(keys.size()));
                 break;
             }
         }

@@ -347,7 +347,8 @@ void TFtiIndex::startThread()
     if (!main.isConnected()) {
         m_queue.giveBack({}, [] {});
         m_dm.LogQuietly(QStringLiteral("TUpdateFtiThread.Execute: ")
-            + QCoreApplication::translate("FtiThread", "Die Verbindung zum Archiv ist nicht geöffnet.") + QStringLiteral(" (Pos: 1)"));
+            + QCoreApplication::translate("FtiThread", "Die Verbindung zum Archiv ist nicht geöffnet.")
+            + QStringLiteral(" (Pos: 1)"));
         return;
     }
     m_thread = std::make_unique<TUpdateFtiThread>(
@@ -415,8 +416,9 @@ void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QStr
         m_dm.AdoConnectDoc.execute(QStringLiteral("UPDATE DOCUMENT SET FTIUPDATE = ? WHERE DOCID = ?"),
             {DateSerial::fromDateTime(QFileInfo(file).lastModified()), key});
     } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(QCoreApplication::translate("FtiThread", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("FtiThread", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
             + QLatin1Char('\n') + error.message());
     }
 }
@@ -545,11 +547,13 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
         ++position;
         if (progress.step)
             progress.step(position,
-                QCoreApplication::translate("FtiThread", "%1 von %2").arg(position).arg(maximum) + QStringLiteral(" (") + QCoreApplication::translate("FtiThread", "Wort")
-                    + QLatin1Char(' ') + QString::number(m_words.ProgressCounter.load()) + QLatin1Char(')'),
+                QCoreApplication::translate("FtiThread", "%1 von %2").arg(position).arg(maximum) + QStringLiteral(" (")
+                    + QCoreApplication::translate("FtiThread", "Wort") + QLatin1Char(' ')
+                    + QString::number(m_words.ProgressCounter.load()) + QLatin1Char(')'),
                 QString());
         if (progress.cancelled && progress.cancelled()) {
-            m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Abbruch") + QStringLiteral(" (") + rebuildTitle() + QLatin1Char(')'));
+            m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Abbruch") + QStringLiteral(" (") + rebuildTitle()
+                + QLatin1Char(')'));
             return false;
         }
         return true;
@@ -644,8 +648,8 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
             }
         }
     }
-    m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Volltextindex wird gelöscht und neu aufgebaut") + QStringLiteral(" (Mode ")
-        + QString::number(m_dm.Settings.Cfg.FtiCreateMode) + QLatin1Char(')'));
+    m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Volltextindex wird gelöscht und neu aufgebaut")
+        + QStringLiteral(" (Mode ") + QString::number(m_dm.Settings.Cfg.FtiCreateMode) + QLatin1Char(')'));
     m_dm.Records().SetCounter(QStringLiteral("FTIWORDID"), 1);
     m_words.LoadStopWords();
     try {
@@ -660,17 +664,19 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
         storeByKey(connection, QStringLiteral("FTIWORD"));
         storeByKey(connection, QStringLiteral("FTIWID"));
     } catch (const DxError& error) {
-        m_dm.LogQuietly(
-            QCoreApplication::translate("FtiThread", "Fehler beim Erstellen der Tabelle \"%1\".").arg(QStringLiteral("FTIWORD,FTIWID"))
+        m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Fehler beim Erstellen der Tabelle \"%1\".")
+                            .arg(QStringLiteral("FTIWORD,FTIWID"))
             + QStringLiteral(":\n") + error.message());
     }
     if (m_runner)
         m_runner->RunSelect(QString());
     QString note;
     if (!IndexAllDocuments(catalogue, true))
-        note = QStringLiteral("\r** ") + QCoreApplication::translate("FtiThread", "Der Index ist unvollständig") + QStringLiteral(" **");
-    m_dm.dialogs().information(QCoreApplication::translate("FtiThread", "Fertig") + QLatin1Char('\n') + QCoreApplication::translate("FtiThread", "Der Index beinhaltet")
-        + QLatin1Char(' ') + IndexStatistics() + note);
+        note = QStringLiteral("\r** ") + QCoreApplication::translate("FtiThread", "Der Index ist unvollständig")
+            + QStringLiteral(" **");
+    m_dm.dialogs().information(QCoreApplication::translate("FtiThread", "Fertig") + QLatin1Char('\n')
+        + QCoreApplication::translate("FtiThread", "Der Index beinhaltet") + QLatin1Char(' ') + IndexStatistics()
+        + note);
 }
 
 QString TFtiIndex::IndexStatistics()
@@ -705,11 +711,12 @@ QString TFtiIndex::WordsOfDocument(qint64 key)
     if (found.isEmpty() && failure.isEmpty())
         return QCoreApplication::translate("FtiThread", "Das Dokument ist nicht indexiert");
     QString text = QCoreApplication::translate("FtiThread", "Wörter des aktuellen Dokuments") + QStringLiteral(" (")
-        + QString::number(found.size()) + QLatin1Char(' ') + QCoreApplication::translate("FtiThread", "Wörter") + QStringLiteral("):")
-        + QStringLiteral("\n\n");
+        + QString::number(found.size()) + QLatin1Char(' ') + QCoreApplication::translate("FtiThread", "Wörter")
+        + QStringLiteral("):") + QStringLiteral("\n\n");
     for (const QString& word : found)
         text += word + QStringLiteral(", ");
     if (!failure.isEmpty())
-        m_dm.ShowErrorAndLog(QCoreApplication::translate("FtiThread", "Fehler beim Erstellen der Wortliste") + QStringLiteral(": ") + failure);
+        m_dm.ShowErrorAndLog(QCoreApplication::translate("FtiThread", "Fehler beim Erstellen der Wortliste")
+            + QStringLiteral(": ") + failure);
     return text;
 }

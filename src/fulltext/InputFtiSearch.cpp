@@ -31,7 +31,8 @@ TFormInputFtiSearch::TFormInputFtiSearch(const ProgramSettings& settings, QWidge
     group->setObjectName(QStringLiteral("RadioGroupOperator"));
     auto* groupLayout = new QVBoxLayout(group);
     RadioAll = new QRadioButton(QCoreApplication::translate("InputFtiSearch", "&alle Wörter beinhalten"), group);
-    RadioAny = new QRadioButton(QCoreApplication::translate("InputFtiSearch", "die mindestens &ein Wort beinhalten"), group);
+    RadioAny
+        = new QRadioButton(QCoreApplication::translate("InputFtiSearch", "die mindestens &ein Wort beinhalten"), group);
     groupLayout->addWidget(RadioAll);
     groupLayout->addWidget(RadioAny);
     RadioAll->setChecked(true);

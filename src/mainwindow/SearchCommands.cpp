@@ -208,8 +208,10 @@ void TSearchCommands::SearchOtherFields(const QString& fieldName)
     if (!m_dm.AdoQueryDoc.isActive() || !m_window.postPendingEdits())
         return;
     const QString caption = m_core.fields().CaptionOf(fieldName);
-    const auto value = m_dm.dialogs().inputText(QCoreApplication::translate("SearchCommands", "Suche nach %1").arg(caption),
-        QCoreApplication::translate("SearchCommands", "Geben Sie den gesuchten Wert für \"%1\" ein").arg(caption), QString());
+    const auto value
+        = m_dm.dialogs().inputText(QCoreApplication::translate("SearchCommands", "Suche nach %1").arg(caption),
+            QCoreApplication::translate("SearchCommands", "Geben Sie den gesuchten Wert für \"%1\" ein").arg(caption),
+            QString());
     if (!value || value->trimmed().isEmpty())
         return;
     ActSearchAll->setChecked(false);
@@ -226,7 +228,8 @@ void TSearchCommands::SearchOtherFields(const QString& fieldName)
         }
         if (condition.endsWith(QLatin1String(" AND ")))
             condition.chop(5);
-        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suche nach %1 = \"%2\"").arg(caption, ShortenedForTitle(*value)),
+        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suche nach %1 = \"%2\"")
+                      .arg(caption, ShortenedForTitle(*value)),
             condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition);
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
@@ -284,7 +287,8 @@ void TSearchCommands::ActSearchFulltextIndexExecute()
         return;
     try {
         const QString condition = WordsToCondition(m_dm.AdoConnectDoc, words, op);
-        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suche im Volltextindex nach \"%1\"").arg(ShortenedForTitle(text)),
+        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suche im Volltextindex nach \"%1\"")
+                      .arg(ShortenedForTitle(text)),
             QStringLiteral("WHERE ") + condition);
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());

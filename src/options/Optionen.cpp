@@ -264,7 +264,8 @@ QWidget* TFormOptions::createViewPage()
     CoBoxLanguage->setObjectName(QStringLiteral("CoBoxLanguage"));
     // Each entry carries the stored text; only "[automatisch]" reads differently in each language.
     for (const QString& choice : ProgramLanguage::choices(ProgramLanguage::translationsFolder(m_dm.ProgramFolder())))
-        CoBoxLanguage->addItem(choice == QLatin1String(ProgramLanguage::kAutomatic) ? tr("[automatisch]") : choice, choice);
+        CoBoxLanguage->addItem(
+            choice == QLatin1String(ProgramLanguage::kAutomatic) ? tr("[automatisch]") : choice, choice);
     LabelLanguage = new QLabel(tr("&Sprache:"), page);
     LabelLanguage->setBuddy(CoBoxLanguage);
     layout->addWidget(row(page, {LabelLanguage, CoBoxLanguage}));

@@ -258,7 +258,8 @@ QList<bool> Marks(const TDravonelApplicationList& types, const TRegApplicationLi
         if (entry >= 0)
             marks[entry] = true;
         else if (log)
-            log(QCoreApplication::translate("OptionsRules", "Für den Dateityp \"%1\" ist keine Anwendung registriert.").arg(key));
+            log(QCoreApplication::translate("OptionsRules", "Für den Dateityp \"%1\" ist keine Anwendung registriert.")
+                    .arg(key));
     }
     return marks;
 }

@@ -22,8 +22,8 @@ void RunFirstRunSetup(ProgramCore& core, const QString& programPath, const First
         try {
             ArchiveSchema(dm).CreateArchive(settings.Cfg.DocDataBase);
         } catch (const DxError& error) {
-            dm.ShowErrorAndLog(
-                QCoreApplication::translate("FirstRunSetup", "Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\r") + error.message());
+            dm.ShowErrorAndLog(QCoreApplication::translate("FirstRunSetup", "Datenbank konnte nicht erstellt werden.")
+                + QStringLiteral(":\r") + error.message());
         }
     }
     settings.CurrentArchivePath = settings.Cfg.DocDataBase;

@@ -121,7 +121,9 @@ void ProgramCore::openArchive(const QString& path)
     }
     if (!m_query->RunSelect(QStringLiteral("WHERE DocID=1"))) {
         closeArchive();
-        throw AbortError(QCoreApplication::translate("ProgramCore", "Das Archiv \"%1\" enthält keine lesbare Dokumenttabelle.").arg(path));
+        throw AbortError(
+            QCoreApplication::translate("ProgramCore", "Das Archiv \"%1\" enthält keine lesbare Dokumenttabelle.")
+                .arg(path));
     }
     m_fields->LoadFromArchive(m_dm->AdoConnectDoc);
     QStringList columns;

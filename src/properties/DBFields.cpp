@@ -343,8 +343,9 @@ bool TVxDBFields::SaveToArchive(SqlConnection& connection)
         transaction.commit();
         return true;
     } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(QCoreApplication::translate("DBFields", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(failing ? failing->FieldName : QString(), QStringLiteral("DOCFLD"))
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("DBFields", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                .arg(failing ? failing->FieldName : QString(), QStringLiteral("DOCFLD"))
             + QLatin1Char('\n') + error.message());
         return false;
     }
@@ -509,12 +510,15 @@ bool TVxDBFields::IsValidFieldName(const QString& name)
 QString TVxDBFields::FieldNameProblem(const QString& name, const TVxReservedWords& reserved)
 {
     if (!IsValidFieldName(name))
-        return QCoreApplication::translate("DBFields", "Geben Sie bitte einen gültigen Feldnamen ein. \rMögliche Zeichen: 'A'-'Z', '_', '0'-'9'");
+        return QCoreApplication::translate(
+            "DBFields", "Geben Sie bitte einen gültigen Feldnamen ein. \rMögliche Zeichen: 'A'-'Z', '_', '0'-'9'");
     if (reserved.Contains(name))
-        return QCoreApplication::translate("DBFields", "\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.")
+        return QCoreApplication::translate(
+            "DBFields", "\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.")
             .arg(name);
     if (name.toUpper() == QLatin1String("VXTMPFIELD"))
-        return QCoreApplication::translate("DBFields", "\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.")
+        return QCoreApplication::translate(
+            "DBFields", "\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.")
             .arg(QStringLiteral("VXTMPFIELD"));
     return {};
 }

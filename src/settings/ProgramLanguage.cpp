@@ -21,8 +21,9 @@ QString translationsFolder(const QString& programFolder)
 QStringList availableCodes(const QString& translationsFolder)
 {
     QStringList codes{QString::fromLatin1(kBuiltInCode)};
-    const QStringList files = QDir(translationsFolder).entryList({kFilePrefix + QLatin1Char('*') + kFileSuffix},
-        QDir::Files | QDir::Readable, QDir::Name);
+    const QStringList files
+        = QDir(translationsFolder)
+              .entryList({kFilePrefix + QLatin1Char('*') + kFileSuffix}, QDir::Files | QDir::Readable, QDir::Name);
     for (const QString& file : files) {
         const QString code = file.mid(kFilePrefix.size(), file.size() - kFilePrefix.size() - kFileSuffix.size());
         if (!code.isEmpty() && !codes.contains(code, Qt::CaseInsensitive))

@@ -29,8 +29,8 @@ QString displayName(const QString& code);
 QStringList choices(const QString& translationsFolder);
 // The language a choice stands for: the desktop's first language among the available ones for
 // "[automatisch]" or an unknown name (German when none of them is available).
-QString codeOfChoice(const QString& choice, const QString& translationsFolder,
-    const QLocale& desktop = QLocale::system());
+QString codeOfChoice(
+    const QString& choice, const QString& translationsFolder, const QLocale& desktop = QLocale::system());
 
 // The translators of a run: the program's texts and Qt's own (standard buttons and dialogs). They
 // stay installed in the application as long as the object lives.

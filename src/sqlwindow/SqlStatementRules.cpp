@@ -21,13 +21,15 @@ bool confirmToRun(Dialogs& dialogs, const QString& text)
     if (!isDestructive(text))
         return true;
     const auto answer = dialogs.message(Dialogs::Kind::Warning,
-        QCoreApplication::translate("SqlStatementRules", "ACHTUNG: Die SQL-Anweisungen DELETE und DROP löschen Datensätze bzw. ganze Tabellen aus der "
-                       "Datenbank. Soll die Anweisung wirklich ausgeführt werden?"),
+        QCoreApplication::translate("SqlStatementRules",
+            "ACHTUNG: Die SQL-Anweisungen DELETE und DROP löschen Datensätze bzw. ganze Tabellen aus der "
+            "Datenbank. Soll die Anweisung wirklich ausgeführt werden?"),
         Dialogs::Yes | Dialogs::No, 0, Dialogs::No);
     if (answer != Dialogs::Yes)
         return false;
     const auto confirmation = dialogs.inputText(QCoreApplication::translate("SqlStatementRules", "Bestätigen"),
-        QCoreApplication::translate("SqlStatementRules", "Bestätigen Sie bitte mit \"%1\"").arg(QStringLiteral("ja")), QStringLiteral("nein"));
+        QCoreApplication::translate("SqlStatementRules", "Bestätigen Sie bitte mit \"%1\"").arg(QStringLiteral("ja")),
+        QStringLiteral("nein"));
     return confirmation && confirmation->trimmed().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
 }
 

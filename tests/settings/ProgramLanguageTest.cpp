@@ -1,5 +1,5 @@
-#include "TestEnvironment.h"
 #include "settings/ProgramLanguage.h"
+#include "TestEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -183,8 +183,8 @@ void TWartenForm::FormDeactivate()
 
 void TWartenForm::BtnCancelClick()
 {
-    if (m_dialogs.message(
-            Dialogs::Kind::Confirmation, QCoreApplication::translate("Warten", "Möchten Sie wirklich abbrechen?"), Dialogs::Yes | Dialogs::No)
+    if (m_dialogs.message(Dialogs::Kind::Confirmation,
+            QCoreApplication::translate("Warten", "Möchten Sie wirklich abbrechen?"), Dialogs::Yes | Dialogs::No)
         == Dialogs::Yes)
         m_cancel = true;
 }

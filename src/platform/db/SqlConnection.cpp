@@ -26,17 +26,23 @@ QString engineText(sqlite3* db)
 QString openFailureText(int code, const QString& path, const QString& engine)
 {
     switch (code & 0xff) {
-    case SQLITE_NOTADB: return QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" ist keine Archivdatei (%2).").arg(path, engine);
+    case SQLITE_NOTADB:
+        return QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" ist keine Archivdatei (%2).")
+            .arg(path, engine);
     case SQLITE_CORRUPT:
-        return QCoreApplication::translate("SqlConnection", "Die Archivdatei \"%1\" ist unvollständig oder beschädigt (%2).").arg(path, engine);
+        return QCoreApplication::translate(
+            "SqlConnection", "Die Archivdatei \"%1\" ist unvollständig oder beschädigt (%2).")
+            .arg(path, engine);
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QCoreApplication::translate("SqlConnection", "Die Archivdatei \"%1\" kann nicht geöffnet werden (%2).").arg(path, engine);
+        return QCoreApplication::translate("SqlConnection", "Die Archivdatei \"%1\" kann nicht geöffnet werden (%2).")
+            .arg(path, engine);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QCoreApplication::translate("SqlConnection", "Die Archivdatei \"%1\" wird gerade von einem anderen Programm gesperrt (%2).")
+        return QCoreApplication::translate(
+            "SqlConnection", "Die Archivdatei \"%1\" wird gerade von einem anderen Programm gesperrt (%2).")
             .arg(path, engine);
     default: return engine;
     }
@@ -95,7 +101,8 @@ SqlStatement::SqlStatement(sqlite3* db, const QString& sqliteSql)
     if (m_trailing) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DbError(QCoreApplication::translate("SqlConnection", "Zeichen nach dem Ende der SQL-Anweisung gefunden."));
+        throw DbError(
+            QCoreApplication::translate("SqlConnection", "Zeichen nach dem Ende der SQL-Anweisung gefunden."));
     }
 }
 
@@ -306,7 +313,8 @@ void SqlConnection::open(const QString& path)
 void SqlConnection::create(const QString& path)
 {
     if (QFileInfo::exists(path))
-        throw DbError(QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" ist bereits vorhanden.").arg(path));
+        throw DbError(
+            QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" ist bereits vorhanden.").arg(path));
     openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     configure();
 }
@@ -336,7 +344,8 @@ std::unique_ptr<SqlStatement> SqlConnection::prepare(const QString& sql)
     requireOpen();
     const JetDialect::Statement statement = JetDialect::translate(sql);
     if (statement.kind != JetDialect::Statement::Plain)
-        throw DbError(QCoreApplication::translate("SqlConnection", "Die Anweisung liefert keine Datensätze: %1").arg(sql));
+        throw DbError(
+            QCoreApplication::translate("SqlConnection", "Die Anweisung liefert keine Datensätze: %1").arg(sql));
     if (statement.changesSchema)
         forgetSchemas();
     return std::make_unique<SqlStatement>(m_db, statement.sql);
@@ -516,9 +525,9 @@ void SqlConnection::rebuildTable(const QString& table, const QString& column, co
         for (qsizetype i = 0; i < def.items.size(); ++i) {
             if (def.columnNames[i].isEmpty()
                 && JetDialect::constraintColumns(def.items[i]).contains(column, Qt::CaseInsensitive))
-                throw DbError(
-                    QCoreApplication::translate("SqlConnection", "Das Feld \"%1\" ist Teil eines Schlüssels und kann nicht gelöscht werden.")
-                        .arg(column));
+                throw DbError(QCoreApplication::translate(
+                    "SqlConnection", "Das Feld \"%1\" ist Teil eines Schlüssels und kann nicht gelöscht werden.")
+                                  .arg(column));
         }
         def.items.removeAt(at);
         def.columnNames.removeAt(at);
