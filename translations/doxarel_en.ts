@@ -1996,7 +1996,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Dateipfade &amp;ändern...</source>
-        <translation>&amp;Change file paths...</translation>
+        <translation>C&amp;hange file paths...</translation>
     </message>
     <message>
         <source>Ändert die Verzeichnisse der Dokumentdateien</source>
@@ -2004,7 +2004,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>Verknüpfungen &amp;prüfen</source>
-        <translation>&amp;Check links</translation>
+        <translation>Check &amp;links</translation>
     </message>
     <message>
         <source>Datensätze prüfen|Datensätze ohne zugehörige Dokumente aufspüren</source>
@@ -2012,7 +2012,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>&amp;Datenbankpflege...</source>
-        <translation>&amp;Database maintenance...</translation>
+        <translation>Database &amp;maintenance...</translation>
     </message>
     <message>
         <source>Datenbanken prüfen und komprimieren</source>
@@ -2318,7 +2318,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>E&amp;igenschaften...</source>
-        <translation>P&amp;roperties...</translation>
+        <translation>Propert&amp;ies...</translation>
     </message>
     <message>
         <source>Eigenschaften|Zeigt und ändert die Eigenschaften des markierten Dokuments</source>
@@ -3662,7 +3662,7 @@ Do you want to replace it?</translation>
         <translation>[automatic]</translation>
     </message>
     <message>
-        <source>&amp;Sprache:</source>
+        <source>S&amp;prache:</source>
         <translation>&amp;Language:</translation>
     </message>
 </context>
@@ -4797,7 +4797,7 @@ Do you want to replace it?</translation>
     </message>
     <message>
         <source>&amp;Service</source>
-        <translation>&amp;Service</translation>
+        <translation>Ser&amp;vice</translation>
     </message>
 </context>
 <context>

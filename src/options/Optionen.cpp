@@ -266,7 +266,7 @@ QWidget* TFormOptions::createViewPage()
     for (const QString& choice : ProgramLanguage::choices(ProgramLanguage::translationsFolder(m_dm.ProgramFolder())))
         CoBoxLanguage->addItem(
             choice == QLatin1String(ProgramLanguage::kAutomatic) ? tr("[automatisch]") : choice, choice);
-    LabelLanguage = new QLabel(tr("&Sprache:"), page);
+    LabelLanguage = new QLabel(tr("S&prache:"), page);
     LabelLanguage->setBuddy(CoBoxLanguage);
     layout->addWidget(row(page, {LabelLanguage, CoBoxLanguage}));
     const bool languagesToChoose = CoBoxLanguage->count() > 2;

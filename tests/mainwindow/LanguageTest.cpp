@@ -55,10 +55,18 @@ TEST(LanguageTest, EnglishWindowShowsNoGermanMenuText)
     ASSERT_EQ(german.size(), english.size());
     EXPECT_EQ(german.at(QStringLiteral("menu/0")), QStringLiteral("Da&tei"));
     EXPECT_EQ(english.at(QStringLiteral("menu/0")), QStringLiteral("&File"));
-    // Names read the same in both languages; every other text must have changed.
-    const QStringList sameInBoth = {QStringLiteral("Browser"), QStringLiteral("Dravonel Homepage")};
+    // Words that read the same in both languages; every other text must have changed.
+    const QStringList sameInBoth
+        = {QStringLiteral("Browser"), QStringLiteral("Dravonel Homepage"), QStringLiteral("Information"),
+            QStringLiteral("Drag&Drop"), QStringLiteral("Permanent"), QStringLiteral("Service")};
+    auto withoutAccelerator = [](const QString& text) -> QString {
+        return QString(text)
+            .replace(QStringLiteral("&&"), QStringLiteral("\x01"))
+            .remove(QLatin1Char('&'))
+            .replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    };
     for (const auto& [key, text] : german) {
-        if (sameInBoth.contains(QString(text).remove(QLatin1Char('&'))))
+        if (sameInBoth.contains(withoutAccelerator(text)))
             continue;
         EXPECT_NE(english.at(key), text) << key.toStdString() << " has no English text";
     }
