@@ -457,6 +457,42 @@ Please start the application. Create the template%1 you want and save it in the 
         <source>Fehler beim Speichern von &quot;%1&quot; in Tabelle &quot;%2&quot;.</source>
         <translation>Error saving &quot;%1&quot; in table &quot;%2&quot;.</translation>
     </message>
+    <message>
+        <source>Eingabefeld</source>
+        <translation>Input field</translation>
+    </message>
+    <message>
+        <source>Optionsfeld</source>
+        <translation>Option field</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Grafik</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>OLE-Container</source>
+        <translation>OLE container</translation>
+    </message>
+    <message>
+        <source>Zeichenkette</source>
+        <translation>Character string</translation>
+    </message>
+    <message>
+        <source>Ganzzahl</source>
+        <translation>Integer</translation>
+    </message>
+    <message>
+        <source>Fließkommazahl</source>
+        <translation>Floating-point number</translation>
+    </message>
 </context>
 <context>
     <name>DataMod</name>
@@ -1963,6 +1999,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Bestätigen Sie bitte mit &quot;%1&quot;</source>
         <translation>Please confirm with &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nein</source>
+        <translation>no</translation>
     </message>
 </context>
 <context>

@@ -19,19 +19,19 @@
 QStringList TVxEditStyle::Names()
 {
     return {
-        QStringLiteral("Eingabefeld"),
+        QCoreApplication::translate("DBFields", "Eingabefeld"),
         QCoreApplication::translate("DBFields", "Eingabefeld mit Liste"),
         QCoreApplication::translate("DBFields", "Nur Auswahl aus Liste"),
         QCoreApplication::translate("DBFields", "Eingabefeld mit strukturierter Liste"),
         QCoreApplication::translate("DBFields", "Nur Auswahl aus strukturierter Liste"),
-        QStringLiteral("Optionsfeld"),
+        QCoreApplication::translate("DBFields", "Optionsfeld"),
         QCoreApplication::translate("DBFields", "Mehrzeiliges Eingabefeld"),
         QCoreApplication::translate("DBFields", "Formatiertes mehrzeiliges Eingabefeld"),
-        QStringLiteral("Datum"),
-        QStringLiteral("Zeit"),
+        QCoreApplication::translate("DBFields", "Datum"),
+        QCoreApplication::translate("DBFields", "Zeit"),
         QCoreApplication::translate("DBFields", "Datum und Zeit"),
-        QStringLiteral("Grafik"),
-        QStringLiteral("OLE-Container"),
+        QCoreApplication::translate("DBFields", "Grafik"),
+        QCoreApplication::translate("DBFields", "OLE-Container"),
     };
 }
 
@@ -44,13 +44,13 @@ QString TVxEditStyle::Name(int style)
 QStringList TVxDataTypes::Names()
 {
     return {
-        QStringLiteral("Zeichenkette"),
+        QCoreApplication::translate("DBFields", "Zeichenkette"),
         QCoreApplication::translate("DBFields", "Text (Memo)"),
         QCoreApplication::translate("DBFields", "Formatierter Text"),
-        QStringLiteral("Ganzzahl"),
-        QStringLiteral("Fließkommazahl"),
+        QCoreApplication::translate("DBFields", "Ganzzahl"),
+        QCoreApplication::translate("DBFields", "Fließkommazahl"),
         QCoreApplication::translate("DBFields", "Logisch (Ja, Nein)"),
-        QStringLiteral("Grafik"),
+        QCoreApplication::translate("DBFields", "Grafik"),
         QCoreApplication::translate("DBFields", "Datum und Zeit"),
     };
 }

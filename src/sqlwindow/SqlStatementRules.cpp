@@ -27,10 +27,12 @@ bool confirmToRun(Dialogs& dialogs, const QString& text)
         Dialogs::Yes | Dialogs::No, 0, Dialogs::No);
     if (answer != Dialogs::Yes)
         return false;
+    // The word to type is the one the question names, in the program's language.
+    const QString yes = QCoreApplication::translate("SqlStatementRules", "ja");
     const auto confirmation = dialogs.inputText(QCoreApplication::translate("SqlStatementRules", "Bestätigen"),
-        QCoreApplication::translate("SqlStatementRules", "Bestätigen Sie bitte mit \"%1\"").arg(QStringLiteral("ja")),
-        QStringLiteral("nein"));
-    return confirmation && confirmation->trimmed().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
+        QCoreApplication::translate("SqlStatementRules", "Bestätigen Sie bitte mit \"%1\"").arg(yes),
+        QCoreApplication::translate("SqlStatementRules", "nein"));
+    return confirmation && confirmation->trimmed().compare(yes, Qt::CaseInsensitive) == 0;
 }
 
 QStringList withoutLeadingBlankLines(QStringList lines)
