@@ -6,8 +6,12 @@ set -euo pipefail
 packages=(
     # toolchain
     build-essential cmake ninja-build ccache pkg-config git clang-format
+    # the translation check (scripts/list-unfinished-translations.py)
+    python3
     # Qt 6 and the rest of the stack
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-svg-dev
+    # Qt's own texts in German and English (standard buttons and dialogs)
+    qt6-translations-l10n
     libgl-dev libsqlite3-dev sqlite3 libpoppler-qt6-dev
     # tests
     libgtest-dev libgmock-dev

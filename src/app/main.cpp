@@ -5,9 +5,12 @@
 #include "noteeditor/VxText.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
+#include "platform/Registry.h"
 #include "platform/SystemInfo.h"
 #include "platform/widgets/QtDialogs.h"
 #include "programcore/ProgramCore.h"
+#include "settings/ProgramLanguage.h"
+#include "settings/SettingsCatalogue.h"
 
 #include <QApplication>
 
@@ -49,10 +52,19 @@ int main(int argc, char** argv)
     DoxarelApplication app(argc, argv);
     SetApplicationNames();
 
+    const QString programFolder = ProgramFolderOf(QApplication::applicationDirPath());
+    // The language chosen in the options, before the first text is made.
+    ProgramLanguage::Translators translators;
+    {
+        RegistryHives hives;
+        const QString choice = SettingsCatalogue::readText(hives, *SettingsCatalogue::find(QStringLiteral("Language")));
+        const QString folder = ProgramLanguage::translationsFolder(programFolder);
+        translators.install(app, ProgramLanguage::codeOfChoice(choice, folder), folder);
+    }
+
     QtDialogs dialogs;
     // The data module first, then the windows; the data module is destroyed last.
-    ProgramCore core(ProgramFolderOf(QApplication::applicationDirPath()), QString(), dialogs, SystemInfo::userName(),
-        SystemInfo::computerName());
+    ProgramCore core(programFolder, QString(), dialogs, SystemInfo::userName(), SystemInfo::computerName());
     app.reportError = [&core](const QString& text) {
         try {
             core.dm().ShowErrorAndLog(text);

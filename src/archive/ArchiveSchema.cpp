@@ -8,6 +8,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -16,13 +17,15 @@ namespace {
 void copyFile(const QString& source, const QString& target)
 {
     if (QFileInfo::exists(target) && !QFile::remove(target))
-        throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht ersetzt werden.").arg(target));
+        throw IoError(
+            QCoreApplication::translate("ArchiveSchema", "Die Datei \"%1\" kann nicht ersetzt werden.").arg(target));
     for (const char* suffix : {"-wal", "-shm"})
         QFile::remove(target + QLatin1String(suffix));
     QFile file(source);
     if (!file.copy(target))
-        throw IoError(QStringLiteral("Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
-                          .arg(source, target, file.errorString()));
+        throw IoError(
+            QCoreApplication::translate("ArchiveSchema", "Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
+                .arg(source, target, file.errorString()));
     QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
 }
 
@@ -150,11 +153,13 @@ void ArchiveSchema::CreateDocumentTable(SqlConnection& connection, const QString
 
     const QString script = m_dm.ProgramFolder() + QStringLiteral("newdocumenttable.sql");
     if (QFileInfo::exists(script)) {
-        m_dm.dialogs().information(
-            QStringLiteral("SQL-Skript für die neue Dokumentdatenbank wird aus \"%1\" geladen!").arg(script));
+        m_dm.dialogs().information(QCoreApplication::translate(
+            "ArchiveSchema", "SQL-Skript für die neue Dokumentdatenbank wird aus \"%1\" geladen!")
+                                       .arg(script));
         QFile file(script);
         if (!file.open(QIODevice::ReadOnly))
-            throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(script));
+            throw IoError(QCoreApplication::translate("ArchiveSchema", "Die Datei \"%1\" kann nicht gelesen werden.")
+                              .arg(script));
         connection.execute(QString::fromUtf8(file.readAll()));
         return;
     }
@@ -192,7 +197,8 @@ void ArchiveSchema::createTables(SqlConnection& target)
         try {
             work();
         } catch (const DxError& error) {
-            m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Erstellen der Tabelle \"%1\".").arg(label)
+            m_dm.ShowErrorAndLog(
+                QCoreApplication::translate("ArchiveSchema", "Fehler beim Erstellen der Tabelle \"%1\".").arg(label)
                 + QStringLiteral(":\n") + error.message());
             throw;
         }
@@ -258,7 +264,8 @@ void ArchiveSchema::CreateArchive(const QString& path)
         return;
     }
     if (!QFileInfo::exists(emptyTemplate)) {
-        m_dm.dialogs().error(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(emptyTemplate));
+        m_dm.dialogs().error(
+            QCoreApplication::translate("ArchiveSchema", "Die Datei \"%1\" wurde nicht gefunden.").arg(emptyTemplate));
         return;
     }
     copyFile(emptyTemplate, path);

@@ -7,6 +7,7 @@
 #include "platform/Paths.h"
 #include "settings/SettingsCatalogue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +100,7 @@ QString TDModul::LayoutFile(const QString& configured, bool report) const
             file = ProgramFolder() + QStringLiteral("default.lay");
     }
     if (report && !QFileInfo::exists(file))
-        ShowErrorAndLog(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
+        ShowErrorAndLog(QCoreApplication::translate("DataMod", "Die Datei \"%1\" wurde nicht gefunden.").arg(file));
     return file;
 }
 
@@ -161,11 +162,13 @@ void TDModul::WriteLog(const QString& text) const
     QFile log(path);
     if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         throw IoError(
-            QStringLiteral("Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2").arg(path, log.errorString()));
+            QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2")
+                .arg(path, log.errorString()));
     const QByteArray line = (LogPrefix() + text + QLatin1Char('\n')).toUtf8();
     if (log.write(line) != line.size() || !log.flush())
         throw IoError(
-            QStringLiteral("Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2").arg(path, log.errorString()));
+            QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2")
+                .arg(path, log.errorString()));
 }
 
 void TDModul::LogQuietly(const QString& text) const

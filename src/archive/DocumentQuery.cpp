@@ -3,6 +3,8 @@
 #include "archive/DataMod.h"
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
+
 namespace {
 // Suspends the record set's change notifications and tells the observer, on every path.
 class RunScope
@@ -15,7 +17,8 @@ public:
         m_records.disableControls();
         if (m_observer) {
             m_observer->runStarting();
-            m_observer->statusText(QStringLiteral("Datenbank wird durchsucht") + QStringLiteral("..."));
+            m_observer->statusText(
+                QCoreApplication::translate("DocumentQuery", "Datenbank wird durchsucht") + QStringLiteral("..."));
         }
     }
     ~RunScope()
@@ -91,8 +94,8 @@ bool DocumentQuery::RunExpandedStatement(const QStringList& lines, Mode mode)
             records.open();
             return true;
         } catch (const DxError& error) {
-            m_dm.ShowErrorAndLog(
-                error.message() + QLatin1Char('\r') + QStringLiteral("Die letzte Suche wird wiederhergestellt."));
+            m_dm.ShowErrorAndLog(error.message() + QLatin1Char('\r')
+                + QCoreApplication::translate("DocumentQuery", "Die letzte Suche wird wiederhergestellt."));
             restorePrevious();
             return false;
         }

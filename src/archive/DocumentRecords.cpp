@@ -15,6 +15,7 @@
 #include "platform/db/SqlRecordSet.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -169,8 +170,9 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
     if (docId == 0) {
         const qint64 key = NewId(DocColumn::DocId);
         if (key < 0)
-            throw AbortError(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(DocColumn::DocId, QStringLiteral("IDENTNO")));
+            throw AbortError(
+                QCoreApplication::translate("DocumentRecords", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                    .arg(DocColumn::DocId, QStringLiteral("IDENTNO")));
         records.setInteger(DocColumn::DocId, key);
         m_lastNewKey = key;
         if (records.hasField(DocColumn::UserName))
@@ -237,9 +239,10 @@ bool DocumentRecords::AdoQueryDocPostError(SqlRecordSet& records, const DbError&
     if (records.hasField(DocColumn::DocNo) && records.text(DocColumn::DocNo) == QString::number(key))
         records.setText(DocColumn::DocNo, QString::number(next));
     m_lastNewKey = next;
-    m_dm.ShowErrorAndLog(QStringLiteral("Bei Speichern des neuen Datensatzes ist ein Indexfehler aufgetreten. Die "
-                                        "Ursache lag in der Datenbanktabelle IDENTNO. Das Problem wurde behoben, der "
-                                        "Fehler sollte jetzt nicht mehr auftreten."));
+    m_dm.ShowErrorAndLog(QCoreApplication::translate("DocumentRecords",
+        "Bei Speichern des neuen Datensatzes ist ein Indexfehler aufgetreten. Die "
+        "Ursache lag in der Datenbanktabelle IDENTNO. Das Problem wurde behoben, der "
+        "Fehler sollte jetzt nicht mehr auftreten."));
     return true;
 }
 
@@ -257,7 +260,7 @@ void DocumentRecords::AdoQueryDocBeforeDelete(SqlRecordSet& records)
 
 void DocumentRecords::AdoQueryDocAfterDelete(SqlRecordSet&)
 {
-    m_dm.LogQuietly(QStringLiteral("Dokument \"%1\" gelöscht").arg(m_deletedKey));
+    m_dm.LogQuietly(QCoreApplication::translate("DocumentRecords", "Dokument \"%1\" gelöscht").arg(m_deletedKey));
 }
 
 void DocumentRecords::DataSourceDocDataChange(SqlRecordSet& records, const SqlField* field)
@@ -293,7 +296,8 @@ void DocumentRecords::AdoTableTmpBeforeOpen()
     try {
         ArchiveSchema(m_dm).CreateDocumentTable(m_dm.AdoConnectDoc, QStringLiteral("TEMPDOC"));
     } catch (const DxError&) {
-        m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Erstellen der Tabelle \"TEMPDOC\"."));
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("DocumentRecords", "Fehler beim Erstellen der Tabelle \"TEMPDOC\"."));
         throw;
     }
 }
@@ -308,8 +312,9 @@ void DocumentRecords::AdoTableTmpBeforePost(SqlRecordSet& scratch)
     if (docId == 0) {
         const qint64 key = NewId(QStringLiteral("tmp") + DocColumn::DocId);
         if (key < 0)
-            throw AbortError(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(QStringLiteral("tmp") + DocColumn::DocId, QStringLiteral("IDENTNO")));
+            throw AbortError(
+                QCoreApplication::translate("DocumentRecords", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                    .arg(QStringLiteral("tmp") + DocColumn::DocId, QStringLiteral("IDENTNO")));
         scratch.setInteger(DocColumn::DocId, key);
     }
 }
@@ -565,8 +570,9 @@ qint64 DocumentRecords::NewId(const QString& counter)
         m_questionAfter = 20;
         if (error.isBusy())
             throw; // the user gave up waiting
-        m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(counter, QStringLiteral("IDENTNO")));
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("DocumentRecords", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                .arg(counter, QStringLiteral("IDENTNO")));
         return -1;
     }
 }
@@ -579,8 +585,9 @@ bool DocumentRecords::SetCounter(const QString& counter, qint64 value)
     } catch (const DbError& error) {
         m_lockCounter = DocColumn::DocId;
         m_questionAfter = 20;
-        m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(counter, QStringLiteral("IDENTNO"))
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("DocumentRecords", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                .arg(counter, QStringLiteral("IDENTNO"))
             + QStringLiteral(":\n") + error.message());
         return false;
     }

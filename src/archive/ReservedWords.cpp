@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "platform/TextCodec.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,7 +36,8 @@ bool TVxReservedWords::Load(const TDModul& dm)
     if (!QFileInfo::exists(path)) {
         m_words.clear();
         m_loaded = false;
-        dm.ShowErrorAndLog(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QStringLiteral("sqlres.txt")),
+        dm.ShowErrorAndLog(QCoreApplication::translate("ReservedWords", "Die Datei \"%1\" wurde nicht gefunden.")
+                               .arg(QStringLiteral("sqlres.txt")),
             kReservedWordHelpTopic);
         return false;
     }

@@ -8,6 +8,7 @@
 #include "platform/db/FieldKind.h"
 #include "platform/db/SqlRecordSet.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -37,7 +38,8 @@ bool isWholeNumber(const QString& text)
 
 void showNoNumber(TDModul& dm, const QString& field, const QString& text)
 {
-    dm.dialogs().error(QStringLiteral("Datenfeld %1: \"%2\" ist kein gültiger Zahlwert.").arg(field, text));
+    dm.dialogs().error(QCoreApplication::translate("SearchCriteria", "Datenfeld %1: \"%2\" ist kein gültiger Zahlwert.")
+                           .arg(field, text));
 }
 } // namespace
 
@@ -100,7 +102,8 @@ QString CriterionToSql(TDModul& dm, const SqlRecordSet& records, const SqlField&
     } else if (isDateKind(kind)) {
         const auto serial = DateSerial::parse(text.trimmed());
         if (!serial)
-            throw ConversionError(QStringLiteral("'%1' ist kein gültiges Datum").arg(text));
+            throw ConversionError(
+                QCoreApplication::translate("SearchCriteria", "'%1' ist kein gültiges Datum").arg(text));
         const qint64 day = qint64(std::floor(*serial));
         condition = notWord + QLatin1Char('(') + name + QStringLiteral(" >= ") + QString::number(day)
             + QStringLiteral(" AND ") + name + QStringLiteral(" < ") + QString::number(day + 1)

@@ -2,6 +2,7 @@
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <iterator>
@@ -121,7 +122,7 @@ std::optional<SystemColour> paletteEntry(int index)
 
 [[noreturn]] void unreadableColour(const QString& text)
 {
-    throw ConversionError(QStringLiteral("\"%1\" ist kein gültiger Farbwert.").arg(text));
+    throw ConversionError(QCoreApplication::translate("FontText", "\"%1\" ist kein gültiger Farbwert.").arg(text));
 }
 
 std::optional<int> integerField(const QString& field)

@@ -5,6 +5,7 @@
 #include "platform/db/DateSerial.h"
 #include "platform/db/SqlRecordSet.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
 #include <QHash>
@@ -194,7 +195,7 @@ void writeXml(SqlRecordSet& records, QIODevice& out)
     xml.writeEndElement(); // xml
     xml.writeEndDocument();
     if (xml.hasError())
-        throw IoError(QStringLiteral("Die Exportdatei konnte nicht geschrieben werden."));
+        throw IoError(QCoreApplication::translate("ExchangeFiles", "Die Exportdatei konnte nicht geschrieben werden."));
 }
 
 [[noreturn]] void refuse(const QString& reason)
@@ -205,12 +206,13 @@ void writeXml(SqlRecordSet& records, QIODevice& out)
 void checkSize(const Table& table)
 {
     if (qint64(table.rows.size() + 1) * qint64(std::max<std::size_t>(table.columns.size(), 1)) > kMaxValues)
-        refuse(QStringLiteral("Die Datei enthält mehr als %1 Werte.").arg(kMaxValues));
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei enthält mehr als %1 Werte.").arg(kMaxValues));
 }
 
 QString badValue(const QString& value, const Column& column, std::size_t row)
 {
-    return QStringLiteral("Der Wert \"%1\" der Spalte \"%2\" in Datensatz %3 passt nicht zum Typ der Spalte.")
+    return QCoreApplication::translate(
+        "ExchangeFiles", "Der Wert \"%1\" der Spalte \"%2\" in Datensatz %3 passt nicht zum Typ der Spalte.")
         .arg(value.left(60), column.name)
         .arg(row);
 }
@@ -267,10 +269,12 @@ Table readXml(QIODevice& in)
     while (!xml.atEnd()) {
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::DTD)
-            refuse(QStringLiteral("Die Datei enthält eine Dokumenttypdefinition (DOCTYPE); solche Dateien werden "
-                                  "nicht gelesen."));
+            refuse(QCoreApplication::translate("ExchangeFiles",
+                "Die Datei enthält eine Dokumenttypdefinition (DOCTYPE); solche Dateien werden "
+                "nicht gelesen."));
         if (token == QXmlStreamReader::EntityReference)
-            refuse(QStringLiteral("Die Datei enthält Entitätsverweise; solche Dateien werden nicht gelesen."));
+            refuse(QCoreApplication::translate(
+                "ExchangeFiles", "Die Datei enthält Entitätsverweise; solche Dateien werden nicht gelesen."));
         if (token == QXmlStreamReader::EndElement) {
             --depth;
             if (xml.name() == QLatin1String("data"))
@@ -282,20 +286,24 @@ Table readXml(QIODevice& in)
         if (token != QXmlStreamReader::StartElement)
             continue;
         if (++depth > kMaxDepth)
-            refuse(QStringLiteral("Die Datei ist tiefer als %1 Ebenen verschachtelt.").arg(kMaxDepth));
+            refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei ist tiefer als %1 Ebenen verschachtelt.")
+                       .arg(kMaxDepth));
         const auto name = xml.name();
         const QXmlStreamAttributes attributes = xml.attributes();
         if (depth == 1 && name != QLatin1String("xml"))
-            refuse(QStringLiteral("Die Datei ist keine Datensatzdatei im XML-Format."));
+            refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei ist keine Datensatzdatei im XML-Format."));
         if (name == QLatin1String("AttributeType") && !inData) {
             if (int(table.columns.size()) >= kMaxColumns)
-                refuse(QStringLiteral("Die Datei hat mehr als %1 Spalten.").arg(kMaxColumns));
+                refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei hat mehr als %1 Spalten.")
+                           .arg(kMaxColumns));
             Column column;
             const QString attribute = attributes.value(QStringLiteral("name")).toString();
             const QString realName = attributes.value(kRowsetNs, QStringLiteral("name")).toString();
             column.name = realName.isEmpty() ? attribute : realName;
             if (column.name.isEmpty() || byAttribute.contains(attribute))
-                refuse(QStringLiteral("Die Spaltenbeschreibung \"%1\" ist ungültig oder doppelt.").arg(attribute));
+                refuse(QCoreApplication::translate(
+                    "ExchangeFiles", "Die Spaltenbeschreibung \"%1\" ist ungültig oder doppelt.")
+                           .arg(attribute));
             column.nullable = attributes.value(kRowsetNs, QStringLiteral("nullable")) == QLatin1String("true");
             column.key = attributes.value(kRowsetNs, QStringLiteral("keycolumn")) == QLatin1String("true");
             byAttribute.insert(attribute, int(table.columns.size()));
@@ -320,7 +328,8 @@ Table readXml(QIODevice& in)
             for (const QXmlStreamAttribute& attribute : attributes) {
                 const auto found = byAttribute.constFind(attribute.name().toString());
                 if (found == byAttribute.constEnd())
-                    refuse(QStringLiteral("Der Wert \"%1\" gehört zu keiner Spalte.").arg(attribute.name().toString()));
+                    refuse(QCoreApplication::translate("ExchangeFiles", "Der Wert \"%1\" gehört zu keiner Spalte.")
+                               .arg(attribute.name().toString()));
                 const Column& column = table.columns[std::size_t(*found)];
                 row[std::size_t(*found)] = valueFromXml(attribute.value().toString(), column, table.rows.size() + 1);
             }
@@ -328,10 +337,11 @@ Table readXml(QIODevice& in)
         }
     }
     if (xml.hasError())
-        refuse(
-            QStringLiteral("Die XML-Datei ist fehlerhaft (Zeile %1): %2").arg(xml.lineNumber()).arg(xml.errorString()));
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die XML-Datei ist fehlerhaft (Zeile %1): %2")
+                   .arg(xml.lineNumber())
+                   .arg(xml.errorString()));
     if (table.columns.empty())
-        refuse(QStringLiteral("Die Datei beschreibt keine Spalten."));
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei beschreibt keine Spalten."));
     return table;
 }
 
@@ -386,7 +396,7 @@ void writeBinary(SqlRecordSet& records, QIODevice& device)
     }
     out << quint8(0);
     if (out.status() != QDataStream::Ok)
-        throw IoError(QStringLiteral("Die Exportdatei konnte nicht geschrieben werden."));
+        throw IoError(QCoreApplication::translate("ExchangeFiles", "Die Exportdatei konnte nicht geschrieben werden."));
 }
 
 class BinaryReader
@@ -419,7 +429,10 @@ public:
         return data;
     }
     QString text() { return QString::fromUtf8(bytes()); }
-    [[noreturn]] static void truncated() { refuse(QStringLiteral("Die Datei ist unvollständig oder beschädigt.")); }
+    [[noreturn]] static void truncated()
+    {
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei ist unvollständig oder beschädigt."));
+    }
 
 private:
     void check()
@@ -436,19 +449,22 @@ Table readBinary(QIODevice& device)
     Table table;
     BinaryReader in(device);
     if (device.read(kMagic.size()) != kMagic)
-        refuse(QStringLiteral("Die Datei ist keine Datensatzdatei."));
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei ist keine Datensatzdatei."));
     if (in.number<quint8>() != kVersion)
-        refuse(QStringLiteral("Die Datensatzdatei hat eine unbekannte Version."));
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die Datensatzdatei hat eine unbekannte Version."));
     const quint32 count = in.number<quint32>();
     if (count == 0 || count > quint32(kMaxColumns))
-        refuse(QStringLiteral("Die Datensatzdatei hat eine ungültige Spaltenzahl (%1).").arg(count));
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die Datensatzdatei hat eine ungültige Spaltenzahl (%1).")
+                   .arg(count));
     for (quint32 i = 0; i < count; ++i) {
         Column column;
         column.name = in.text();
         const DeclaredType declared = parseDeclaredType(in.text());
         const quint8 flags = in.number<quint8>();
         if (column.name.isEmpty() || declared.kind == FieldKind::Unknown)
-            refuse(QStringLiteral("Die Spaltenbeschreibung %1 der Datensatzdatei ist ungültig.").arg(i + 1));
+            refuse(QCoreApplication::translate(
+                "ExchangeFiles", "Die Spaltenbeschreibung %1 der Datensatzdatei ist ungültig.")
+                       .arg(i + 1));
         column.kind = declared.kind;
         column.width = declared.width;
         column.nullable = flags & 1;
@@ -507,7 +523,8 @@ void write(SqlRecordSet& records, QIODevice& out, Format format)
 Table read(QIODevice& in)
 {
     if (in.size() > kMaxFileSize)
-        refuse(QStringLiteral("Die Datei ist größer als %1 MB.").arg(kMaxFileSize / (1024 * 1024)));
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei ist größer als %1 MB.")
+                   .arg(kMaxFileSize / (1024 * 1024)));
     if (in.peek(kMagic.size()) == kMagic)
         return readBinary(in);
     return readXml(in);
@@ -517,7 +534,8 @@ Table readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        refuse(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+        refuse(QCoreApplication::translate("ExchangeFiles", "Die Datei \"%1\" kann nicht gelesen werden: %2")
+                   .arg(path, file.errorString()));
     return read(file);
 }
 } // namespace ExchangeFiles

@@ -33,7 +33,8 @@ constexpr int kMaxWait = 60000;
 
 QString interpreterMessage(const QString& text)
 {
-    return QStringLiteral("Interpreterfehler bei der Auswertung der Api-Anweisung \"%1\".").arg(text);
+    return QCoreApplication::translate("Macros", "Interpreterfehler bei der Auswertung der Api-Anweisung \"%1\".")
+        .arg(text);
 }
 
 bool isSeparator(QChar c)
@@ -93,7 +94,7 @@ int formatNumber(const QString& text)
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("\"%1\" ist keine gültige ganze Zahl.").arg(text));
+        throw ConversionError(QCoreApplication::translate("Macros", "\"%1\" ist keine gültige ganze Zahl.").arg(text));
     return number;
 }
 
@@ -102,7 +103,7 @@ qint64 wholeNumber(const QString& text)
     bool ok = false;
     const qint64 number = text.trimmed().toLongLong(&ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("\"%1\" ist keine gültige ganze Zahl.").arg(text));
+        throw ConversionError(QCoreApplication::translate("Macros", "\"%1\" ist keine gültige ganze Zahl.").arg(text));
     return number;
 }
 
@@ -120,7 +121,7 @@ double dateValue(const QString& value)
     bool ok = false;
     const double serial = QString(value).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("\"%1\" ist kein gültiges Datum.").arg(value));
+        throw ConversionError(QCoreApplication::translate("Macros", "\"%1\" ist kein gültiges Datum.").arg(value));
     return serial;
 }
 
@@ -224,7 +225,9 @@ QString TMacroInterpreter::EvaluateMacro(const QString& macro, Mode mode)
     const QString inner = macro.mid(1, macro.size() - 2);
     const Parts parts = split(inner);
     if (mode == Mode::Restricted && !allowedWhenRestricted(parts.keyword)) {
-        m_dm.LogQuietly(QStringLiteral("Makro \"%1\" aus einer fremden Datei wurde nicht ausgeführt.").arg(macro));
+        m_dm.LogQuietly(
+            QCoreApplication::translate("Macros", "Makro \"%1\" aus einer fremden Datei wurde nicht ausgeführt.")
+                .arg(macro));
         return kMacroBraceBegin + inner + kMacroBraceEnd; // stays as written
     }
     return evaluate(inner, parts);
@@ -256,14 +259,14 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
             else if (code == '}')
                 value = kMacroBraceEnd;
             else if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                throw ConversionError(QStringLiteral("%1 ist kein Zeichencode.").arg(code));
+                throw ConversionError(QCoreApplication::translate("Macros", "%1 ist kein Zeichencode.").arg(code));
             else {
                 const char32_t c = char32_t(code);
                 value = QString::fromUcs4(&c, 1);
             }
         } else if (keyword == QLatin1String("execopendlg")) {
             Dialogs::FileRequest request;
-            request.title = QStringLiteral("Datei importieren");
+            request.title = QCoreApplication::translate("Macros", "Datei importieren");
             request.filters = FileFilterList(argument);
             request.mustExist = true;
             const auto name = interactive().openFileName(request);
@@ -280,7 +283,7 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
             value = ApplyFormat(keyword == QLatin1String("opendlg") ? LastOpenName : LastSaveName, format);
         } else if (keyword == QLatin1String("execsavedlg")) {
             Dialogs::FileRequest request;
-            request.title = QStringLiteral("Speichern unter");
+            request.title = QCoreApplication::translate("Macros", "Speichern unter");
             request.filters = FileFilterList(argument);
             const auto name = interactive().saveFileName(request);
             if (!name) {
@@ -298,7 +301,8 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
             }
             value = WithTrailingSlash(*folder);
         } else if (keyword == QLatin1String("execinputquery")) {
-            const auto text = interactive().inputText(QStringLiteral("Eingabe"), argument, QString());
+            const auto text
+                = interactive().inputText(QCoreApplication::translate("Macros", "Eingabe"), argument, QString());
             if (!text) {
                 AbortFlag = true;
                 return value;
@@ -316,11 +320,13 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
                 return process.waitForFinished(10000) && process.exitCode() == 0;
             }();
             if (!made)
-                throw IoError(QStringLiteral("Der Drucker \"%1\" konnte nicht als Standarddrucker eingetragen werden.")
+                throw IoError(QCoreApplication::translate(
+                    "Macros", "Der Drucker \"%1\" konnte nicht als Standarddrucker eingetragen werden.")
                                   .arg(*printer));
         } else if (keyword == QLatin1String("createdir")) {
             if (!QFileInfo(argument).isDir() && !QDir().mkpath(argument))
-                throw IoError(QStringLiteral("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(argument));
+                throw IoError(QCoreApplication::translate("Macros", "Der Ordner \"%1\" konnte nicht angelegt werden.")
+                                  .arg(argument));
             value = parts.format == QLatin1String("0") ? QString() : argument;
         } else if (keyword == QLatin1String("readshortcuturl")) {
             value = ReadInternetShortcut(argument);
@@ -328,10 +334,11 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
             const QString counter
                 = QStringLiteral("MACRO_") + argument.toUpper().replace(QLatin1Char(' '), QLatin1Char('_'));
             if (!m_dm.isArchiveOpen())
-                throw DbError(QStringLiteral("Es ist kein Archiv geöffnet."));
+                throw DbError(QCoreApplication::translate("Macros", "Es ist kein Archiv geöffnet."));
             const qint64 number = m_dm.Records().NewId(counter);
             if (number < 0)
-                throw DbError(QStringLiteral("Der Zähler \"%1\" konnte nicht gelesen werden.").arg(counter));
+                throw DbError(QCoreApplication::translate("Macros", "Der Zähler \"%1\" konnte nicht gelesen werden.")
+                                  .arg(counter));
             value = QString::number(number);
             formatted = true;
         } else if (keyword == QLatin1String("readlnfile")) {
@@ -357,7 +364,8 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
             const QString source = docValue(QStringLiteral("doc:FILENAME"), DocColumn::FileName);
             if (QFileInfo::exists(argument)
                 && interactive().message(Dialogs::Kind::Confirmation,
-                       QStringLiteral("Soll die Datei \"%1\" überschrieben werden?").arg(argument),
+                       QCoreApplication::translate("Macros", "Soll die Datei \"%1\" überschrieben werden?")
+                           .arg(argument),
                        Dialogs::Yes | Dialogs::No)
                     != Dialogs::Yes)
                 return value;
@@ -378,7 +386,7 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
         } else if (keyword == QLatin1String("createkey")) {
             const qint64 code = wholeNumber(argument);
             if (code < 0 || code > 0xFFFF)
-                throw ConversionError(QStringLiteral("%1 ist kein Zeichencode.").arg(code));
+                throw ConversionError(QCoreApplication::translate("Macros", "%1 ist kein Zeichencode.").arg(code));
             if (SendKey)
                 SendKey(QChar(char16_t(code)));
         } else if (keyword == QLatin1String("vxapi")) {
@@ -403,12 +411,14 @@ QString TMacroInterpreter::docValue(const QString& inner, QString field)
 {
     if (field.compare(QLatin1String("key"), Qt::CaseInsensitive) == 0) {
         field = DocColumn::DocId;
-        m_dm.LogQuietly(QStringLiteral("V3-Kompatibilität: Macrovariable \"Doc:Key\" durch \"Doc:DocID\" ersetzt"));
+        m_dm.LogQuietly(QCoreApplication::translate(
+            "Macros", "V3-Kompatibilität: Macrovariable \"Doc:Key\" durch \"Doc:DocID\" ersetzt"));
     }
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     if (!records.hasField(field.trimmed())) {
         const QString message
-            = QStringLiteral("Macrovariable \"%1\" verweist auf ein nicht vorhandenes Datenfeld").arg(inner);
+            = QCoreApplication::translate("Macros", "Macrovariable \"%1\" verweist auf ein nicht vorhandenes Datenfeld")
+                  .arg(inner);
         m_dm.LogQuietly(message);
         return message;
     }
@@ -473,7 +483,7 @@ QString TMacroInterpreter::adminIniValue(const QString& section, const QString& 
 {
     IniFile ini(m_dm.CommonFolder() + QStringLiteral("admin.ini"));
     if (key.isEmpty() || !ini.load() || !ini.hasKey(section, key))
-        return QStringLiteral("Fehler: AdminiINI");
+        return QCoreApplication::translate("Macros", "Fehler: AdminiINI");
     return ini.value(section, key);
 }
 
@@ -484,17 +494,20 @@ QString TMacroInterpreter::readLnFile(const QString& argument, const Parts& part
     QString value;
     if (info.exists()) {
         if (!info.isFile())
-            throw IoError(QStringLiteral("\"%1\" ist keine Datei.").arg(path));
+            throw IoError(QCoreApplication::translate("Macros", "\"%1\" ist keine Datei.").arg(path));
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
+            throw IoError(
+                QCoreApplication::translate("Macros", "Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
         value = QString::fromUtf8(file.readLine(64 * 1024)).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
     } else {
         if (!QDir().mkpath(info.absolutePath()))
-            throw IoError(QStringLiteral("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(info.absolutePath()));
+            throw IoError(QCoreApplication::translate("Macros", "Der Ordner \"%1\" konnte nicht angelegt werden.")
+                              .arg(info.absolutePath()));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly))
-            throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden.").arg(path));
+            throw IoError(
+                QCoreApplication::translate("Macros", "Die Datei \"%1\" kann nicht angelegt werden.").arg(path));
         if (parts.hasFormat)
             value = QString::number(wholeNumberOrZero(parts.format));
     }
@@ -504,7 +517,8 @@ QString TMacroInterpreter::readLnFile(const QString& argument, const Parts& part
             : parts.format;
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write((content + u'\n').toUtf8()) < 0)
-            throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path));
+            throw IoError(
+                QCoreApplication::translate("Macros", "Die Datei \"%1\" kann nicht geschrieben werden.").arg(path));
     }
     return value;
 }
@@ -514,7 +528,8 @@ QString TMacroInterpreter::readAdminIni(const QString& key, const Parts& parts)
     const QString section = QStringLiteral("Macro_ReadAdminIni");
     IniFile ini(MacroAdminIniFile(m_dm));
     if (!ini.load())
-        throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden.").arg(ini.path()));
+        throw IoError(
+            QCoreApplication::translate("Macros", "Die Datei \"%1\" kann nicht gelesen werden.").arg(ini.path()));
     QString value;
     QString content;
     if (parts.format.startsWith(QLatin1Char('+')) || parts.format.startsWith(QLatin1Char('-'))) {
@@ -528,14 +543,15 @@ QString TMacroInterpreter::readAdminIni(const QString& key, const Parts& parts)
     }
     ini.setValue(section, key, content);
     if (!ini.save())
-        throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(ini.path()));
+        throw IoError(
+            QCoreApplication::translate("Macros", "Die Datei \"%1\" kann nicht geschrieben werden.").arg(ini.path()));
     return value;
 }
 
 QString TMacroInterpreter::dirPart(const QString& value, const QString& format)
 {
-    const QString formatMessage
-        = QStringLiteral("Fehler in Makro-Formatparameter \"%1\"").arg(QStringLiteral("DirPart"));
+    const QString formatMessage = QCoreApplication::translate("Macros", "Fehler in Makro-Formatparameter \"%1\"")
+                                      .arg(QStringLiteral("DirPart"));
     QString base = value;
     if (QFileInfo(value).isFile()) {
         base = folderWithoutSeparator(value);
@@ -663,16 +679,17 @@ void TMacroInterpreter::RunApiCommand(const QString& commandText, const QString&
     if (command == QLatin1String("registervxp")) {
         if (RegisterArchiveFileType(exeName()))
             m_dm.dialogs().information(
-                QStringLiteral("Dateityp \"%1\" wurde mit \"%2\" verknüpft.").arg(QStringLiteral(".dva"), exeName()));
+                QCoreApplication::translate("Macros", "Dateityp \"%1\" wurde mit \"%2\" verknüpft.")
+                    .arg(QStringLiteral(".dva"), exeName()));
         else
-            m_dm.dialogs().error(QStringLiteral("Verküpfung fehlgeschlagen!"));
+            m_dm.dialogs().error(QCoreApplication::translate("Macros", "Verküpfung fehlgeschlagen!"));
     } else if (command == QLatin1String("createdemodocs")) {
         if (CreateDemoDocs)
             CreateDemoDocs();
     } else if (command == QLatin1String("createtestdocs")) {
         const qint64 count = wholeNumber(parameter);
         if (count < 0 || count > 1000000)
-            throw ConversionError(QStringLiteral("%1 ist keine gültige Anzahl.").arg(count));
+            throw ConversionError(QCoreApplication::translate("Macros", "%1 ist keine gültige Anzahl.").arg(count));
         if (CreateTestDocs)
             CreateTestDocs(int(count));
     } else if (command == QLatin1String("listmainmenuentries")) {
@@ -702,15 +719,18 @@ QString TMacroInterpreter::MainMenuEntriesText() const
     }
     entries.removeDuplicates();
     entries.sort();
-    QStringList lines{QStringLiteral("ACHTUNG: Führen Sie die API-Befehle nicht unüberlegt aus!"), rule,
-        QStringLiteral("Menüeinträge").leftJustified(kWidth) + QStringLiteral("API-Befehl"), rule};
+    QStringList lines{
+        QCoreApplication::translate("Macros", "ACHTUNG: Führen Sie die API-Befehle nicht unüberlegt aus!"), rule,
+        QCoreApplication::translate("Macros", "Menüeinträge").leftJustified(kWidth) + QStringLiteral("API-Befehl"),
+        rule};
     lines << entries;
     return lines.join(QLatin1Char('\n'));
 }
 
 void TMacroInterpreter::ListMainMenuEntries()
 {
-    const QString caption = QStringLiteral("Dravonel") + QLatin1Char(' ') + QStringLiteral("Menüeinträge");
+    const QString caption
+        = QStringLiteral("Dravonel") + QLatin1Char(' ') + QCoreApplication::translate("Macros", "Menüeinträge");
     if (ShowText)
         ShowText(caption, MainMenuEntriesText());
     else
@@ -729,8 +749,9 @@ QString TMacroInterpreter::CommandPromptText(const QString& typed)
 
 void TMacroInterpreter::RunCommandPrompt()
 {
-    const auto typed = m_dm.dialogs().inputText(QStringLiteral("Befehlsinterpreter"),
-        QStringLiteral("Geben Sie einen Befehl ein"), QStringLiteral("VxAPI:ListMainMenuEntries"));
+    const auto typed = m_dm.dialogs().inputText(QCoreApplication::translate("Macros", "Befehlsinterpreter"),
+        QCoreApplication::translate("Macros", "Geben Sie einen Befehl ein"),
+        QStringLiteral("VxAPI:ListMainMenuEntries"));
     if (!typed || typed->isEmpty())
         return;
     ExpandMacros(CommandPromptText(*typed)); // only the effects count

@@ -90,7 +90,7 @@ void TArchiveMaintenance::step(int position, int maximum)
     if (!Progress)
         return;
     Progress->setPosition(position);
-    Progress->setText(QStringLiteral("%1 von %2").arg(position).arg(maximum));
+    Progress->setText(QCoreApplication::translate("Maintenance", "%1 von %2").arg(position).arg(maximum));
 }
 
 bool TArchiveMaintenance::ensureDocumentQuery()
@@ -105,23 +105,25 @@ void TArchiveMaintenance::ExportRecords(const QString& file, bool asXml)
 {
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     if (!records.isActive() && !m_query.RunSelect(QString()))
-        throw AbortError(QStringLiteral("Es ist keine Datenabfrage geöffnet."));
+        throw AbortError(QCoreApplication::translate("Maintenance", "Es ist keine Datenabfrage geöffnet."));
     if (QFileInfo::exists(file)) {
         if (!BackupFile(file, m_dm.dialogs()))
-            throw AbortError(QStringLiteral("Die Datei \"%1\" konnte nicht gesichert werden.").arg(file));
+            throw AbortError(
+                QCoreApplication::translate("Maintenance", "Die Datei \"%1\" konnte nicht gesichert werden.")
+                    .arg(file));
         QFile::remove(file);
     }
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly))
-        throw IoError(
-            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(file, out.errorString()));
+        throw IoError(QCoreApplication::translate("Maintenance", "Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                          .arg(file, out.errorString()));
     SuspendedDisplay disabled(records);
     const SqlRecordSet::Bookmark position = records.bookmark();
     ExchangeFiles::write(records, out, asXml ? ExchangeFiles::Format::Xml : ExchangeFiles::Format::Binary);
     records.gotoBookmark(position);
     if (!out.commit())
-        throw IoError(
-            QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(file, out.errorString()));
+        throw IoError(QCoreApplication::translate("Maintenance", "Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                          .arg(file, out.errorString()));
 }
 
 std::optional<ExchangeFiles::Table> TArchiveMaintenance::readImportFile(const QString& file)
@@ -130,7 +132,8 @@ std::optional<ExchangeFiles::Table> TArchiveMaintenance::readImportFile(const QS
         return ExchangeFiles::readFile(file);
     } catch (const DxError& error) {
         Failed = true;
-        m_dm.ShowErrorAndLog(QStringLiteral("Die Importdatei \"%1\" kann nicht gelesen werden:").arg(file)
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("Maintenance", "Die Importdatei \"%1\" kann nicht gelesen werden:").arg(file)
             + QLatin1Char('\r') + error.message());
         return std::nullopt;
     }
@@ -144,11 +147,12 @@ QList<qint64> TArchiveMaintenance::ImportRecords(const QString& file)
         return {};
     const ExchangeFiles::Table& table = *read;
     if (table.rows.empty()) {
-        m_dm.dialogs().information(QStringLiteral("Die Importdatei \"%1\" enthält keine Datensätze.").arg(file));
+        m_dm.dialogs().information(
+            QCoreApplication::translate("Maintenance", "Die Importdatei \"%1\" enthält keine Datensätze.").arg(file));
         return {};
     }
     if (m_dm.dialogs().message(Dialogs::Kind::Confirmation,
-            QStringLiteral("Möchten Sie jetzt die %1 Datensätze aus \"%2\" importieren?")
+            QCoreApplication::translate("Maintenance", "Möchten Sie jetzt die %1 Datensätze aus \"%2\" importieren?")
                 .arg(table.rows.size())
                 .arg(file),
             Dialogs::Yes | Dialogs::No | Dialogs::Help, 5001, Dialogs::Yes)
@@ -163,7 +167,8 @@ QList<qint64> TArchiveMaintenance::InsertSampleDocuments()
     const QString file = m_dm.ProgramFolder() + QStringLiteral("Examples/Import.xml");
     if (!QFileInfo::exists(file)) {
         Failed = true;
-        m_dm.dialogs().error(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
+        m_dm.dialogs().error(
+            QCoreApplication::translate("Maintenance", "Die Datei \"%1\" wurde nicht gefunden.").arg(file));
         return {};
     }
     const std::optional<ExchangeFiles::Table> read = readImportFile(file);
@@ -183,9 +188,9 @@ QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table,
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     const int maximum = int(table.rows.size());
     if (Progress) {
-        Progress->setTitle(QStringLiteral("Daten importieren") + QStringLiteral("..."));
+        Progress->setTitle(QCoreApplication::translate("Maintenance", "Daten importieren") + QStringLiteral("..."));
         Progress->setMaximum(maximum);
-        Progress->setText(QStringLiteral("%1 von %2").arg(1).arg(maximum));
+        Progress->setText(QCoreApplication::translate("Maintenance", "%1 von %2").arg(1).arg(maximum));
     }
     SuspendedDisplay disabled(records);
     for (int number = 1; number <= maximum; ++number) {
@@ -246,7 +251,9 @@ QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table,
                 records.cancel();
                 if (!dynamic_cast<const AbortError*>(&error))
                     m_dm.ShowErrorAndLog(error.message() + QLatin1Char('\r')
-                        + QStringLiteral("Der Import wurde nach %1 Datensätzen abgebrochen.").arg(keys.size()));
+                        + QCoreApplication::translate(
+                            "Maintenance", "Der Import wurde nach %1 Datensätzen abgebrochen.")
+                              .arg(keys.size()));
                 break;
             }
         }
@@ -288,7 +295,7 @@ QList<qint64> TArchiveMaintenance::InsertTestDocuments(int count)
     int project = 0;
     for (int i = 1; i <= count; ++i) {
         if (Progress)
-            Progress->setText(QStringLiteral("%1 von %2").arg(i).arg(count));
+            Progress->setText(QCoreApplication::translate("Maintenance", "%1 von %2").arg(i).arg(count));
         position = position >= m_applications.Count() - 1 ? 1 : position + 1;
         const QString key = m_applications.KeyAt(position);
         const TDocTypeKind kind = KindOfKey(key);

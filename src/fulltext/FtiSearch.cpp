@@ -7,6 +7,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -21,7 +22,8 @@ TFtiWordList PrepareSearchWords(const TFtiWords& words, const QString& text, QSt
 
 QString IgnoredWordsHint(const QStringList& ignored)
 {
-    return QStringLiteral("\"%1\" wurde bei der Suche im Volltextindex ignoriert.").arg(ignored.join(QLatin1Char(',')));
+    return QCoreApplication::translate("FtiSearch", "\"%1\" wurde bei der Suche im Volltextindex ignoriert.")
+        .arg(ignored.join(QLatin1Char(',')));
 }
 
 QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, const QString& op)

@@ -23,7 +23,10 @@
 #include <utility>
 
 namespace {
-const QString kRebuildTitle = QStringLiteral("Gesamtindex wird erstellt");
+QString rebuildTitle()
+{
+    return QCoreApplication::translate("FtiThread", "Gesamtindex wird erstellt");
+}
 
 const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
@@ -344,7 +347,8 @@ void TFtiIndex::startThread()
     if (!main.isConnected()) {
         m_queue.giveBack({}, [] {});
         m_dm.LogQuietly(QStringLiteral("TUpdateFtiThread.Execute: ")
-            + QStringLiteral("Die Verbindung zum Archiv ist nicht geöffnet.") + QStringLiteral(" (Pos: 1)"));
+            + QCoreApplication::translate("FtiThread", "Die Verbindung zum Archiv ist nicht geöffnet.")
+            + QStringLiteral(" (Pos: 1)"));
         return;
     }
     m_thread = std::make_unique<TUpdateFtiThread>(
@@ -412,8 +416,9 @@ void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QStr
         m_dm.AdoConnectDoc.execute(QStringLiteral("UPDATE DOCUMENT SET FTIUPDATE = ? WHERE DOCID = ?"),
             {DateSerial::fromDateTime(QFileInfo(file).lastModified()), key});
     } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("FtiThread", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
             + QLatin1Char('\n') + error.message());
     }
 }
@@ -431,7 +436,7 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
                 progress.step(-1, QString(), QString());
         } else {
             if (progress.step && !queued)
-                progress.step(-1, QStringLiteral("Einlesen der Dokumentdatei"), file);
+                progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
             // Reading a note looks its document up in the catalogue; the key was taken before.
             m_words.CollectFileWords(file, list, key);
             if (QFileInfo(file).isFile())
@@ -502,7 +507,7 @@ void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
             return;
         IndexRecord(record, false, true);
     } catch (const DxError&) {
-        m_dm.LogQuietly(QStringLiteral("Fehler bei Indexierung der Datei \"%1\"").arg(file));
+        m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Fehler bei Indexierung der Datei \"%1\"").arg(file));
     }
 }
 
@@ -526,7 +531,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
     SuspendedDisplay suspended(catalogue);
     const int maximum = catalogue.recordCount();
     if (progress.start)
-        progress.start(kRebuildTitle + QStringLiteral("..."), maximum);
+        progress.start(rebuildTitle() + QStringLiteral("..."), maximum);
     struct Finish
     {
         Progress& progress;
@@ -542,11 +547,13 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
         ++position;
         if (progress.step)
             progress.step(position,
-                QStringLiteral("%1 von %2").arg(position).arg(maximum) + QStringLiteral(" (") + QStringLiteral("Wort")
-                    + QLatin1Char(' ') + QString::number(m_words.ProgressCounter.load()) + QLatin1Char(')'),
+                QCoreApplication::translate("FtiThread", "%1 von %2").arg(position).arg(maximum) + QStringLiteral(" (")
+                    + QCoreApplication::translate("FtiThread", "Wort") + QLatin1Char(' ')
+                    + QString::number(m_words.ProgressCounter.load()) + QLatin1Char(')'),
                 QString());
         if (progress.cancelled && progress.cancelled()) {
-            m_dm.LogQuietly(QStringLiteral("Abbruch") + QStringLiteral(" (") + kRebuildTitle + QLatin1Char(')'));
+            m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Abbruch") + QStringLiteral(" (") + rebuildTitle()
+                + QLatin1Char(')'));
             return false;
         }
         return true;
@@ -600,7 +607,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
                     progress.step(-1, QString(), QString());
             } else {
                 if (progress.step)
-                    progress.step(-1, QStringLiteral("Einlesen der Dokumentdatei"), file);
+                    progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
                 const FileWordsAhead::Job* job = read ? &ahead->job(size_t(position)) : nullptr;
                 if (job && !read->failed && job->key == key && job->file == file)
                     fileWords = std::move(read->words);
@@ -641,8 +648,8 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
             }
         }
     }
-    m_dm.LogQuietly(QStringLiteral("Volltextindex wird gelöscht und neu aufgebaut") + QStringLiteral(" (Mode ")
-        + QString::number(m_dm.Settings.Cfg.FtiCreateMode) + QLatin1Char(')'));
+    m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Volltextindex wird gelöscht und neu aufgebaut")
+        + QStringLiteral(" (Mode ") + QString::number(m_dm.Settings.Cfg.FtiCreateMode) + QLatin1Char(')'));
     m_dm.Records().SetCounter(QStringLiteral("FTIWORDID"), 1);
     m_words.LoadStopWords();
     try {
@@ -657,17 +664,19 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
         storeByKey(connection, QStringLiteral("FTIWORD"));
         storeByKey(connection, QStringLiteral("FTIWID"));
     } catch (const DxError& error) {
-        m_dm.LogQuietly(
-            QStringLiteral("Fehler beim Erstellen der Tabelle \"%1\".").arg(QStringLiteral("FTIWORD,FTIWID"))
+        m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Fehler beim Erstellen der Tabelle \"%1\".")
+                            .arg(QStringLiteral("FTIWORD,FTIWID"))
             + QStringLiteral(":\n") + error.message());
     }
     if (m_runner)
         m_runner->RunSelect(QString());
     QString note;
     if (!IndexAllDocuments(catalogue, true))
-        note = QStringLiteral("\r** ") + QStringLiteral("Der Index ist unvollständig") + QStringLiteral(" **");
-    m_dm.dialogs().information(QStringLiteral("Fertig") + QLatin1Char('\n') + QStringLiteral("Der Index beinhaltet")
-        + QLatin1Char(' ') + IndexStatistics() + note);
+        note = QStringLiteral("\r** ") + QCoreApplication::translate("FtiThread", "Der Index ist unvollständig")
+            + QStringLiteral(" **");
+    m_dm.dialogs().information(QCoreApplication::translate("FtiThread", "Fertig") + QLatin1Char('\n')
+        + QCoreApplication::translate("FtiThread", "Der Index beinhaltet") + QLatin1Char(' ') + IndexStatistics()
+        + note);
 }
 
 QString TFtiIndex::IndexStatistics()
@@ -677,9 +686,9 @@ QString TFtiIndex::IndexStatistics()
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) AS fRowCount FROM FTIWID")).toLongLong();
         const qint64 words
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) AS fRowCount FROM FTIWORD")).toLongLong();
-        return QStringLiteral("%1 Einträge für %2 Wörter").arg(entries).arg(words);
+        return QCoreApplication::translate("FtiThread", "%1 Einträge für %2 Wörter").arg(entries).arg(words);
     } catch (const DxError&) {
-        return QStringLiteral("keine Statistik möglich");
+        return QCoreApplication::translate("FtiThread", "keine Statistik möglich");
     }
 }
 
@@ -700,13 +709,14 @@ QString TFtiIndex::WordsOfDocument(qint64 key)
         failure = error.message();
     }
     if (found.isEmpty() && failure.isEmpty())
-        return QStringLiteral("Das Dokument ist nicht indexiert");
-    QString text = QStringLiteral("Wörter des aktuellen Dokuments") + QStringLiteral(" (")
-        + QString::number(found.size()) + QLatin1Char(' ') + QStringLiteral("Wörter") + QStringLiteral("):")
-        + QStringLiteral("\n\n");
+        return QCoreApplication::translate("FtiThread", "Das Dokument ist nicht indexiert");
+    QString text = QCoreApplication::translate("FtiThread", "Wörter des aktuellen Dokuments") + QStringLiteral(" (")
+        + QString::number(found.size()) + QLatin1Char(' ') + QCoreApplication::translate("FtiThread", "Wörter")
+        + QStringLiteral("):") + QStringLiteral("\n\n");
     for (const QString& word : found)
         text += word + QStringLiteral(", ");
     if (!failure.isEmpty())
-        m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Erstellen der Wortliste") + QStringLiteral(": ") + failure);
+        m_dm.ShowErrorAndLog(QCoreApplication::translate("FtiThread", "Fehler beim Erstellen der Wortliste")
+            + QStringLiteral(": ") + failure);
     return text;
 }

@@ -14,6 +14,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -296,9 +297,11 @@ QString temporaryTextFile()
 
 void logMissingRecognition(TDModul& dm, const QString& kind)
 {
-    dm.LogQuietly(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QStringLiteral("tesseract"))
+    dm.LogQuietly(QCoreApplication::translate("FtiWords", "Die Datei \"%1\" wurde nicht gefunden.")
+                      .arg(QStringLiteral("tesseract"))
         + QStringLiteral(". ")
-        + QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(kind));
+        + QCoreApplication::translate("FtiWords", "%1 konnte zur Indexierung nicht in Textdatei konvertiert werden")
+              .arg(kind));
 }
 } // namespace
 
@@ -311,9 +314,11 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
     if (suffix == QLatin1String("pdf")) {
         const QString program = TextConversion::converterProgram(QStringLiteral("pdftotext"));
         if (program.isEmpty()) {
-            m_dm.LogQuietly(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(QStringLiteral("pdftotext"))
+            m_dm.LogQuietly(QCoreApplication::translate("FtiWords", "Die Datei \"%1\" wurde nicht gefunden.")
+                                .arg(QStringLiteral("pdftotext"))
                 + QStringLiteral(". ")
-                + QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden")
+                + QCoreApplication::translate(
+                    "FtiWords", "%1 konnte zur Indexierung nicht in Textdatei konvertiert werden")
                       .arg(QStringLiteral("PDF")));
             skip = true;
             return {};
@@ -330,8 +335,9 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
             process.waitForFinished(5000);
         }
         if (!QFileInfo::exists(target)) {
-            m_dm.LogQuietly(
-                QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
+            m_dm.LogQuietly(QCoreApplication::translate(
+                "FtiWords", "%1 konnte zur Indexierung nicht in Textdatei konvertiert werden")
+                                .arg(fileName));
             skip = true;
             return {};
         }
@@ -362,10 +368,12 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
         return target;
     QFile::remove(target);
     if (word)
-        m_dm.LogQuietly(QStringLiteral("Word-Datei konnte zur Indexierung nicht in Textdatei konvertiert werden"));
+        m_dm.LogQuietly(QCoreApplication::translate(
+            "FtiWords", "Word-Datei konnte zur Indexierung nicht in Textdatei konvertiert werden"));
     else
         m_dm.LogQuietly(
-            QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
+            QCoreApplication::translate("FtiWords", "%1 konnte zur Indexierung nicht in Textdatei konvertiert werden")
+                .arg(fileName));
     return fileName;
 }
 
@@ -380,7 +388,8 @@ QString TFtiWords::recognisedPicture(const QString& fileName, bool& skip) const
     const QString target = temporaryTextFile();
     if (!text || !FileOperations::writeFileAtomically(target, text->toUtf8())) {
         m_dm.LogQuietly(
-            QStringLiteral("%1 konnte zur Indexierung nicht in Textdatei konvertiert werden").arg(fileName));
+            QCoreApplication::translate("FtiWords", "%1 konnte zur Indexierung nicht in Textdatei konvertiert werden")
+                .arg(fileName));
         return {};
     }
     skip = false;
@@ -491,7 +500,9 @@ void TFtiWords::AddWordToDocument(
         key = NewWordKey(connection);
         if (key == -1) {
             m_dm.LogQuietly(
-                QStringLiteral("Wort %1 konnte für Dokument %2 nicht indexiert werden.").arg(word).arg(docKey));
+                QCoreApplication::translate("FtiWords", "Wort %1 konnte für Dokument %2 nicht indexiert werden.")
+                    .arg(word)
+                    .arg(docKey));
             return;
         }
         try {
@@ -605,16 +616,17 @@ qint64 TFtiWords::multiUserKey(SqlConnection& connection, qint64 count)
         if (attempts >= 100) {
             if (connection.transactionDepth() > 0)
                 connection.rollback();
-            m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                     .arg(counter, QStringLiteral("IDENTNO"))
+            m_dm.ShowErrorAndLog(
+                QCoreApplication::translate("FtiWords", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                    .arg(counter, QStringLiteral("IDENTNO"))
                 + QStringLiteral(" (NEXTID=") + QString::number(next) + QLatin1Char(')'));
             return -1;
         }
         if (attempts > 0)
-            m_dm.LogQuietly(
-                QStringLiteral("Speichern von \"%1\" in Tabelle \"%2\" war erst beim %3ten Versuch erfolgreich.")
-                    .arg(counter, QStringLiteral("IDENTNO"))
-                    .arg(attempts + 1)
+            m_dm.LogQuietly(QCoreApplication::translate("FtiWords",
+                                "Speichern von \"%1\" in Tabelle \"%2\" war erst beim %3ten Versuch erfolgreich.")
+                                .arg(counter, QStringLiteral("IDENTNO"))
+                                .arg(attempts + 1)
                 + QStringLiteral(" (NEXTID=") + QString::number(next) + QLatin1Char(')'));
         return key;
     }
@@ -701,9 +713,10 @@ qint64 TFtiBulkStore::storeNewWords()
     const qint64 first = m_words.NewWordKeys(m_connection, qint64(m_new.size()));
     if (first == -1) {
         for (int id : m_new)
-            m_words.m_dm.LogQuietly(QStringLiteral("Wort %1 konnte für Dokument %2 nicht indexiert werden.")
-                                        .arg(m_list[size_t(id)].text)
-                                        .arg(m_list[size_t(id)].firstDocument));
+            m_words.m_dm.LogQuietly(
+                QCoreApplication::translate("FtiWords", "Wort %1 konnte für Dokument %2 nicht indexiert werden.")
+                    .arg(m_list[size_t(id)].text)
+                    .arg(m_list[size_t(id)].firstDocument));
         const qint64 lost = qint64(m_new.size());
         m_new.clear();
         return lost;
@@ -831,8 +844,9 @@ void TFtiBulkStore::flush()
         try {
             m_connection.execute(QStringLiteral("UPDATE DOCUMENT SET FTIUPDATE = ? WHERE DOCID = ?"), {time, docKey});
         } catch (const DxError& error) {
-            m_words.m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                             .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
+            m_words.m_dm.ShowErrorAndLog(
+                QCoreApplication::translate("FtiWords", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                    .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
                 + QLatin1Char('\n') + error.message());
         }
     }

@@ -3,6 +3,7 @@
 #include "common/widgets/FormLook.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,11 +27,12 @@ TFormInputFtiSearch::TFormInputFtiSearch(const ProgramSettings& settings, QWidge
     layout->addWidget(label);
     layout->addWidget(EditWords);
 
-    auto* group = new QGroupBox(QStringLiteral("Dokumente suchen, die "), this);
+    auto* group = new QGroupBox(QCoreApplication::translate("InputFtiSearch", "Dokumente suchen, die "), this);
     group->setObjectName(QStringLiteral("RadioGroupOperator"));
     auto* groupLayout = new QVBoxLayout(group);
-    RadioAll = new QRadioButton(QStringLiteral("&alle Wörter beinhalten"), group);
-    RadioAny = new QRadioButton(QStringLiteral("die mindestens &ein Wort beinhalten"), group);
+    RadioAll = new QRadioButton(QCoreApplication::translate("InputFtiSearch", "&alle Wörter beinhalten"), group);
+    RadioAny
+        = new QRadioButton(QCoreApplication::translate("InputFtiSearch", "die mindestens &ein Wort beinhalten"), group);
     groupLayout->addWidget(RadioAll);
     groupLayout->addWidget(RadioAny);
     RadioAll->setChecked(true);

@@ -8,11 +8,15 @@
 #include "platform/Errors.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMenu>
 
 namespace {
-const QString kArchiveFilterCaption = QStringLiteral("Dokumentarchive (*.dva)");
+QString archiveFilterCaption()
+{
+    return QCoreApplication::translate("ArchiveCommands", "Dokumentarchive (*.dva)");
+}
 
 // The file question of the archive commands: archives in the archive folder.
 Dialogs::FileRequest archiveRequest(const QString& title, const QString& folder)
@@ -20,7 +24,7 @@ Dialogs::FileRequest archiveRequest(const QString& title, const QString& folder)
     Dialogs::FileRequest request;
     request.title = title;
     request.folder = folder;
-    request.filters = {{kArchiveFilterCaption, QStringLiteral("*.dva")}};
+    request.filters = {{archiveFilterCaption(), QStringLiteral("*.dva")}};
     request.defaultSuffix = QStringLiteral("dva");
     return request;
 }
@@ -42,7 +46,8 @@ TArchiveCommands::TArchiveCommands(TFormMain& window, ProgramCore& core)
     ActFileExit->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(ActFileExit, &QAction::triggered, &m_window, &QWidget::close);
 
-    MFileLastOpenedArchives = new QMenu(QStringLiteral("Zuletzt geöffnete Archive"), &m_window);
+    MFileLastOpenedArchives
+        = new QMenu(QCoreApplication::translate("ArchiveCommands", "Zuletzt geöffnete Archive"), &m_window);
     MFileLastOpenedArchives->setObjectName(QStringLiteral("MFileLastOpenedArchives"));
 }
 
@@ -103,7 +108,8 @@ void TArchiveCommands::openArchiveReporting(const QString& path)
         m_window.LoadArchive(path);
     } catch (const AbortError&) {
     } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(path)
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("ArchiveCommands", "Datenbank \"%1\" konnte nicht geöffnet werden.").arg(path)
             + QStringLiteral(":\r") + error.message());
         if (!m_dm.isArchiveOpen())
             ActFileDbCloseExecute();
@@ -121,7 +127,8 @@ bool TArchiveCommands::ReloadArchive()
 
 void TArchiveCommands::ActFileDBNewExecute()
 {
-    const Dialogs::FileRequest request = archiveRequest(QStringLiteral("Neues Archiv"), m_dm.ArchiveFolder());
+    const Dialogs::FileRequest request
+        = archiveRequest(QCoreApplication::translate("ArchiveCommands", "Neues Archiv"), m_dm.ArchiveFolder());
     if (m_dm.IsIndexThreadRunning()) {
         ShowIndexBusyMessage(m_dm.dialogs());
         return;
@@ -136,8 +143,8 @@ void TArchiveCommands::ActFileDBNewExecute()
         if (QFileInfo::exists(*file))
             m_window.LoadArchive(*file);
     } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(
-            QStringLiteral("Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\r") + error.message());
+        m_dm.ShowErrorAndLog(QCoreApplication::translate("ArchiveCommands", "Datenbank konnte nicht erstellt werden.")
+            + QStringLiteral(":\r") + error.message());
         if (!m_dm.isArchiveOpen())
             ActFileDbCloseExecute();
     }
@@ -145,7 +152,8 @@ void TArchiveCommands::ActFileDBNewExecute()
 
 void TArchiveCommands::ActFileDbOpenExecute()
 {
-    Dialogs::FileRequest request = archiveRequest(QStringLiteral("Archiv öffnen"), m_dm.ArchiveFolder());
+    Dialogs::FileRequest request
+        = archiveRequest(QCoreApplication::translate("ArchiveCommands", "Archiv öffnen"), m_dm.ArchiveFolder());
     request.mustExist = true;
     if (m_dm.IsIndexThreadRunning()) {
         ShowIndexBusyMessage(m_dm.dialogs());

@@ -512,7 +512,7 @@ void TFormMain::LoadLayout(const QString& file)
     PanelSearchFields->EditFTI->setVisible(fullText);
     IniFile layout(file);
     if (!QFileInfo::exists(file) || !layout.load()) {
-        m_dm.LogQuietly(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
+        m_dm.LogQuietly(QCoreApplication::translate("Deskmain", "Die Datei \"%1\" wurde nicht gefunden.").arg(file));
         return;
     }
     ApplyFormSize(layout, this);

@@ -200,7 +200,7 @@ private:
     std::unique_ptr<GridColumns> m_gridColumns;
     std::unique_ptr<RecordViews> m_recordViews;
     QProgressBar* m_statusProgress = nullptr;
-    QString m_tableTitle = QStringLiteral("Tabelle: alle Dokumente");
+    QString m_tableTitle = tr("Tabelle: alle Dokumente");
     QString m_countText;
     std::unique_ptr<DocumentQuery::Observer> m_queryObserver;
     bool m_started = false;

@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenu>
@@ -393,7 +394,8 @@ QList<QPair<QString, QString>> TDocumentCommands::CollectGroupValues(int record)
         if (DocumentRecords::IsReadOnlyField(field)) {
             m_dm.dialogs().message(Dialogs::Kind::Information,
                 QStringLiteral("Drag&Drop") + QStringLiteral(":") + QLatin1Char('\r')
-                    + QStringLiteral("Dem Datenfeld \"%1\" kann kein Wert zugewiesen werden.")
+                    + QCoreApplication::translate(
+                        "DocumentCommands", "Dem Datenfeld \"%1\" kann kein Wert zugewiesen werden.")
                           .arg(model.caption(column)),
                 Dialogs::Ok | Dialogs::Help, 502);
             continue;

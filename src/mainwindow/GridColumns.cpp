@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QIcon>
@@ -408,6 +409,16 @@ private:
     TDravonelApplicationList* m_list;
 };
 
+QString GridBrowseHint()
+{
+    return QCoreApplication::translate("GridColumns", "Suchergebnis, Doppelklick öffnet das Dokument");
+}
+
+QString GridEditingHint()
+{
+    return QCoreApplication::translate("GridColumns", "Dokumentattribute bearbeiten");
+}
+
 GridColumns::GridColumns(
     QTreeView& grid, DocumentGridModel& model, TDModul& dm, const TVxDBFields& fields, TDravonelApplicationList& types)
     : m_grid(&grid)
@@ -506,7 +517,7 @@ void GridColumns::setEditing(bool on)
                                : QAbstractItemView::NoEditTriggers);
     m_grid->setTabKeyNavigation(on);
     m_grid->setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
-    m_grid->setToolTip(on ? kGridEditingHint : kGridBrowseHint);
+    m_grid->setToolTip(on ? GridEditingHint() : GridBrowseHint());
 }
 
 bool GridColumns::isEditing() const

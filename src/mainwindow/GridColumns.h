@@ -22,8 +22,9 @@ struct SqlField;
 struct TVxDBField;
 
 inline const QString kInvalidEditStyleMessage = QStringLiteral("Invalide EditStyle in field definition");
-inline const QString kGridBrowseHint = QStringLiteral("Suchergebnis, Doppelklick öffnet das Dokument");
-inline const QString kGridEditingHint = QStringLiteral("Dokumentattribute bearbeiten");
+// The grid's tooltips while browsing and while editing.
+QString GridBrowseHint();
+QString GridEditingHint();
 
 // What a column takes from the program besides its field and the field's definition.
 struct GridColumnSources

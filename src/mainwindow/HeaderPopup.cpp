@@ -7,6 +7,7 @@
 #include "mainwindow/ViewCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QMenu>
 #include <QTreeView>
@@ -56,47 +57,50 @@ void THeaderPopup::showColumnPopup(int column, const QPoint& globalPosition)
                 model->sort(column, order);
         });
     };
-    QAction* ascending
-        = menu.addAction(QStringLiteral("&Aufsteigend sortieren"), this, [=] { sortBy(Qt::AscendingOrder); });
+    QAction* ascending = menu.addAction(QCoreApplication::translate("HeaderPopup", "&Aufsteigend sortieren"), this,
+        [=] { sortBy(Qt::AscendingOrder); });
     ascending->setCheckable(true);
     ascending->setChecked(sorted && current == Qt::AscendingOrder);
-    QAction* descending
-        = menu.addAction(QStringLiteral("A&bsteigend sortieren"), this, [=] { sortBy(Qt::DescendingOrder); });
+    QAction* descending = menu.addAction(QCoreApplication::translate("HeaderPopup", "A&bsteigend sortieren"), this,
+        [=] { sortBy(Qt::DescendingOrder); });
     descending->setCheckable(true);
     descending->setChecked(sorted && current == Qt::DescendingOrder);
     // Sorting is the grid's own, over the records it holds: only while all records are loaded.
     ascending->setEnabled(m_dm.Settings.Cfg.LoadAllRecords);
     descending->setEnabled(m_dm.Settings.Cfg.LoadAllRecords);
-    QAction* reset = menu.addAction(
-        QStringLiteral("&Sortierung zurücksetzen"), this, [=] { window->changeView([=] { model->clearSorting(); }); });
+    QAction* reset = menu.addAction(QCoreApplication::translate("HeaderPopup", "&Sortierung zurücksetzen"), this,
+        [=] { window->changeView([=] { model->clearSorting(); }); });
     reset->setVisible(!model->sortColumns().isEmpty());
     menu.addSeparator();
-    QAction* group = menu.addAction(
-        QStringLiteral("Nach diesem Feld &gruppieren"), this, [=] { view->DBGridDocAddGroupColumn(column); });
+    QAction* group = menu.addAction(QCoreApplication::translate("HeaderPopup", "Nach diesem Feld &gruppieren"), this,
+        [=] { view->DBGridDocAddGroupColumn(column); });
     group->setEnabled(!grouping && model->canGroupBy(column));
-    QAction* ungroup
-        = menu.addAction(QStringLiteral("Gruppierung aufheben"), view, &TViewCommands::ActViewEndGroupingExecute);
+    QAction* ungroup = menu.addAction(QCoreApplication::translate("HeaderPopup", "Gruppierung aufheben"), view,
+        &TViewCommands::ActViewEndGroupingExecute);
     ungroup->setVisible(model->isGrouped());
-    menu.addAction(QStringLiteral("Knoten öffnen"), grid, &QTreeView::expandAll)->setVisible(model->isGrouped());
-    menu.addAction(QStringLiteral("Knoten schließen"), grid, &QTreeView::collapseAll)->setVisible(model->isGrouped());
+    menu.addAction(QCoreApplication::translate("HeaderPopup", "Knoten öffnen"), grid, &QTreeView::expandAll)
+        ->setVisible(model->isGrouped());
+    menu.addAction(QCoreApplication::translate("HeaderPopup", "Knoten schließen"), grid, &QTreeView::collapseAll)
+        ->setVisible(model->isGrouped());
     menu.addSeparator();
-    QAction* hide
-        = menu.addAction(QStringLiteral("Spalte a&usblenden"), this, [=] { grid->setColumnHidden(column, true); });
+    QAction* hide = menu.addAction(QCoreApplication::translate("HeaderPopup", "Spalte a&usblenden"), this,
+        [=] { grid->setColumnHidden(column, true); });
     hide->setEnabled(!grouping);
     menu.addAction(ActViewGridColCustomiz);
     menu.addSeparator();
     const Qt::Alignment alignment = model->columnAlignment(column);
-    for (const auto& [caption, side] :
-        {std::pair{QStringLiteral("&Links"), Qt::AlignLeft}, std::pair{QStringLiteral("&Rechts"), Qt::AlignRight},
-            std::pair{QStringLiteral("&Zentriert"), Qt::AlignHCenter}}) {
+    for (const auto& [caption, side] : {std::pair{QCoreApplication::translate("HeaderPopup", "&Links"), Qt::AlignLeft},
+             std::pair{QCoreApplication::translate("HeaderPopup", "&Rechts"), Qt::AlignRight},
+             std::pair{QCoreApplication::translate("HeaderPopup", "&Zentriert"), Qt::AlignHCenter}}) {
         QAction* align
             = menu.addAction(caption, this, [model, column, side] { model->setColumnAlignment(column, side); });
         align->setCheckable(true);
         align->setChecked(alignment == side);
     }
     menu.addSeparator();
-    menu.addAction(QStringLiteral("&Optimale Breite"), this, [=] { grid->resizeColumnToContents(column); });
-    menu.addAction(QStringLiteral("Optimale Breite a&ller Spalten"), this, [=] {
+    menu.addAction(QCoreApplication::translate("HeaderPopup", "&Optimale Breite"), this,
+        [=] { grid->resizeColumnToContents(column); });
+    menu.addAction(QCoreApplication::translate("HeaderPopup", "Optimale Breite a&ller Spalten"), this, [=] {
         for (int c = 0; c < model->columnCount(); ++c)
             grid->resizeColumnToContents(c);
     });

@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QSignalBlocker>
@@ -53,25 +54,31 @@ TProjectNavigatorCommands::TProjectNavigatorCommands(TVxTreeView& navigator, Dia
         m_popup->addAction(searchCommand);
         m_popup->setDefaultAction(searchCommand);
     }
-    MPrjNavDbSelect = m_popup->addAction(QStringLiteral("&Datenbankauswahl"));
+    MPrjNavDbSelect = m_popup->addAction(QCoreApplication::translate("ProjectNavigator", "&Datenbankauswahl"));
     MPrjNavDbSelect->setObjectName(QStringLiteral("MPrjNavDbSelect"));
     MPrjNavDbSelect->setVisible(false);
-    MPrjNavFullExpand = command(m_popup, QStringLiteral("MPrjNavFullExpand"), QStringLiteral("&Knoten öffnen"),
+    MPrjNavFullExpand = command(m_popup, QStringLiteral("MPrjNavFullExpand"),
+        QCoreApplication::translate("ProjectNavigator", "&Knoten öffnen"),
         &TProjectNavigatorCommands::MPrjNavFullExpandClick);
-    MPrjNavFullCollapse = command(m_popup, QStringLiteral("MPrjNavFullCollapse"), QStringLiteral("Knoten &schließen"),
+    MPrjNavFullCollapse = command(m_popup, QStringLiteral("MPrjNavFullCollapse"),
+        QCoreApplication::translate("ProjectNavigator", "Knoten &schließen"),
         &TProjectNavigatorCommands::MPrjNavFullCollapseClick);
     m_popup->addSeparator();
     if (showNavigator)
         m_popup->addAction(showNavigator);
     MPrjNavProjects = m_popup->addMenu(tr("&Projekte"));
     MPrjNavProjects->setObjectName(QStringLiteral("MPrjNavProjects"));
-    MPrjNavNewItem = command(MPrjNavProjects, QStringLiteral("MPrjNavNewItem"), QStringLiteral("&Neuer Eintrag..."),
+    MPrjNavNewItem = command(MPrjNavProjects, QStringLiteral("MPrjNavNewItem"),
+        QCoreApplication::translate("ProjectNavigator", "&Neuer Eintrag..."),
         &TProjectNavigatorCommands::MPrjNavNewItemClick);
     MPrjNavNewSubItem = command(MPrjNavProjects, QStringLiteral("MPrjNavNewSubItem"),
-        QStringLiteral("Neuer &Untereintrag..."), &TProjectNavigatorCommands::MPrjNavNewSubItemClick);
-    MPrjNavEditItem = command(MPrjNavProjects, QStringLiteral("MPrjNavEditItem"), QStringLiteral("Än&dern..."),
+        QCoreApplication::translate("ProjectNavigator", "Neuer &Untereintrag..."),
+        &TProjectNavigatorCommands::MPrjNavNewSubItemClick);
+    MPrjNavEditItem = command(MPrjNavProjects, QStringLiteral("MPrjNavEditItem"),
+        QCoreApplication::translate("ProjectNavigator", "Än&dern..."),
         &TProjectNavigatorCommands::MPrjNavEditItemClick);
-    MPrjNavDelItem = command(MPrjNavProjects, QStringLiteral("MPrjNavDelItem"), QStringLiteral("&Löschen..."),
+    MPrjNavDelItem = command(MPrjNavProjects, QStringLiteral("MPrjNavDelItem"),
+        QCoreApplication::translate("ProjectNavigator", "&Löschen..."),
         &TProjectNavigatorCommands::MPrjNavDelItemClick);
     connect(m_popup, &QMenu::aboutToShow, this, &TProjectNavigatorCommands::PopupPrjNavPopup);
     connect(MPrjNavProjects, &QMenu::aboutToShow, this, &TProjectNavigatorCommands::PopupPrjNavPopup);
@@ -185,7 +192,8 @@ QString TProjectNavigatorCommands::parentPrefix(const QModelIndex& node) const
 void TProjectNavigatorCommands::MPrjNavNewItemClick()
 {
     const std::optional<QString> value
-        = m_dialogs.inputText(QStringLiteral("Hinzufügen"), QStringLiteral("Neuer Eintrag"), QString());
+        = m_dialogs.inputText(QCoreApplication::translate("ProjectNavigator", "Hinzufügen"),
+            QCoreApplication::translate("ProjectNavigator", "Neuer Eintrag"), QString());
     if (!value || value->isEmpty())
         return;
     const QModelIndex selected = m_tree.currentIndex();
@@ -201,7 +209,8 @@ void TProjectNavigatorCommands::MPrjNavNewSubItemClick()
     if (!node.isValid())
         return;
     const std::optional<QString> value
-        = m_dialogs.inputText(QStringLiteral("Hinzufügen"), QStringLiteral("Neuer Untereintrag"), QString());
+        = m_dialogs.inputText(QCoreApplication::translate("ProjectNavigator", "Hinzufügen"),
+            QCoreApplication::translate("ProjectNavigator", "Neuer Untereintrag"), QString());
     if (!value || value->isEmpty())
         return;
     if (!validate(m_tree.NodePath(node) + m_tree.Separator(), *value))
@@ -217,7 +226,8 @@ void TProjectNavigatorCommands::MPrjNavEditItemClick()
         return;
     const QString old = node.data().toString();
     const std::optional<QString> value
-        = m_dialogs.inputText(QStringLiteral("Eintrag ändern"), QStringLiteral("Neuer Eintrag"), old);
+        = m_dialogs.inputText(QCoreApplication::translate("ProjectNavigator", "Eintrag ändern"),
+            QCoreApplication::translate("ProjectNavigator", "Neuer Eintrag"), old);
     if (!value || value->isEmpty() || *value == old)
         return;
     if (!validate(parentPrefix(node), *value))
@@ -231,7 +241,8 @@ void TProjectNavigatorCommands::MPrjNavDelItemClick()
     const QModelIndex node = selectedProjectNode();
     if (!node.isValid())
         return;
-    if (!m_dialogs.confirm(QStringLiteral("Soll \"%1\" wirklich gelöscht werden?").arg(node.data().toString())))
+    if (!m_dialogs.confirm(QCoreApplication::translate("ProjectNavigator", "Soll \"%1\" wirklich gelöscht werden?")
+                               .arg(node.data().toString())))
         return;
     // The parent of the deleted project is selected (the first node for a top-level project).
     const QPersistentModelIndex doomed(node);

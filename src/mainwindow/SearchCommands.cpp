@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -64,7 +65,7 @@ TSearchCommands::TSearchCommands(TFormMain& window, ProgramCore& core)
         tr("Zurücksetzen|Leert alle Suchfelder und zeigt alle Dokumente"), search);
     connect(ActSearchReset, &QAction::triggered, this, [this] { ActSearchResetExecute(true); });
 
-    MSearchOtherFields = new QMenu(QStringLiteral("Suche nach Feldern"), &m_window);
+    MSearchOtherFields = new QMenu(QCoreApplication::translate("SearchCommands", "Suche nach Feldern"), &m_window);
     MSearchOtherFields->setObjectName(QStringLiteral("MSearchOtherFields"));
 
     ActSearchDefineSQL = makeAction("ActSearchDefineSQL", tr("S&QL-Abfrage..."),
@@ -112,7 +113,7 @@ void TSearchCommands::RunPanelSearch()
         return;
     try {
         const TSearchCondition condition = BuildSearchCondition();
-        runSelect(QStringLiteral("Tabelle: Suchergebnis"), condition.where);
+        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suchergebnis"), condition.where);
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
     }
@@ -152,10 +153,10 @@ void TSearchCommands::ShowAllDocuments()
         return;
     if (m_dm.Settings.Cfg.PrjPreselect) {
         const QString condition = ProjectCondition(SelectedProject(), m_dm.Settings.QuoteChar);
-        runSelect(QStringLiteral("Tabelle: Suchergebnis"),
+        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suchergebnis"),
             condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition);
     } else {
-        runSelect(QStringLiteral("Tabelle: alle Dokumente"), QString());
+        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: alle Dokumente"), QString());
     }
     ActSearchAll->setChecked(true);
     ActSearchCurrent->setChecked(false);
@@ -163,7 +164,7 @@ void TSearchCommands::ShowAllDocuments()
 
 void TSearchCommands::ShowAllDocumentsUnfiltered()
 {
-    runSelect(QStringLiteral("Tabelle: alle Dokumente"), QString());
+    runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: alle Dokumente"), QString());
     ActSearchAll->setChecked(true);
     ActSearchCurrent->setChecked(false);
 }
@@ -194,7 +195,7 @@ void TSearchCommands::ActSearchLastSearchExecute()
     // The statement ran before and was expanded then; its values stay data.
     const QStringList previous = m_dm.PreviousQuery;
     m_core.query().RunExpandedStatement(previous, DocumentQuery::Mode::Open);
-    m_window.showQueryResult(QStringLiteral("Tabelle: letze Suche"));
+    m_window.showQueryResult(QCoreApplication::translate("SearchCommands", "Tabelle: letze Suche"));
 }
 
 QString TSearchCommands::ShortenedForTitle(const QString& value)
@@ -207,8 +208,10 @@ void TSearchCommands::SearchOtherFields(const QString& fieldName)
     if (!m_dm.AdoQueryDoc.isActive() || !m_window.postPendingEdits())
         return;
     const QString caption = m_core.fields().CaptionOf(fieldName);
-    const auto value = m_dm.dialogs().inputText(QStringLiteral("Suche nach %1").arg(caption),
-        QStringLiteral("Geben Sie den gesuchten Wert für \"%1\" ein").arg(caption), QString());
+    const auto value
+        = m_dm.dialogs().inputText(QCoreApplication::translate("SearchCommands", "Suche nach %1").arg(caption),
+            QCoreApplication::translate("SearchCommands", "Geben Sie den gesuchten Wert für \"%1\" ein").arg(caption),
+            QString());
     if (!value || value->trimmed().isEmpty())
         return;
     ActSearchAll->setChecked(false);
@@ -225,7 +228,8 @@ void TSearchCommands::SearchOtherFields(const QString& fieldName)
         }
         if (condition.endsWith(QLatin1String(" AND ")))
             condition.chop(5);
-        runSelect(QStringLiteral("Tabelle: Suche nach %1 = \"%2\"").arg(caption, ShortenedForTitle(*value)),
+        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suche nach %1 = \"%2\"")
+                      .arg(caption, ShortenedForTitle(*value)),
             condition.isEmpty() ? QString() : QStringLiteral("WHERE ") + condition);
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
@@ -283,7 +287,8 @@ void TSearchCommands::ActSearchFulltextIndexExecute()
         return;
     try {
         const QString condition = WordsToCondition(m_dm.AdoConnectDoc, words, op);
-        runSelect(QStringLiteral("Tabelle: Suche im Volltextindex nach \"%1\"").arg(ShortenedForTitle(text)),
+        runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suche im Volltextindex nach \"%1\"")
+                      .arg(ShortenedForTitle(text)),
             QStringLiteral("WHERE ") + condition);
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());

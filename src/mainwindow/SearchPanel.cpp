@@ -10,6 +10,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -103,7 +104,7 @@ TSearchPanel::TSearchPanel(QWidget* parent)
     setMinimumHeight(60);
     BtnSearch = new QToolButton(this);
     BtnSearch->setObjectName(QStringLiteral("BtnSearch"));
-    BtnSearch->setText(QStringLiteral("&Suchen"));
+    BtnSearch->setText(QCoreApplication::translate("TSearchPanel", "&Suchen"));
     BtnSearch->setToolTip(tr("Suchen"));
     BtnSearch->setCheckable(true);
     BtnSearch->setGeometry(504, 6, 90, 25);

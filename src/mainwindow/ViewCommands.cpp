@@ -5,6 +5,7 @@
 #include "mainwindow/GridColumns.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFrame>
 #include <QSplitter>
 #include <QTreeView>
@@ -80,7 +81,8 @@ bool TViewCommands::DBGridDocAddGroupColumn(int column)
     DocumentGridModel& model = m_window.model();
     if (!model.canGroupBy(column)) {
         m_window.SetStatusText(
-            QStringLiteral("Eine Gruppierung nach \"%1\" ist nicht möglich").arg(model.caption(column)));
+            QCoreApplication::translate("ViewCommands", "Eine Gruppierung nach \"%1\" ist nicht möglich")
+                .arg(model.caption(column)));
         return false;
     }
     m_window.changeView([&model, column] { model.addGroupColumn(column); });

@@ -16,6 +16,7 @@
 #include "platform/Errors.h"
 #include "programcore/ProgramCore.h"
 #include "properties/DBFields.h"
+#include "settings/ProgramLanguage.h"
 #include "settings/RegistryKeys.h"
 
 #include <QAction>
@@ -259,6 +260,18 @@ QWidget* TFormOptions::createViewPage()
     EditDropdownCount->setFixedWidth(40);
     layout->addWidget(row(
         page, {new QLabel(tr("Auswahllisten:"), page), EditDropdownCount, new QLabel(tr("sichtbare Zeilen"), page)}));
+    CoBoxLanguage = new QComboBox(page);
+    CoBoxLanguage->setObjectName(QStringLiteral("CoBoxLanguage"));
+    // Each entry carries the stored text; only "[automatisch]" reads differently in each language.
+    for (const QString& choice : ProgramLanguage::choices(ProgramLanguage::translationsFolder(m_dm.ProgramFolder())))
+        CoBoxLanguage->addItem(
+            choice == QLatin1String(ProgramLanguage::kAutomatic) ? tr("[automatisch]") : choice, choice);
+    LabelLanguage = new QLabel(tr("S&prache:"), page);
+    LabelLanguage->setBuddy(CoBoxLanguage);
+    layout->addWidget(row(page, {LabelLanguage, CoBoxLanguage}));
+    const bool languagesToChoose = CoBoxLanguage->count() > 2;
+    LabelLanguage->setVisible(languagesToChoose);
+    CoBoxLanguage->setVisible(languagesToChoose);
     layout->addStretch();
 
     connect(CBSystemFont, &QCheckBox::clicked, this, &TFormOptions::CBSystemFontClick);
@@ -498,6 +511,8 @@ void TFormOptions::FormShow()
     EditFormFont->setText(v.FormFont);
     CBShowTooltips->setChecked(v.ShowTooltips);
     EditDropdownCount->setText(v.DropDownCount);
+    const int language = CoBoxLanguage->findData(v.Language, Qt::UserRole, Qt::MatchFixedString);
+    CoBoxLanguage->setCurrentIndex(std::max(language, 0));
     CoBoxMenuStyle->setCurrentIndex(std::clamp(v.MenuStyle, 0, CoBoxMenuStyle->count() - 1));
     CoBoxMenuAnimation->setCurrentIndex(std::clamp(v.MenuAnimation, 0, CoBoxMenuAnimation->count() - 1));
     CBMenuLargeImages->setChecked(v.MenuLargeImages);
@@ -539,6 +554,7 @@ TOptionsValues TFormOptions::values() const
     v.FormFont = EditFormFont->text();
     v.ShowTooltips = CBShowTooltips->isChecked();
     v.DropDownCount = EditDropdownCount->text();
+    v.Language = CoBoxLanguage->currentData().toString();
     v.MenuStyle = CoBoxMenuStyle->currentIndex();
     v.MenuAnimation = CoBoxMenuAnimation->currentIndex();
     v.MenuLargeImages = CBMenuLargeImages->isChecked();

@@ -98,6 +98,8 @@ public:
     QToolButton* BtnFormFont = nullptr;
     QCheckBox* CBShowTooltips = nullptr;
     QLineEdit* EditDropdownCount = nullptr;
+    QLabel* LabelLanguage = nullptr;
+    QComboBox* CoBoxLanguage = nullptr; // hidden when the program has no further language
     // "Menüs"
     QComboBox* CoBoxMenuStyle = nullptr;
     QComboBox* CoBoxMenuAnimation = nullptr;

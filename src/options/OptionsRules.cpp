@@ -63,6 +63,7 @@ TOptionsValues ReadValues(const ProgramSettings& settings, const TBarSettings& b
     const TCfgRec& cfg = settings.Cfg;
     const TFormLayoutCfgRec& look = settings.FormLayoutCfg;
     v.DocDataBase = cfg.DocDataBase;
+    v.Language = settings.WindowCfg.Language;
     v.OpenLastDB = settings.UserCfg.OpenLastDB;
     v.ApplMaximize = settings.ApplCfg.ApplMaximize;
     v.PreviewExe = settings.ApplCfg.PreviewExe;
@@ -157,6 +158,11 @@ ApplyResult Apply(ProgramSettings& settings, TBarSettings& bars, const TOptionsV
     bars.MenuAnimations = values.MenuAnimation;
     bars.MostRecentItemsFirst = values.MenuRecentFirst;
     bars.ShowHint = values.ShowTooltips;
+    // 10. A new language takes effect at the next start.
+    if (!values.Language.isEmpty() && values.Language != settings.WindowCfg.Language) {
+        settings.WindowCfg.Language = values.Language;
+        result.restartNeeded = true;
+    }
     return result;
 }
 
@@ -174,6 +180,8 @@ QString SaveSettings(ProgramSettings& settings, RegistryHives& hives, bool machi
     } else {
         if (bars)
             bars->Save(hives.user());
+        // The language is read at the next start, before the window: it is kept at once.
+        hives.user().writeString(RegistryKeys::kSettings, QStringLiteral("Language"), settings.WindowCfg.Language);
         written = settings.SaveSettings(hives, false);
     }
     if (!written)
@@ -250,7 +258,8 @@ QList<bool> Marks(const TDravonelApplicationList& types, const TRegApplicationLi
         if (entry >= 0)
             marks[entry] = true;
         else if (log)
-            log(QStringLiteral("Für den Dateityp \"%1\" ist keine Anwendung registriert.").arg(key));
+            log(QCoreApplication::translate("OptionsRules", "Für den Dateityp \"%1\" ist keine Anwendung registriert.")
+                    .arg(key));
     }
     return marks;
 }

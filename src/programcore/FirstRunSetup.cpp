@@ -9,6 +9,7 @@
 #include "programcore/ProgramCore.h"
 #include "settings/RegistryKeys.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 void RunFirstRunSetup(ProgramCore& core, const QString& programPath, const FirstRunHooks& hooks)
@@ -21,8 +22,8 @@ void RunFirstRunSetup(ProgramCore& core, const QString& programPath, const First
         try {
             ArchiveSchema(dm).CreateArchive(settings.Cfg.DocDataBase);
         } catch (const DxError& error) {
-            dm.ShowErrorAndLog(
-                QStringLiteral("Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\r") + error.message());
+            dm.ShowErrorAndLog(QCoreApplication::translate("FirstRunSetup", "Datenbank konnte nicht erstellt werden.")
+                + QStringLiteral(":\r") + error.message());
         }
     }
     settings.CurrentArchivePath = settings.Cfg.DocDataBase;

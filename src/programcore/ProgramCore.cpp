@@ -9,6 +9,8 @@
 #include "platform/Errors.h"
 #include "settings/SettingsCatalogue.h"
 
+#include <QCoreApplication>
+
 // The record rules ask the field definitions how a field's choice list grows.
 class ProgramCore::FieldRulesOfDefinitions : public FieldRules
 {
@@ -119,7 +121,9 @@ void ProgramCore::openArchive(const QString& path)
     }
     if (!m_query->RunSelect(QStringLiteral("WHERE DocID=1"))) {
         closeArchive();
-        throw AbortError(QStringLiteral("Das Archiv \"%1\" enthält keine lesbare Dokumenttabelle.").arg(path));
+        throw AbortError(
+            QCoreApplication::translate("ProgramCore", "Das Archiv \"%1\" enthält keine lesbare Dokumenttabelle.")
+                .arg(path));
     }
     m_fields->LoadFromArchive(m_dm->AdoConnectDoc);
     QStringList columns;

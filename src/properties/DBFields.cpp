@@ -9,6 +9,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -18,19 +19,19 @@
 QStringList TVxEditStyle::Names()
 {
     return {
-        QStringLiteral("Eingabefeld"),
-        QStringLiteral("Eingabefeld mit Liste"),
-        QStringLiteral("Nur Auswahl aus Liste"),
-        QStringLiteral("Eingabefeld mit strukturierter Liste"),
-        QStringLiteral("Nur Auswahl aus strukturierter Liste"),
-        QStringLiteral("Optionsfeld"),
-        QStringLiteral("Mehrzeiliges Eingabefeld"),
-        QStringLiteral("Formatiertes mehrzeiliges Eingabefeld"),
-        QStringLiteral("Datum"),
-        QStringLiteral("Zeit"),
-        QStringLiteral("Datum und Zeit"),
-        QStringLiteral("Grafik"),
-        QStringLiteral("OLE-Container"),
+        QCoreApplication::translate("DBFields", "Eingabefeld"),
+        QCoreApplication::translate("DBFields", "Eingabefeld mit Liste"),
+        QCoreApplication::translate("DBFields", "Nur Auswahl aus Liste"),
+        QCoreApplication::translate("DBFields", "Eingabefeld mit strukturierter Liste"),
+        QCoreApplication::translate("DBFields", "Nur Auswahl aus strukturierter Liste"),
+        QCoreApplication::translate("DBFields", "Optionsfeld"),
+        QCoreApplication::translate("DBFields", "Mehrzeiliges Eingabefeld"),
+        QCoreApplication::translate("DBFields", "Formatiertes mehrzeiliges Eingabefeld"),
+        QCoreApplication::translate("DBFields", "Datum"),
+        QCoreApplication::translate("DBFields", "Zeit"),
+        QCoreApplication::translate("DBFields", "Datum und Zeit"),
+        QCoreApplication::translate("DBFields", "Grafik"),
+        QCoreApplication::translate("DBFields", "OLE-Container"),
     };
 }
 
@@ -43,20 +44,26 @@ QString TVxEditStyle::Name(int style)
 QStringList TVxDataTypes::Names()
 {
     return {
-        QStringLiteral("Zeichenkette"),
-        QStringLiteral("Text (Memo)"),
-        QStringLiteral("Formatierter Text"),
-        QStringLiteral("Ganzzahl"),
-        QStringLiteral("Fließkommazahl"),
-        QStringLiteral("Logisch (Ja, Nein)"),
-        QStringLiteral("Grafik"),
-        QStringLiteral("Datum und Zeit"),
+        QCoreApplication::translate("DBFields", "Zeichenkette"),
+        QCoreApplication::translate("DBFields", "Text (Memo)"),
+        QCoreApplication::translate("DBFields", "Formatierter Text"),
+        QCoreApplication::translate("DBFields", "Ganzzahl"),
+        QCoreApplication::translate("DBFields", "Fließkommazahl"),
+        QCoreApplication::translate("DBFields", "Logisch (Ja, Nein)"),
+        QCoreApplication::translate("DBFields", "Grafik"),
+        QCoreApplication::translate("DBFields", "Datum und Zeit"),
     };
 }
 
 QString TVxDataTypes::Name(TVxDataType type)
 {
     return Names().at(int(type));
+}
+
+QString TVxDataTypes::UnknownDataTypeMessage()
+{
+    return QCoreApplication::translate(
+        "DBFields", "Unbekannter Datentyp, führen Sie keine Änderungen an diesem Feld durch!");
 }
 
 std::optional<TVxDataType> TVxDataTypes::FromName(const QString& name)
@@ -270,7 +277,7 @@ void TVxDBFields::Update(int position, const QString& name, SqlConnection* conne
     int DBEditTabSh, bool ShowInSearchMenu, bool Visible, const QString& caption)
 {
     if (position < 0 || position >= Count())
-        throw DxError(QStringLiteral("Feldliste: ungültige Position %1").arg(position));
+        throw DxError(QCoreApplication::translate("DBFields", "Feldliste: ungültige Position %1").arg(position));
     TVxDBField field = makeField(name, caption, UpdateList, EditStyle, DBEditTabSh, ShowInSearchMenu, Visible);
     field.Id = m_fields.at(size_t(position))->Id;
     if (connection) {
@@ -336,8 +343,9 @@ bool TVxDBFields::SaveToArchive(SqlConnection& connection)
         transaction.commit();
         return true;
     } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(QStringLiteral("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                                 .arg(failing ? failing->FieldName : QString(), QStringLiteral("DOCFLD"))
+        m_dm.ShowErrorAndLog(
+            QCoreApplication::translate("DBFields", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                .arg(failing ? failing->FieldName : QString(), QStringLiteral("DOCFLD"))
             + QLatin1Char('\n') + error.message());
         return false;
     }
@@ -502,13 +510,15 @@ bool TVxDBFields::IsValidFieldName(const QString& name)
 QString TVxDBFields::FieldNameProblem(const QString& name, const TVxReservedWords& reserved)
 {
     if (!IsValidFieldName(name))
-        return QStringLiteral(
-            "Geben Sie bitte einen gültigen Feldnamen ein. \rMögliche Zeichen: 'A'-'Z', '_', '0'-'9'");
+        return QCoreApplication::translate(
+            "DBFields", "Geben Sie bitte einen gültigen Feldnamen ein. \rMögliche Zeichen: 'A'-'Z', '_', '0'-'9'");
     if (reserved.Contains(name))
-        return QStringLiteral("\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.")
+        return QCoreApplication::translate(
+            "DBFields", "\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.")
             .arg(name);
     if (name.toUpper() == QLatin1String("VXTMPFIELD"))
-        return QStringLiteral("\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.")
+        return QCoreApplication::translate(
+            "DBFields", "\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.")
             .arg(QStringLiteral("VXTMPFIELD"));
     return {};
 }

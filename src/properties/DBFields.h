@@ -67,10 +67,9 @@ int StoredEditStyle(TVxDataType type, int chosenStyle, const QString& fieldName)
 // The style a new field of the type gets when the user does not choose one.
 int DefaultEditStyle(TVxDataType type);
 // The entry for an existing column's kind; nullopt for a kind the list has no entry for (the
-// caller shows kUnknownDataTypeMessage).
+// caller shows UnknownDataTypeMessage()).
 std::optional<TVxDataType> FromFieldKind(FieldKind kind);
-inline const QString kUnknownDataTypeMessage
-    = QStringLiteral("Unbekannter Datentyp, führen Sie keine Änderungen an diesem Feld durch!");
+QString UnknownDataTypeMessage();
 } // namespace TVxDataTypes
 
 // The definitions of all document fields, with the statements that keep DOCFLD and the columns of

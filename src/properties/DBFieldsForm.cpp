@@ -234,7 +234,7 @@ void TFormDBFields::ListBoxFieldsClick()
     const TVxFieldInput input = m_editor->InputOf(name);
     showInput(input, m_editor->IsProtected(name));
     if (!input.Type)
-        m_dm.ShowErrorAndLog(TVxDataTypes::kUnknownDataTypeMessage);
+        m_dm.ShowErrorAndLog(TVxDataTypes::UnknownDataTypeMessage());
 }
 
 void TFormDBFields::showInput(const TVxFieldInput& input, bool protectedField)

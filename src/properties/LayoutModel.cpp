@@ -298,7 +298,8 @@ QString GenerateLayoutLine(int typeNo, const QString& text, const QString& coord
             + JoinLayoutFields({text, QString(), QString(), QString(), QString(), t});
     return QStringLiteral("TLabel,501,") + coordinates + QLatin1Char(',')
         + JoinLayoutFields(
-            {QStringLiteral("Fehler, ungültige Typ-Nummer: ") + QString::number(typeNo), QString(), QString(), t});
+            {QCoreApplication::translate("LayoutModel", "Fehler, ungültige Typ-Nummer: ") + QString::number(typeNo),
+                QString(), QString(), t});
 }
 
 QString FixedControlLayoutLine(const QString& coordinates, bool transparent)
@@ -338,7 +339,7 @@ bool UpdateLayoutFile(
     const QString& path, const TVxDBFields& fields, TDModul& dm, const QList<QPair<QString, QString>>& renamedFields)
 {
     if (!QFileInfo::exists(path)) {
-        dm.LogQuietly(QStringLiteral("UpdateLayoutFile: Layoutdatei nicht gefunden"));
+        dm.LogQuietly(QCoreApplication::translate("LayoutModel", "UpdateLayoutFile: Layoutdatei nicht gefunden"));
         return false;
     }
     IniFile file = VxLayout::ReadLayoutFile(path);
@@ -366,7 +367,9 @@ bool UpdateLayoutFile(
         }
     }
     if (!VxLayout::WriteLayoutFile(file)) {
-        dm.ShowErrorAndLog(QStringLiteral("Die Layoutdatei \"%1\" kann nicht geschrieben werden.").arg(path));
+        dm.ShowErrorAndLog(
+            QCoreApplication::translate("LayoutModel", "Die Layoutdatei \"%1\" kann nicht geschrieben werden.")
+                .arg(path));
         return false;
     }
     return true;
@@ -455,7 +458,7 @@ QString LayoutElementHint(const TVxLayCompo& compo, bool onSearchPanel)
 
 QString MissingFieldHint(const QString& fieldName)
 {
-    return QStringLiteral("Das Datenbankfeld \"%1\" wurde nicht gefunden.").arg(fieldName);
+    return QCoreApplication::translate("LayoutModel", "Das Datenbankfeld \"%1\" wurde nicht gefunden.").arg(fieldName);
 }
 
 QString HintField(const QString& hint)
@@ -506,7 +509,8 @@ std::optional<QString> VxLayoutSelection::CreateNewLayout(TDModul& dm, const QSt
     const QString folder = dm.LayoutsFolder();
     QDir().mkpath(folder);
     const std::optional<QString> name
-        = dm.dialogs().inputText(QStringLiteral("Name des neuen Layouts"), QStringLiteral("Layoutname"), QString());
+        = dm.dialogs().inputText(QCoreApplication::translate("LayoutModel", "Name des neuen Layouts"),
+            QCoreApplication::translate("LayoutModel", "Layoutname"), QString());
     if (!name || name->trimmed().isEmpty())
         return std::nullopt;
     const QString source = dm.LayoutFile(layoutFileSetting, true);
@@ -514,13 +518,15 @@ std::optional<QString> VxLayoutSelection::CreateNewLayout(TDModul& dm, const QSt
         return std::nullopt;
     const QString target = PathOf(folder, name->trimmed());
     if (QFileInfo::exists(target)) {
-        dm.dialogs().error(QStringLiteral("Die Datei \"%1\" existiert bereits.").arg(target));
+        dm.dialogs().error(
+            QCoreApplication::translate("LayoutModel", "Die Datei \"%1\" existiert bereits.").arg(target));
         return std::nullopt;
     }
     QFile file(source);
     if (!file.copy(target)) {
-        dm.dialogs().error(QStringLiteral("Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
-                               .arg(source, target, file.errorString()));
+        dm.dialogs().error(
+            QCoreApplication::translate("LayoutModel", "Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
+                .arg(source, target, file.errorString()));
         return std::nullopt;
     }
     QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);

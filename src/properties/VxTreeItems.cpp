@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 
 #include <QCollator>
+#include <QCoreApplication>
 #include <QSet>
 
 #include <algorithm>
@@ -45,7 +46,7 @@ void TVxTreeItems::Sort(QStringList& lines, QChar separator)
 
 QString TVxTreeItems::LevelErrorText(int level, const QString& line)
 {
-    return QStringLiteral("Ungültige Ebene (%1) für Eintrag \"%2\"").arg(level).arg(line);
+    return QCoreApplication::translate("VxTreeItems", "Ungültige Ebene (%1) für Eintrag \"%2\"").arg(level).arg(line);
 }
 
 std::vector<TVxTreeItems::Node> TVxTreeItems::BuildNodes(

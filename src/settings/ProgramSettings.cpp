@@ -7,6 +7,7 @@
 #include "settings/RegistryKeys.h"
 #include "settings/SettingsCatalogue.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -147,7 +148,7 @@ void ProgramSettings::ReadAdminIni(Dialogs& dialogs, const std::function<void(co
     if (admin.hasKey(QStringLiteral("DataBase"), QStringLiteral("QuoteChar"))) {
         const QString quote = admin.value(QStringLiteral("DataBase"), QStringLiteral("QuoteChar"));
         if (quote.isEmpty()) {
-            const QString message = QStringLiteral("Fehlerhafte Angabe für ")
+            const QString message = QCoreApplication::translate("ProgramSettings", "Fehlerhafte Angabe für ")
                 + QStringLiteral("\"[Database]: QuoteChar\"") + QStringLiteral(" in admin.ini");
             if (log)
                 log(message);

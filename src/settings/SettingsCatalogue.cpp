@@ -5,6 +5,7 @@
 #include "platform/SpecialFolders.h"
 #include "settings/RegistryKeys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 
@@ -145,14 +146,15 @@ QStringList problems(RegistryHives& hives)
     QStringList found;
     for (Registry* hive : {&hives.user(), &hives.machine()})
         for (const QString& line : hive->problems())
-            found
-                << QStringLiteral("Einstellungen: Zeile \"%1\" in \"%2\" wird übergangen.").arg(line, hive->filePath());
+            found << QCoreApplication::translate(
+                "SettingsCatalogue", "Einstellungen: Zeile \"%1\" in \"%2\" wird übergangen.")
+                         .arg(line, hive->filePath());
     for (const Entry& entry : entries()) {
         const Registry& hive = hiveOf(hives, entry);
         const QString name = QLatin1String(entry.name);
         const auto raw = hive.readString(RegistryKeys::kSettings, name);
         if (raw && !normalise(entry, *raw))
-            found << QStringLiteral(
+            found << QCoreApplication::translate("SettingsCatalogue",
                 "Einstellungen: Der Wert \"%1\" für %2 ist nicht lesbar; es gilt der Vorgabewert \"%3\".")
                          .arg(*raw, name, defaultOf(entry));
     }
@@ -163,10 +165,12 @@ void writeText(RegistryHives& hives, const Entry& entry, const QString& text)
 {
     const auto value = normalise(entry, text);
     if (!value) {
-        const QString expected
-            = entry.kind == Kind::Boolean ? QStringLiteral("true oder false") : QStringLiteral("eine ganze Zahl");
-        throw ConversionError(QStringLiteral("\"%1\" ist kein gültiger Wert für %2 (erwartet: %3).")
-                                  .arg(text, QLatin1String(entry.name), expected));
+        const QString expected = entry.kind == Kind::Boolean
+            ? QCoreApplication::translate("SettingsCatalogue", "true oder false")
+            : QCoreApplication::translate("SettingsCatalogue", "eine ganze Zahl");
+        throw ConversionError(
+            QCoreApplication::translate("SettingsCatalogue", "\"%1\" ist kein gültiger Wert für %2 (erwartet: %3).")
+                .arg(text, QLatin1String(entry.name), expected));
     }
     Registry& hive = hiveOf(hives, entry);
     const QString name = QLatin1String(entry.name);
@@ -176,8 +180,9 @@ void writeText(RegistryHives& hives, const Entry& entry, const QString& text)
     case Kind::Text: hive.writeString(RegistryKeys::kSettings, name, *value); break;
     }
     if (!hive.flush())
-        throw IoError(
-            QStringLiteral("Die Einstellungen konnten nicht in \"%1\" geschrieben werden.").arg(hive.filePath()));
+        throw IoError(QCoreApplication::translate(
+            "SettingsCatalogue", "Die Einstellungen konnten nicht in \"%1\" geschrieben werden.")
+                          .arg(hive.filePath()));
 }
 
 } // namespace SettingsCatalogue

@@ -4,6 +4,8 @@
 #include "platform/Dialogs.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QCoreApplication>
+
 namespace SqlStatementRules {
 
 bool isDestructive(const QString& text)
@@ -19,14 +21,18 @@ bool confirmToRun(Dialogs& dialogs, const QString& text)
     if (!isDestructive(text))
         return true;
     const auto answer = dialogs.message(Dialogs::Kind::Warning,
-        QStringLiteral("ACHTUNG: Die SQL-Anweisungen DELETE und DROP löschen Datensätze bzw. ganze Tabellen aus der "
-                       "Datenbank. Soll die Anweisung wirklich ausgeführt werden?"),
+        QCoreApplication::translate("SqlStatementRules",
+            "ACHTUNG: Die SQL-Anweisungen DELETE und DROP löschen Datensätze bzw. ganze Tabellen aus der "
+            "Datenbank. Soll die Anweisung wirklich ausgeführt werden?"),
         Dialogs::Yes | Dialogs::No, 0, Dialogs::No);
     if (answer != Dialogs::Yes)
         return false;
-    const auto confirmation = dialogs.inputText(QStringLiteral("Bestätigen"),
-        QStringLiteral("Bestätigen Sie bitte mit \"%1\"").arg(QStringLiteral("ja")), QStringLiteral("nein"));
-    return confirmation && confirmation->trimmed().compare(QLatin1String("ja"), Qt::CaseInsensitive) == 0;
+    // The word to type is the one the question names, in the program's language.
+    const QString yes = QCoreApplication::translate("SqlStatementRules", "ja");
+    const auto confirmation = dialogs.inputText(QCoreApplication::translate("SqlStatementRules", "Bestätigen"),
+        QCoreApplication::translate("SqlStatementRules", "Bestätigen Sie bitte mit \"%1\"").arg(yes),
+        QCoreApplication::translate("SqlStatementRules", "nein"));
+    return confirmation && confirmation->trimmed().compare(yes, Qt::CaseInsensitive) == 0;
 }
 
 QStringList withoutLeadingBlankLines(QStringList lines)

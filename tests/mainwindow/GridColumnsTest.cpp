@@ -345,7 +345,7 @@ TEST_F(GridColumnsTest, EditsInEditingModeReachTheArchiveThroughTheRecordRules)
     EXPECT_EQ(grid->toolTip(), QString()); // the window sets the browsing hint itself
     columns->setEditing(true);
     EXPECT_TRUE(columns->isEditing());
-    EXPECT_EQ(grid->toolTip(), kGridEditingHint);
+    EXPECT_EQ(grid->toolTip(), GridEditingHint());
     EXPECT_TRUE(grid->tabKeyNavigation());
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectItems);
     EXPECT_NE(grid->editTriggers(), QAbstractItemView::NoEditTriggers);
@@ -448,7 +448,7 @@ TEST_F(GridColumnsTest, EditsInEditingModeReachTheArchiveThroughTheRecordRules)
     columns->setEditing(false);
     EXPECT_EQ(stored("NAME", 2), QStringLiteral("Angebot Schulze"));
     EXPECT_FALSE(columns->isEditing());
-    EXPECT_EQ(grid->toolTip(), kGridBrowseHint);
+    EXPECT_EQ(grid->toolTip(), GridBrowseHint());
     EXPECT_FALSE(grid->tabKeyNavigation());
     EXPECT_EQ(grid->selectionBehavior(), QAbstractItemView::SelectRows);
     EXPECT_EQ(grid->editTriggers(), QAbstractItemView::NoEditTriggers);

@@ -315,3 +315,41 @@ TEST_F(OptionsDialogTest, TheIndexModeOverDocumentsNeedsTheIndexDateField)
 }
 
 } // namespace
+
+TEST_F(OptionsDialogTest, TheLanguageBoxOffersTheTranslationsAndAChangeAsksForARestart)
+{
+    // Only German: the box is not shown.
+    EXPECT_TRUE(dialog->CoBoxLanguage->isHidden());
+    EXPECT_EQ(dialog->CoBoxLanguage->count(), 2);
+
+    // With the English translation beside the program the box offers it.
+    ASSERT_TRUE(QDir().mkpath(program + QStringLiteral("translations")));
+    ASSERT_TRUE(QFile::copy(TestEnv::programFolder() + QStringLiteral("translations/doxarel_en.qm"),
+        program + QStringLiteral("translations/doxarel_en.qm")));
+    dialog = std::make_unique<TFormOptions>(*core);
+    dialog->show();
+    dialog->ShowPage(TFormOptions::PageView);
+    QComboBox* box = dialog->CoBoxLanguage;
+    EXPECT_TRUE(box->isVisible());
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("[automatisch]"));
+    EXPECT_EQ(box->itemText(1), QStringLiteral("Deutsch"));
+    EXPECT_EQ(box->itemText(2), QStringLiteral("English"));
+    EXPECT_EQ(box->currentIndex(), 0);
+
+    // Choosing English keeps the choice at once and asks for a restart; OK without a change asks nothing.
+    const QString restart = QStringLiteral("Starten Sie das Programm bitte neu.");
+    box->setCurrentIndex(2);
+    dialog->BtnApply->click();
+    EXPECT_EQ(dialogs.messages().count(restart), 1);
+    EXPECT_EQ(dm().Settings.WindowCfg.Language, QStringLiteral("English"));
+    EXPECT_EQ(RegistryHives(settingsFolder()).user().readString(kKey, QStringLiteral("Language"), QString()),
+        QStringLiteral("English"));
+    dialog->BtnOk->click();
+    EXPECT_EQ(dialogs.messages().count(restart), 1);
+
+    // The next dialog shows the stored choice.
+    dialog = std::make_unique<TFormOptions>(*core);
+    dialog->show();
+    EXPECT_EQ(dialog->CoBoxLanguage->currentText(), QStringLiteral("English"));
+}

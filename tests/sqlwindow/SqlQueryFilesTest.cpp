@@ -1,7 +1,9 @@
 #include "sqlwindow/SqlQueryFiles.h"
 #include "SqlFixture.h"
+#include "settings/ProgramLanguage.h"
 #include "sqlwindow/SqlStatementRules.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace {
@@ -129,4 +131,25 @@ TEST_F(SqlQueryFilesTest, AStatementRunsOnlyAfterBothConfirmations)
         SqlStatementRules::RunResult::Failed);
     EXPECT_EQ(dm->AdoQueryDoc.sql(), shown);
     EXPECT_TRUE(dm->AdoQueryDoc.isActive());
+}
+
+TEST_F(SqlQueryFilesTest, InEnglishTheConfirmationWordIsTheEnglishOne)
+{
+    ProgramLanguage::Translators translators;
+    ASSERT_TRUE(translators.install(*QCoreApplication::instance(), QStringLiteral("en"),
+        ProgramLanguage::translationsFolder(TestEnv::programFolder())));
+    const QString remove = QStringLiteral("DELETE FROM DOCUMENT");
+    struct Case
+    {
+        QString typed;
+        bool confirmed;
+    };
+    for (const Case& c : {Case{QStringLiteral("ja"), false}, Case{QStringLiteral("Yes"), true}}) {
+        dialogs.clear();
+        dialogs.queueButton(Dialogs::Yes);
+        dialogs.queueText(c.typed);
+        EXPECT_EQ(SqlStatementRules::confirmToRun(dialogs, remove), c.confirmed) << c.typed.toStdString();
+        EXPECT_EQ(dialogs.asked().last().text, QStringLiteral("Please confirm with \"yes\""));
+        EXPECT_EQ(dialogs.asked().last().preset, QStringLiteral("no"));
+    }
 }

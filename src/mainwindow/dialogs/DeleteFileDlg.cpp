@@ -1,6 +1,7 @@
 #include "mainwindow/dialogs/DeleteFileDlg.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -50,18 +51,21 @@ TFormDeleteFileDlg::TFormDeleteFileDlg(QWidget* parent)
     ImageWarning->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     ImageWarning->hide();
 
-    CBDelFiles = makeCheckBox(this, "CBDelFiles", QStringLiteral("&Datei(en) löschen"),
-        QStringLiteral("Auch die Dateien vom Datenträger löschen"), 1051, QRect(48, 62, 300, 20));
-    CBDelConfirm = makeCheckBox(this, "CBDelConfirm", QStringLiteral("&Einzeln bestätigen"),
-        QStringLiteral("Löschen jeder Datei bestätigen"), 1052, QRect(48, 84, 300, 20));
+    CBDelFiles = makeCheckBox(this, "CBDelFiles", QCoreApplication::translate("DeleteFileDlg", "&Datei(en) löschen"),
+        QCoreApplication::translate("DeleteFileDlg", "Auch die Dateien vom Datenträger löschen"), 1051,
+        QRect(48, 62, 300, 20));
+    CBDelConfirm = makeCheckBox(this, "CBDelConfirm",
+        QCoreApplication::translate("DeleteFileDlg", "&Einzeln bestätigen"),
+        QCoreApplication::translate("DeleteFileDlg", "Löschen jeder Datei bestätigen"), 1052, QRect(48, 84, 300, 20));
     CBDelConfirm->setEnabled(false);
 
-    BtnYes = makeButton(this, "BtnYes", QStringLiteral("&Ja"), QStringLiteral("Dokumente löschen"), kHelpTopic,
-        QRect(208, 115, 81, 25));
-    BtnNo = makeButton(this, "BtnNo", QStringLiteral("&Nein"), QStringLiteral("Dokumente nicht löschen"), 1053,
-        QRect(294, 115, 81, 25));
+    BtnYes = makeButton(this, "BtnYes", QCoreApplication::translate("DeleteFileDlg", "&Ja"),
+        QCoreApplication::translate("DeleteFileDlg", "Dokumente löschen"), kHelpTopic, QRect(208, 115, 81, 25));
+    BtnNo = makeButton(this, "BtnNo", QCoreApplication::translate("DeleteFileDlg", "&Nein"),
+        QCoreApplication::translate("DeleteFileDlg", "Dokumente nicht löschen"), 1053, QRect(294, 115, 81, 25));
     BtnNo->setDefault(true); // Escape answers No too (QDialog's reject)
-    BtnHelp = makeButton(this, "BtnHelp", QStringLiteral("&Hilfe"), QString(), kHelpTopic, QRect(380, 115, 77, 25));
+    BtnHelp = makeButton(this, "BtnHelp", QCoreApplication::translate("DeleteFileDlg", "&Hilfe"), QString(), kHelpTopic,
+        QRect(380, 115, 77, 25));
 
     connect(CBDelFiles, &QCheckBox::toggled, this, &TFormDeleteFileDlg::CBDelFilesClick);
     connect(CBDelConfirm, &QCheckBox::toggled, this, &TFormDeleteFileDlg::UpdateWarning);

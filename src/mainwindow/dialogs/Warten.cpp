@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,12 +13,17 @@
 #include <QScreen>
 #include <QShowEvent>
 
+QString TWartenForm::Caption()
+{
+    return tr("Bitte warten...");
+}
+
 TWartenForm::TWartenForm(Dialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("WartenForm"));
-    setWindowTitle(kCaption);
+    setWindowTitle(Caption());
     setModal(false);
     setFixedSize(425, 75);
 
@@ -141,7 +147,7 @@ void TWartenForm::FormClose()
     LabelBottom->clear();
     LabelBottom->hide();
     BtnCancel->hide();
-    setWindowTitle(kCaption);
+    setWindowTitle(Caption());
 }
 
 void TWartenForm::keyPressEvent(QKeyEvent* event)
@@ -177,8 +183,8 @@ void TWartenForm::FormDeactivate()
 
 void TWartenForm::BtnCancelClick()
 {
-    if (m_dialogs.message(
-            Dialogs::Kind::Confirmation, QStringLiteral("Möchten Sie wirklich abbrechen?"), Dialogs::Yes | Dialogs::No)
+    if (m_dialogs.message(Dialogs::Kind::Confirmation,
+            QCoreApplication::translate("Warten", "Möchten Sie wirklich abbrechen?"), Dialogs::Yes | Dialogs::No)
         == Dialogs::Yes)
         m_cancel = true;
 }

@@ -21,7 +21,7 @@ class TWartenForm : public QDialog, public ProgressSink
 {
     Q_OBJECT
 public:
-    static inline const QString kCaption = QStringLiteral("Bitte warten...");
+    static QString Caption();
     static constexpr int kBarLeft = 16;
     static constexpr int kBarGap = 6; // between the shortened bar and the cancel button
 

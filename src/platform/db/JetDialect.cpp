@@ -4,6 +4,8 @@
 #include "platform/db/FieldKind.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QCoreApplication>
+
 namespace {
 bool isConstraintStart(const SqlToken& token)
 {
@@ -147,10 +149,12 @@ TableDefinition parseCreateTable(const QString& sql)
             def.name = nameOf(tokens[i]);
     }
     if (open < 0)
-        throw DbError(QStringLiteral("Die Tabellendefinition kann nicht gelesen werden: %1").arg(sql));
+        throw DbError(
+            QCoreApplication::translate("JetDialect", "Die Tabellendefinition kann nicht gelesen werden: %1").arg(sql));
     const qsizetype close = closingParen(tokens, open);
     if (close < 0)
-        throw DbError(QStringLiteral("Die Tabellendefinition kann nicht gelesen werden: %1").arg(sql));
+        throw DbError(
+            QCoreApplication::translate("JetDialect", "Die Tabellendefinition kann nicht gelesen werden: %1").arg(sql));
 
     int depth = 0;
     qsizetype itemStart = open + 1;

@@ -5,6 +5,7 @@
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,17 +26,23 @@ QString engineText(sqlite3* db)
 QString openFailureText(int code, const QString& path, const QString& engine)
 {
     switch (code & 0xff) {
-    case SQLITE_NOTADB: return QStringLiteral("Die Datei \"%1\" ist keine Archivdatei (%2).").arg(path, engine);
+    case SQLITE_NOTADB:
+        return QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" ist keine Archivdatei (%2).")
+            .arg(path, engine);
     case SQLITE_CORRUPT:
-        return QStringLiteral("Die Archivdatei \"%1\" ist unvollständig oder beschädigt (%2).").arg(path, engine);
+        return QCoreApplication::translate(
+            "SqlConnection", "Die Archivdatei \"%1\" ist unvollständig oder beschädigt (%2).")
+            .arg(path, engine);
     case SQLITE_CANTOPEN:
     case SQLITE_READONLY:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QStringLiteral("Die Archivdatei \"%1\" kann nicht geöffnet werden (%2).").arg(path, engine);
+        return QCoreApplication::translate("SqlConnection", "Die Archivdatei \"%1\" kann nicht geöffnet werden (%2).")
+            .arg(path, engine);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("Die Archivdatei \"%1\" wird gerade von einem anderen Programm gesperrt (%2).")
+        return QCoreApplication::translate(
+            "SqlConnection", "Die Archivdatei \"%1\" wird gerade von einem anderen Programm gesperrt (%2).")
             .arg(path, engine);
     default: return engine;
     }
@@ -81,7 +88,7 @@ SqlStatement::SqlStatement(sqlite3* db, const QString& sqliteSql)
     if (sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &m_stmt, &tail) != SQLITE_OK)
         fail();
     if (!m_stmt)
-        throw DbError(QStringLiteral("Die SQL-Anweisung ist leer."));
+        throw DbError(QCoreApplication::translate("SqlConnection", "Die SQL-Anweisung ist leer."));
     if (tail) {
         const QString rest = QString::fromUtf8(tail);
         for (const SqlToken& token : significantTokens(rest)) {
@@ -94,7 +101,8 @@ SqlStatement::SqlStatement(sqlite3* db, const QString& sqliteSql)
     if (m_trailing) {
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
-        throw DbError(QStringLiteral("Zeichen nach dem Ende der SQL-Anweisung gefunden."));
+        throw DbError(
+            QCoreApplication::translate("SqlConnection", "Zeichen nach dem Ende der SQL-Anweisung gefunden."));
     }
 }
 
@@ -255,7 +263,7 @@ SqlConnection::~SqlConnection()
 void SqlConnection::requireOpen() const
 {
     if (!m_db)
-        throw DbError(QStringLiteral("Die Verbindung zum Archiv ist nicht geöffnet."));
+        throw DbError(QCoreApplication::translate("SqlConnection", "Die Verbindung zum Archiv ist nicht geöffnet."));
 }
 
 void SqlConnection::openHandle(const QString& path, int flags)
@@ -295,7 +303,7 @@ void SqlConnection::configure()
 void SqlConnection::open(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        throw DbError(QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     if (looksTruncated(path))
         throw DbError(openFailureText(SQLITE_CORRUPT, path, QStringLiteral("database disk image is malformed")));
     openHandle(path, SQLITE_OPEN_READWRITE);
@@ -305,7 +313,8 @@ void SqlConnection::open(const QString& path)
 void SqlConnection::create(const QString& path)
 {
     if (QFileInfo::exists(path))
-        throw DbError(QStringLiteral("Die Datei \"%1\" ist bereits vorhanden.").arg(path));
+        throw DbError(
+            QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" ist bereits vorhanden.").arg(path));
     openHandle(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     configure();
 }
@@ -335,7 +344,8 @@ std::unique_ptr<SqlStatement> SqlConnection::prepare(const QString& sql)
     requireOpen();
     const JetDialect::Statement statement = JetDialect::translate(sql);
     if (statement.kind != JetDialect::Statement::Plain)
-        throw DbError(QStringLiteral("Die Anweisung liefert keine Datensätze: %1").arg(sql));
+        throw DbError(
+            QCoreApplication::translate("SqlConnection", "Die Anweisung liefert keine Datensätze: %1").arg(sql));
     if (statement.changesSchema)
         forgetSchemas();
     return std::make_unique<SqlStatement>(m_db, statement.sql);
@@ -515,9 +525,9 @@ void SqlConnection::rebuildTable(const QString& table, const QString& column, co
         for (qsizetype i = 0; i < def.items.size(); ++i) {
             if (def.columnNames[i].isEmpty()
                 && JetDialect::constraintColumns(def.items[i]).contains(column, Qt::CaseInsensitive))
-                throw DbError(
-                    QStringLiteral("Das Feld \"%1\" ist Teil eines Schlüssels und kann nicht gelöscht werden.")
-                        .arg(column));
+                throw DbError(QCoreApplication::translate(
+                    "SqlConnection", "Das Feld \"%1\" ist Teil eines Schlüssels und kann nicht gelöscht werden.")
+                                  .arg(column));
         }
         def.items.removeAt(at);
         def.columnNames.removeAt(at);
@@ -587,7 +597,7 @@ void SqlConnection::commit()
 {
     requireOpen();
     if (m_depth == 0)
-        throw DbError(QStringLiteral("Es ist keine Transaktion aktiv."));
+        throw DbError(QCoreApplication::translate("SqlConnection", "Es ist keine Transaktion aktiv."));
     if (m_depth == 1)
         executeNative(QStringLiteral("COMMIT"));
     else
@@ -599,7 +609,7 @@ void SqlConnection::rollback()
 {
     requireOpen();
     if (m_depth == 0)
-        throw DbError(QStringLiteral("Es ist keine Transaktion aktiv."));
+        throw DbError(QCoreApplication::translate("SqlConnection", "Es ist keine Transaktion aktiv."));
     --m_depth;
     if (m_depth == 0) {
         if (!sqlite3_get_autocommit(m_db))
@@ -622,7 +632,7 @@ void SqlConnection::vacuumInto(const QString& target)
 void SqlConnection::openExclusive(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        throw DbError(QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     if (looksTruncated(path))
         throw DbError(openFailureText(SQLITE_CORRUPT, path, QStringLiteral("database disk image is malformed")));
     openHandle(path, SQLITE_OPEN_READWRITE);
@@ -656,7 +666,7 @@ void SqlConnection::openExclusive(const QString& path)
 void SqlConnection::openReadOnly(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        throw DbError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        throw DbError(QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     openHandle(path, SQLITE_OPEN_READONLY);
     SqlFunctions::install(m_db);
     sqlite3_busy_timeout(m_db, m_busyTimeout);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCoreApplication>
+
 namespace {
 QString trimmedNumberText(QString text)
 {
@@ -57,7 +59,8 @@ void SqlRecordSet::setConnection(SqlConnection* connection)
 void SqlRecordSet::setSql(const QStringList& lines)
 {
     if (isActive())
-        throw DbError(QStringLiteral("Die Abfrage kann nicht geändert werden, solange sie geöffnet ist."));
+        throw DbError(QCoreApplication::translate(
+            "SqlRecordSet", "Die Abfrage kann nicht geändert werden, solange sie geöffnet ist."));
     m_sql = lines;
 }
 
@@ -68,7 +71,7 @@ void SqlRecordSet::open()
     if (isActive())
         return;
     if (!m_connection || !m_connection->isConnected())
-        throw DbError(QStringLiteral("Die Verbindung zum Archiv ist nicht geöffnet."));
+        throw DbError(QCoreApplication::translate("SqlRecordSet", "Die Verbindung zum Archiv ist nicht geöffnet."));
     if (m_hooks.beforeOpen)
         m_hooks.beforeOpen(*this);
 
@@ -214,7 +217,8 @@ bool SqlRecordSet::fetchRow()
 bool SqlRecordSet::ensureRow(int row)
 {
     if (row < m_firstCached)
-        throw DbError(QStringLiteral("Der Datensatzzeiger kann in dieser Abfrage nicht zurückbewegt werden."));
+        throw DbError(QCoreApplication::translate(
+            "SqlRecordSet", "Der Datensatzzeiger kann in dieser Abfrage nicht zurückbewegt werden."));
     while (row >= m_firstCached + int(m_rows.size()))
         if (!fetchRow())
             return false;
@@ -224,7 +228,8 @@ bool SqlRecordSet::ensureRow(int row)
 void SqlRecordSet::fetchAll()
 {
     if (m_unidirectional)
-        throw DbError(QStringLiteral("Die Anzahl der Datensätze ist in dieser Abfrage nicht bekannt."));
+        throw DbError(QCoreApplication::translate(
+            "SqlRecordSet", "Die Anzahl der Datensätze ist in dieser Abfrage nicht bekannt."));
     while (fetchRow()) { }
 }
 
@@ -252,7 +257,8 @@ void SqlRecordSet::setCurrent(int row)
 void SqlRecordSet::requireActive() const
 {
     if (!isActive())
-        throw DbError(QStringLiteral("Die Operation ist bei einer geschlossenen Datenmenge nicht zulässig."));
+        throw DbError(QCoreApplication::translate(
+            "SqlRecordSet", "Die Operation ist bei einer geschlossenen Datenmenge nicht zulässig."));
 }
 
 void SqlRecordSet::first()
@@ -392,7 +398,7 @@ void SqlRecordSet::moveTo(int row)
     if (isEditing())
         post();
     if (row < 0 || !ensureRow(row))
-        throw DbError(QStringLiteral("Datensatz %1 ist nicht vorhanden.").arg(row + 1));
+        throw DbError(QCoreApplication::translate("SqlRecordSet", "Datensatz %1 ist nicht vorhanden.").arg(row + 1));
     m_bof = row == 0;
     m_eof = false;
     setCurrent(row);
@@ -512,7 +518,7 @@ int SqlRecordSet::requireField(const QString& name) const
 {
     const int index = fieldIndex(name);
     if (index < 0)
-        throw DbError(QStringLiteral("Feld '%1' nicht gefunden.").arg(name));
+        throw DbError(QCoreApplication::translate("SqlRecordSet", "Feld '%1' nicht gefunden.").arg(name));
     return index;
 }
 
@@ -551,7 +557,8 @@ qint64 SqlRecordSet::integer(const QString& name) const
     bool ok = false;
     const qint64 result = v.typeId() == QMetaType::Double ? qint64(std::llround(v.toDouble())) : v.toLongLong(&ok);
     if (v.typeId() != QMetaType::Double && !ok)
-        throw ConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(v.toString()));
+        throw ConversionError(
+            QCoreApplication::translate("SqlRecordSet", "'%1' ist kein gültiger Integerwert").arg(v.toString()));
     return result;
 }
 
@@ -563,7 +570,8 @@ double SqlRecordSet::number(const QString& name) const
     bool ok = false;
     const double result = trimmedNumberText(v.toString()).toDouble(&ok);
     if (!ok)
-        throw ConversionError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(v.toString()));
+        throw ConversionError(
+            QCoreApplication::translate("SqlRecordSet", "'%1' ist kein gültiger Gleitkommawert").arg(v.toString()));
     return result;
 }
 
@@ -576,7 +584,8 @@ QDateTime SqlRecordSet::dateTime(const QString& name) const
         return DateSerial::toDateTime(v.toDouble());
     const auto serial = DateSerial::parse(v.toString());
     if (!serial)
-        throw ConversionError(QStringLiteral("'%1' ist kein gültiges Datum").arg(v.toString()));
+        throw ConversionError(
+            QCoreApplication::translate("SqlRecordSet", "'%1' ist kein gültiges Datum").arg(v.toString()));
     return DateSerial::toDateTime(*serial);
 }
 
@@ -619,20 +628,23 @@ QVariant SqlRecordSet::convertText(const SqlField& field, const QString& text)
         bool ok = false;
         const qint64 value = trimmed.toLongLong(&ok);
         if (!ok || (field.kind == FieldKind::SmallInt && (value < -32768 || value > 32767)))
-            throw ConversionError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text));
+            throw ConversionError(
+                QCoreApplication::translate("SqlRecordSet", "'%1' ist kein gültiger Integerwert").arg(text));
         return value;
     }
     if (isFloatKind(field.kind)) {
         bool ok = false;
         const double value = trimmedNumberText(trimmed).toDouble(&ok);
         if (!ok || !std::isfinite(value))
-            throw ConversionError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
+            throw ConversionError(
+                QCoreApplication::translate("SqlRecordSet", "'%1' ist kein gültiger Gleitkommawert").arg(text));
         return value;
     }
     if (isDateKind(field.kind)) {
         const auto serial = DateSerial::parse(trimmed);
         if (!serial)
-            throw ConversionError(QStringLiteral("'%1' ist kein gültiges Datum").arg(text));
+            throw ConversionError(
+                QCoreApplication::translate("SqlRecordSet", "'%1' ist kein gültiges Datum").arg(text));
         return *serial;
     }
     if (field.kind == FieldKind::Boolean) {
@@ -644,7 +656,8 @@ QVariant SqlRecordSet::convertText(const SqlField& field, const QString& text)
             return qint64(1);
         if (no.contains(trimmed.toLower()))
             return qint64(0);
-        throw ConversionError(QStringLiteral("'%1' ist kein gültiger boolescher Wert").arg(text));
+        throw ConversionError(
+            QCoreApplication::translate("SqlRecordSet", "'%1' ist kein gültiger boolescher Wert").arg(text));
     }
     return text.toUtf8();
 }
@@ -654,7 +667,8 @@ QVariant SqlRecordSet::convertText(const SqlField& field, const QString& text)
 void SqlRecordSet::requireEditing() const
 {
     if (!isEditing())
-        throw DbError(QStringLiteral("Datenmenge nicht im Bearbeitungs- oder Einfügemodus"));
+        throw DbError(
+            QCoreApplication::translate("SqlRecordSet", "Datenmenge nicht im Bearbeitungs- oder Einfügemodus"));
 }
 
 void SqlRecordSet::setValue(const QString& name, const QVariant& value)
@@ -663,7 +677,8 @@ void SqlRecordSet::setValue(const QString& name, const QVariant& value)
     const int index = requireField(name);
     const SqlField& field = m_fields[size_t(index)];
     if (field.readOnly)
-        throw DbError(QStringLiteral("Das Feld '%1' kann nicht geändert werden.").arg(field.name));
+        throw DbError(
+            QCoreApplication::translate("SqlRecordSet", "Das Feld '%1' kann nicht geändert werden.").arg(field.name));
     m_buffer[size_t(index)] = storageValue(field, value);
     notifyChange(&field);
 }
@@ -703,9 +718,11 @@ void SqlRecordSet::edit()
     if (isEditing())
         return;
     if (!canModify())
-        throw DbError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (schreibgeschützt)."));
+        throw DbError(QCoreApplication::translate(
+            "SqlRecordSet", "Die Datenmenge kann nicht bearbeitet werden (schreibgeschützt)."));
     if (m_current < 0 || (m_eof && m_rows.empty()))
-        throw DbError(QStringLiteral("Keine Datensätze vorhanden, die bearbeitet werden können."));
+        throw DbError(
+            QCoreApplication::translate("SqlRecordSet", "Keine Datensätze vorhanden, die bearbeitet werden können."));
     if (m_hooks.beforeEdit)
         m_hooks.beforeEdit(*this);
     m_original = currentValues();
@@ -722,7 +739,8 @@ void SqlRecordSet::append()
     if (isEditing())
         post();
     if (!canModify())
-        throw DbError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (schreibgeschützt)."));
+        throw DbError(QCoreApplication::translate(
+            "SqlRecordSet", "Die Datenmenge kann nicht bearbeitet werden (schreibgeschützt)."));
     if (m_hooks.beforeInsert)
         m_hooks.beforeInsert(*this);
     m_original.assign(m_fields.size(), QVariant());
@@ -741,14 +759,16 @@ void SqlRecordSet::checkWidths() const
         if (v.isNull()) {
             const bool isRowKey = m_keyFields.size() == 1 && m_keyFields.front() == int(i) && isIntegerKind(field.kind);
             if (field.required && !isRowKey)
-                throw DbError(QStringLiteral("Das Feld \"%1\" muss einen Wert enthalten.").arg(field.name));
+                throw DbError(QCoreApplication::translate("SqlRecordSet", "Das Feld \"%1\" muss einen Wert enthalten.")
+                                  .arg(field.name));
             continue;
         }
         if (isTextKind(field.kind) && field.size > 0) {
             const qsizetype length = v.toString().size();
             if (length > field.size)
-                throw DbError(QStringLiteral("Der Wert für das Feld \"%1\" ist zu lang: %2 Zeichen, erlaubt sind "
-                                             "höchstens %3.")
+                throw DbError(QCoreApplication::translate("SqlRecordSet",
+                    "Der Wert für das Feld \"%1\" ist zu lang: %2 Zeichen, erlaubt sind "
+                    "höchstens %3.")
                                   .arg(field.name)
                                   .arg(length)
                                   .arg(field.size));
@@ -821,8 +841,9 @@ void SqlRecordSet::writeRow()
         parameters << m_original[size_t(k)];
     const int updated = m_connection->executeNative(writeText(false, m_written), parameters);
     if (updated == 0)
-        throw DbError(QStringLiteral("Der Datensatz wurde nicht gefunden. Er wurde möglicherweise von einem anderen "
-                                     "Benutzer gelöscht."));
+        throw DbError(QCoreApplication::translate("SqlRecordSet",
+            "Der Datensatz wurde nicht gefunden. Er wurde möglicherweise von einem anderen "
+            "Benutzer gelöscht."));
 }
 
 void SqlRecordSet::post()
@@ -903,9 +924,11 @@ void SqlRecordSet::remove()
     if (m_state == State::Edit)
         cancel();
     if (!canModify())
-        throw DbError(QStringLiteral("Die Datenmenge kann nicht bearbeitet werden (schreibgeschützt)."));
+        throw DbError(QCoreApplication::translate(
+            "SqlRecordSet", "Die Datenmenge kann nicht bearbeitet werden (schreibgeschützt)."));
     if (m_current < 0 || m_current - m_firstCached >= int(m_rows.size()))
-        throw DbError(QStringLiteral("Keine Datensätze vorhanden, die gelöscht werden können."));
+        throw DbError(
+            QCoreApplication::translate("SqlRecordSet", "Keine Datensätze vorhanden, die gelöscht werden können."));
     if (!m_unidirectional)
         fetchAll(); // as for a save: no write from the view of an unfinished read
     const size_t at = size_t(m_current - m_firstCached);

@@ -1,0 +1,5164 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="de">
+<context>
+    <name>ApplicationList</name>
+    <message>
+        <source>Notiz</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>EMail</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden und wird deshalb nicht überschrieben.</source>
+        <translation>The file &quot;%1&quot; cannot be read and is therefore not overwritten.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; cannot be written.</translation>
+    </message>
+    <message>
+        <source>%1-Datei</source>
+        <translation>%1 file</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveCommands</name>
+    <message>
+        <source>Dokumentarchive (*.dva)</source>
+        <translation>Document archives (*.dva)</translation>
+    </message>
+    <message>
+        <source>Zuletzt geöffnete Archive</source>
+        <translation>Recently opened archives</translation>
+    </message>
+    <message>
+        <source>Datenbank &quot;%1&quot; konnte nicht geöffnet werden.</source>
+        <translation>Database &quot;%1&quot; could not be opened.</translation>
+    </message>
+    <message>
+        <source>Neues Archiv</source>
+        <translation>New archive</translation>
+    </message>
+    <message>
+        <source>Datenbank konnte nicht erstellt werden.</source>
+        <translation>The database could not be created.</translation>
+    </message>
+    <message>
+        <source>Archiv öffnen</source>
+        <translation>Open archive</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveCompaction</name>
+    <message>
+        <source>Komprimierung der Datenbank fehlgeschlagen.</source>
+        <translation>Compacting the database failed.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Die Kopie enthält nicht alle Datensätze.</source>
+        <translation>The copy does not contain all records.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Kopie &quot;%1&quot; ist fehlerhaft:</source>
+        <translation>The compacted copy &quot;%1&quot; is faulty:</translation>
+    </message>
+    <message>
+        <source>Im Ordner &quot;%1&quot; wird gerade ein anderes Archiv komprimiert.</source>
+        <translation>Another archive is being compacted in the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Das Archiv &quot;%1&quot; ist noch in einem anderen Programm geöffnet. Es kann nur komprimiert werden, wenn kein anderes Programm es verwendet.</source>
+        <translation>The archive &quot;%1&quot; is still open in another program. It can only be compacted when no other program uses it.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelöscht werden.</source>
+        <translation>The file &quot;%1&quot; cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Kopie &quot;%1&quot; kann nicht geschrieben werden:</source>
+        <translation>The compacted copy &quot;%1&quot; cannot be written:</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Kopie &quot;%1&quot; wurde nicht angelegt.</source>
+        <translation>The compacted copy &quot;%1&quot; was not created.</translation>
+    </message>
+    <message>
+        <source>Die Sicherungskopie &quot;%1&quot; kann nicht angelegt werden:</source>
+        <translation>The backup copy &quot;%1&quot; cannot be created:</translation>
+    </message>
+    <message>
+        <source>Die Sicherungskopie &quot;%1&quot; kann nicht angelegt werden.</source>
+        <translation>The backup copy &quot;%1&quot; cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die komprimierte Kopie &quot;%1&quot; kann nicht nach &quot;%2&quot; umbenannt werden: %3</source>
+        <translation>The compacted copy &quot;%1&quot; cannot be renamed to &quot;%2&quot;: %3</translation>
+    </message>
+</context>
+<context>
+    <name>ArchiveSchema</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht ersetzt werden.</source>
+        <translation>The file &quot;%1&quot; cannot be replaced.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden: %3</source>
+        <translation>The file &quot;%1&quot; could not be copied to &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>SQL-Skript für die neue Dokumentdatenbank wird aus &quot;%1&quot; geladen!</source>
+        <translation>Loading the SQL script for the new document database from &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The file &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Erstellen der Tabelle &quot;%1&quot;.</source>
+        <translation>Error creating the table &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+</context>
+<context>
+    <name>ChoiceLists</name>
+    <message>
+        <source>Das Datenbankfeld hat eine maximale Länge von %1 Zeichen. Der eingegebene Eintrag ist zu lang.</source>
+        <translation>The database field has a maximum length of %1 characters. The entry is too long.</translation>
+    </message>
+    <message>
+        <source>Ungültiges Zeichen &quot;%1&quot;.</source>
+        <translation>Invalid character &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Der Eintrag darf nicht leer sein.</source>
+        <translation>The entry must not be empty.</translation>
+    </message>
+    <message>
+        <source>Der Eintrag enthält ein Steuerzeichen.</source>
+        <translation>The entry contains a control character.</translation>
+    </message>
+    <message>
+        <source>Der Eintrag &quot;%1&quot; ist bereits vorhanden.</source>
+        <translation>The entry &quot;%1&quot; already exists.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The file &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist zu groß für eine Auswahlliste (%2 KB, höchstens %3 KB).</source>
+        <translation>The file &quot;%1&quot; is too large for a choice list (%2 KB, at most %3 KB).</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht übernommen werden.
+Zeile %2: %3</source>
+        <translation>The file &quot;%1&quot; cannot be taken over.
+Line %2: %3</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>DBEditRules</name>
+    <message>
+        <source>Geben Sie bitte einen Wert im Feld &quot;%1&quot; ein.</source>
+        <translation>Please enter a value in the field &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Neues Dokument</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Dokument einscannen</source>
+        <translation>Scan document</translation>
+    </message>
+    <message>
+        <source>Erweiterte Suche</source>
+        <translation>Extended search</translation>
+    </message>
+    <message>
+        <source>Bearbeite Datensatz %1, erstellt am %2 von %3</source>
+        <translation>Editing record %1, created on %2 by %3</translation>
+    </message>
+    <message>
+        <source>Vorlage</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Favorit</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Letzte Ereignisse</source>
+        <translation>Recent events</translation>
+    </message>
+    <message>
+        <source>Besitzer</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>Erstellt</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Bearbeitet</source>
+        <translation>Edited</translation>
+    </message>
+    <message>
+        <source>Dokumenttyp</source>
+        <translation>Document type</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Dateiname des Dokuments</source>
+        <translation>File name of the document</translation>
+    </message>
+    <message>
+        <source>Das Dokument ist in der Archiv-Datenbank gespeichert</source>
+        <translation>The document is stored in the archive database</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Internetadresse</source>
+        <translation>Internet address</translation>
+    </message>
+    <message>
+        <source>Adresse der Internetseite oder lokalen HTML-Datei</source>
+        <translation>Address of the web page or local HTML file</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist kein gültiger Name für eine Dokumentvorlage.</source>
+        <translation>&quot;%1&quot; is not a valid name for a document template.</translation>
+    </message>
+    <message>
+        <source>Eine neue Vorlage erstellen: 
+Starten Sie bitte die Anwendung. Erstellen Sie die gewünschte Vorlage%1 und speichern Sie diese im Verzeichnis &quot;%2&quot;.</source>
+        <translation>Creating a new template: 
+Please start the application. Create the template%1 you want and save it in the folder &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Bitmap (*.bmp)</source>
+        <translation>Bitmap (*.bmp)</translation>
+    </message>
+    <message>
+        <source>JPeg (*.jpg)</source>
+        <translation>JPEG (*.jpg)</translation>
+    </message>
+    <message>
+        <source>Dokumentdatei</source>
+        <translation>Document file</translation>
+    </message>
+    <message>
+        <source>Soll der Dateiname wieder automatisch gewählt werden?</source>
+        <translation>Shall the file name be chosen automatically again?</translation>
+    </message>
+    <message>
+        <source>Die gewählte Datei ist nicht vom Typ &quot;%1&quot;.</source>
+        <translation>The chosen file is not of the type &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Soll die Dokumentdatei &quot;%1&quot; nach &quot;%2&quot; verschoben und die Änderungen in das Archiv gespeichert werden?</source>
+        <translation>Shall the document file &quot;%1&quot; be moved to &quot;%2&quot; and the changes be saved in the archive?</translation>
+    </message>
+    <message>
+        <source>Die Dokumentvorlage &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The document template &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Mit dem Dokumenttyp &quot;%1&quot; können keine neuen Dokumente erstellt, sondern nur bestehende übernommen werden. Definieren Sie bitte eine Dokumentvorlage, um neue Dokumente erstellen zu können.</source>
+        <translation>The document type &quot;%1&quot; cannot create new documents, it can only take over existing ones. Please define a document template to be able to create new documents.</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; cannot be written.</translation>
+    </message>
+</context>
+<context>
+    <name>DBFields</name>
+    <message>
+        <source>Sie haben keine Feldbezeichnung angegeben. Soll das Feld wirklich ohne Bezeichnung gespeichert werden?</source>
+        <translation>You have not given a field caption. Do you really want to save the field without a caption?</translation>
+    </message>
+    <message>
+        <source>Wählen Sie bitte den Datentyp.</source>
+        <translation>Please choose the data type.</translation>
+    </message>
+    <message>
+        <source>Geben Sie für die Feldgröße bitte eine gültige Zahl zwischen 1 und 254 ein.</source>
+        <translation>Please enter a valid number between 1 and 254 as the field size.</translation>
+    </message>
+    <message>
+        <source>Möglicher Datenverlust, da die Länge des Feldes gekürzt wurde. Möchten Sie fortfahren?</source>
+        <translation>Data may be lost because the length of the field was reduced. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Geben Sie bitte einen gültigen Feldnamen ein. <byte value="xd"/>Mögliche Zeichen: &apos;A&apos;-&apos;Z&apos;, &apos;_&apos;, &apos;0&apos;-&apos;9&apos;</source>
+        <translation>Please enter a valid field name. </translation>
+    </message>
+    <message>
+        <source>Der Feldname darf höchstens %1 Zeichen lang sein.</source>
+        <translation>The field name may be at most %1 characters long.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.</source>
+        <translation>&quot;%1&quot; is a reserved word. Please enter another field name.</translation>
+    </message>
+    <message>
+        <source>Ein Feld mit dem Namen &quot;%1&quot; existiert bereits.</source>
+        <translation>A field named &quot;%1&quot; already exists.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das neue Datenbankfeld &quot;%1&quot; hinzufügen?</source>
+        <translation>Do you want to add the new database field &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Das Datenbankfeld &quot;%1&quot; hat keine Felddefinition.</source>
+        <translation>The database field &quot;%1&quot; has no field definition.</translation>
+    </message>
+    <message>
+        <source>Die Feldeigenschaften der geschützten Datenfelder (Namen in eckigen Klammern) können nicht geändert werden.</source>
+        <translation>The field properties of the protected data fields (names in square brackets) cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Datenbank-Feldnamen wirklich ändern?<byte value="xd"/>Wenn Sie nur die im Programm sichtbare Bezeichnung ändern möchten, dann klicken Sie jetzt beitte auf &quot;Nein&quot; und geben Sie die Änderung im Eingabefeld &quot;Bezeichnung&quot; ein.</source>
+        <translation>Do you really want to change the database field name?</translation>
+    </message>
+    <message>
+        <source>Änderungen des Feldtypen können zu Datenverlusten führen!  Möchten Sie fortfahren?</source>
+        <translation>Changing the field type can lead to loss of data!  Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Datenbankfeld &quot;%1&quot; ändern?</source>
+        <translation>Do you want to change the database field &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>SQL-Aktualisierung %1 von %2 ...</source>
+        <translation>SQL update %1 of %2 ...</translation>
+    </message>
+    <message>
+        <source>Fortschrittbalken bewegt sich nur selten</source>
+        <translation>The progress bar moves only rarely</translation>
+    </message>
+    <message>
+        <source>fertig</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Datenbank wird geöffnet</source>
+        <translation>Opening the database</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Datenbankfeld &quot;%1&quot; wirklich löschen? Alle Daten in diesem Feld gehen dann verloren!</source>
+        <translation>Do you really want to delete the database field &quot;%1&quot;? All data in this field will be lost!</translation>
+    </message>
+    <message>
+        <source>Soll auch die Auswahlliste gelöscht werden?</source>
+        <translation>Shall the choice list be deleted as well?</translation>
+    </message>
+    <message>
+        <source>Datenbankfehler</source>
+        <translation>Database error</translation>
+    </message>
+    <message>
+        <source>Das Fenster wird geschlossen.</source>
+        <translation>The window will be closed.</translation>
+    </message>
+    <message>
+        <source>Eingabefeld mit Liste</source>
+        <translation>Input field with list</translation>
+    </message>
+    <message>
+        <source>Nur Auswahl aus Liste</source>
+        <translation>Choice from list only</translation>
+    </message>
+    <message>
+        <source>Eingabefeld mit strukturierter Liste</source>
+        <translation>Input field with structured list</translation>
+    </message>
+    <message>
+        <source>Nur Auswahl aus strukturierter Liste</source>
+        <translation>Choice from structured list only</translation>
+    </message>
+    <message>
+        <source>Mehrzeiliges Eingabefeld</source>
+        <translation>Multi-line input field</translation>
+    </message>
+    <message>
+        <source>Formatiertes mehrzeiliges Eingabefeld</source>
+        <translation>Formatted multi-line input field</translation>
+    </message>
+    <message>
+        <source>Datum und Zeit</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Text (Memo)</source>
+        <translation>Text (memo)</translation>
+    </message>
+    <message>
+        <source>Formatierter Text</source>
+        <translation>Formatted text</translation>
+    </message>
+    <message>
+        <source>Logisch (Ja, Nein)</source>
+        <translation>Logical (yes, no)</translation>
+    </message>
+    <message>
+        <source>Unbekannter Datentyp, führen Sie keine Änderungen an diesem Feld durch!</source>
+        <translation>Unknown data type, do not make any changes to this field!</translation>
+    </message>
+    <message>
+        <source>Feldliste: ungültige Position %1</source>
+        <translation>Field list: invalid position %1</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern von &quot;%1&quot; in Tabelle &quot;%2&quot;.</source>
+        <translation>Error saving &quot;%1&quot; in table &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Eingabefeld</source>
+        <translation>Input field</translation>
+    </message>
+    <message>
+        <source>Optionsfeld</source>
+        <translation>Option field</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Zeit</source>
+        <translation>Time</translation>
+    </message>
+    <message>
+        <source>Grafik</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>OLE-Container</source>
+        <translation>OLE container</translation>
+    </message>
+    <message>
+        <source>Zeichenkette</source>
+        <translation>Character string</translation>
+    </message>
+    <message>
+        <source>Ganzzahl</source>
+        <translation>Integer</translation>
+    </message>
+    <message>
+        <source>Fließkommazahl</source>
+        <translation>Floating-point number</translation>
+    </message>
+</context>
+<context>
+    <name>DataMod</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei &quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>The log file &quot;%1&quot; cannot be written: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteFileDlg</name>
+    <message>
+        <source>&amp;Datei(en) löschen</source>
+        <translation>&amp;Delete file(s)</translation>
+    </message>
+    <message>
+        <source>Auch die Dateien vom Datenträger löschen</source>
+        <translation>Delete the files from the disk as well</translation>
+    </message>
+    <message>
+        <source>&amp;Einzeln bestätigen</source>
+        <translation>&amp;Confirm each</translation>
+    </message>
+    <message>
+        <source>Löschen jeder Datei bestätigen</source>
+        <translation>Confirm the deletion of each file</translation>
+    </message>
+    <message>
+        <source>&amp;Ja</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>Dokumente löschen</source>
+        <translation>Delete documents</translation>
+    </message>
+    <message>
+        <source>&amp;Nein</source>
+        <translation>&amp;No</translation>
+    </message>
+    <message>
+        <source>Dokumente nicht löschen</source>
+        <translation>Do not delete documents</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+</context>
+<context>
+    <name>Deskmain</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+</context>
+<context>
+    <name>Document</name>
+    <message>
+        <source>[automatisch]</source>
+        <translation>[automatic]</translation>
+    </message>
+    <message>
+        <source>(internes Dokument)</source>
+        <translation>(internal document)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*.*)|*.*</source>
+        <translation>All files (*.*)|*.*</translation>
+    </message>
+    <message>
+        <source>Dokumente</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Standard-Dokumentvorlage &quot;%1&quot; nicht gefunden. Um dieses Problem zukünftig zu vermeiden, sollten Sie mit dem Anwendungsprogramm &quot;%2&quot; ein lerres Dokument unter dem Dateinamen &quot;%3&quot; speichern.</source>
+        <translation>Standard document template &quot;%1&quot; not found. To avoid this problem in future, save an empty document with the application &quot;%2&quot; under the file name &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>Die interne Notiz &quot;%1&quot; kann nicht gedruckt werden: Der Notizeditor ist in dieser Version noch nicht enthalten.</source>
+        <translation>The internal note &quot;%1&quot; cannot be printed: the note editor is not part of this version yet.</translation>
+    </message>
+    <message>
+        <source>Die interne Notiz &quot;%1&quot; kann nicht geöffnet werden: Der Notizeditor ist in dieser Version noch nicht enthalten.</source>
+        <translation>The internal note &quot;%1&quot; cannot be opened: the note editor is not part of this version yet.</translation>
+    </message>
+    <message>
+        <source>Das Vorschauprogramm &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The preview program &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Anwendung öffnen</source>
+        <translation>Open application</translation>
+    </message>
+    <message>
+        <source>Anwendungen (*)</source>
+        <translation>Applications (*)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Neuer Dokumentname</source>
+        <translation>New document name</translation>
+    </message>
+    <message>
+        <source>Der Name &quot;%1&quot; ist ungültig.</source>
+        <translation>The name &quot;%1&quot; is invalid.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern von &quot;%1&quot; in Tabelle &quot;%2&quot;.</source>
+        <translation>Error saving &quot;%1&quot; in table &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>&quot;%1&quot; could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist bereits vorhanden.
+Möchten Sie sie ersetzen?</source>
+        <translation>The file &quot;%1&quot; already exists.
+Do you want to replace it?</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The folder &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The file &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Dokumentdatei kopieren</source>
+        <translation>Copy document file</translation>
+    </message>
+    <message>
+        <source>Dokumentdatei verschieben</source>
+        <translation>Move document file</translation>
+    </message>
+    <message>
+        <source>Dokumentdateien kopieren</source>
+        <translation>Copy document files</translation>
+    </message>
+    <message>
+        <source>Dokumentdateien verschieben</source>
+        <translation>Move document files</translation>
+    </message>
+    <message>
+        <source>Möchten Sie &quot;%1&quot; wirklich in den Papierkorb verschieben?</source>
+        <translation>Do you really want to move &quot;%1&quot; to the trash?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese %1 Dateien wirklich in den Papierkorb verschieben?</source>
+        <translation>Do you really want to move these %1 files to the trash?</translation>
+    </message>
+    <message>
+        <source>Dateien löschen</source>
+        <translation>Delete files</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht in den Papierkorb verschoben werden.</source>
+        <translation>The file &quot;%1&quot; could not be moved to the trash.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentClipboard</name>
+    <message>
+        <source>Kopie von %1</source>
+        <translation>Copy of %1</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentCommands</name>
+    <message>
+        <source>Dem Datenfeld &quot;%1&quot; kann kein Wert zugewiesen werden.</source>
+        <translation>No value can be assigned to the data field &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentDeletion</name>
+    <message>
+        <source>Der Datensatz mit Schlüsselnummer %1 wurde nicht gefunden.</source>
+        <translation>The record with key number %1 was not found.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>&quot;%1&quot; could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde nicht gefunden.</source>
+        <translation>The record was not found.</translation>
+    </message>
+    <message>
+        <source>Der Datensatz mit Schlüsselnummer %1 konnte nicht gelöscht werden: %2</source>
+        <translation>The record with key number %1 could not be deleted: %2</translation>
+    </message>
+    <message>
+        <source>Seine Datei &quot;%1&quot; liegt im Papierkorb.</source>
+        <translation>Its file &quot;%1&quot; is in the trash.</translation>
+    </message>
+    <message>
+        <source>Das Löschen wurde abgebrochen; es wurde kein Datensatz gelöscht.</source>
+        <translation>The deletion was cancelled; no record was deleted.</translation>
+    </message>
+    <message>
+        <source>Diese Dateien liegen schon im Papierkorb, ihre Datensätze bleiben im Archiv:</source>
+        <translation>These files are in the trash already, their records stay in the archive:</translation>
+    </message>
+    <message>
+        <source>Diese Dateien konnten nicht in den Papierkorb verschoben werden; ihre Datensätze bleiben im Archiv:</source>
+        <translation>These files could not be moved to the trash; their records stay in the archive:</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; (Schlüsselnummer %2)</source>
+        <translation>&quot;%1&quot; (key number %2)</translation>
+    </message>
+    <message>
+        <source>Diese Dateien bleiben erhalten, weil andere Datensätze sie noch verwenden:</source>
+        <translation>These files are kept because other records still use them:</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentQuery</name>
+    <message>
+        <source>Datenbank wird durchsucht</source>
+        <translation>Searching the database</translation>
+    </message>
+    <message>
+        <source>Die letzte Suche wird wiederhergestellt.</source>
+        <translation>The last search is restored.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentRecords</name>
+    <message>
+        <source>Fehler beim Speichern von &quot;%1&quot; in Tabelle &quot;%2&quot;.</source>
+        <translation>Error saving &quot;%1&quot; in table &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Bei Speichern des neuen Datensatzes ist ein Indexfehler aufgetreten. Die Ursache lag in der Datenbanktabelle IDENTNO. Das Problem wurde behoben, der Fehler sollte jetzt nicht mehr auftreten.</source>
+        <translation>An index error occurred while saving the new record. The cause was in the database table IDENTNO. The problem has been fixed; the error should not occur again.</translation>
+    </message>
+    <message>
+        <source>Dokument &quot;%1&quot; gelöscht</source>
+        <translation>Document &quot;%1&quot; deleted</translation>
+    </message>
+    <message>
+        <source>Fehler beim Erstellen der Tabelle &quot;TEMPDOC&quot;.</source>
+        <translation>Error creating the table &quot;TEMPDOC&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>DropImport</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist ein Ordner und wurde nicht importiert (Ordner werden nur mit ihren Unterordnern importiert).</source>
+        <translation>&quot;%1&quot; is a folder and was not imported (folders are imported only with their subfolders).</translation>
+    </message>
+    <message>
+        <source>importiere Dateien</source>
+        <translation>importing files</translation>
+    </message>
+    <message>
+        <source>Die Verknüpfung &quot;%1&quot; führt zu keiner vorhandenen Datei (das Ziel fehlt, oder die Verknüpfung führt im Kreis).</source>
+        <translation>The shortcut &quot;%1&quot; leads to no existing file (the target is missing, or the shortcut leads in a circle).</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden und wurde nicht importiert.</source>
+        <translation>The file &quot;%1&quot; cannot be read and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Verknüpfung &quot;%1&quot; nennt kein Ziel und wurde nicht importiert.</source>
+        <translation>The shortcut &quot;%1&quot; names no target and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Verknüpfung &quot;%1&quot; führt zu keiner vorhandenen Datei (&quot;%2&quot;).</source>
+        <translation>The shortcut &quot;%1&quot; leads to no existing file (&quot;%2&quot;).</translation>
+    </message>
+    <message>
+        <source>Die Verknüpfung &quot;%1&quot; führt zu einem Ordner (&quot;%2&quot;) und wurde nicht importiert.</source>
+        <translation>The shortcut &quot;%1&quot; leads to a folder (&quot;%2&quot;) and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Internet-Verknüpfung &quot;%1&quot; enthält keine Adresse und wurde nicht importiert.</source>
+        <translation>The internet shortcut &quot;%1&quot; contains no address and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Internet-Verknüpfung &quot;%1&quot; enthält keine gültige Internet-Adresse (&quot;%2&quot;) und wurde nicht importiert.</source>
+        <translation>The internet shortcut &quot;%1&quot; contains no valid internet address (&quot;%2&quot;) and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist bereits im Archiv (Dokument %2) und wurde nicht noch einmal importiert.</source>
+        <translation>The file &quot;%1&quot; is in the archive already (document %2) and was not imported again.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht importiert werden.Es ist kein Dokumenttyp für &quot;%2&quot;-Dateien registriert.</source>
+        <translation>The file &quot;%1&quot; could not be imported. No document type is registered for &quot;%2&quot; files.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht importiert werden.</source>
+        <translation>The file &quot;%1&quot; could not be imported.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht %1 in &quot;%2&quot; konnte nicht importiert werden.</source>
+        <translation>The message %1 in &quot;%2&quot; could not be imported.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; could not be written.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht ist größer als %1 MB und wurde nicht importiert.</source>
+        <translation>The message is larger than %1 MB and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht konnte nicht importiert werden.</source>
+        <translation>The message could not be imported.</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangeFiles</name>
+    <message>
+        <source>Die Exportdatei konnte nicht geschrieben werden.</source>
+        <translation>The export file could not be written.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält mehr als %1 Werte.</source>
+        <translation>The file contains more than %1 values.</translation>
+    </message>
+    <message>
+        <source>Der Wert &quot;%1&quot; der Spalte &quot;%2&quot; in Datensatz %3 passt nicht zum Typ der Spalte.</source>
+        <translation>The value &quot;%1&quot; of the column &quot;%2&quot; in record %3 does not fit the type of the column.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält eine Dokumenttypdefinition (DOCTYPE); solche Dateien werden nicht gelesen.</source>
+        <translation>The file contains a document type definition (DOCTYPE); such files are not read.</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält Entitätsverweise; solche Dateien werden nicht gelesen.</source>
+        <translation>The file contains entity references; such files are not read.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist tiefer als %1 Ebenen verschachtelt.</source>
+        <translation>The file is nested deeper than %1 levels.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Datensatzdatei im XML-Format.</source>
+        <translation>The file is no record file in XML format.</translation>
+    </message>
+    <message>
+        <source>Die Datei hat mehr als %1 Spalten.</source>
+        <translation>The file has more than %1 columns.</translation>
+    </message>
+    <message>
+        <source>Die Spaltenbeschreibung &quot;%1&quot; ist ungültig oder doppelt.</source>
+        <translation>The column description &quot;%1&quot; is invalid or duplicated.</translation>
+    </message>
+    <message>
+        <source>Der Wert &quot;%1&quot; gehört zu keiner Spalte.</source>
+        <translation>The value &quot;%1&quot; belongs to no column.</translation>
+    </message>
+    <message>
+        <source>Die XML-Datei ist fehlerhaft (Zeile %1): %2</source>
+        <translation>The XML file is faulty (line %1): %2</translation>
+    </message>
+    <message>
+        <source>Die Datei beschreibt keine Spalten.</source>
+        <translation>The file describes no columns.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist unvollständig oder beschädigt.</source>
+        <translation>The file is incomplete or damaged.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Datensatzdatei.</source>
+        <translation>The file is no record file.</translation>
+    </message>
+    <message>
+        <source>Die Datensatzdatei hat eine unbekannte Version.</source>
+        <translation>The record file has an unknown version.</translation>
+    </message>
+    <message>
+        <source>Die Datensatzdatei hat eine ungültige Spaltenzahl (%1).</source>
+        <translation>The record file has an invalid number of columns (%1).</translation>
+    </message>
+    <message>
+        <source>Die Spaltenbeschreibung %1 der Datensatzdatei ist ungültig.</source>
+        <translation>The column description %1 of the record file is invalid.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist größer als %1 MB.</source>
+        <translation>The file is larger than %1 MB.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+</context>
+<context>
+    <name>FileOperations</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden.</source>
+        <translation>The file &quot;%1&quot; could not be copied to &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; verschoben werden.</source>
+        <translation>The file &quot;%1&quot; could not be moved to &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht in &quot;%2&quot; umbenannt werden.</source>
+        <translation>The file &quot;%1&quot; could not be renamed to &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Der Vorgang wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The folder &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist keine Datei.</source>
+        <translation>&quot;%1&quot; is not a file.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht auf sich selbst kopiert werden.</source>
+        <translation>The file &quot;%1&quot; cannot be copied onto itself.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist bereits vorhanden.</source>
+        <translation>The file &quot;%1&quot; already exists.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nach &quot;%2&quot; kopiert, konnte aber nicht gelöscht werden.</source>
+        <translation>The file &quot;%1&quot; was copied to &quot;%2&quot; but could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Dateien kopieren</source>
+        <translation>Copy files</translation>
+    </message>
+    <message>
+        <source>Dateien verschieben</source>
+        <translation>Move files</translation>
+    </message>
+    <message>
+        <source>Der Name &quot;%1&quot; ist ungültig.</source>
+        <translation>The name &quot;%1&quot; is invalid.</translation>
+    </message>
+</context>
+<context>
+    <name>FirstRunSetup</name>
+    <message>
+        <source>Datenbank konnte nicht erstellt werden.</source>
+        <translation>The database could not be created.</translation>
+    </message>
+</context>
+<context>
+    <name>FontText</name>
+    <message>
+        <source>&quot;%1&quot; ist kein gültiger Farbwert.</source>
+        <translation>&quot;%1&quot; is not a valid colour value.</translation>
+    </message>
+</context>
+<context>
+    <name>FtiSearch</name>
+    <message>
+        <source>&quot;%1&quot; wurde bei der Suche im Volltextindex ignoriert.</source>
+        <translation>&quot;%1&quot; was ignored in the full-text index search.</translation>
+    </message>
+</context>
+<context>
+    <name>FtiThread</name>
+    <message>
+        <source>Gesamtindex wird erstellt</source>
+        <translation>Building the complete index</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Archiv ist nicht geöffnet.</source>
+        <translation>The connection to the archive is not open.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern von &quot;%1&quot; in Tabelle &quot;%2&quot;.</source>
+        <translation>Error saving &quot;%1&quot; in table &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Einlesen der Dokumentdatei</source>
+        <translation>Reading the document file</translation>
+    </message>
+    <message>
+        <source>Fehler bei Indexierung der Datei &quot;%1&quot;</source>
+        <translation>Error indexing the file &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Wort</source>
+        <translation>Word</translation>
+    </message>
+    <message>
+        <source>Abbruch</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Volltextindex wird gelöscht und neu aufgebaut</source>
+        <translation>Deleting and rebuilding the full-text index</translation>
+    </message>
+    <message>
+        <source>Fehler beim Erstellen der Tabelle &quot;%1&quot;.</source>
+        <translation>Error creating the table &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Der Index ist unvollständig</source>
+        <translation>The index is incomplete</translation>
+    </message>
+    <message>
+        <source>Fertig</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Der Index beinhaltet</source>
+        <translation>The index contains</translation>
+    </message>
+    <message>
+        <source>%1 Einträge für %2 Wörter</source>
+        <translation>%1 entries for %2 words</translation>
+    </message>
+    <message>
+        <source>keine Statistik möglich</source>
+        <translation>no statistics possible</translation>
+    </message>
+    <message>
+        <source>Das Dokument ist nicht indexiert</source>
+        <translation>The document is not indexed</translation>
+    </message>
+    <message>
+        <source>Wörter des aktuellen Dokuments</source>
+        <translation>Words of the current document</translation>
+    </message>
+    <message>
+        <source>Wörter</source>
+        <translation>Words</translation>
+    </message>
+    <message>
+        <source>Fehler beim Erstellen der Wortliste</source>
+        <translation>Error creating the word list</translation>
+    </message>
+</context>
+<context>
+    <name>FtiWords</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>%1 konnte zur Indexierung nicht in Textdatei konvertiert werden</source>
+        <translation>%1 could not be converted into a text file for indexing</translation>
+    </message>
+    <message>
+        <source>Word-Datei konnte zur Indexierung nicht in Textdatei konvertiert werden</source>
+        <translation>Word file could not be converted into a text file for indexing</translation>
+    </message>
+    <message>
+        <source>Wort %1 konnte für Dokument %2 nicht indexiert werden.</source>
+        <translation>Word %1 could not be indexed for document %2.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Speichern von &quot;%1&quot; in Tabelle &quot;%2&quot;.</source>
+        <translation>Error saving &quot;%1&quot; in table &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Speichern von &quot;%1&quot; in Tabelle &quot;%2&quot; war erst beim %3ten Versuch erfolgreich.</source>
+        <translation>Saving &quot;%1&quot; in table &quot;%2&quot; succeeded only at attempt %3.</translation>
+    </message>
+</context>
+<context>
+    <name>GridColumns</name>
+    <message>
+        <source>Suchergebnis, Doppelklick öffnet das Dokument</source>
+        <translation>Search result, a double click opens the document</translation>
+    </message>
+    <message>
+        <source>Dokumentattribute bearbeiten</source>
+        <translation>Edit document attributes</translation>
+    </message>
+</context>
+<context>
+    <name>GridExport</name>
+    <message>
+        <source>Die Datei konnte nicht geschrieben werden: %1</source>
+        <translation>The file could not be written: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The file &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; could not be written.</translation>
+    </message>
+    <message>
+        <source>Eine Tabelle im Format Microsoft Excel 4.0 fasst höchstens %1 Zeilen; die Überschrift und die Gruppenzeilen zählen mit. Es wurde keine Datei geschrieben.</source>
+        <translation>A table in Microsoft Excel 4.0 format holds at most %1 rows; the heading and the group rows count too. No file was written.</translation>
+    </message>
+    <message>
+        <source>Eine Tabelle im Format Microsoft Excel 4.0 fasst höchstens %1 Spalten. Es wurde keine Datei geschrieben.</source>
+        <translation>A table in Microsoft Excel 4.0 format holds at most %1 columns. No file was written.</translation>
+    </message>
+</context>
+<context>
+    <name>HeaderPopup</name>
+    <message>
+        <source>&amp;Aufsteigend sortieren</source>
+        <translation>Sort &amp;ascending</translation>
+    </message>
+    <message>
+        <source>A&amp;bsteigend sortieren</source>
+        <translation>Sort &amp;descending</translation>
+    </message>
+    <message>
+        <source>&amp;Sortierung zurücksetzen</source>
+        <translation>&amp;Reset sorting</translation>
+    </message>
+    <message>
+        <source>Nach diesem Feld &amp;gruppieren</source>
+        <translation>&amp;Group by this field</translation>
+    </message>
+    <message>
+        <source>Gruppierung aufheben</source>
+        <translation>Remove grouping</translation>
+    </message>
+    <message>
+        <source>Knoten öffnen</source>
+        <translation>Expand node</translation>
+    </message>
+    <message>
+        <source>Knoten schließen</source>
+        <translation>Collapse node</translation>
+    </message>
+    <message>
+        <source>Spalte a&amp;usblenden</source>
+        <translation>&amp;Hide column</translation>
+    </message>
+    <message>
+        <source>&amp;Links</source>
+        <translation>&amp;Left</translation>
+    </message>
+    <message>
+        <source>&amp;Rechts</source>
+        <translation>&amp;Right</translation>
+    </message>
+    <message>
+        <source>&amp;Zentriert</source>
+        <translation>&amp;Centred</translation>
+    </message>
+    <message>
+        <source>&amp;Optimale Breite</source>
+        <translation>&amp;Best fit</translation>
+    </message>
+    <message>
+        <source>Optimale Breite a&amp;ller Spalten</source>
+        <translation>Best fit of &amp;all columns</translation>
+    </message>
+</context>
+<context>
+    <name>InputFtiSearch</name>
+    <message>
+        <source>Dokumente suchen, die </source>
+        <translation>Find documents that </translation>
+    </message>
+    <message>
+        <source>&amp;alle Wörter beinhalten</source>
+        <translation>contain &amp;all words</translation>
+    </message>
+    <message>
+        <source>die mindestens &amp;ein Wort beinhalten</source>
+        <translation>contain at least &amp;one word</translation>
+    </message>
+</context>
+<context>
+    <name>JetDialect</name>
+    <message>
+        <source>Die Tabellendefinition kann nicht gelesen werden: %1</source>
+        <translation>The table definition cannot be read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutDesign</name>
+    <message>
+        <source>bitte Datenfeld auswählen</source>
+        <translation>please choose a data field</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Überschrift</source>
+        <translation>Heading</translation>
+    </message>
+    <message>
+        <source>Rechteck</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Linie oben</source>
+        <translation>Top line</translation>
+    </message>
+    <message>
+        <source>Linie unten</source>
+        <translation>Bottom line</translation>
+    </message>
+    <message>
+        <source>Linie links</source>
+        <translation>Left line</translation>
+    </message>
+    <message>
+        <source>Linie rechts</source>
+        <translation>Right line</translation>
+    </message>
+</context>
+<context>
+    <name>LayoutModel</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden: %3</source>
+        <translation>The file &quot;%1&quot; could not be copied to &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>Fehler, ungültige Typ-Nummer: </source>
+        <translation>Error, invalid type number: </translation>
+    </message>
+    <message>
+        <source>UpdateLayoutFile: Layoutdatei nicht gefunden</source>
+        <translation>UpdateLayoutFile: layout file not found</translation>
+    </message>
+    <message>
+        <source>Die Layoutdatei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The layout file &quot;%1&quot; cannot be written.</translation>
+    </message>
+    <message>
+        <source>Das Datenbankfeld &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The database field &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Name des neuen Layouts</source>
+        <translation>Name of the new layout</translation>
+    </message>
+    <message>
+        <source>Layoutname</source>
+        <translation>Layout name</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; existiert bereits.</source>
+        <translation>The file &quot;%1&quot; exists already.</translation>
+    </message>
+</context>
+<context>
+    <name>Macros</name>
+    <message>
+        <source>Interpreterfehler bei der Auswertung der Api-Anweisung &quot;%1&quot;.</source>
+        <translation>Interpreter error while evaluating the API statement &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist keine gültige ganze Zahl.</source>
+        <translation>&quot;%1&quot; is not a valid whole number.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist kein gültiges Datum.</source>
+        <translation>&quot;%1&quot; is not a valid date.</translation>
+    </message>
+    <message>
+        <source>Makro &quot;%1&quot; aus einer fremden Datei wurde nicht ausgeführt.</source>
+        <translation>Macro &quot;%1&quot; from a foreign file was not run.</translation>
+    </message>
+    <message>
+        <source>%1 ist kein Zeichencode.</source>
+        <translation>%1 is not a character code.</translation>
+    </message>
+    <message>
+        <source>Datei importieren</source>
+        <translation>Import file</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Eingabe</source>
+        <translation>Input</translation>
+    </message>
+    <message>
+        <source>Der Drucker &quot;%1&quot; konnte nicht als Standarddrucker eingetragen werden.</source>
+        <translation>The printer &quot;%1&quot; could not be made the default printer.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The folder &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Archiv geöffnet.</source>
+        <translation>No archive is open.</translation>
+    </message>
+    <message>
+        <source>Der Zähler &quot;%1&quot; konnte nicht gelesen werden.</source>
+        <translation>The counter &quot;%1&quot; could not be read.</translation>
+    </message>
+    <message>
+        <source>Soll die Datei &quot;%1&quot; überschrieben werden?</source>
+        <translation>Shall the file &quot;%1&quot; be overwritten?</translation>
+    </message>
+    <message>
+        <source>V3-Kompatibilität: Macrovariable &quot;Doc:Key&quot; durch &quot;Doc:DocID&quot; ersetzt</source>
+        <translation>V3 compatibility: macro variable &quot;Doc:Key&quot; replaced by &quot;Doc:DocID&quot;</translation>
+    </message>
+    <message>
+        <source>Macrovariable &quot;%1&quot; verweist auf ein nicht vorhandenes Datenfeld</source>
+        <translation>Macro variable &quot;%1&quot; refers to a data field that does not exist</translation>
+    </message>
+    <message>
+        <source>Fehler: AdminiINI</source>
+        <translation>Error: AdminINI</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist keine Datei.</source>
+        <translation>&quot;%1&quot; is not a file.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The file &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht angelegt werden.</source>
+        <translation>The file &quot;%1&quot; cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; cannot be written.</translation>
+    </message>
+    <message>
+        <source>Fehler in Makro-Formatparameter &quot;%1&quot;</source>
+        <translation>Error in macro format parameter &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Dateityp &quot;%1&quot; wurde mit &quot;%2&quot; verknüpft.</source>
+        <translation>File type &quot;%1&quot; was associated with &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Verküpfung fehlgeschlagen!</source>
+        <translation>Association failed!</translation>
+    </message>
+    <message>
+        <source>%1 ist keine gültige Anzahl.</source>
+        <translation>%1 is not a valid number.</translation>
+    </message>
+    <message>
+        <source>ACHTUNG: Führen Sie die API-Befehle nicht unüberlegt aus!</source>
+        <translation>CAUTION: Do not run API commands without thinking!</translation>
+    </message>
+    <message>
+        <source>Menüeinträge</source>
+        <translation>Menu entries</translation>
+    </message>
+    <message>
+        <source>Befehlsinterpreter</source>
+        <translation>Command interpreter</translation>
+    </message>
+    <message>
+        <source>Geben Sie einen Befehl ein</source>
+        <translation>Enter a command</translation>
+    </message>
+</context>
+<context>
+    <name>MailClient</name>
+    <message>
+        <source>Das Programm &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The program &quot;%1&quot; was not found.</translation>
+    </message>
+</context>
+<context>
+    <name>MailMessage</name>
+    <message>
+        <source>Mailbox-Besitzer</source>
+        <translation>Mailbox owner</translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht gelesen werden: %2</source>
+        <translation>The file &quot;%1&quot; could not be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist keine Postfachdatei (mbox): Sie beginnt nicht mit einer &quot;From &quot;-Zeile.</source>
+        <translation>The file &quot;%1&quot; is not a mailbox file (mbox): it does not begin with a &quot;From &quot; line.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht %1 in &quot;%2&quot; ist größer als %3 MB und wurde nicht importiert.</source>
+        <translation>The message %1 in &quot;%2&quot; is larger than %3 MB and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht %1 in &quot;%2&quot; ist beschädigt (kein Nachrichtenkopf) und wurde nicht importiert.</source>
+        <translation>The message %1 in &quot;%2&quot; is damaged (no message header) and was not imported.</translation>
+    </message>
+</context>
+<context>
+    <name>Maintenance</name>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Es ist keine Datenabfrage geöffnet.</source>
+        <translation>No data query is open.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht gesichert werden.</source>
+        <translation>The file &quot;%1&quot; could not be backed up.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Die Importdatei &quot;%1&quot; kann nicht gelesen werden:</source>
+        <translation>The import file &quot;%1&quot; cannot be read:</translation>
+    </message>
+    <message>
+        <source>Die Importdatei &quot;%1&quot; enthält keine Datensätze.</source>
+        <translation>The import file &quot;%1&quot; contains no records.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie jetzt die %1 Datensätze aus &quot;%2&quot; importieren?</source>
+        <translation>Do you want to import the %1 records from &quot;%2&quot; now?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Daten importieren</source>
+        <translation>Import data</translation>
+    </message>
+    <message>
+        <source>Der Import wurde nach %1 Datensätzen abgebrochen.</source>
+        <translation>The import was cancelled after %1 records.</translation>
+    </message>
+</context>
+<context>
+    <name>NoteFiles</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; could not be written.</translation>
+    </message>
+    <message>
+        <source>Das Dokument %1 wurde nicht gefunden.</source>
+        <translation>The document %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist zu groß für eine Notiz (höchstens %2 KB).</source>
+        <translation>The file &quot;%1&quot; is too large for a note (at most %2 KB).</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht gelesen werden.</source>
+        <translation>The file &quot;%1&quot; could not be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist keine Text- oder RTF-Datei.</source>
+        <translation>The file &quot;%1&quot; is not a text or RTF file.</translation>
+    </message>
+    <message>
+        <source>Exportieren</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Text Datei (*.TXT)</source>
+        <translation>Text file (*.TXT)</translation>
+    </message>
+    <message>
+        <source>RTF Datei (*.RTF)</source>
+        <translation>RTF file (*.RTF)</translation>
+    </message>
+</context>
+<context>
+    <name>OptionsRules</name>
+    <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden: In den Ordner &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The settings could not be saved: the folder &quot;%1&quot; cannot be written to.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden.</source>
+        <translation>The settings could not be saved.</translation>
+    </message>
+    <message>
+        <source>Für den Dateityp &quot;%1&quot; ist keine Anwendung registriert.</source>
+        <translation>No application is registered for the file type &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramCore</name>
+    <message>
+        <source>Das Archiv &quot;%1&quot; enthält keine lesbare Dokumenttabelle.</source>
+        <translation>The archive &quot;%1&quot; contains no readable document table.</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramSettings</name>
+    <message>
+        <source>Fehlerhafte Angabe für </source>
+        <translation>Faulty value for </translation>
+    </message>
+</context>
+<context>
+    <name>ProjectNavigator</name>
+    <message>
+        <source>&amp;Datenbankauswahl</source>
+        <translation>&amp;Database selection</translation>
+    </message>
+    <message>
+        <source>&amp;Knoten öffnen</source>
+        <translation>&amp;Expand node</translation>
+    </message>
+    <message>
+        <source>Knoten &amp;schließen</source>
+        <translation>&amp;Collapse node</translation>
+    </message>
+    <message>
+        <source>&amp;Neuer Eintrag...</source>
+        <translation>&amp;New entry...</translation>
+    </message>
+    <message>
+        <source>Neuer &amp;Untereintrag...</source>
+        <translation>New &amp;sub-entry...</translation>
+    </message>
+    <message>
+        <source>Än&amp;dern...</source>
+        <translation>Chan&amp;ge...</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen...</source>
+        <translation>&amp;Delete...</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Neuer Eintrag</source>
+        <translation>New entry</translation>
+    </message>
+    <message>
+        <source>Neuer Untereintrag</source>
+        <translation>New sub-entry</translation>
+    </message>
+    <message>
+        <source>Eintrag ändern</source>
+        <translation>Change entry</translation>
+    </message>
+    <message>
+        <source>Soll &quot;%1&quot; wirklich gelöscht werden?</source>
+        <translation>Do you really want to delete &quot;%1&quot;?</translation>
+    </message>
+</context>
+<context>
+    <name>QtDialogs</name>
+    <message>
+        <source>Ja</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Ja, alle</source>
+        <translation>Yes to all</translation>
+    </message>
+    <message>
+        <source>Nein</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Nein, alle</source>
+        <translation>No to all</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Wiederholen</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Ignorieren</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Warnung</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Bestätigen</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Suchen in:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Dateiname:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Dateityp:</source>
+        <translation>File type:</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Farbe</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Schriftart</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>&amp;Drucker:</source>
+        <translation>&amp;Printer:</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken</source>
+        <translation>&amp;Print</translation>
+    </message>
+</context>
+<context>
+    <name>RegApplList</name>
+    <message>
+        <source>Dateityp &quot;%1&quot; ist nicht registriert.</source>
+        <translation>File type &quot;%1&quot; is not registered.</translation>
+    </message>
+</context>
+<context>
+    <name>ReservedWords</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+</context>
+<context>
+    <name>ScannedPage</name>
+    <message>
+        <source>Das Bild konnte nicht in die Datei &quot;%1&quot; geschrieben werden:</source>
+        <translation>The picture could not be written to the file &quot;%1&quot;:</translation>
+    </message>
+    <message>
+        <source>Es gibt kein Bild.</source>
+        <translation>There is no picture.</translation>
+    </message>
+    <message>
+        <source>Für das gescannte Dokument ist kein Dateiname angegeben.</source>
+        <translation>No file name is given for the scanned document.</translation>
+    </message>
+    <message>
+        <source>Von der Datei &quot;%1&quot; konnte keine Sicherheitskopie erstellt werden; sie bleibt unverändert.</source>
+        <translation>No backup copy of the file &quot;%1&quot; could be made; it stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Dokument scannen, Datei &quot;%1&quot; bereits vorhanden, Sicherheitskopie erstellt: &quot;%2&quot;</source>
+        <translation>Scan document, file &quot;%1&quot; exists already, backup copy made: &quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>Scanner</name>
+    <message>
+        <source>Das Programm &quot;%1&quot; konnte nicht gestartet werden.</source>
+        <translation>The program &quot;%1&quot; could not be started.</translation>
+    </message>
+    <message>
+        <source>Das Programm &quot;%1&quot; endete mit dem Code %2.</source>
+        <translation>The program &quot;%1&quot; ended with code %2.</translation>
+    </message>
+    <message>
+        <source>Das Scanprogramm &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The scanning program &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Der Scanner hat kein Bild geliefert.</source>
+        <translation>The scanner delivered no picture.</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCommands</name>
+    <message>
+        <source>Suche nach Feldern</source>
+        <translation>Search by fields</translation>
+    </message>
+    <message>
+        <source>Tabelle: Suchergebnis</source>
+        <translation>Table: search result</translation>
+    </message>
+    <message>
+        <source>Tabelle: alle Dokumente</source>
+        <translation>Table: all documents</translation>
+    </message>
+    <message>
+        <source>Tabelle: letze Suche</source>
+        <translation>Table: last search</translation>
+    </message>
+    <message>
+        <source>Suche nach %1</source>
+        <translation>Search for %1</translation>
+    </message>
+    <message>
+        <source>Geben Sie den gesuchten Wert für &quot;%1&quot; ein</source>
+        <translation>Enter the value to search for in &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Tabelle: Suche nach %1 = &quot;%2&quot;</source>
+        <translation>Table: search for %1 = &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Tabelle: Suche im Volltextindex nach &quot;%1&quot;</source>
+        <translation>Table: search in the full-text index for &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>SearchCriteria</name>
+    <message>
+        <source>Datenfeld %1: &quot;%2&quot; ist kein gültiger Zahlwert.</source>
+        <translation>Data field %1: &quot;%2&quot; is not a valid number.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist kein gültiges Datum</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
+    </message>
+</context>
+<context>
+    <name>SendDocuments</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Dokument</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Sehr geehrte Damen und Herren,</source>
+        <translation>Dear Sir or Madam,</translation>
+    </message>
+    <message>
+        <source>mit dieser Mail erhalten Sie folgende Dokumente:</source>
+        <translation>with this mail you receive the following documents:</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsCatalogue</name>
+    <message>
+        <source>Einstellungen: Zeile &quot;%1&quot; in &quot;%2&quot; wird übergangen.</source>
+        <translation>Settings: line &quot;%1&quot; in &quot;%2&quot; is skipped.</translation>
+    </message>
+    <message>
+        <source>Einstellungen: Der Wert &quot;%1&quot; für %2 ist nicht lesbar; es gilt der Vorgabewert &quot;%3&quot;.</source>
+        <translation>Settings: the value &quot;%1&quot; for %2 cannot be read; the default &quot;%3&quot; applies.</translation>
+    </message>
+    <message>
+        <source>true oder false</source>
+        <translation>true or false</translation>
+    </message>
+    <message>
+        <source>eine ganze Zahl</source>
+        <translation>a whole number</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist kein gültiger Wert für %2 (erwartet: %3).</source>
+        <translation>&quot;%1&quot; is not a valid value for %2 (expected: %3).</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen konnten nicht in &quot;%1&quot; geschrieben werden.</source>
+        <translation>The settings could not be written to &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>ShellIntegration</name>
+    <message>
+        <source>Archiv</source>
+        <translation>Archive</translation>
+    </message>
+</context>
+<context>
+    <name>ShowErrorLog</name>
+    <message>
+        <source>Logdatei </source>
+        <translation>Log file </translation>
+    </message>
+    <message>
+        <source>Soll die Logdatei gelöscht werden?</source>
+        <translation>Shall the log file be deleted?</translation>
+    </message>
+    <message>
+        <source>Die Logdatei &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>The log file &quot;%1&quot; could not be deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>SqlConnection</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist keine Archivdatei (%2).</source>
+        <translation>The file &quot;%1&quot; is not an archive file (%2).</translation>
+    </message>
+    <message>
+        <source>Die Archivdatei &quot;%1&quot; ist unvollständig oder beschädigt (%2).</source>
+        <translation>The archive file &quot;%1&quot; is incomplete or damaged (%2).</translation>
+    </message>
+    <message>
+        <source>Die Archivdatei &quot;%1&quot; kann nicht geöffnet werden (%2).</source>
+        <translation>The archive file &quot;%1&quot; cannot be opened (%2).</translation>
+    </message>
+    <message>
+        <source>Die Archivdatei &quot;%1&quot; wird gerade von einem anderen Programm gesperrt (%2).</source>
+        <translation>The archive file &quot;%1&quot; is locked by another program at the moment (%2).</translation>
+    </message>
+    <message>
+        <source>Die SQL-Anweisung ist leer.</source>
+        <translation>The SQL statement is empty.</translation>
+    </message>
+    <message>
+        <source>Zeichen nach dem Ende der SQL-Anweisung gefunden.</source>
+        <translation>Characters found after the end of the SQL statement.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Archiv ist nicht geöffnet.</source>
+        <translation>The connection to the archive is not open.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist bereits vorhanden.</source>
+        <translation>The file &quot;%1&quot; already exists.</translation>
+    </message>
+    <message>
+        <source>Die Anweisung liefert keine Datensätze: %1</source>
+        <translation>The statement returns no records: %1</translation>
+    </message>
+    <message>
+        <source>Das Feld &quot;%1&quot; ist Teil eines Schlüssels und kann nicht gelöscht werden.</source>
+        <translation>The field &quot;%1&quot; is part of a key and cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Es ist keine Transaktion aktiv.</source>
+        <translation>No transaction is active.</translation>
+    </message>
+</context>
+<context>
+    <name>SqlRecordSet</name>
+    <message>
+        <source>Die Abfrage kann nicht geändert werden, solange sie geöffnet ist.</source>
+        <translation>The query cannot be changed while it is open.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Archiv ist nicht geöffnet.</source>
+        <translation>The connection to the archive is not open.</translation>
+    </message>
+    <message>
+        <source>Der Datensatzzeiger kann in dieser Abfrage nicht zurückbewegt werden.</source>
+        <translation>The record pointer cannot move backwards in this query.</translation>
+    </message>
+    <message>
+        <source>Die Anzahl der Datensätze ist in dieser Abfrage nicht bekannt.</source>
+        <translation>The number of records is not known in this query.</translation>
+    </message>
+    <message>
+        <source>Die Operation ist bei einer geschlossenen Datenmenge nicht zulässig.</source>
+        <translation>The operation is not allowed on a closed data set.</translation>
+    </message>
+    <message>
+        <source>Datensatz %1 ist nicht vorhanden.</source>
+        <translation>Record %1 does not exist.</translation>
+    </message>
+    <message>
+        <source>Feld &apos;%1&apos; nicht gefunden.</source>
+        <translation>Field &apos;%1&apos; not found.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist kein gültiger Integerwert</source>
+        <translation>&apos;%1&apos; is not a valid integer value</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist kein gültiger Gleitkommawert</source>
+        <translation>&apos;%1&apos; is not a valid floating-point value</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist kein gültiges Datum</source>
+        <translation>&apos;%1&apos; is not a valid date</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; ist kein gültiger boolescher Wert</source>
+        <translation>&apos;%1&apos; is not a valid Boolean value</translation>
+    </message>
+    <message>
+        <source>Datenmenge nicht im Bearbeitungs- oder Einfügemodus</source>
+        <translation>Data set not in edit or insert mode</translation>
+    </message>
+    <message>
+        <source>Das Feld &apos;%1&apos; kann nicht geändert werden.</source>
+        <translation>The field &apos;%1&apos; cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Die Datenmenge kann nicht bearbeitet werden (schreibgeschützt).</source>
+        <translation>The data set cannot be edited (read-only).</translation>
+    </message>
+    <message>
+        <source>Keine Datensätze vorhanden, die bearbeitet werden können.</source>
+        <translation>There are no records that can be edited.</translation>
+    </message>
+    <message>
+        <source>Das Feld &quot;%1&quot; muss einen Wert enthalten.</source>
+        <translation>The field &quot;%1&quot; must contain a value.</translation>
+    </message>
+    <message>
+        <source>Der Wert für das Feld &quot;%1&quot; ist zu lang: %2 Zeichen, erlaubt sind höchstens %3.</source>
+        <translation>The value for the field &quot;%1&quot; is too long: %2 characters, at most %3 are allowed.</translation>
+    </message>
+    <message>
+        <source>Der Datensatz wurde nicht gefunden. Er wurde möglicherweise von einem anderen Benutzer gelöscht.</source>
+        <translation>The record was not found. It may have been deleted by another user.</translation>
+    </message>
+    <message>
+        <source>Keine Datensätze vorhanden, die gelöscht werden können.</source>
+        <translation>There are no records that can be deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>SqlStatementRules</name>
+    <message>
+        <source>ACHTUNG: Die SQL-Anweisungen DELETE und DROP löschen Datensätze bzw. ganze Tabellen aus der Datenbank. Soll die Anweisung wirklich ausgeführt werden?</source>
+        <translation>CAUTION: The SQL statements DELETE and DROP delete records or whole tables from the database. Do you really want to run the statement?</translation>
+    </message>
+    <message>
+        <source>Bestätigen</source>
+        <translation>Confirm</translation>
+    </message>
+    <message>
+        <source>Bestätigen Sie bitte mit &quot;%1&quot;</source>
+        <translation>Please confirm with &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+</context>
+<context>
+    <name>StandardMessages</name>
+    <message>
+        <source>Eine Aktualisierung des Gesamtindex läuft noch im Hintergrund.</source>
+        <translation>An update of the complete index is still running in the background.</translation>
+    </message>
+    <message>
+        <source>Das Programm kann jetzt nicht beendet werden.</source>
+        <translation>The program cannot be closed now.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Der Schlüsselwert für &quot;%1&quot; konnte nicht ermittelt werden:</source>
+        <translation>The key value for &quot;%1&quot; could not be determined:</translation>
+    </message>
+    <message>
+        <source>Der Dateiname &quot;%1&quot; enthält ungültige Zeichen. Soll die Datei in &quot;%2&quot; umbenannt werden?</source>
+        <translation>The file name &quot;%1&quot; contains invalid characters. Shall the file be renamed to &quot;%2&quot;?</translation>
+    </message>
+</context>
+<context>
+    <name>TAdminCommands</name>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Dateipfade &amp;ändern...</source>
+        <translation>C&amp;hange file paths...</translation>
+    </message>
+    <message>
+        <source>Ändert die Verzeichnisse der Dokumentdateien</source>
+        <translation>Changes the folders of the document files</translation>
+    </message>
+    <message>
+        <source>Verknüpfungen &amp;prüfen</source>
+        <translation>Check &amp;links</translation>
+    </message>
+    <message>
+        <source>Datensätze prüfen|Datensätze ohne zugehörige Dokumente aufspüren</source>
+        <translation>Check records|Finds records without their documents</translation>
+    </message>
+    <message>
+        <source>&amp;Datenbankpflege...</source>
+        <translation>Database &amp;maintenance...</translation>
+    </message>
+    <message>
+        <source>Datenbanken prüfen und komprimieren</source>
+        <translation>Check and compact databases</translation>
+    </message>
+    <message>
+        <source>Beispieldokumente...</source>
+        <translation>Sample documents...</translation>
+    </message>
+    <message>
+        <source>Erstellt Beispiel-Dokumente im Archiv</source>
+        <translation>Creates sample documents in the archive</translation>
+    </message>
+    <message>
+        <source>Volltextindex aktualisieren...</source>
+        <translation>Update full-text index...</translation>
+    </message>
+    <message>
+        <source>Volltextindex der Dokumentdateien bei Bedarf aktualisieren</source>
+        <translation>Updates the full-text index of the document files where needed</translation>
+    </message>
+    <message>
+        <source>Tabelle: ungültige Verknüpfungen</source>
+        <translation>Table: invalid links</translation>
+    </message>
+    <message>
+        <source>Möchten Sie einige Beispiel-Dokumente in das Archiv einfügen?</source>
+        <translation>Do you want to insert some sample documents into the archive?</translation>
+    </message>
+    <message>
+        <source>Aktualisierung des Volltextindex für alle Dokumentdateien, die seit der letzten Indexierung bearbeitet wurden.</source>
+        <translation>Update of the full-text index for all document files edited since the last indexing.</translation>
+    </message>
+</context>
+<context>
+    <name>TArchiveCommands</name>
+    <message>
+        <source>&amp;Neu...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>Neues Archiv|Erstellt ein neues Archiv</source>
+        <translation>New archive|Creates a new archive</translation>
+    </message>
+    <message>
+        <source>Archiv ö&amp;ffnen...</source>
+        <translation>&amp;Open archive...</translation>
+    </message>
+    <message>
+        <source>Archiv öffnen|Öffnet ein vorhandenes Archiv</source>
+        <translation>Open archive|Opens an existing archive</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Archiv schließen|Schließt das geöffnete Archiv</source>
+        <translation>Close archive|Closes the open archive</translation>
+    </message>
+    <message>
+        <source>&amp;Beenden</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Beenden|Beendet das Programm</source>
+        <translation>Exit|Ends the program</translation>
+    </message>
+</context>
+<context>
+    <name>TArchiveMaintenance</name>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Daten-&amp;Integrität sicherstellen</source>
+        <translation>Ensure data &amp;integrity</translation>
+    </message>
+    <message>
+        <source>Access-Datenbank &amp;komprimieren</source>
+        <translation>&amp;Compact Access database</translation>
+    </message>
+    <message>
+        <source>&amp;Volltextindex aktualisieren</source>
+        <translation>&amp;Update full-text index</translation>
+    </message>
+    <message>
+        <source>Datenbankpflege gestartet</source>
+        <translation>Database maintenance started</translation>
+    </message>
+    <message>
+        <source>fertig</source>
+        <translation>done</translation>
+    </message>
+    <message>
+        <source>Datenbank &quot;%1&quot; konnte nicht geöffnet werden.</source>
+        <translation>Database &quot;%1&quot; could not be opened.</translation>
+    </message>
+    <message>
+        <source>Eine Pfadangabe endet mit &quot;/&quot;, die andere nicht</source>
+        <translation>One path ends with &quot;/&quot;, the other does not</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist leer</source>
+        <translation>&quot;%1&quot; is empty</translation>
+    </message>
+    <message>
+        <source>Ungültiges Zeichen in &quot;%1&quot;.</source>
+        <translation>Invalid character in &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Änderung der Verzeichnisse abgeschlossen. %1 Dokumenteinträge durchlaufen, davon wurden:<byte value="xd"/>%2 Datensätze geändert und<byte value="xd"/>%3 Dateien kopiert.<byte value="xd"/>%4 Dateien konnten nicht kopiert werden.</source>
+        <translation>Change of the folders finished. %1 document entries processed, of which:</translation>
+    </message>
+    <message>
+        <source>Das Archiv &quot;%1&quot; ist noch in einem anderen Programm geöffnet. Die Verzeichnisse können nur geändert werden, wenn kein anderes Programm es verwendet.</source>
+        <translation>The archive &quot;%1&quot; is still open in another program. The folders can only be changed when no other program uses it.</translation>
+    </message>
+    <message>
+        <source>Dateipfade geändert von &quot;%1&quot; nach &quot;%2&quot;.</source>
+        <translation>File paths changed from &quot;%1&quot; to &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Dateiname &quot;%1&quot; in &quot;%2&quot; ändern ?</source>
+        <translation>Change file name &quot;%1&quot; to &quot;%2&quot;?</translation>
+    </message>
+    <message>
+        <source>Datensätze werden geprüft</source>
+        <translation>Checking records</translation>
+    </message>
+    <message>
+        <source>%1 Datensätze überprüft. Es wurden keine ungültigen Verknüpfungen gefunden.</source>
+        <translation>%1 records checked. No invalid links were found.</translation>
+    </message>
+    <message>
+        <source>%1 Datensätze überprüft. Es wird jetzt eine Datenabfrage nach den %2 ungültigen Verknüpfungen erstellt.</source>
+        <translation>%1 records checked. A data query for the %2 invalid links is made now.</translation>
+    </message>
+</context>
+<context>
+    <name>TColumnChooser</name>
+    <message>
+        <source>Spalten hinzufügen</source>
+        <translation>Add columns</translation>
+    </message>
+    <message>
+        <source>Angezeigte Spalten:</source>
+        <translation>Columns shown:</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TDocumentCommands</name>
+    <message>
+        <source>Ö&amp;ffnen</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>Öffnen|Öffnet die markierten Dokumente mit ihrem Programm</source>
+        <translation>Open|Opens the selected documents with their program</translation>
+    </message>
+    <message>
+        <source>Öffnen &amp;mit...</source>
+        <translation>Open &amp;with...</translation>
+    </message>
+    <message>
+        <source>Öffnen mit|Öffnet das Dokument mit einem Programm Ihrer Wahl</source>
+        <translation>Open with|Opens the document with a program of your choice</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Drucken|Druckt die markierten Dokumente auf einem Drucker</source>
+        <translation>Print|Prints the selected documents on a printer</translation>
+    </message>
+    <message>
+        <source>&amp;Vorschau</source>
+        <translation>Pre&amp;view</translation>
+    </message>
+    <message>
+        <source>Vorschau|Zeigt die markierten Dokumente im Vorschauprogramm</source>
+        <translation>Preview|Shows the selected documents in the preview program</translation>
+    </message>
+    <message>
+        <source>Datei-Eigenschaften</source>
+        <translation>File properties</translation>
+    </message>
+    <message>
+        <source>Datei-Eigenschaften|Zeigt die Eigenschaften der Dateien der markierten Dokumente</source>
+        <translation>File properties|Shows the properties of the files of the selected documents</translation>
+    </message>
+    <message>
+        <source>&amp;Drag&amp;&amp;Drop</source>
+        <translation>&amp;Drag&amp;&amp;Drop</translation>
+    </message>
+    <message>
+        <source>Drag&amp;Drop|Öffnet den Dokumentordner in der Dateiverwaltung, um Dateien von dort in das Archiv zu ziehen</source>
+        <translation>Drag&amp;Drop|Opens the document folder in the file manager, to drag files from there into the archive</translation>
+    </message>
+    <message>
+        <source>&amp;Erneut öffnen</source>
+        <translation>&amp;Reopen</translation>
+    </message>
+    <message>
+        <source>Zuletzt geöffnete Dokumente</source>
+        <translation>Recently opened documents</translation>
+    </message>
+    <message>
+        <source>Das Dokument &quot;%1&quot; hat keinen Dokumenttyp und kann nicht geöffnet werden.</source>
+        <translation>The document &quot;%1&quot; has no document type and cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Das Dokument &quot;%1&quot; konnte nicht geöffnet werden.</source>
+        <translation>The document &quot;%1&quot; could not be opened.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Drucker eingerichtet.</source>
+        <translation>No printer is set up.</translation>
+    </message>
+    <message>
+        <source>Diese Dokumente konnten nicht auf &quot;%1&quot; gedruckt werden:</source>
+        <translation>These documents could not be printed on &quot;%1&quot;:</translation>
+    </message>
+    <message>
+        <source>Das Vorschauprogramm &quot;%1&quot; konnte für &quot;%2&quot; nicht gestartet werden.</source>
+        <translation>The preview program &quot;%1&quot; could not be started for &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; konnte nicht in der Dateiverwaltung geöffnet werden.</source>
+        <translation>The folder &quot;%1&quot; could not be opened in the file manager.</translation>
+    </message>
+    <message>
+        <source>Der Datensatz mit Schlüsselnummer %1 wurde nicht gefunden.</source>
+        <translation>The record with key number %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Volltextindex aktualisieren, lese Datei &quot;%1&quot;...</source>
+        <translation>Updating the full-text index, reading file &quot;%1&quot;...</translation>
+    </message>
+</context>
+<context>
+    <name>TDocumentDeleteCommands</name>
+    <message>
+        <source>&amp;Löschen...</source>
+        <translation>&amp;Delete...</translation>
+    </message>
+    <message>
+        <source>Löschen|Löscht die markierten Dokumente</source>
+        <translation>Delete|Deletes the selected documents</translation>
+    </message>
+    <message>
+        <source>Soll der markierte Datensatz &quot;%1&quot; aus dem Archiv entfernt werden?</source>
+        <translation>Shall the selected record &quot;%1&quot; be removed from the archive?</translation>
+    </message>
+    <message>
+        <source>Sollen die %1 markierten Datensätze aus dem Archiv entfernt werden?</source>
+        <translation>Shall the %1 selected records be removed from the archive?</translation>
+    </message>
+    <message>
+        <source>Datensätze und Dateien löschen</source>
+        <translation>Delete records and files</translation>
+    </message>
+    <message>
+        <source>lösche Dateien</source>
+        <translation>deleting files</translation>
+    </message>
+    <message>
+        <source>lösche Datensätze</source>
+        <translation>deleting records</translation>
+    </message>
+    <message>
+        <source>Fortschrittbalken bewegt sich nur selten</source>
+        <translation>The progress bar moves only rarely</translation>
+    </message>
+</context>
+<context>
+    <name>TDocumentEditCommands</name>
+    <message>
+        <source>Dokument</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>&amp;Neues Dokument...</source>
+        <translation>&amp;New document...</translation>
+    </message>
+    <message>
+        <source>Neues Dokument|Erstellt ein neues Dokument und zeigt seine Eigenschaften</source>
+        <translation>New document|Creates a new document and shows its properties</translation>
+    </message>
+    <message>
+        <source>&amp;Kopie erstellen...</source>
+        <translation>Make &amp;copy...</translation>
+    </message>
+    <message>
+        <source>Kopie erstellen|Erstellt ein neues Dokument als Kopie des markierten Dokuments</source>
+        <translation>Make copy|Creates a new document as a copy of the selected document</translation>
+    </message>
+    <message>
+        <source>E&amp;igenschaften...</source>
+        <translation>Propert&amp;ies...</translation>
+    </message>
+    <message>
+        <source>Eigenschaften|Zeigt und ändert die Eigenschaften des markierten Dokuments</source>
+        <translation>Properties|Shows and changes the properties of the selected document</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+    <message>
+        <source>Kopie von %1</source>
+        <translation>Copy of %1</translation>
+    </message>
+</context>
+<context>
+    <name>TDocumentSlideshowCommands</name>
+    <message>
+        <source>Diashow...</source>
+        <translation>Slide show...</translation>
+    </message>
+    <message>
+        <source>Diashow|Zeigt die Dokumente nacheinander im ganzen Bildschirm</source>
+        <translation>Slide show|Shows the documents one after the other on the whole screen</translation>
+    </message>
+    <message>
+        <source>Dokument</source>
+        <translation>Document</translation>
+    </message>
+</context>
+<context>
+    <name>TEditCommands</name>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Ausschneiden</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>Ausschneiden|Schneidet den markierten Text aus und legt ihn in die Zwischenablage</source>
+        <translation>Cut|Cuts the selected text and puts it on the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Kopieren|Kopiert den markierten Text in die Zwischenablage</source>
+        <translation>Copy|Copies the selected text to the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Einfügen</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Einfügen|Fügt den Inhalt der Zwischenablage ein</source>
+        <translation>Paste|Inserts the contents of the clipboard</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Löschen|Löscht den markierten Text</source>
+        <translation>Delete|Deletes the selected text</translation>
+    </message>
+    <message>
+        <source>Alles &amp;markieren</source>
+        <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source>Alles markieren|Markiert alle Dokumente oder den ganzen Text</source>
+        <translation>Select all|Selects all documents or the whole text</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Dokument(e) kopieren</source>
+        <translation>Copy document(s)</translation>
+    </message>
+    <message>
+        <source>Kopiert die markierten Dokumente in die Zwischenablage</source>
+        <translation>Copies the selected documents to the clipboard</translation>
+    </message>
+    <message>
+        <source>Löscht die markierten Dokumente</source>
+        <translation>Deletes the selected documents</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Kopiert den markierten Text in die Zwischenablage</source>
+        <translation>Copies the selected text to the clipboard</translation>
+    </message>
+    <message>
+        <source>Löscht den markierten Text</source>
+        <translation>Deletes the selected text</translation>
+    </message>
+    <message>
+        <source>Abbruch mit ESC</source>
+        <translation>Cancel with ESC</translation>
+    </message>
+    <message>
+        <source>Importiere %1 Datei(en) aus der Zwischenablage.</source>
+        <translation>Importing %1 file(s) from the clipboard.</translation>
+    </message>
+</context>
+<context>
+    <name>TFormChangeDocPath</name>
+    <message>
+        <source>Verzeichnisse ändern</source>
+        <translation>Change folders</translation>
+    </message>
+    <message>
+        <source>Verzeichnis wählen</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Bestehender Pfadeintrag:</source>
+        <translation>Existing path entry:</translation>
+    </message>
+    <message>
+        <source>Der Anfang der Dateinamen, der ersetzt wird</source>
+        <translation>The beginning of the file names that is replaced</translation>
+    </message>
+    <message>
+        <source>Ändern in:</source>
+        <translation>Change to:</translation>
+    </message>
+    <message>
+        <source>Der neue Anfang der Dateinamen</source>
+        <translation>The new beginning of the file names</translation>
+    </message>
+    <message>
+        <source>Dateien kopieren</source>
+        <translation>Copy files</translation>
+    </message>
+    <message>
+        <source>nicht kopieren</source>
+        <translation>do not copy</translation>
+    </message>
+    <message>
+        <source>in das neue Verzeichnis kopieren</source>
+        <translation>copy into the new folder</translation>
+    </message>
+    <message>
+        <source>in das neue Verzeichnis verschieben</source>
+        <translation>move into the new folder</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>&amp;Überblick</source>
+        <translation>&amp;Overview</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Warnungen</source>
+        <translation>Warnings</translation>
+    </message>
+    <message>
+        <source>Fortfahren</source>
+        <translation>Continue</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDBEdit</name>
+    <message>
+        <source>Datensatz ändern/einfügen</source>
+        <translation>Change/insert record</translation>
+    </message>
+    <message>
+        <source>Layoutdesigner ist aktiv, kein Seitenwechsel möglich.</source>
+        <translation>The layout designer is active, the page cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Dokumenttyp</source>
+        <translation>Document type</translation>
+    </message>
+    <message>
+        <source>Dokumentzuordnung</source>
+        <translation>Document assignment</translation>
+    </message>
+    <message>
+        <source>Grafikformat für das gescannte Dokument</source>
+        <translation>Picture format for the scanned document</translation>
+    </message>
+    <message>
+        <source>Favorit</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Vorlage</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>Neue Vorlage erstellen</source>
+        <translation>Create new template</translation>
+    </message>
+    <message>
+        <source>Hinweis: Neue Vorlage</source>
+        <translation>Note: new template</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Durchsuchen</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>Datei-Eigenschaften</source>
+        <translation>File properties</translation>
+    </message>
+    <message>
+        <source>Letzte Ereignisse</source>
+        <translation>Recent events</translation>
+    </message>
+    <message>
+        <source>Notiz</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Notizen</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>Bearbeitung</source>
+        <translation>Editing</translation>
+    </message>
+    <message>
+        <source>Weitere</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>Bildvorschau</source>
+        <translation>Picture preview</translation>
+    </message>
+    <message>
+        <source>Automatisch</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Dateiname automatisch vergeben</source>
+        <translation>Choose the file name automatically</translation>
+    </message>
+    <message>
+        <source>Durchsuchen...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Dateidialog öffnen</source>
+        <translation>Open file dialog</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>Alle Eingabefelder löschen</source>
+        <translation>Clear all input fields</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Überblick</source>
+        <translation>&amp;Overview</translation>
+    </message>
+    <message>
+        <source>Layout bearbeiten</source>
+        <translation>Edit layout</translation>
+    </message>
+    <message>
+        <source>Projekt, Gruppe und Status definieren</source>
+        <translation>Define project, group and state</translation>
+    </message>
+    <message>
+        <source>Projekt, Gruppe und Status definieren (noch nicht verfügbar)</source>
+        <translation>Define project, group and state (not available yet)</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Alle Eingabefelder löschen?</source>
+        <translation>Clear all input fields?</translation>
+    </message>
+    <message>
+        <source>Neue Dokumentvorlage</source>
+        <translation>New document template</translation>
+    </message>
+    <message>
+        <source>Name der Vorlage</source>
+        <translation>Name of the template</translation>
+    </message>
+    <message>
+        <source>Geben Sie bitte einen Wert im Feld &quot;%1&quot; ein.</source>
+        <translation>Please enter a value in the field &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Beispiel</source>
+        <translation>Example</translation>
+    </message>
+    <message>
+        <source>Beenden Sie bitte zuerst den Layout-Designer.</source>
+        <translation>Please close the layout designer first.</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDBFields</name>
+    <message>
+        <source>Dokumentattribute definieren</source>
+        <translation>Define document attributes</translation>
+    </message>
+    <message>
+        <source>&amp;Datenbankfelder:</source>
+        <translation>&amp;Database fields:</translation>
+    </message>
+    <message>
+        <source>&amp;Neu...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen...</source>
+        <translation>&amp;Delete...</translation>
+    </message>
+    <message>
+        <source>&amp;Liste automatisch erweitern</source>
+        <translation>&amp;Extend the list automatically</translation>
+    </message>
+    <message>
+        <source>Eintrag im &amp;Menü &quot;Suchen&quot;</source>
+        <translation>Entry in the &amp;menu &quot;Search&quot;</translation>
+    </message>
+    <message>
+        <source>Feld &amp;verbergen</source>
+        <translation>&amp;Hide field</translation>
+    </message>
+    <message>
+        <source>&amp;Bezeichnung</source>
+        <translation>&amp;Caption</translation>
+    </message>
+    <message>
+        <source>Eingabe-&amp;Stil</source>
+        <translation>Input &amp;style</translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Hinweis: Die Feldeigenschaften der geschützten Datenfelder (Namen in eckigen Klammern) können nicht geändert werden.</source>
+        <translation>Note: The field properties of the protected data fields (names in square brackets) cannot be changed.</translation>
+    </message>
+    <message>
+        <source>&amp;Interner Name</source>
+        <translation>&amp;Internal name</translation>
+    </message>
+    <message>
+        <source>Daten&amp;typ</source>
+        <translation>Data &amp;type</translation>
+    </message>
+    <message>
+        <source>Feld&amp;größe</source>
+        <translation>Field si&amp;ze</translation>
+    </message>
+    <message>
+        <source>&amp;Feldeigenschaften</source>
+        <translation>&amp;Field properties</translation>
+    </message>
+    <message>
+        <source>&amp;Übernehmen</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Überblick</source>
+        <translation>&amp;Overview</translation>
+    </message>
+    <message>
+        <source>Wenn Sie das Feld verbergen, wird es auch in der Layout-Datei gelöscht.</source>
+        <translation>If you hide the field, it is deleted from the layout file as well.</translation>
+    </message>
+    <message>
+        <source>Änderungen verwerfen?</source>
+        <translation>Discard changes?</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDbRepair</name>
+    <message>
+        <source>Datenbankpflege</source>
+        <translation>Database maintenance</translation>
+    </message>
+    <message>
+        <source>Die Zähler der Schlüsselwerte an die Tabellen anpassen</source>
+        <translation>Adjust the counters of the key values to the tables</translation>
+    </message>
+    <message>
+        <source>Die Archivdatei verkleinern; die alte Datei bleibt als Sicherung &quot;.~bak&quot;</source>
+        <translation>Shrink the archive file; the old file is kept as the backup &quot;.~bak&quot;</translation>
+    </message>
+    <message>
+        <source>Dokumentdateien, die seit ihrer Indexierung geändert wurden, neu indexieren</source>
+        <translation>Index document files again that were changed since their indexing</translation>
+    </message>
+    <message>
+        <source>S&amp;tarten</source>
+        <translation>S&amp;tart</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDeleteFileDlg</name>
+    <message>
+        <source>Bestätigen</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDiaShow</name>
+    <message>
+        <source>Diashow</source>
+        <translation>Slide show</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Diashow beenden</source>
+        <translation>End slide show</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Diashow anhalten</source>
+        <translation>Pause slide show</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Keine Vorschau</source>
+        <translation>No preview</translation>
+    </message>
+    <message>
+        <source>nicht vorhanden</source>
+        <translation>not present</translation>
+    </message>
+    <message>
+        <source>HTML-Viewer</source>
+        <translation>HTML viewer</translation>
+    </message>
+    <message>
+        <source>Grafik-Viewer</source>
+        <translation>Picture viewer</translation>
+    </message>
+    <message>
+        <source>PDF-Viewer</source>
+        <translation>PDF viewer</translation>
+    </message>
+</context>
+<context>
+    <name>TFormDiaShowOptions</name>
+    <message>
+        <source>Diashow</source>
+        <translation>Slide show</translation>
+    </message>
+    <message>
+        <source>Dokument-&amp;Bereich</source>
+        <translation>Document &amp;range</translation>
+    </message>
+    <message>
+        <source>Nur die markierten Dokumente</source>
+        <translation>Only the selected documents</translation>
+    </message>
+    <message>
+        <source>Alle Dokumente der aktuellen Suche</source>
+        <translation>All documents of the current search</translation>
+    </message>
+    <message>
+        <source>&amp;Reihenfolge</source>
+        <translation>&amp;Order</translation>
+    </message>
+    <message>
+        <source>Wie in der Dokumenttabelle sortiert</source>
+        <translation>As sorted in the document table</translation>
+    </message>
+    <message>
+        <source>Zufällig</source>
+        <translation>Random</translation>
+    </message>
+    <message>
+        <source>Bilder&amp;wechsel</source>
+        <translation>Picture &amp;change</translation>
+    </message>
+    <message>
+        <source>Automatisch nach (sec)</source>
+        <translation>Automatically after (sec)</translation>
+    </message>
+    <message>
+        <source>Nach Tastendruck</source>
+        <translation>After a key press</translation>
+    </message>
+    <message>
+        <source>&amp;Endlosschleife</source>
+        <translation>&amp;Endless loop</translation>
+    </message>
+    <message>
+        <source>Diashow läuft bis ESC gedrückt wird</source>
+        <translation>The slide show runs until ESC is pressed</translation>
+    </message>
+    <message>
+        <source>&amp;Hintergrundfarbe</source>
+        <translation>&amp;Background colour</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Diashow starten</source>
+        <translation>Start slide show</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Abbrechen (ESC)</source>
+        <translation>Cancel (ESC)</translation>
+    </message>
+    <message>
+        <source>&amp;Überblick</source>
+        <translation>&amp;Overview</translation>
+    </message>
+</context>
+<context>
+    <name>TFormFileProperties</name>
+    <message>
+        <source>Eigenschaften von %1</source>
+        <translation>Properties of %1</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Typ:</source>
+        <translation>Type:</translation>
+    </message>
+    <message>
+        <source>Ort:</source>
+        <translation>Location:</translation>
+    </message>
+    <message>
+        <source>Verknüpfung mit:</source>
+        <translation>Link to:</translation>
+    </message>
+    <message>
+        <source>Größe:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>%1 Bytes</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>Erstellt:</source>
+        <translation>Created:</translation>
+    </message>
+    <message>
+        <source>Geändert:</source>
+        <translation>Modified:</translation>
+    </message>
+    <message>
+        <source>Letzter Zugriff:</source>
+        <translation>Last access:</translation>
+    </message>
+    <message>
+        <source>Berechtigungen:</source>
+        <translation>Permissions:</translation>
+    </message>
+    <message>
+        <source>Eigentümer:</source>
+        <translation>Owner:</translation>
+    </message>
+</context>
+<context>
+    <name>TFormInputFtiSearch</name>
+    <message>
+        <source>Suche im Volltextindex</source>
+        <translation>Search in the full-text index</translation>
+    </message>
+    <message>
+        <source>Geben Sie bitte die gesuchten &amp;Wörter ein:</source>
+        <translation>Please enter the &amp;words to search for:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TFormLayoutDesigner</name>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Überblick</source>
+        <translation>Overview</translation>
+    </message>
+    <message>
+        <source>Hilfeüberblick</source>
+        <translation>Help overview</translation>
+    </message>
+    <message>
+        <source>Größe der Textfelder anpassen</source>
+        <translation>Adjust the size of the text fields</translation>
+    </message>
+    <message>
+        <source>Liste der Datenfelder sortieren</source>
+        <translation>Sort the list of data fields</translation>
+    </message>
+    <message>
+        <source>Fenstergröße zurücksetzen</source>
+        <translation>Reset the window size</translation>
+    </message>
+    <message>
+        <source>Rasterweite</source>
+        <translation>Grid spacing</translation>
+    </message>
+    <message>
+        <source>Auswahl</source>
+        <translation>Selection</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Freien Text hinzufügen</source>
+        <translation>Add free text</translation>
+    </message>
+    <message>
+        <source>Linie</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Linie hinzufügen</source>
+        <translation>Add line</translation>
+    </message>
+    <message>
+        <source>Grafik</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Grafik hinzufügen</source>
+        <translation>Add picture</translation>
+    </message>
+    <message>
+        <source>Beschriftung</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Feldbeschriftung hinzufügen</source>
+        <translation>Add field label</translation>
+    </message>
+    <message>
+        <source>Datenfeld</source>
+        <translation>Data field</translation>
+    </message>
+    <message>
+        <source>Datenfeld hinzufügen</source>
+        <translation>Add data field</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Element löschen</source>
+        <translation>Delete element</translation>
+    </message>
+    <message>
+        <source>Eigenschaften</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Freier Text für einfaches Textfeld</source>
+        <translation>Free text for a simple text field</translation>
+    </message>
+    <message>
+        <source>Durchsuchen...</source>
+        <translation>Browse...</translation>
+    </message>
+    <message>
+        <source>Zugeordnetes Datenbankfeld</source>
+        <translation>Assigned database field</translation>
+    </message>
+    <message>
+        <source>X (links)</source>
+        <translation>X (left)</translation>
+    </message>
+    <message>
+        <source>Abstand vom linken Rand in Pixel</source>
+        <translation>Distance from the left edge in pixels</translation>
+    </message>
+    <message>
+        <source>Y (oben)</source>
+        <translation>Y (top)</translation>
+    </message>
+    <message>
+        <source>Abstand vom oberen Rand in Pixel</source>
+        <translation>Distance from the top edge in pixels</translation>
+    </message>
+    <message>
+        <source>Breite</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>Breite in Pixel</source>
+        <translation>Width in pixels</translation>
+    </message>
+    <message>
+        <source>Höhe</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>Höhe in Pixel</source>
+        <translation>Height in pixels</translation>
+    </message>
+    <message>
+        <source>Umriß</source>
+        <translation>Outline</translation>
+    </message>
+    <message>
+        <source>Einstellung für Typ Linie</source>
+        <translation>Setting for the type line</translation>
+    </message>
+    <message>
+        <source>Transparent</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>Transparent (durchsichtig) zeichnen</source>
+        <translation>Draw transparently</translation>
+    </message>
+    <message>
+        <source>Textfeld mit der Bezeichnung eines Datenfeldes (Typ 1)</source>
+        <translation>Text field with the caption of a data field (type 1)</translation>
+    </message>
+    <message>
+        <source>Datenbank-Textfeld (Typ %1)</source>
+        <translation>Database text field (type %1)</translation>
+    </message>
+    <message>
+        <source>Datenbank-Eingabefeld (Typ %1)</source>
+        <translation>Database input field (type %1)</translation>
+    </message>
+    <message>
+        <source>Einfaches Textfeld (Typ %1)</source>
+        <translation>Simple text field (type %1)</translation>
+    </message>
+    <message>
+        <source>Linie (Typ %1)</source>
+        <translation>Line (type %1)</translation>
+    </message>
+    <message>
+        <source>Gruppen-Box (Typ %1)</source>
+        <translation>Group box (type %1)</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>außerhalb Designbereich</source>
+        <translation>outside the design area</translation>
+    </message>
+    <message>
+        <source>Grafik öffnen</source>
+        <translation>Open picture</translation>
+    </message>
+    <message>
+        <source>Grafiken</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Die Komponente &quot;%1&quot; wird benötigt und kann nicht gelöscht werden.</source>
+        <translation>The component &quot;%1&quot; is needed and cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Formulargröße auf Standard zurücksetzen?</source>
+        <translation>Reset the form size to the default?</translation>
+    </message>
+    <message>
+        <source>Geben Sie bitte einen gültigen Wert für das Raster ein.</source>
+        <translation>Please enter a valid value for the grid.</translation>
+    </message>
+    <message>
+        <source>Die Layoutdatei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The layout file &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden.</source>
+        <translation>The file &quot;%1&quot; could not be copied to &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Die Layoutdatei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The layout file &quot;%1&quot; cannot be written.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Fenster schließen ohne die Änderungen zu speichern?</source>
+        <translation>Do you want to close the window without saving the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>TFormMain</name>
+    <message>
+        <source>Suchergebnis, Doppelklick öffnet das Dokument</source>
+        <translation>Search result, a double click opens the document</translation>
+    </message>
+    <message>
+        <source>Projektauswahl</source>
+        <translation>Project selection</translation>
+    </message>
+    <message>
+        <source>  Projektnavigator</source>
+        <translation>  Project navigator</translation>
+    </message>
+    <message>
+        <source>Fehler beim Lesen der Programmoptionen.</source>
+        <translation>Error reading the program options.</translation>
+    </message>
+    <message>
+        <source>Aktualisiere Gesamtindex: noch %1 Wörter</source>
+        <translation>Updating the complete index: %1 words left</translation>
+    </message>
+    <message>
+        <source>Da&amp;tei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Archiv</source>
+        <translation>&amp;Archive</translation>
+    </message>
+    <message>
+        <source>&amp;Dokument</source>
+        <translation>&amp;Document</translation>
+    </message>
+    <message>
+        <source>&amp;Neu</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>Such&amp;en</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Anpassen</source>
+        <translation>C&amp;ustomise</translation>
+    </message>
+    <message>
+        <source>Dokument</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Datenbank-Navigation</source>
+        <translation>Database navigation</translation>
+    </message>
+    <message>
+        <source>Es ist kein Archiv geöffnet</source>
+        <translation>No archive is open</translation>
+    </message>
+    <message>
+        <source>&lt;a href=&quot;open&quot; style=&quot;color:blue&quot;&gt;Archiv öffnen&lt;/a&gt;</source>
+        <translation>&lt;a href=&quot;open&quot; style=&quot;color:blue&quot;&gt;Open archive&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>Archiv öffnen</source>
+        <translation>Open archive</translation>
+    </message>
+    <message>
+        <source>Dokumente</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Keine Gruppierung (rechte Maustaste auf eine Spaltenüberschrift)</source>
+        <translation>No grouping (right mouse button on a column heading)</translation>
+    </message>
+    <message>
+        <source>Gruppiert nach:</source>
+        <translation>Grouped by:</translation>
+    </message>
+    <message>
+        <source>Rechte Maustaste: Sortieren, Gruppierung aufheben</source>
+        <translation>Right mouse button: sort, remove grouping</translation>
+    </message>
+    <message>
+        <source>%1 markiert</source>
+        <translation>%1 selected</translation>
+    </message>
+    <message>
+        <source>Tabelle: alle Dokumente</source>
+        <translation>Table: all documents</translation>
+    </message>
+</context>
+<context>
+    <name>TFormOpenWith</name>
+    <message>
+        <source>Öffnen mit</source>
+        <translation>Open with</translation>
+    </message>
+    <message>
+        <source>Wählen Sie das Programm, mit dem &quot;%1&quot; geöffnet werden soll:</source>
+        <translation>Choose the program that shall open &quot;%1&quot;:</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Andere &amp;Anwendung...</source>
+        <translation>Other &amp;application...</translation>
+    </message>
+    <message>
+        <source>Anwendung öffnen</source>
+        <translation>Open application</translation>
+    </message>
+    <message>
+        <source>Anwendungen (*)</source>
+        <translation>Applications (*)</translation>
+    </message>
+</context>
+<context>
+    <name>TFormOptions</name>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Menüs</source>
+        <translation>Menus</translation>
+    </message>
+    <message>
+        <source>Dokumenttyp</source>
+        <translation>Document type</translation>
+    </message>
+    <message>
+        <source>Optimieren</source>
+        <translation>Optimise</translation>
+    </message>
+    <message>
+        <source>Volltextindex</source>
+        <translation>Full-text index</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Übernehmen</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Standardarchiv</source>
+        <translation>Standard archive</translation>
+    </message>
+    <message>
+        <source>Beim Start das zuletzt geöffnete Archiv laden</source>
+        <translation>Load the last opened archive at start</translation>
+    </message>
+    <message>
+        <source>Anwendungen</source>
+        <translation>Applications</translation>
+    </message>
+    <message>
+        <source>Anwendungen maximiert öffnen</source>
+        <translation>Open applications maximised</translation>
+    </message>
+    <message>
+        <source>Vorschauprogramm</source>
+        <translation>Preview program</translation>
+    </message>
+    <message>
+        <source>&amp;Logdatei</source>
+        <translation>&amp;Log file</translation>
+    </message>
+    <message>
+        <source>Modernen Windows XP-Stil verwenden</source>
+        <translation>Use the modern Windows XP style</translation>
+    </message>
+    <message>
+        <source>Schriftarten</source>
+        <translation>Fonts</translation>
+    </message>
+    <message>
+        <source>&amp;Standard-Systemschrift verwenden</source>
+        <translation>Use the &amp;standard system font</translation>
+    </message>
+    <message>
+        <source>Fenster</source>
+        <translation>Windows</translation>
+    </message>
+    <message>
+        <source>&amp;Kurzhilfe auf Symbolleisten anzeigen</source>
+        <translation>Show &amp;tooltips on tool bars</translation>
+    </message>
+    <message>
+        <source>Auswahllisten:</source>
+        <translation>Choice lists:</translation>
+    </message>
+    <message>
+        <source>sichtbare Zeilen</source>
+        <translation>visible rows</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Erweitert</source>
+        <translation>Enhanced</translation>
+    </message>
+    <message>
+        <source>Flach</source>
+        <translation>Flat</translation>
+    </message>
+    <message>
+        <source>XP</source>
+        <translation>XP</translation>
+    </message>
+    <message>
+        <source>Office 11</source>
+        <translation>Office 11</translation>
+    </message>
+    <message>
+        <source>(Keine)</source>
+        <translation>(None)</translation>
+    </message>
+    <message>
+        <source>Abwechselnd</source>
+        <translation>Alternating</translation>
+    </message>
+    <message>
+        <source>Entfalten</source>
+        <translation>Unfold</translation>
+    </message>
+    <message>
+        <source>Abrollen</source>
+        <translation>Slide</translation>
+    </message>
+    <message>
+        <source>Einblenden</source>
+        <translation>Fade</translation>
+    </message>
+    <message>
+        <source>Menüstil</source>
+        <translation>Menu style</translation>
+    </message>
+    <message>
+        <source>Menüanimation</source>
+        <translation>Menu animation</translation>
+    </message>
+    <message>
+        <source>&amp;Große Symbole</source>
+        <translation>&amp;Large icons</translation>
+    </message>
+    <message>
+        <source>&amp;Text unter den Symbolen</source>
+        <translation>&amp;Text below the icons</translation>
+    </message>
+    <message>
+        <source>&amp;Farbige Symbole</source>
+        <translation>&amp;Coloured icons</translation>
+    </message>
+    <message>
+        <source>&amp;Menüs zeigen zuletzt verwendete Befehle zuerst an</source>
+        <translation>&amp;Menus show recently used commands first</translation>
+    </message>
+    <message>
+        <source>Das lokale &amp;Datei-Menü des Explorers verwenden</source>
+        <translation>Use the explorer&apos;s local &amp;file menu</translation>
+    </message>
+    <message>
+        <source>Hintergrundbild</source>
+        <translation>Background picture</translation>
+    </message>
+    <message>
+        <source>Eigenschaften</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Datei-Eigenschaften</source>
+        <translation>File properties</translation>
+    </message>
+    <message>
+        <source>Symbole anzeigen</source>
+        <translation>Show icons</translation>
+    </message>
+    <message>
+        <source>Nur Standardanwendungen</source>
+        <translation>Standard applications only</translation>
+    </message>
+    <message>
+        <source>Alles markieren</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Markierung aufheben</source>
+        <translation>Clear selection</translation>
+    </message>
+    <message>
+        <source>Tabelle</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Programmsymbole darstellen</source>
+        <translation>Show program icons</translation>
+    </message>
+    <message>
+        <source>Anzeige der Dokumentanzahl</source>
+        <translation>Show the number of documents</translation>
+    </message>
+    <message>
+        <source>Projekte vorselektieren</source>
+        <translation>Preselect projects</translation>
+    </message>
+    <message>
+        <source>Alle Datensätze in den Speicher laden</source>
+        <translation>Load all records into memory</translation>
+    </message>
+    <message>
+        <source>kein Index</source>
+        <translation>no index</translation>
+    </message>
+    <message>
+        <source>Index über alle Datenfelder</source>
+        <translation>Index over all data fields</translation>
+    </message>
+    <message>
+        <source>Index über alle Datenfelder und Dokumente</source>
+        <translation>Index over all data fields and documents</translation>
+    </message>
+    <message>
+        <source>Wörter mit Zahlen ignorieren</source>
+        <translation>Ignore words with digits</translation>
+    </message>
+    <message>
+        <source>Mindestanzahl der Zeichen je Wort</source>
+        <translation>Minimum number of characters per word</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Ignorierte Wörter</source>
+        <translation>Ignored words</translation>
+    </message>
+    <message>
+        <source>Indexierte Dateitypen</source>
+        <translation>Indexed file types</translation>
+    </message>
+    <message>
+        <source>Nur die ersten</source>
+        <translation>Only the first</translation>
+    </message>
+    <message>
+        <source>MB der Datei indexieren</source>
+        <translation>MB of the file are indexed</translation>
+    </message>
+    <message>
+        <source>Texterkennung</source>
+        <translation>Text recognition</translation>
+    </message>
+    <message>
+        <source>Liest den Text in Bildern und eingescannten PDF-Seiten (tesseract)</source>
+        <translation>Reads the text in pictures and scanned PDF pages (tesseract)</translation>
+    </message>
+    <message>
+        <source>Index neu erstellen</source>
+        <translation>Rebuild index</translation>
+    </message>
+    <message>
+        <source>&amp;Überblick</source>
+        <translation>&amp;Overview</translation>
+    </message>
+    <message>
+        <source>Das Standardarchiv ist nicht vorhanden.</source>
+        <translation>The standard archive does not exist.</translation>
+    </message>
+    <message>
+        <source>Starten Sie das Programm bitte neu.</source>
+        <translation>Please restart the program.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Volltextindex jetzt neu erstellen? Diese Funktion ist bei großen Datenbanken sehr zeitaufwändig und sollte z.B. nachts ausgeführt werden.</source>
+        <translation>Do you want to rebuild the full-text index now? With large databases this takes a very long time and should be done at night, for example.</translation>
+    </message>
+    <message>
+        <source>Das Datenbankfeld &quot;%1&quot; wurde nicht gefunden. Es wird jetzt neu erstellt.</source>
+        <translation>The database field &quot;%1&quot; was not found. It is created now.</translation>
+    </message>
+    <message>
+        <source>Vom Gesamtindex ignorierte Wörter</source>
+        <translation>Words ignored by the complete index</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; could not be written.</translation>
+    </message>
+    <message>
+        <source>Indexierte Dateien</source>
+        <translation>Indexed files</translation>
+    </message>
+    <message>
+        <source>PDF-Dateien können nicht indexiert werden, weil das Hilfsprogramm &quot;%1&quot; nicht gefunden wurde.</source>
+        <translation>PDF files cannot be indexed because the helper program &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Dokumentarchive (*%1)</source>
+        <translation>Document archives (*%1)</translation>
+    </message>
+    <message>
+        <source>Programme</source>
+        <translation>Programs</translation>
+    </message>
+    <message>
+        <source>Bilder</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Der Anwendung &quot;%1&quot; sind Dokumente zugeordnet. Die Markierung kann nicht entfernt werden.</source>
+        <translation>Documents are assigned to the application &quot;%1&quot;. The mark cannot be removed.</translation>
+    </message>
+    <message>
+        <source>Eigenschaften der Anwendung %1</source>
+        <translation>Properties of the application %1</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Einträge markieren?</source>
+        <translation>Do you really want to mark all entries?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Markierungen entfernen?</source>
+        <translation>Do you really want to remove all marks?</translation>
+    </message>
+    <message>
+        <source>Den folgenden Anwendungen sind Dokumente zugeordnet. Ihre Markierungen bleiben erhalten:</source>
+        <translation>Documents are assigned to the following applications. Their marks are kept:</translation>
+    </message>
+    <message>
+        <source>[automatisch]</source>
+        <translation>[automatic]</translation>
+    </message>
+    <message>
+        <source>S&amp;prache:</source>
+        <translation>&amp;Language:</translation>
+    </message>
+</context>
+<context>
+    <name>TFormSqlQuery</name>
+    <message>
+        <source>SQL-Abfrage</source>
+        <translation>SQL query</translation>
+    </message>
+    <message>
+        <source>SQL-Abfragetext</source>
+        <translation>SQL query text</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Öffnen...</source>
+        <translation>&amp;Open...</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Speichern &amp;unter...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>&amp;Aktuelle Abfrage</source>
+        <translation>&amp;Current query</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>C&amp;lose</translation>
+    </message>
+    <message>
+        <source>&amp;Abfrage</source>
+        <translation>&amp;Query</translation>
+    </message>
+    <message>
+        <source>&amp;Ausführen</source>
+        <translation>&amp;Run</translation>
+    </message>
+    <message>
+        <source>Au&amp;sführen und schließen</source>
+        <translation>R&amp;un and close</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfethemen</source>
+        <translation>&amp;Help topics</translation>
+    </message>
+    <message>
+        <source>&amp;SQL-Überblick</source>
+        <translation>&amp;SQL overview</translation>
+    </message>
+    <message>
+        <source>Datenbank&amp;felder</source>
+        <translation>Database &amp;fields</translation>
+    </message>
+    <message>
+        <source>SQL-Synta&amp;x</source>
+        <translation>SQL synta&amp;x</translation>
+    </message>
+    <message>
+        <source>&amp;Info</source>
+        <translation>&amp;Info</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>SQL-Abfragen (*.sql)</source>
+        <translation>SQL queries (*.sql)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>unbenannt</source>
+        <translation>untitled</translation>
+    </message>
+    <message>
+        <source>Tabelle: Ergebnis der SQL-Abfrage: %1</source>
+        <translation>Table: result of the SQL query: %1</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht gelesen werden.</source>
+        <translation>The file &quot;%1&quot; could not be read.</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Änderungen in Textdatei speichern?</source>
+        <translation>Save the changes in the text file?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht gespeichert werden.</source>
+        <translation>The file &quot;%1&quot; could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TFormTextWindow</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht gespeichert werden.</source>
+        <translation>The file &quot;%1&quot; could not be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>TFormVxSysInfo</name>
+    <message>
+        <source>System-Informationen</source>
+        <translation>System information</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>In Datei speichern</source>
+        <translation>Save to file</translation>
+    </message>
+    <message>
+        <source>Drucken...</source>
+        <translation>Print...</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Direkthilfe</source>
+        <translation>What&apos;s this</translation>
+    </message>
+    <message>
+        <source>bitte warten...</source>
+        <translation>please wait...</translation>
+    </message>
+    <message>
+        <source>Datei speichern</source>
+        <translation>Save file</translation>
+    </message>
+    <message>
+        <source>Textdatei (*.txt)</source>
+        <translation>Text file (*.txt)</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht gespeichert werden.</source>
+        <translation>The file &quot;%1&quot; could not be saved.</translation>
+    </message>
+    <message>
+        <source>Der Drucker konnte nicht geöffnet werden.</source>
+        <translation>The printer could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>TFormVxText</name>
+    <message>
+        <source>Textverarbeitung</source>
+        <translation>Word processing</translation>
+    </message>
+    <message>
+        <source>Zeile: %1    Spalte: %2</source>
+        <translation>Line: %1    Column: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Übernehmen</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>Änderungen in Datenbank speichern</source>
+        <translation>Save changes in the database</translation>
+    </message>
+    <message>
+        <source>&amp;Exportieren...</source>
+        <translation>&amp;Export...</translation>
+    </message>
+    <message>
+        <source>Text in Datei speichern</source>
+        <translation>Save text to a file</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken...</source>
+        <translation>&amp;Print...</translation>
+    </message>
+    <message>
+        <source>Text drucken</source>
+        <translation>Print text</translation>
+    </message>
+    <message>
+        <source>&amp;Schließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Textverarbeitung verlassen</source>
+        <translation>Leave the word processor</translation>
+    </message>
+    <message>
+        <source>&amp;Rückgängig</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Alles Rück&amp;gängig</source>
+        <translation>Undo a&amp;ll</translation>
+    </message>
+    <message>
+        <source>Alle Änderungen verwerfen</source>
+        <translation>Discard all changes</translation>
+    </message>
+    <message>
+        <source>&amp;Ausschneiden</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Kopieren</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>&amp;Einfügen</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>&amp;Alles markieren</source>
+        <translation>Select &amp;all</translation>
+    </message>
+    <message>
+        <source>&amp;Schriftart ändern...</source>
+        <translation>Change &amp;font...</translation>
+    </message>
+    <message>
+        <source>Fett</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Kursiv</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Unterstrichen</source>
+        <translation>Underlined</translation>
+    </message>
+    <message>
+        <source>Linksbündig</source>
+        <translation>Left-aligned</translation>
+    </message>
+    <message>
+        <source>Blocksatz</source>
+        <translation>Justified</translation>
+    </message>
+    <message>
+        <source>Rechtsbündig</source>
+        <translation>Right-aligned</translation>
+    </message>
+    <message>
+        <source>Absatzmarke</source>
+        <translation>Paragraph mark</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfethemen</source>
+        <translation>&amp;Help topics</translation>
+    </message>
+    <message>
+        <source>&amp;Textverarbeitung</source>
+        <translation>&amp;Word processing</translation>
+    </message>
+    <message>
+        <source>&amp;Direkthilfe</source>
+        <translation>&amp;What&apos;s this</translation>
+    </message>
+    <message>
+        <source>Schriftart: </source>
+        <translation>Font: </translation>
+    </message>
+    <message>
+        <source>Schriftgrad:</source>
+        <translation>Font size:</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Format</source>
+        <translation>&amp;Format</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Die Notiz &quot;%1&quot; konnte nicht gedruckt werden.</source>
+        <translation>The note &quot;%1&quot; could not be printed.</translation>
+    </message>
+    <message>
+        <source>Drucken</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Der Drucker konnte nicht geöffnet werden.</source>
+        <translation>The printer could not be opened.</translation>
+    </message>
+    <message>
+        <source>geändert</source>
+        <translation>changed</translation>
+    </message>
+    <message>
+        <source>Daten konnten nicht gespeichert werden! Fenster trotzdem schließen?</source>
+        <translation>The data could not be saved! Close the window anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>THeaderPopup</name>
+    <message>
+        <source>Spalten &amp;hinzufügen...</source>
+        <translation>Add &amp;columns...</translation>
+    </message>
+    <message>
+        <source>Spalten hinzufügen|Zeigt ausgeblendete Spalten wieder an</source>
+        <translation>Add columns|Shows hidden columns again</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+</context>
+<context>
+    <name>TInfoLines</name>
+    <message>
+        <source>ja</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>nein</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>nicht vorhanden</source>
+        <translation>not present</translation>
+    </message>
+</context>
+<context>
+    <name>TLayoutCommands</name>
+    <message>
+        <source>Primäre Suchfelder</source>
+        <translation>Primary search fields</translation>
+    </message>
+    <message>
+        <source>Primäre Suchfelder|Layout der primären Suchfelder bearbeiten</source>
+        <translation>Primary search fields|Edit the layout of the primary search fields</translation>
+    </message>
+    <message>
+        <source>Eigenschaften - Hauptfenster</source>
+        <translation>Properties - main window</translation>
+    </message>
+    <message>
+        <source>Eigenschaften - Hauptfenster|Layout des Eigenschaften-Fensters bearbeiten</source>
+        <translation>Properties - main window|Edit the layout of the properties window</translation>
+    </message>
+    <message>
+        <source>Eigenschaften - Weitere</source>
+        <translation>Properties - more</translation>
+    </message>
+    <message>
+        <source>Eigenschaften - Weitere|Layout der Seite Weitere im Fenster Datensatzeigenschaften bearbeiten</source>
+        <translation>Properties - more|Edit the layout of the page More in the record properties window</translation>
+    </message>
+    <message>
+        <source>Layout aktualisieren...</source>
+        <translation>Update layout...</translation>
+    </message>
+    <message>
+        <source>Layoutdatei neu erstellen</source>
+        <translation>Create the layout file anew</translation>
+    </message>
+    <message>
+        <source>Layout &amp;entwerfen</source>
+        <translation>&amp;Design layout</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>Layout wählen</source>
+        <translation>Choose layout</translation>
+    </message>
+    <message>
+        <source>Soll die Layoutdatei &quot;%1&quot; aktualisiert werden? Diese Funktion muss nur ausgeführt werden, wenn beim Laden des Layouts Fehler aufgetreten sind.</source>
+        <translation>Shall the layout file &quot;%1&quot; be updated? This is only needed when errors occurred while loading the layout.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank wird jetzt geschlossen und erneut geöffnet</source>
+        <translation>The database is closed and opened again now</translation>
+    </message>
+</context>
+<context>
+    <name>TNoteBinding</name>
+    <message>
+        <source>Kein Dokument ausgewählt.</source>
+        <translation>No document selected.</translation>
+    </message>
+    <message>
+        <source>Das Dokument %1 wurde nicht gefunden.</source>
+        <translation>The document %1 was not found.</translation>
+    </message>
+</context>
+<context>
+    <name>TOptItemsForm</name>
+    <message>
+        <source>Auswahllisten</source>
+        <translation>Choice lists</translation>
+    </message>
+    <message>
+        <source>Auswahlliste wählen:</source>
+        <translation>Choose choice list:</translation>
+    </message>
+    <message>
+        <source>&amp;Neuer Eintrag...</source>
+        <translation>&amp;New entry...</translation>
+    </message>
+    <message>
+        <source>Neuer &amp;Untereintrag...</source>
+        <translation>New &amp;sub-entry...</translation>
+    </message>
+    <message>
+        <source>Än&amp;dern...</source>
+        <translation>Chan&amp;ge...</translation>
+    </message>
+    <message>
+        <source>&amp;Löschen...</source>
+        <translation>&amp;Delete...</translation>
+    </message>
+    <message>
+        <source>Knoten ö&amp;ffnen</source>
+        <translation>E&amp;xpand node</translation>
+    </message>
+    <message>
+        <source>Knoten &amp;schließen</source>
+        <translation>&amp;Collapse node</translation>
+    </message>
+    <message>
+        <source>&amp;Laden...</source>
+        <translation>&amp;Load...</translation>
+    </message>
+    <message>
+        <source>&amp;Einfügen...</source>
+        <translation>&amp;Insert...</translation>
+    </message>
+    <message>
+        <source>&amp;Speichern...</source>
+        <translation>&amp;Save...</translation>
+    </message>
+    <message>
+        <source>&amp;Übernehmen</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>&amp;Neu...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Weitere</source>
+        <translation>More</translation>
+    </message>
+    <message>
+        <source>Liste &quot;%1&quot; bearbeiten</source>
+        <translation>Edit list &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>keine Liste markiert</source>
+        <translation>no list selected</translation>
+    </message>
+    <message>
+        <source>Neuer Eintrag</source>
+        <translation>New entry</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Eintrag ändern</source>
+        <translation>Change entry</translation>
+    </message>
+    <message>
+        <source>Soll &quot;%1&quot; wirklich gelöscht werden?</source>
+        <translation>Do you really want to delete &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Auswahllisten (*.itm)</source>
+        <translation>Choice lists (*.itm)</translation>
+    </message>
+    <message>
+        <source>Text (*.txt)</source>
+        <translation>Text (*.txt)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Auswahlliste öffnen</source>
+        <translation>Open choice list</translation>
+    </message>
+    <message>
+        <source>Soll die Liste mit den Einträgen aus der Datei überschrieben werden?</source>
+        <translation>Shall the list be overwritten with the entries from the file?</translation>
+    </message>
+    <message>
+        <source>%1 neue Einträge hinzugefügt.</source>
+        <translation>%1 new entries added.</translation>
+    </message>
+    <message>
+        <source>Auswahlliste speichern</source>
+        <translation>Save choice list</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Fenster schließen ohne die Änderungen zu speichern?</source>
+        <translation>Do you want to close the window without saving the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>TOptionsCommands</name>
+    <message>
+        <source>&amp;Felder definieren...</source>
+        <translation>&amp;Define fields...</translation>
+    </message>
+    <message>
+        <source>Datenbankfelder definieren</source>
+        <translation>Define database fields</translation>
+    </message>
+    <message>
+        <source>Auswahl&amp;listen...</source>
+        <translation>Choice &amp;lists...</translation>
+    </message>
+    <message>
+        <source>Auswahllisten|Inhalte der Auswahllisten (Projekte, Gruppen usw.) definieren</source>
+        <translation>Choice lists|Define the contents of the choice lists (projects, groups etc.)</translation>
+    </message>
+</context>
+<context>
+    <name>TPreferencesCommands</name>
+    <message>
+        <source>&amp;Einstellungen...</source>
+        <translation>&amp;Settings...</translation>
+    </message>
+    <message>
+        <source>Einstellungen|Programmeinstellungen und Optionen</source>
+        <translation>Settings|Program settings and options</translation>
+    </message>
+</context>
+<context>
+    <name>TProjectNavigatorCommands</name>
+    <message>
+        <source>&amp;Projekte</source>
+        <translation>&amp;Projects</translation>
+    </message>
+</context>
+<context>
+    <name>TScanCommands</name>
+    <message>
+        <source>Dokument</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>S&amp;cannen...</source>
+        <translation>S&amp;can...</translation>
+    </message>
+    <message>
+        <source>Scannen|Scannt eine Seite und erstellt daraus ein neues Dokument</source>
+        <translation>Scan|Scans a page and makes a new document of it</translation>
+    </message>
+    <message>
+        <source>Quelle wählen...</source>
+        <translation>Choose source...</translation>
+    </message>
+    <message>
+        <source>Quelle wählen|Wählt den Scanner, von dem gescannt wird</source>
+        <translation>Choose source|Chooses the scanner to scan from</translation>
+    </message>
+    <message>
+        <source>Scan-Software öffnen</source>
+        <translation>Open scanning software</translation>
+    </message>
+    <message>
+        <source>Scan-Software öffnen|Zeigt beim Scannen die Bedienoberfläche des Scanners</source>
+        <translation>Open scanning software|Shows the scanner&apos;s user interface when scanning</translation>
+    </message>
+    <message>
+        <source>Browser</source>
+        <translation>Browser</translation>
+    </message>
+    <message>
+        <source>Browser|Übernimmt die im Web-Browser geöffnete Seite als neues Dokument</source>
+        <translation>Browser|Takes the page open in the web browser as a new document</translation>
+    </message>
+    <message>
+        <source>Es wurde keine Scanner-Quelle gefunden.</source>
+        <translation>No scanner source was found.</translation>
+    </message>
+    <message>
+        <source>Quelle wählen</source>
+        <translation>Choose source</translation>
+    </message>
+    <message>
+        <source>&amp;Quellen:</source>
+        <translation>&amp;Sources:</translation>
+    </message>
+    <message>
+        <source>Der Scanner hat kein lesbares Bild geliefert.</source>
+        <translation>The scanner delivered no readable picture.</translation>
+    </message>
+    <message>
+        <source>Bild konnte nicht geholt werden:</source>
+        <translation>The picture could not be fetched:</translation>
+    </message>
+    <message>
+        <source>(kein Browser-Fenster gefunden)</source>
+        <translation>(no browser window found)</translation>
+    </message>
+    <message>
+        <source>Online-Hilfe</source>
+        <translation>Online help</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Browser-Fenster mit geöffneter Internetseite gefunden. Starten Sie bitte Ihren Web-Browser und öffnen Sie die Seite oder Datei, die Sie übernehmen möchten.</source>
+        <translation>No browser window with an open web page was found. Please start your web browser and open the page or file you want to take over.</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchCommands</name>
+    <message>
+        <source>&amp;Suchen</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>Suchen|Sucht die Dokumente, die den Suchbegriffen entsprechen</source>
+        <translation>Search|Finds the documents that match the search terms</translation>
+    </message>
+    <message>
+        <source>&amp;Permanent</source>
+        <translation>&amp;Permanent</translation>
+    </message>
+    <message>
+        <source>Permanent|Sucht bei jeder Änderung der Suchbegriffe</source>
+        <translation>Permanent|Searches at every change of the search terms</translation>
+    </message>
+    <message>
+        <source>Le&amp;tzte Suche</source>
+        <translation>&amp;Last search</translation>
+    </message>
+    <message>
+        <source>Letzte Suche|Wiederholt die vorige Suche</source>
+        <translation>Last search|Repeats the previous search</translation>
+    </message>
+    <message>
+        <source>Volltext&amp;index...</source>
+        <translation>Full-text &amp;index...</translation>
+    </message>
+    <message>
+        <source>Volltextindex|Sucht Wörter im Volltextindex</source>
+        <translation>Full-text index|Searches words in the full-text index</translation>
+    </message>
+    <message>
+        <source>Er&amp;weitert...</source>
+        <translation>E&amp;xtended...</translation>
+    </message>
+    <message>
+        <source>Erweiterte Suche|Sucht nach Werten in allen Feldern der Dokumente</source>
+        <translation>Extended search|Searches for values in all fields of the documents</translation>
+    </message>
+    <message>
+        <source>Aktue&amp;lle Suche</source>
+        <translation>C&amp;urrent search</translation>
+    </message>
+    <message>
+        <source>Aktuelle Suche|Zeigt das Ergebnis der Suchbegriffe</source>
+        <translation>Current search|Shows the result of the search terms</translation>
+    </message>
+    <message>
+        <source>&amp;Alle suchen</source>
+        <translation>Find &amp;all</translation>
+    </message>
+    <message>
+        <source>Alle Dokumente|Zeigt alle Dokumente</source>
+        <translation>All documents|Shows all documents</translation>
+    </message>
+    <message>
+        <source>Suchbegriffe &amp;löschen</source>
+        <translation>&amp;Clear search terms</translation>
+    </message>
+    <message>
+        <source>Suchbegriffe löschen|Leert alle Suchfelder</source>
+        <translation>Clear search terms|Empties all search fields</translation>
+    </message>
+    <message>
+        <source>&amp;Zurücksetzen</source>
+        <translation>&amp;Reset</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen|Leert alle Suchfelder und zeigt alle Dokumente</source>
+        <translation>Reset|Empties all search fields and shows all documents</translation>
+    </message>
+    <message>
+        <source>S&amp;QL-Abfrage...</source>
+        <translation>S&amp;QL query...</translation>
+    </message>
+    <message>
+        <source>SQL-Abfrage|Durchsucht das Archiv mit einer eigenen SQL-Anweisung</source>
+        <translation>SQL query|Searches the archive with an SQL statement of your own</translation>
+    </message>
+    <message>
+        <source>Tabelle: Suchergebnis</source>
+        <translation>Table: search result</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchPanel</name>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Permanent</source>
+        <translation>Permanent</translation>
+    </message>
+    <message>
+        <source>Schaltfläche Suche permanent gedrückt</source>
+        <translation>Search button held down permanently</translation>
+    </message>
+    <message>
+        <source>Im Index</source>
+        <translation>In the index</translation>
+    </message>
+    <message>
+        <source>Suche im Volltextindex</source>
+        <translation>Search in the full-text index</translation>
+    </message>
+    <message>
+        <source>APPLNAME|Suche nach Dokumenttyp</source>
+        <translation>APPLNAME|Search by document type</translation>
+    </message>
+    <message>
+        <source>&amp;Suchen</source>
+        <translation>&amp;Search</translation>
+    </message>
+</context>
+<context>
+    <name>TSendCommands</name>
+    <message>
+        <source>XML-Austauschdaten (*.xml)</source>
+        <translation>XML exchange data (*.xml)</translation>
+    </message>
+    <message>
+        <source>ADTG-Austauschdaten (*.adt)</source>
+        <translation>ADTG exchange data (*.adt)</translation>
+    </message>
+    <message>
+        <source>HTML Datei (*.htm, *.html)</source>
+        <translation>HTML file (*.htm, *.html)</translation>
+    </message>
+    <message>
+        <source>XML Tabelle (*.xml)</source>
+        <translation>XML table (*.xml)</translation>
+    </message>
+    <message>
+        <source>Microsoft Excel 4.0 (*.xls)</source>
+        <translation>Microsoft Excel 4.0 (*.xls)</translation>
+    </message>
+    <message>
+        <source>Text (Tab getrennt) (*.txt)</source>
+        <translation>Text (tab separated) (*.txt)</translation>
+    </message>
+    <message>
+        <source>CSV (Semikolongetrennt) (*.csv)</source>
+        <translation>CSV (semicolon separated) (*.csv)</translation>
+    </message>
+    <message>
+        <source>CSV (Kommagetrennt) (*.csv)</source>
+        <translation>CSV (comma separated) (*.csv)</translation>
+    </message>
+    <message>
+        <source>&amp;Senden an...</source>
+        <translation>&amp;Send to...</translation>
+    </message>
+    <message>
+        <source>Senden an|Kopiert die markierten Dokumente in eine Datei oder ein Verzeichnis</source>
+        <translation>Send to|Copies the selected documents into a file or a folder</translation>
+    </message>
+    <message>
+        <source>Senden an Diskette (&amp;A)</source>
+        <translation>Send to floppy disk (&amp;A)</translation>
+    </message>
+    <message>
+        <source>Senden an Wechseldatenträger|Kopiert die markierten Dokumente auf den ersten Wechseldatenträger</source>
+        <translation>Send to removable drive|Copies the selected documents onto the first removable drive</translation>
+    </message>
+    <message>
+        <source>Senden an EMail-Empfänger</source>
+        <translation>Send to e-mail recipient</translation>
+    </message>
+    <message>
+        <source>Senden an EMail-Empfänger|Versendet die markierten Dokumente als Anlagen einer EMail</source>
+        <translation>Send to e-mail recipient|Sends the selected documents as attachments of an e-mail</translation>
+    </message>
+    <message>
+        <source>CD-Rekorder...</source>
+        <translation>CD recorder...</translation>
+    </message>
+    <message>
+        <source>CD-Rekorder|Kopiert die markierten Dokumente auf eine CD</source>
+        <translation>CD recorder|Copies the selected documents onto a CD</translation>
+    </message>
+    <message>
+        <source>&amp;Exportieren...</source>
+        <translation>&amp;Export...</translation>
+    </message>
+    <message>
+        <source>Exportieren|Exportiert die Dokumenttabelle der aktuellen Suche in eine Datei</source>
+        <translation>Export|Exports the document table of the current search into a file</translation>
+    </message>
+    <message>
+        <source>Übersicht &amp;drucken</source>
+        <translation>&amp;Print overview</translation>
+    </message>
+    <message>
+        <source>Übersicht drucken|Zeigt die Dokumenttabelle als HTML-Seite im Browser, zum Drucken</source>
+        <translation>Print overview|Shows the document table as an HTML page in the browser, for printing</translation>
+    </message>
+    <message>
+        <source>&amp;Importieren...</source>
+        <translation>&amp;Import...</translation>
+    </message>
+    <message>
+        <source>Importieren|Importiert Dokumente aus einer Austauschdatei</source>
+        <translation>Import|Imports documents from an exchange file</translation>
+    </message>
+    <message>
+        <source>&amp;Senden an</source>
+        <translation>&amp;Send to</translation>
+    </message>
+    <message>
+        <source>Die CD-Brennfunktion ist in dieser Version nicht enthalten.</source>
+        <translation>Burning CDs is not part of this version.</translation>
+    </message>
+    <message>
+        <source>Dokument senden an</source>
+        <translation>Send document to</translation>
+    </message>
+    <message>
+        <source>Text Datei (*.TXT)</source>
+        <translation>Text file (*.TXT)</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; could not be written.</translation>
+    </message>
+    <message>
+        <source>Quell- und Zieldatei sind gleich.</source>
+        <translation>Source and target file are the same.</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis wählen</source>
+        <translation>Choose target folder</translation>
+    </message>
+    <message>
+        <source>Meldungen</source>
+        <translation>Messages</translation>
+    </message>
+    <message>
+        <source>Möchten Sie fortfahren?</source>
+        <translation>Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Dokumente</source>
+        <translation>Documents</translation>
+    </message>
+    <message>
+        <source>Die aktuelle Suche enthält keine Datensätze.</source>
+        <translation>The current search contains no records.</translation>
+    </message>
+    <message>
+        <source>Dokumenttabelle exportieren</source>
+        <translation>Export document table</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geöffnet werden.</source>
+        <translation>The file &quot;%1&quot; could not be opened.</translation>
+    </message>
+    <message>
+        <source>Dokumenttabelle importieren</source>
+        <translation>Import document table</translation>
+    </message>
+    <message>
+        <source>Austauschdateien (*.xml;*.adt;*.adtg)</source>
+        <translation>Exchange files (*.xml;*.adt;*.adtg)</translation>
+    </message>
+    <message>
+        <source>ADTG-Austauschdaten (*.adt;*.adtg)</source>
+        <translation>ADTG exchange data (*.adt;*.adtg)</translation>
+    </message>
+</context>
+<context>
+    <name>TSendMailForm</name>
+    <message>
+        <source>Senden an EMail-Empfänger</source>
+        <translation>Send to e-mail recipient</translation>
+    </message>
+    <message>
+        <source>&amp;An...</source>
+        <translation>&amp;To...</translation>
+    </message>
+    <message>
+        <source>Adressbuch öffnen</source>
+        <translation>Open address book</translation>
+    </message>
+    <message>
+        <source>Adresse</source>
+        <translation>Address</translation>
+    </message>
+    <message>
+        <source>Adresse hinzufügen</source>
+        <translation>Add address</translation>
+    </message>
+    <message>
+        <source>Adresse löschen</source>
+        <translation>Delete address</translation>
+    </message>
+    <message>
+        <source>Liste der Mail-Empfänger</source>
+        <translation>List of the mail recipients</translation>
+    </message>
+    <message>
+        <source>Anla&amp;ge...</source>
+        <translation>Attach&amp;ment...</translation>
+    </message>
+    <message>
+        <source>Weitere Anlage hinzufügen</source>
+        <translation>Add a further attachment</translation>
+    </message>
+    <message>
+        <source>Weitere Datei als Anlage</source>
+        <translation>Further file as attachment</translation>
+    </message>
+    <message>
+        <source>Anlagedatei hinzufügen</source>
+        <translation>Add attachment file</translation>
+    </message>
+    <message>
+        <source>Anlagedatei entfernen</source>
+        <translation>Remove attachment file</translation>
+    </message>
+    <message>
+        <source>Liste der Dokumentdateien (Attach)</source>
+        <translation>List of the document files (Attach)</translation>
+    </message>
+    <message>
+        <source>&amp;Senden</source>
+        <translation>&amp;Send</translation>
+    </message>
+    <message>
+        <source>EMail mit dem Standard- Mailprogramm versenden</source>
+        <translation>Send the e-mail with the standard mail program</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Überblick</source>
+        <translation>&amp;Overview</translation>
+    </message>
+    <message>
+        <source>Empfänger:</source>
+        <translation>Recipients:</translation>
+    </message>
+    <message>
+        <source>Anlagen:</source>
+        <translation>Attachments:</translation>
+    </message>
+    <message>
+        <source>&amp;Betreff:</source>
+        <translation>&amp;Subject:</translation>
+    </message>
+    <message>
+        <source>EMail &amp;Text:</source>
+        <translation>E-mail &amp;text:</translation>
+    </message>
+    <message>
+        <source>Anlagen hinzufügen</source>
+        <translation>Add attachments</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>MAPI EMail-Versand gescheitert. Möchten Sie jetzt versuchen, die EMail im Standard-Mailprogramm zu erzeugen?</source>
+        <translation>Sending the e-mail through MAPI failed. Do you want to try to make the e-mail in the standard mail program now?</translation>
+    </message>
+    <message>
+        <source>Das Standard-Mailprogramm übernimmt keine Anlagen. Bitte fügen Sie diese Dateien dort von Hand hinzu:</source>
+        <translation>The standard mail program does not take attachments. Please add these files there by hand:</translation>
+    </message>
+    <message>
+        <source>Das Standard-Mailprogramm konnte nicht geöffnet werden.</source>
+        <translation>The standard mail program could not be opened.</translation>
+    </message>
+</context>
+<context>
+    <name>TServiceCommands</name>
+    <message>
+        <source>Service</source>
+        <translation>Service</translation>
+    </message>
+    <message>
+        <source>&amp;Information</source>
+        <translation>&amp;Information</translation>
+    </message>
+    <message>
+        <source>Information|Informationen zur geöffneten Datenbank</source>
+        <translation>Information|Information about the open database</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Info Volltextindex</source>
+        <translation>Full-text index info</translation>
+    </message>
+    <message>
+        <source>Zeigt den Volltextindex des aktuellen Dokuments</source>
+        <translation>Shows the full-text index of the current document</translation>
+    </message>
+    <message>
+        <source>Lo&amp;gdatei öffnen</source>
+        <translation>Open lo&amp;g file</translation>
+    </message>
+    <message>
+        <source>Fehler-Logdatei öffnen</source>
+        <translation>Open the error log file</translation>
+    </message>
+    <message>
+        <source>A&amp;PI-Befehl</source>
+        <translation>A&amp;PI command</translation>
+    </message>
+    <message>
+        <source>Programm API-Befehl ausführen</source>
+        <translation>Run a program API command</translation>
+    </message>
+    <message>
+        <source>INI-Datei öffnen</source>
+        <translation>Open INI file</translation>
+    </message>
+    <message>
+        <source>Öffnet die Datei admin.ini</source>
+        <translation>Opens the file admin.ini</translation>
+    </message>
+    <message>
+        <source>&amp;Service</source>
+        <translation>Ser&amp;vice</translation>
+    </message>
+</context>
+<context>
+    <name>TSysInfoPages</name>
+    <message>
+        <source>Die Datenbank ist nicht verbunden.</source>
+        <translation>The database is not connected.</translation>
+    </message>
+    <message>
+        <source>allgemein</source>
+        <translation>general</translation>
+    </message>
+    <message>
+        <source>Datenbank</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Archiv</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>Volltextindex</source>
+        <translation>Full-text index</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>Auswahllisten</source>
+        <translation>Choice lists</translation>
+    </message>
+    <message>
+        <source>Betriebssystem</source>
+        <translation>Operating system</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Programm-Name</source>
+        <translation>Program name</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Registrierdatenbank</source>
+        <translation>Registry</translation>
+    </message>
+    <message>
+        <source>Programmverzeichnis</source>
+        <translation>Program folder</translation>
+    </message>
+    <message>
+        <source>Programmdatei</source>
+        <translation>Program file</translation>
+    </message>
+    <message>
+        <source>Gemeinsame Dateien</source>
+        <translation>Common files</translation>
+    </message>
+    <message>
+        <source>Archiv-Verzeichnis</source>
+        <translation>Archive folder</translation>
+    </message>
+    <message>
+        <source>geöffnetes Archiv</source>
+        <translation>open archive</translation>
+    </message>
+    <message>
+        <source>Verzeichnis</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Datenverbindung</source>
+        <translation>Data connection</translation>
+    </message>
+    <message>
+        <source>Tabellen</source>
+        <translation>Tables</translation>
+    </message>
+    <message>
+        <source>Die Tabelle &quot;%1&quot; ist geschlossen.</source>
+        <translation>The table &quot;%1&quot; is closed.</translation>
+    </message>
+    <message>
+        <source>Layout</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>SQL-Abfrage</source>
+        <translation>SQL query</translation>
+    </message>
+    <message>
+        <source>Aufzählungsvariablen</source>
+        <translation>Enumeration variables</translation>
+    </message>
+    <message>
+        <source>Der Index beinhaltet</source>
+        <translation>The index contains</translation>
+    </message>
+    <message>
+        <source>Ignorierte Wörter</source>
+        <translation>Ignored words</translation>
+    </message>
+    <message>
+        <source>Indexierte Dateien</source>
+        <translation>Indexed files</translation>
+    </message>
+    <message>
+        <source>deaktiviert</source>
+        <translation>deactivated</translation>
+    </message>
+    <message>
+        <source>Datenzugriff über</source>
+        <translation>Data access through</translation>
+    </message>
+    <message>
+        <source>Provider</source>
+        <translation>Provider</translation>
+    </message>
+    <message>
+        <source>Aktive Komponenten</source>
+        <translation>Active components</translation>
+    </message>
+    <message>
+        <source>in Tabelle %1</source>
+        <translation>in table %1</translation>
+    </message>
+    <message>
+        <source>nicht vorhanden</source>
+        <translation>not present</translation>
+    </message>
+    <message>
+        <source>Anwender</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Erweiterte Suche</source>
+        <translation>Extended search</translation>
+    </message>
+    <message>
+        <source>Hinweis: nicht vorhandene Listen stellen kein Problem dar. Sie werden bei Bedarf erstellt.</source>
+        <translation>Note: lists that do not exist are no problem. They are created when needed.</translation>
+    </message>
+    <message>
+        <source>Eigene Dateien</source>
+        <translation>My files</translation>
+    </message>
+    <message>
+        <source>Computer</source>
+        <translation>Computer</translation>
+    </message>
+    <message>
+        <source>Prozessor</source>
+        <translation>Processor</translation>
+    </message>
+    <message>
+        <source> Prozessor(en)</source>
+        <translation> processor(s)</translation>
+    </message>
+</context>
+<context>
+    <name>TViewCommands</name>
+    <message>
+        <source>Projekt&amp;navigator</source>
+        <translation>Project &amp;navigator</translation>
+    </message>
+    <message>
+        <source>Projektnavigator|Zeigt oder verbirgt den Projektnavigator</source>
+        <translation>Project navigator|Shows or hides the project navigator</translation>
+    </message>
+    <message>
+        <source>&amp;Gruppieren</source>
+        <translation>&amp;Group</translation>
+    </message>
+    <message>
+        <source>Gruppieren|Zeigt oder verbirgt die Gruppierungsleiste</source>
+        <translation>Group|Shows or hides the grouping bar</translation>
+    </message>
+    <message>
+        <source>Gruppierung &amp;zurücksetzen</source>
+        <translation>&amp;Reset grouping</translation>
+    </message>
+    <message>
+        <source>Gruppierung zurücksetzen|Hebt die Gruppierung auf</source>
+        <translation>Reset grouping|Removes the grouping</translation>
+    </message>
+    <message>
+        <source>&amp;Editieren</source>
+        <translation>&amp;Editing</translation>
+    </message>
+    <message>
+        <source>Editieren|Dokumentattribute direkt in der Tabelle bearbeiten</source>
+        <translation>Editing|Edit document attributes directly in the table</translation>
+    </message>
+    <message>
+        <source>Knoten öffnen</source>
+        <translation>Expand node</translation>
+    </message>
+    <message>
+        <source>Alle Gruppen öffnen</source>
+        <translation>Expand all groups</translation>
+    </message>
+    <message>
+        <source>Knoten schließen</source>
+        <translation>Collapse node</translation>
+    </message>
+    <message>
+        <source>Alle Gruppen schließen</source>
+        <translation>Collapse all groups</translation>
+    </message>
+    <message>
+        <source>Erstes Dokument</source>
+        <translation>First document</translation>
+    </message>
+    <message>
+        <source>Vorheriges Dokument</source>
+        <translation>Previous document</translation>
+    </message>
+    <message>
+        <source>Nächstes Dokument</source>
+        <translation>Next document</translation>
+    </message>
+    <message>
+        <source>Letztes Dokument</source>
+        <translation>Last document</translation>
+    </message>
+</context>
+<context>
+    <name>TWartenForm</name>
+    <message>
+        <source>Fortschritt der Bearbeitung</source>
+        <translation>Progress of the work</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Bitte warten...</source>
+        <translation>Please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>TwwwAdrDlgForm</name>
+    <message>
+        <source>Internet-Adresse öffnen</source>
+        <translation>Open internet address</translation>
+    </message>
+    <message>
+        <source>Geben Sie die Adresse eines Dokumentes oder Computers im Internet ein, das bzw. der geöffnet werden soll.</source>
+        <translation>Enter the address of a document or computer on the internet that shall be opened.</translation>
+    </message>
+    <message>
+        <source>Internetadressen beginnen in der Regel mit</source>
+        <translation>Internet addresses usually begin with</translation>
+    </message>
+    <message>
+        <source>Adresse:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>Internetadresse oder HTML-Datei</source>
+        <translation>Internet address or HTML file</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Datei ö&amp;ffnen...</source>
+        <translation>&amp;Open file...</translation>
+    </message>
+    <message>
+        <source>Durchsuchen</source>
+        <translation>Browse</translation>
+    </message>
+    <message>
+        <source>&amp;Abbrechen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>HTLM-Dokumente (*.htm;*.html)</source>
+        <translation>HTML documents (*.htm;*.html)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*.*)</source>
+        <translation>All files (*.*)</translation>
+    </message>
+</context>
+<context>
+    <name>ViewCommands</name>
+    <message>
+        <source>Eine Gruppierung nach &quot;%1&quot; ist nicht möglich</source>
+        <translation>Grouping by &quot;%1&quot; is not possible</translation>
+    </message>
+</context>
+<context>
+    <name>VxTreeItems</name>
+    <message>
+        <source>Ungültige Ebene (%1) für Eintrag &quot;%2&quot;</source>
+        <translation>Invalid level (%1) for entry &quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>Warten</name>
+    <message>
+        <source>Möchten Sie wirklich abbrechen?</source>
+        <translation>Do you really want to cancel?</translation>
+    </message>
+</context>
+</TS>
