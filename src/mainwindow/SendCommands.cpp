@@ -35,8 +35,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
 #include <QUrl>
 
@@ -119,18 +117,6 @@ TSendCommands::TSendCommands(TFormMain& window, ProgramCore& core)
 }
 
 TSendCommands::~TSendCommands() = default;
-
-void TSendCommands::InstallBarButton()
-{
-    // The send-to button of the document bar, with the submenu.
-    if (auto* bar = m_window.findChild<QToolBar*>(QStringLiteral("dxBarDocument"))) {
-        bar->addAction(ActDocSendTo);
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(ActDocSendTo))) {
-            button->setMenu(PopupSendTo);
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    }
-}
 
 void TSendCommands::updateActions()
 {
