@@ -29,6 +29,7 @@ shooters=(
     "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*"
     "scancommands_tests ScanCommandsTest.AnExistingFileIsBackedUp*"
     "menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle"
+    "help_tests HelpWindowTest.*"
 )
 if [ "$language" != de ]; then
     shooters=("menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle")

@@ -147,6 +147,12 @@ TEST(HelpWindowTest, TopicsContentsSearchAndHistory)
     EXPECT_EQ(window.Browser->source().fileName(), QStringLiteral("index.html"));
     EXPECT_TRUE(window.Browser->source().fragment().isEmpty());
 
+    // A picture of the window where DOXAREL_SCREENSHOT_DIR asks for one.
+    if (const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        window.ShowTopic(1500);
+        window.grab().save(folder + QStringLiteral("/help-window.png"));
+    }
+
     window.Search(QStringLiteral("Papierkorb"));
     ASSERT_GE(window.SearchResults->count(), 1);
     EXPECT_EQ(window.SearchResults->item(0)->text(), QStringLiteral("Dokumente löschen"));
