@@ -5,14 +5,18 @@
 #include "help/HelpWindow.h"
 #include "mainwindow/BarCustomize.h"
 #include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/HelpCommands.h"
+#include "mainwindow/PreferencesCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/db/SqlConnection.h"
 #include "programcore/ProgramCore.h"
+#include "properties/DBEdit.h"
+#include "properties/LayoutBuilder.h"
 #include "settings/RegistryKeys.h"
 
 #include <QAction>
@@ -21,6 +25,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QImage>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -339,6 +344,11 @@ TEST_F(MenuCommandsTest, F1AndTheDirectHelpShowTheTopicOfTheControl)
     ASSERT_GE(nameColumn, 0);
     grid.setColumnHidden(nameColumn, false);
     const QPoint nameHeader(header->sectionViewportPosition(nameColumn) + 3, 3);
+    QWidget* propertiesProject = nullptr;
+    for (QWidget* element : LayoutElements(window->documentEditCommands().FormDBEdit().PanelMainFields))
+        if (ElementField(element) == "PROJECT" && ElementType(element) >= 100)
+            propertiesProject = element;
+    ASSERT_TRUE(propertiesProject);
     const struct
     {
         const char* place;
@@ -350,6 +360,7 @@ TEST_F(MenuCommandsTest, F1AndTheDirectHelpShowTheTopicOfTheControl)
         {"permanent button", window->searchPanel()->BtnLockSearch, {2, 2}, THelpCommands::kLockButtonHelpTopic},
         {"column header", header->viewport(), nameHeader, 201},
         {"group panel", &window->groupPanel(), {2, 2}, THelpCommands::kGroupPanelHelpTopic},
+        {"properties dialog's project field", propertiesProject, {2, 2}, 202},
         {"search bar's extended search", bar("dxBarSearch"), {}, 0},
     };
     for (const auto& p : places)
@@ -396,6 +407,23 @@ TEST_F(MenuCommandsTest, TheHelpMenuTheShortGuidesAndTheWebPages)
     help().ActHelpAbout->trigger();
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith(QStringLiteral("Dravonel Lumaris\nVersion ")));
+}
+
+TEST_F(MenuCommandsTest, TheMenusBackgroundPictureWhereItsFileIsThere)
+{
+    TFormLayoutCfgRec& look = core->dm().Settings.FormLayoutCfg;
+    const QString picture = TestEnv::home() + QStringLiteral("menu.bmp");
+    look.MenuBckgrndImage = picture;
+    window->preferencesCommands().ApplyMenuSettings();
+    auto* view = window->findChild<QMenu*>(QStringLiteral("MView"));
+    EXPECT_TRUE(view->styleSheet().isEmpty()); // no file: ignored
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::yellow);
+    ASSERT_TRUE(image.save(picture, "BMP"));
+    window->preferencesCommands().ApplyMenuSettings();
+    EXPECT_TRUE(view->styleSheet().contains(picture));
+    EXPECT_TRUE(bar("dxBarDocument")->styleSheet().contains(picture));
+    EXPECT_TRUE(window->menuBar()->styleSheet().contains(picture));
 }
 
 TEST_F(MenuCommandsTest, EachTopMenuOpensBelowItsTitle)
