@@ -96,6 +96,14 @@ THelpWindow& THelpCommands::helpWindow()
 
 void THelpCommands::ShowHelpTopic(int topic)
 {
+    // Asked from a modal dialog, the help window is modal above it, else the dialog would block it.
+    THelpWindow& window = helpWindow();
+    QWidget* modal = QApplication::activeModalWidget();
+    const bool aboveModal = modal && modal != &window;
+    if (window.isModal() != aboveModal) {
+        window.hide();
+        window.setWindowModality(aboveModal ? Qt::ApplicationModal : Qt::NonModal);
+    }
     if (topic > 0)
         helpWindow().ShowTopic(topic);
     else

@@ -20,8 +20,10 @@
 #include "settings/RegistryKeys.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDialog>
 #include <QDir>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -325,6 +327,20 @@ TEST_F(MenuCommandsTest, F1AndTheDirectHelpShowTheTopicOfTheControl)
     QCursor::setPos(project->mapToGlobal(project->rect().center()));
     QTest::keyClick(project, Qt::Key_F1);
     EXPECT_EQ(shownTopic(), QStringLiteral("1507"));
+
+    EXPECT_FALSE(help().helpWindow().isModal());
+    // Asked from a modal dialog, the help window can be used above it.
+    {
+        QDialog dialog(window.get());
+        dialog.setModal(true);
+        dialog.show();
+        ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+        help().ShowHelpTopic(1000);
+        EXPECT_TRUE(help().helpWindow().isModal());
+        EXPECT_TRUE(help().helpWindow().isVisible());
+    }
+    help().ShowHelpTopic(1500);
+    EXPECT_FALSE(help().helpWindow().isModal());
 
     // "&Direkthilfe": the next click shows the topic of what was clicked.
     QTreeView& grid = window->grid();
