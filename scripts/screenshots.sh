@@ -28,7 +28,7 @@ shooters=(
     "editcommands_tests EditCommandsTest.FilesDroppedOnAProject*"
     "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*"
     "scancommands_tests ScanCommandsTest.AnExistingFileIsBackedUp*"
-    "menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle"
+    "menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle:MenuCommandsTest.CustomisingChooses*"
     "help_tests HelpWindowTest.*"
 )
 if [ "$language" != de ]; then

@@ -68,8 +68,10 @@ TFormBarCustomize::TFormBarCustomize(QList<Bar> bars, QList<Item> items, bool la
 
     for (const Bar& bar : m_bars) {
         auto* item = addItem(ListBars, bar.name, bar.title, bar.visible);
-        if (!bar.canHide)
+        if (!bar.canHide) { // no check mark: always there
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
+            item->setData(Qt::CheckStateRole, QVariant());
+        }
     }
     connect(ListBars, &QListWidget::currentRowChanged, this, [this](int row) {
         takeItems();

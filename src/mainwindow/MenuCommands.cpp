@@ -188,15 +188,18 @@ void TMenuCommands::customize(const QString& first)
     for (const Container& container : m_containers) {
         const QString name = container.widget->objectName();
         const bool isBar = qobject_cast<QToolBar*>(container.widget) != nullptr;
+        const QString title
+            = qobject_cast<QMenu*>(container.widget) ? tr("Lokales Menü: %1").arg(container.title) : container.title;
         bars << TFormBarCustomize::Bar{
-            name, container.title, itemsOf(name), isBar ? container.widget->isVisibleTo(&m_window) : true, isBar};
+            name, title, itemsOf(name), isBar ? container.widget->isVisibleTo(&m_window) : true, isBar};
     }
     QList<TFormBarCustomize::Item> items;
     for (const QString& name : m_itemOrder) {
         QAction* action = m_items.value(name);
         QString caption = action->text();
         caption.remove(QLatin1Char('&'));
-        items << TFormBarCustomize::Item{name, caption, action->property("category").toString()};
+        const QString category = action->menu() ? tr("Menüs") : action->property("category").toString();
+        items << TFormBarCustomize::Item{name, caption, category};
     }
     TFormBarCustomize form(bars, items, m_dm.Settings.FormLayoutCfg.MenuLargeImages, &m_window);
     form.HelpHandler = [this](int topic) { m_window.helpCommands().ShowHelpTopic(topic); };

@@ -173,7 +173,7 @@ TEST(HowToTest, TheShortGuidesAreMadeFromTheGuidePages)
     {
         const char* guide;
         int pictures;
-    } expected[] = {{"Dokumente suchen.pdf", 2}, {"Erste Schritte.pdf", 2}, {"Menüs anpassen.pdf", 0}};
+    } expected[] = {{"Dokumente suchen.pdf", 2}, {"Erste Schritte.pdf", 2}, {"Menüs anpassen.pdf", 1}};
     for (const auto& e : expected) {
         QFile file(howTo.filePath(QString::fromUtf8(e.guide)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << e.guide;

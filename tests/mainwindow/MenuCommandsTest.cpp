@@ -225,6 +225,10 @@ TEST_F(MenuCommandsTest, CustomisingChoosesTheItemsOfEachBarAndIsKept)
     menus().ShowCustomizing = [&](TFormBarCustomize& form) {
         form.selectBar(QStringLiteral("dxBarSearch"));
         EXPECT_EQ(form.ListBars->currentItem()->text(), QStringLiteral("Suche"));
+        if (const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR"); !folder.isEmpty()) {
+            form.show();
+            form.grab().save(folder + QStringLiteral("/bar-customize.png"));
+        }
         // The bar's items first, checked, then the other commands.
         EXPECT_EQ(form.ListItems->item(0)->data(Qt::UserRole).toString(), QStringLiteral("ActSearchOthers"));
         EXPECT_EQ(form.ListItems->item(2)->checkState(), Qt::Unchecked);
@@ -268,7 +272,10 @@ TEST_F(MenuCommandsTest, CustomisingChoosesTheItemsOfEachBarAndIsKept)
     EXPECT_EQ(chosen, QStringLiteral("PopupOpenDoc"));
     EXPECT_EQ(names(popup), (QStringList{"ActDocOpen", "MDocOpenLastItems", "|", "MOptPopupCustomize"}));
 
+    const QStringList gridPopup = names(window->findChild<QMenu*>(QStringLiteral("DokTablePopup")));
+    ASSERT_TRUE(gridPopup.contains(QStringLiteral("|")));
     restart();
+    EXPECT_EQ(names(window->findChild<QMenu*>(QStringLiteral("DokTablePopup"))), gridPopup); // separators too
     EXPECT_EQ(names(bar("dxBarSearch")), (QStringList{"ActSearchAll", "ActSearchOthers"}));
     EXPECT_TRUE(bar("dxBarHelp")->isVisibleTo(window.get()));
     EXPECT_EQ(names(window->findChild<QMenu*>(QStringLiteral("PopupOpenDoc"))),
