@@ -41,13 +41,9 @@ HelpPages::HelpPages(const QString& folder)
         const QUrl pageUrl = QUrl::fromLocalFile(dir.absoluteFilePath(page));
         m_pages << page;
         for (const QString& name : anchorNames(html)) {
-            bool isNumber = false;
-            const int topic = name.toInt(&isNumber);
-            if (isNumber) {
-                QUrl url = pageUrl;
-                url.setFragment(name);
-                m_topics.append({topic, url});
-            }
+            QUrl url = pageUrl;
+            url.setFragment(name);
+            m_anchors.append({name, url});
         }
         // Each heading with an anchor starts a section that runs to the next such heading.
         QList<QRegularExpressionMatch> headings;
@@ -74,8 +70,13 @@ QUrl HelpPages::startPage() const
 
 QUrl HelpPages::topicUrl(int topic) const
 {
-    for (const auto& [number, url] : m_topics)
-        if (number == topic)
+    return anchorUrl(QString::number(topic));
+}
+
+QUrl HelpPages::anchorUrl(const QString& name) const
+{
+    for (const auto& [anchor, url] : m_anchors)
+        if (anchor == name)
             return url;
     return {};
 }
@@ -83,8 +84,12 @@ QUrl HelpPages::topicUrl(int topic) const
 QList<int> HelpPages::topics() const
 {
     QList<int> numbers;
-    for (const auto& entry : m_topics)
-        numbers << entry.first;
+    for (const auto& entry : m_anchors) {
+        bool isNumber = false;
+        const int topic = entry.first.toInt(&isNumber);
+        if (isNumber)
+            numbers << topic;
+    }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;

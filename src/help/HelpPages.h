@@ -26,6 +26,8 @@ public:
     QUrl startPage() const;
     // The page and anchor of a topic number; empty when no page has that anchor.
     QUrl topicUrl(int topic) const;
+    // The same for any anchor name (a number or a word).
+    QUrl anchorUrl(const QString& name) const;
     // Every topic number that has an anchor, ascending.
     QList<int> topics() const;
     // The sections of all pages in the order of the pages and of their headings.
@@ -39,6 +41,6 @@ public:
 private:
     QString m_folder;
     QList<QString> m_pages; // file names, index.html first
-    QList<QPair<int, QUrl>> m_topics;
+    QList<QPair<QString, QUrl>> m_anchors;
     QList<Section> m_sections;
 };

@@ -127,7 +127,12 @@ void THelpWindow::ShowContents()
 
 bool THelpWindow::ShowTopic(int topic)
 {
-    const QUrl url = m_pages.topicUrl(topic);
+    return ShowAnchor(QString::number(topic));
+}
+
+bool THelpWindow::ShowAnchor(const QString& name)
+{
+    const QUrl url = m_pages.anchorUrl(name);
     if (url.isEmpty()) {
         ShowContents();
         return false;

@@ -24,6 +24,8 @@ public:
     void ShowContents();
     // Shows the topic; an unknown topic shows the start page. Answers whether the topic was found.
     bool ShowTopic(int topic);
+    // The same for an anchor by its name (a topic number or a word).
+    bool ShowAnchor(const QString& name);
     // Lists the sections that hold every word of the query; the first one is shown.
     void Search(const QString& query);
 

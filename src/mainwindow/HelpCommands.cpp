@@ -96,6 +96,11 @@ THelpWindow& THelpCommands::helpWindow()
 
 void THelpCommands::ShowHelpTopic(int topic)
 {
+    ShowHelpAnchor(topic > 0 ? QString::number(topic) : QString());
+}
+
+void THelpCommands::ShowHelpAnchor(const QString& name)
+{
     // Asked from a modal dialog, the help window is modal above it, else the dialog would block it.
     THelpWindow& window = helpWindow();
     QWidget* modal = QApplication::activeModalWidget();
@@ -104,10 +109,10 @@ void THelpCommands::ShowHelpTopic(int topic)
         window.hide();
         window.setWindowModality(aboveModal ? Qt::ApplicationModal : Qt::NonModal);
     }
-    if (topic > 0)
-        helpWindow().ShowTopic(topic);
+    if (name.isEmpty())
+        window.ShowContents();
     else
-        helpWindow().ShowContents();
+        window.ShowAnchor(name);
 }
 
 void THelpCommands::ActHelpContentsExecute()

@@ -50,6 +50,8 @@ public:
 
     // Shows the topic in the help window; 0 or an unknown topic shows the contents.
     void ShowHelpTopic(int topic);
+    // The same for an anchor of the help pages by its name; an empty name shows the contents.
+    void ShowHelpAnchor(const QString& name);
     // The help topic of the control at that place of the screen (0: none).
     int WhatsThisGetContext(QWidget* widget, const QPoint& globalPosition) const;
     // The help window, made when first shown.

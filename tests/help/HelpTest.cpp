@@ -105,6 +105,8 @@ TEST(HelpPagesTest, TopicsSectionsAndSearchOfTheHelpFolder)
     EXPECT_EQ(pages.topicUrl(77).fileName(), QStringLiteral("b.html"));
     EXPECT_EQ(pages.topicUrl(77).fragment(), QStringLiteral("77"));
     EXPECT_TRUE(pages.topicUrl(13).isEmpty());
+    EXPECT_EQ(pages.anchorUrl(QStringLiteral("sub")).fragment(), QStringLiteral("sub"));
+    EXPECT_TRUE(pages.anchorUrl(QStringLiteral("fehlt")).isEmpty());
     ASSERT_EQ(pages.sections().size(), 3);
     EXPECT_EQ(pages.sections()[0].title, QStringLiteral("Start")); // index.html first
     EXPECT_EQ(pages.sections()[0].text, QStringLiteral("Apfel & Birne"));

@@ -402,6 +402,8 @@ TEST_F(MenuCommandsTest, TheHelpMenuTheShortGuidesAndTheWebPages)
 {
     help().ActHelpToSearch->trigger();
     EXPECT_EQ(shownTopic(), QStringLiteral("1500"));
+    help().ShowHelpAnchor(QStringLiteral("IDH_DefaultDBFields")); // the SQL window's help on the fields
+    EXPECT_EQ(shownTopic(), QStringLiteral("IDH_DefaultDBFields"));
     help().ActHelpContents->trigger();
     EXPECT_EQ(help().helpWindow().Browser->source().fileName(), QStringLiteral("index.html"));
 
