@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Renders the windows' screenshots for docs/screenshots/ from the window tests (offscreen): each test
 # named below writes its pictures into DOXAREL_SCREENSHOT_DIR, and every picture made lands in docs.
-# Usage: bash scripts/screenshots.sh [build folder, default: build]
+# Usage: bash scripts/screenshots.sh [build folder, default: build] [language, default: de]
+# With a language other than German only the pictures of the opened menus are made, in that language
+# (the desktop's language is set for the tests), named with the language at the end ("menu-file-en.png").
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
+language="${2:-de}"
 out="$root/docs/screenshots"
 mkdir -p "$out"
 shots="$(mktemp -d)"
@@ -25,11 +28,17 @@ shooters=(
     "editcommands_tests EditCommandsTest.FilesDroppedOnAProject*"
     "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*"
     "scancommands_tests ScanCommandsTest.AnExistingFileIsBackedUp*"
+    "menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle:MenuCommandsTest.CustomisingChooses*"
+    "help_tests HelpWindowTest.*"
 )
+if [ "$language" != de ]; then
+    shooters=("menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle")
+    export LANGUAGE="$language" LANG="${language}_$(echo "$language" | tr '[:lower:]' '[:upper:]').UTF-8"
+fi
 targets=(doxarel_logo)
 for shooter in "${shooters[@]}"; do targets+=("${shooter%% *}"); done
 ninja -C "$build" "${targets[@]}"
-export QT_QPA_PLATFORM=offscreen DOXAREL_SCREENSHOT_DIR="$shots"
+export QT_QPA_PLATFORM=offscreen DOXAREL_SCREENSHOT_DIR="$shots" DOXAREL_SCREENSHOT_LANGUAGE="$language"
 for shooter in "${shooters[@]}"; do
     "$build/tests/${shooter%% *}" --gtest_filter="${shooter#* }" >/dev/null
 done

@@ -1,6 +1,7 @@
 #include "archive/DataMod.h"
 #include "documents/Document.h"
 #include "mainwindow/Deskmain.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
 #include "noteeditor/VxText.h"
 #include "platform/Errors.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     TFormMain mainWindow(core);
     dialogs.setDeleteDialog(
         [&mainWindow](Dialogs::DeleteRequest& request) { return mainWindow.deleteFileDialog().Ask(request); });
+    dialogs.setHelpHandler([&mainWindow](int topic) { mainWindow.helpCommands().ShowHelpTopic(topic); });
     InstallNoteEditor(core, &mainWindow);
     mainWindow.show();
     const int status = app.exec();

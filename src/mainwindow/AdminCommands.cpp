@@ -7,6 +7,7 @@
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "platform/Dialogs.h"
@@ -94,6 +95,7 @@ void TAdminCommands::ActFileDbChangeFilePathExecute()
     {
         SuspendedDisplay suspended(m_dm.AdoQueryDoc);
         TFormChangeDocPath dialog(m_core.maintenance(), m_dm, &m_window);
+        dialog.HelpHandler = [this](int topic) { m_window.helpCommands().ShowHelpTopic(topic); };
         dialog.exec();
     }
     // The grid shows the names as they are now.

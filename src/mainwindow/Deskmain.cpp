@@ -14,6 +14,7 @@
 #include "fulltext/FtiThread.h"
 #include "mainwindow/AdminCommands.h"
 #include "mainwindow/ArchiveCommands.h"
+#include "mainwindow/BarCustomize.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentEditCommands.h"
@@ -22,7 +23,9 @@
 #include "mainwindow/EditCommands.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/LayoutCommands.h"
+#include "mainwindow/MenuCommands.h"
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/PreferencesCommands.h"
 #include "mainwindow/ProjectNavigator.h"
@@ -140,14 +143,17 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_edit = new TEditCommands(*this, core);
     m_slideshow = new TDocumentSlideshowCommands(*this, core);
     m_scan = new TScanCommands(*this, core);
+    m_help = new THelpCommands(*this, core);
+    m_menus = new TMenuCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan};
+        m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan, m_help, m_menus};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
     FormWarten = std::make_unique<TWartenForm>(m_dm.dialogs());
     FormDeleteFileDlg = std::make_unique<TFormDeleteFileDlg>();
+    FormDeleteFileDlg->setHelpHandler([this](int topic) { m_help->ShowHelpTopic(topic); });
     InstallDocumentWindows(m_dm.dialogs(), this);
 
     m_pages = new QStackedWidget(this);
@@ -276,6 +282,9 @@ void TFormMain::createSearchArea(QWidget* catalogue)
     connect(
         PanelSearchFields, &TSearchPanel::searchClicked, m_search, [this] { m_search->ActSearchExecuteExecute(true); });
     connect(PanelSearchFields, &TSearchPanel::lockClicked, m_search, &TSearchCommands::ActSearchLockExecute);
+    // The speed buttons' tags are their help topics.
+    PanelSearchFields->BtnSearch->setProperty("tag", THelpCommands::kSearchButtonHelpTopic);
+    PanelSearchFields->BtnLockSearch->setProperty("tag", THelpCommands::kLockButtonHelpTopic);
     connect(PanelSearchFields, &TSearchPanel::buttonPopupRequested, this,
         [this](const QPoint& position) { PopupBtnSearch->popup(position); });
     SplitterProjectNav = new QSplitter(Qt::Horizontal, m_pages);
@@ -573,57 +582,60 @@ void TFormMain::createMenus()
     const TDocumentEditCommands& e = *m_documentEdit;
     const TSearchCommands& s = *m_search;
     const TViewCommands& v = *m_view;
-    QMenu* file = menuBar()->addMenu(tr("Da&tei"));
-    file->setObjectName(QStringLiteral("MFile"));
-    file->addAction(a.ActFileDbOpen);
-    file->addAction(m_service->ActFileDbInfo);
-    QMenu* archive = file->addMenu(tr("&Archiv"));
-    archive->setObjectName(QStringLiteral("MFileArchive"));
-    archive->addAction(a.ActFileDBNew);
-    archive->addAction(a.ActFileDbClose);
-    // The administration commands of the archive.
     const TAdminCommands& adm = *m_admin;
     const TSendCommands& send = *m_send;
-    archive->addSeparator();
-    archive->addActions(
-        {send.ActFileDbImport, adm.ActFileDBInsertDemoData, send.ActFileDbExport, send.ActFileDbExportHtml});
-    archive->addSeparator();
-    archive->addActions(
-        {m_options->ActFileDBFields, adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair});
+    const TScanCommands& scan = *m_scan;
+    const TEditCommands& edit = *m_edit;
+    const THelpCommands& help = *m_help;
+    TMenuCommands& menus = *m_menus;
+    auto submenu = [this](const char* name, const QString& title, const QList<QAction*>& items) {
+        auto* menu = new QMenu(title, menuBar());
+        menu->setObjectName(QLatin1String(name));
+        for (QAction* item : items)
+            if (item)
+                menu->addAction(item);
+            else
+                menu->addSeparator();
+        return menu;
+    };
+
+    // "Da&tei"
+    QMenu* archive = submenu("MFileArchive", tr("&Archiv"),
+        {a.ActFileDBNew, a.ActFileDbClose, nullptr, send.ActFileDbImport, adm.ActFileDBInsertDemoData,
+            send.ActFileDbExport, send.ActFileDbExportHtml, nullptr, m_options->ActFileDBFields,
+            adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair});
+    QMenu* file = submenu("MFile", tr("Da&tei"), {a.ActFileDbOpen, m_service->ActFileDbInfo});
+    file->addMenu(archive);
+    file->addSeparator();
+    file->addMenu(help.MFileInternet);
     file->addSeparator();
     file->addMenu(a.MFileLastOpenedArchives);
     file->addSeparator();
     file->addAction(a.ActFileExit);
 
-    // "&Dokument": the places of the commands still to come (new, copy, scan, browser, slideshow,
-    // send to, properties) are kept in their order.
-    QMenu* document = menuBar()->addMenu(tr("&Dokument"));
-    document->setObjectName(QStringLiteral("MDocument"));
-    QMenu* documentNew = document->addMenu(tr("&Neu"));
-    documentNew->setObjectName(QStringLiteral("MDocNew"));
-    documentNew->addActions({e.ActDocNewDefault, e.ActDocNewCopy, m_scan->ActDocNewScan});
-    documentNew->addSeparator();
-    documentNew->addActions({m_scan->ActDocNewCaptureURL, d.ActDocExplorer});
+    // "&Dokument"
+    QMenu* documentNew = submenu("MDocNew", tr("&Neu"),
+        {e.ActDocNewDefault, e.ActDocNewCopy, scan.ActDocNewScan, nullptr, scan.ActDocNewCaptureURL, d.ActDocExplorer});
+    QMenu* sendTo = submenu("MDocSendTo", tr("&Senden an"), send.PopupSendTo->actions());
+    connect(sendTo, &QMenu::aboutToShow, m_send, &TSendCommands::updateActions); // the removable medium
+    QMenu* document = submenu("MDocument", tr("&Dokument"), {});
+    document->addMenu(documentNew);
     document->addActions({d.ActDocOpen, d.ActDocOpenWith});
     document->addMenu(d.MDocOpenLastItems);
     document->addSeparator();
     document->addActions({d.ActDocPreview, m_slideshow->ActDocSlideshow, d.ActDocPrint});
-    document->addMenu(send.PopupSendTo);
+    document->addMenu(sendTo);
     document->addSeparator();
-    document->addActions({dd.ActDocDelete, e.ActDocEditDB, d.ActDocApiShowPropDlg});
-    PopupOpenDoc = new QMenu(this);
-    PopupOpenDoc->setObjectName(QStringLiteral("PopupOpenDoc"));
-    PopupOpenDoc->addActions({d.ActDocOpen, d.ActDocOpenWith});
-    PopupOpenDoc->addMenu(d.MDocOpenLastItems);
+    document->addActions({dd.ActDocDelete, e.ActDocEditDB});
 
-    m_edit->createMenus(*menuBar());
+    // "&Bearbeiten", enabled for what has the focus when it opens.
+    QMenu* editMenu = submenu("MEdit", tr("&Bearbeiten"),
+        {edit.ActEditCut, edit.ActEditCopy, edit.ActEditPaste, nullptr, edit.ActEditDelete, edit.ActEditSelectAll});
+    connect(editMenu, &QMenu::aboutToShow, m_edit, &TEditCommands::updateActions);
 
-    QMenu* search = menuBar()->addMenu(tr("Such&en"));
-    search->setObjectName(QStringLiteral("MSearch"));
-    search->addActions({s.ActSearchExecute, s.ActSearchLock});
-    search->addSeparator();
-    search->addAction(s.ActSearchLastSearch);
-    search->addSeparator();
+    // "Such&en"
+    QMenu* search = submenu(
+        "MSearch", tr("Such&en"), {s.ActSearchExecute, s.ActSearchLock, nullptr, s.ActSearchLastSearch, nullptr});
     search->addMenu(s.MSearchOtherFields);
     search->addSeparator();
     search->addActions({s.ActSearchFulltextIndex, s.ActSearchOthers});
@@ -632,53 +644,31 @@ void TFormMain::createMenus()
     search->addSeparator();
     search->addActions({s.ActSearchClearEdits, s.ActSearchReset});
 
-    QMenu* view = menuBar()->addMenu(tr("&Ansicht"));
-    view->setObjectName(QStringLiteral("MView"));
-    view->addActions({v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing});
-    view->addSeparator();
-    view->addActions({m_options->ActOptionsChoiceLists, m_preferences->ActOptionsPreferences});
-    view->addSeparator();
-    QMenu* customise = view->addMenu(tr("&Anpassen"));
-    customise->setObjectName(QStringLiteral("MViewCustomize"));
-    customise->addAction(m_header->ActViewGridColCustomiz);
-    customise->addSeparator();
+    // "&Ansicht"
+    QMenu* customise = submenu("MViewCustomize", tr("&Anpassen"),
+        {menus.ActOptionsDxBarCustomizing, menus.ActOptionsDxBarReset, nullptr, m_header->ActViewGridColCustomiz,
+            nullptr});
     customise->addMenu(m_layout->MOptionsLayoutDesign);
     customise->addAction(m_layout->MOptSelectLayoutAction);
+    QMenu* view = submenu("MView", tr("&Ansicht"),
+        {v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing, nullptr,
+            m_options->ActOptionsChoiceLists, m_preferences->ActOptionsPreferences, nullptr});
+    view->addMenu(customise);
     view->addMenu(m_service->MSubMenuService);
 
-    // The bars of the default layout.
-    auto bar = [this](const char* name, const QString& title, const QList<QAction*>& actions, bool visible) {
-        QToolBar* toolBar = addToolBar(title);
-        toolBar->setObjectName(QLatin1String(name));
-        toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        toolBar->addActions(actions);
-        toolBar->setVisible(visible);
-        return toolBar;
-    };
-    QToolBar* documentBar = bar(
-        "dxBarDocument", tr("Dokument"), {e.ActDocNewDefault, d.ActDocOpen, d.ActDocPreview, e.ActDocEditDB}, true);
-    if (auto* open = qobject_cast<QToolButton*>(documentBar->widgetForAction(d.ActDocOpen))) {
-        open->setMenu(PopupOpenDoc);
-        open->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-    bar("dxBarSearch", tr("Suche"), {s.ActSearchOthers, s.ActSearchReset}, true);
-    bar("dxBarView", tr("Ansicht"), {v.ActViewShowGroupPanel, v.ActViewGridEditing}, true);
-    bar("dxBarDBNavigator", tr("Datenbank-Navigation"),
-        {v.ActDbNavFirst, v.ActDbNavPrev, v.ActDbNavNext, v.ActDbNavLast}, false);
+    // "&Hilfe"
+    QMenu* helpMenu = submenu("MHelp", tr("&Hilfe"), {help.ActHelpContents, help.ActHelpToSearch});
+    helpMenu->addMenu(help.MHelpHowToList);
+    helpMenu->addAction(help.ActHelpContextHelp);
+    helpMenu->addSeparator();
+    helpMenu->addAction(help.ActHelpAbout);
 
-    // The grid's popup; the group commands only while the grid is grouped.
-    DokTablePopup = new QMenu(this);
-    DokTablePopup->setObjectName(QStringLiteral("DokTablePopup"));
-    DokTablePopup->addMenu(documentNew);
-    DokTablePopup->addActions({d.ActDocOpen, d.ActDocPreview});
-    DokTablePopup->addSeparator();
-    DokTablePopup->addMenu(send.PopupSendTo);
-    DokTablePopup->addActions({e.ActDocEditDB, d.ActDocApiShowPropDlg, v.ActViewGridEditing, dd.ActDocDelete});
-    DokTablePopup->addSeparator();
-    DokTablePopup->addActions(
-        {v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewFullExpand, v.ActViewFullCollapse});
-    DokTablePopup->addSeparator();
-    DokTablePopup->addActions({s.ActSearchCurrent, s.ActSearchAll});
+    // The local menus: the drop-downs of the bar buttons and the popups of the grid and the search button.
+    PopupNewDoc = submenu("PopupNewDoc", tr("&Neu"), {});
+    PopupOpenDoc = submenu("PopupOpenDoc", tr("Ö&ffnen"), {});
+    QMenu* popupPrint = submenu("PopupPrint", tr("&Drucken"), {d.ActDocPrint, send.ActFileDbExportHtml});
+    DokTablePopup = submenu("DokTablePopup", QString(), {});
+    PopupBtnSearch = submenu("PopupBtnSearch", QString(), {});
     connect(DokTablePopup, &QMenu::aboutToShow, this, [this] {
         m_view->ActViewFullExpand->setVisible(m_model->isGrouped());
         m_view->ActViewFullCollapse->setVisible(m_model->isGrouped());
@@ -687,18 +677,64 @@ void TFormMain::createMenus()
         m_view->ActViewFullExpand->setVisible(true);
         m_view->ActViewFullCollapse->setVisible(true);
     });
+    // "&Neu..." of the document bar: a new document, the other ways in its drop-down.
+    auto* barNewDoc = new QAction(tr("&Neu..."), this);
+    barNewDoc->setObjectName(QStringLiteral("dxBarNewDoc"));
+    barNewDoc->setToolTip(e.ActDocNewDefault->toolTip());
+    barNewDoc->setStatusTip(e.ActDocNewDefault->statusTip());
+    barNewDoc->setIcon(e.ActDocNewDefault->icon());
+    barNewDoc->setProperty("category", e.ActDocNewDefault->property("category"));
+    connect(barNewDoc, &QAction::triggered, e.ActDocNewDefault, &QAction::trigger);
+    connect(e.ActDocNewDefault, &QAction::changed, barNewDoc,
+        [barNewDoc, source = e.ActDocNewDefault] { barNewDoc->setEnabled(source->isEnabled()); });
 
-    m_send->InstallBarButton();
-    m_scan->InstallBarButtons();
+    // Every command and submenu that a bar or local menu can hold, by name.
+    for (QMenu* menu : {file, archive, help.MFileInternet, a.MFileLastOpenedArchives, document, documentNew,
+             d.MDocOpenLastItems, sendTo, editMenu, search, s.MSearchOtherFields, view, customise,
+             m_layout->MOptionsLayoutDesign, m_service->MSubMenuService, helpMenu, help.MHelpHowToList})
+        menus.registerItem(menu->objectName(), menu->menuAction());
+    menus.registerItem(barNewDoc->objectName(), barNewDoc);
+    for (TWindowCommands* unit : m_commandUnits)
+        for (QAction* action : unit->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<QWidgetAction*>(action)) // a box stays where it is
+                menus.registerItem(action->objectName(), action);
+    menus.setDropDown(barNewDoc, PopupNewDoc);
+    menus.setDropDown(scan.ActDocNewCaptureURL, scan.PopupBrowserURL);
+    menus.setDropDown(d.ActDocOpen, PopupOpenDoc);
+    menus.setDropDown(scan.ActDocNewScan, scan.PopupScan);
+    menus.setDropDown(send.ActDocSendTo, send.PopupSendTo);
+    menus.setDropDown(d.ActDocPrint, popupPrint);
 
-    // The search button's popup.
-    PopupBtnSearch = new QMenu(this);
-    PopupBtnSearch->setObjectName(QStringLiteral("PopupBtnSearch"));
-    PopupBtnSearch->addActions({s.ActSearchExecute, s.ActSearchLock});
-    PopupBtnSearch->addSeparator();
-    PopupBtnSearch->addActions({s.ActSearchCurrent, s.ActSearchAll});
-    PopupBtnSearch->addSeparator();
-    PopupBtnSearch->addActions({s.ActSearchClearEdits, s.ActSearchReset});
+    // The bars of the default layout, all at the top, and the local menus.
+    const QString separator = TFormBarCustomize::kSeparator;
+    menuBar()->setObjectName(QStringLiteral("dxBarMainMenu"));
+    menus.addContainer(menuBar(), tr("Hauptmenü"), {"MFile", "MDocument", "MEdit", "MSearch", "MView", "MHelp"});
+    auto bar = [this, &menus](const char* name, const QString& title, const QStringList& items, bool visible) {
+        QToolBar* toolBar = addToolBar(title);
+        toolBar->setObjectName(QLatin1String(name));
+        toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        menus.addContainer(toolBar, title, items, visible);
+    };
+    bar("dxBarDocument", tr("Dokument"),
+        {"dxBarNewDoc", "ActDocNewCaptureURL", "ActDocOpen", "ActDocPreview", "ActDocEditDB"}, true);
+    bar("dxBarDBNavigator", tr("Datenbank-Navigation"),
+        {"dxBarDBNavFirst", "dxBarDBNavPrev", "dxBarDBNavNext", "dxBarDBNavLast"}, false);
+    bar("dxBarSearch", tr("Suche"), {"ActSearchOthers", "ActSearchReset"}, true);
+    bar("dxBarView", tr("Ansicht"), {"ActViewShowGroupPanel", "ActViewGridEditing"}, true);
+    bar("dxBarEdit", tr("Bearbeiten"), {"ActEditCut", "ActEditCopy", "ActEditPaste", "ActEditDelete"}, false);
+    bar("dxBarHelp", tr("Hilfe"), {"ActHelpContents", "ActHelpContextHelp"}, false);
+    menus.addContainer(DokTablePopup, tr("Tabelle"),
+        {"MDocNew", "ActDocOpen", "ActDocPreview", separator, "MDocSendTo", "ActDocEditDB", "ActViewGridEditing",
+            "ActDocDelete", separator, "ActViewShowGroupPanel", "ActViewEndGrouping", "ActViewFullExpand",
+            "ActViewFullCollapse", separator, "ActSearchCurrent", "ActSearchAll"});
+    menus.addContainer(PopupNewDoc, tr("Neu"),
+        {"ActDocNewDefault", "ActDocNewCopy", "ActDocNewScan", separator, "ActDocNewCaptureURL", "ActDocExplorer"});
+    menus.addContainer(PopupOpenDoc, tr("Öffnen"), {"ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems"});
+    menus.addContainer(send.PopupSendTo, tr("Senden an"),
+        {"ActDocSendToDisk", "ActDocSendTo", "ActDocSendToCDR", "ActDocSendToEMail"});
+    menus.addContainer(PopupBtnSearch, tr("Suchen"),
+        {"ActSearchExecute", "ActSearchLock", separator, "ActSearchCurrent", "ActSearchAll", separator,
+            "ActSearchClearEdits", "ActSearchReset"});
 }
 
 void TFormMain::createNoArchivePanel()
@@ -762,12 +798,14 @@ const QString kBarLayoutKey = RegistryKeys::kComponentSettings + QStringLiteral(
 
 void TFormMain::saveBarLayout()
 {
+    m_menus->SaveLayout();
     Registry& user = m_core.settings().user();
     user.writeString(kBarLayoutKey, QStringLiteral("State"), QString::fromLatin1(saveState().toBase64()));
 }
 
 void TFormMain::restoreBarLayout()
 {
+    m_menus->RestoreLayout();
     if (const auto state = m_core.settings().user().readString(kBarLayoutKey, QStringLiteral("State")))
         restoreState(QByteArray::fromBase64(state->toLatin1()));
 }
@@ -1042,7 +1080,8 @@ void TFormMain::closeEvent(QCloseEvent* event)
     settings.WindowCfg.LockSearch = m_search->ActSearchLock->isChecked();
     if (PanelSearchFields->height() > 0)
         settings.WindowCfg.PanelSearchHeight = SplitterMain->sizes().value(0, PanelSearchFields->height());
-    saveBarLayout();
+    if (!m_menus->ResetPending)
+        saveBarLayout();
     if (PanelProjectNav->width() > 0)
         settings.WindowCfg.PanelProjectNavWidth = SplitterProjectNav->sizes().value(0, PanelProjectNav->width());
     const QRect bounds = geometry();
@@ -1052,5 +1091,16 @@ void TFormMain::closeEvent(QCloseEvent* event)
     settings.WindowCfg.FormHeight = bounds.height();
     settings.SaveSettings(m_core.settings(), true, !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)));
     UnloadArchive();
+    if (m_menus->ResetPending)
+        deleteStoredLayouts();
     event->accept();
+}
+
+void TFormMain::deleteStoredLayouts()
+{
+    // "Alles" of the menus' reset: the next start shows the default bars, menus and grid.
+    Registry& user = m_core.settings().user();
+    for (const QString& key : {kBarLayoutKey, TMenuCommands::kBarsKey, kGridLayoutKey})
+        user.deleteKey(key);
+    user.flush();
 }

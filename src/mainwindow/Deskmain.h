@@ -26,6 +26,8 @@ class TDocumentCommands;
 class TDocumentDeleteCommands;
 class TDocumentEditCommands;
 class TEditCommands;
+class THelpCommands;
+class TMenuCommands;
 class TDocumentSlideshowCommands;
 class TScanCommands;
 class TDravonelDocument;
@@ -75,6 +77,8 @@ public:
     TAdminCommands& adminCommands() const { return *m_admin; }
     TLayoutCommands& layoutCommands() const { return *m_layout; }
     TSendCommands& sendCommands() const { return *m_send; }
+    THelpCommands& helpCommands() const { return *m_help; }
+    TMenuCommands& menuCommands() const { return *m_menus; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -150,6 +154,7 @@ private:
     void RegisterUserName();
     void saveBarLayout();
     void restoreBarLayout();
+    void deleteStoredLayouts();
     void restoreGridLayout();
     void FirstRunSetup();
     void createMenus();
@@ -176,6 +181,8 @@ private:
     TAdminCommands* m_admin = nullptr;
     TLayoutCommands* m_layout = nullptr;
     TSendCommands* m_send = nullptr;
+    THelpCommands* m_help = nullptr;
+    TMenuCommands* m_menus = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;
@@ -195,6 +202,7 @@ private:
     QMenu* PopupBtnSearch = nullptr;
     QMenu* DokTablePopup = nullptr;
     QMenu* PopupOpenDoc = nullptr;
+    QMenu* PopupNewDoc = nullptr;
     std::unique_ptr<TWartenForm> FormWarten;
     std::unique_ptr<TFormDeleteFileDlg> FormDeleteFileDlg;
     std::unique_ptr<GridColumns> m_gridColumns;

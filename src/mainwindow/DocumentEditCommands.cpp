@@ -9,6 +9,7 @@
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/OptionsCommands.h"
 #include "mainwindow/SearchCommands.h"
 #include "platform/Dialogs.h"
@@ -60,6 +61,7 @@ TFormDBEdit& TDocumentEditCommands::FormDBEdit()
     if (!m_formDBEdit) {
         m_formDBEdit = new TFormDBEdit(m_dm, m_core.fields(), m_core.applications(), m_core.shell(), &m_window);
         m_formDBEdit->ChoiceListsDialog = [this] { return m_window.optionsCommands().EditChoiceLists(m_formDBEdit); };
+        m_formDBEdit->HelpHandler = [this](int topic) { m_window.helpCommands().ShowHelpTopic(topic); };
         if (!m_layoutFile.isEmpty())
             m_formDBEdit->LoadDialogLayout(m_layoutFile);
     }

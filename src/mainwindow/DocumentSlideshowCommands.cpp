@@ -5,6 +5,7 @@
 #include "common/widgets/FormLook.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/HelpCommands.h"
 #include "platform/db/SqlRecordSet.h"
 #include "programcore/ProgramCore.h"
 #include "slideshow/DiaShow.h"
@@ -32,6 +33,7 @@ TFormDiaShowOptions& TDocumentSlideshowCommands::FormDiaShowOptions()
     if (!m_options) {
         m_options = new TFormDiaShowOptions(m_dm.dialogs(), m_core.settings().user(), &m_window);
         ApplyFormFont(*m_options, m_dm.Settings);
+        m_options->HelpHandler = [this](int topic) { m_window.helpCommands().ShowHelpTopic(topic); };
     }
     return *m_options;
 }

@@ -30,14 +30,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTextEdit>
-#include <QToolBar>
 #include <QTreeView>
 #include <QUrl>
 
@@ -160,22 +158,6 @@ TEditCommands::TEditCommands(TFormMain& window, ProgramCore& core)
 }
 
 TEditCommands::~TEditCommands() = default;
-
-void TEditCommands::createMenus(QMenuBar& menuBar)
-{
-    QMenu* menu = menuBar.addMenu(tr("&Bearbeiten"));
-    menu->setObjectName(QStringLiteral("MEdit"));
-    menu->addActions({ActEditCut, ActEditCopy, ActEditPaste});
-    menu->addSeparator();
-    menu->addActions({ActEditDelete, ActEditSelectAll});
-    // Enabled for what has the focus when the menu opens.
-    connect(menu, &QMenu::aboutToShow, this, &TEditCommands::updateActions);
-    QToolBar* bar = m_window.addToolBar(tr("Bearbeiten"));
-    bar->setObjectName(QStringLiteral("dxBarEdit"));
-    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    bar->addActions({ActEditCut, ActEditCopy, ActEditPaste, ActEditDelete});
-    bar->setVisible(false);
-}
 
 void TEditCommands::installDropTargets()
 {

@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QStringList>
 
-class QMenuBar;
 class QMimeData;
 
 // The "&Bearbeiten" commands and what other programs give the window: cut, copy, paste, delete and
@@ -23,8 +22,6 @@ public:
     ~TEditCommands() override;
 
     void updateActions() override;
-    // The "&Bearbeiten" menu (at the end of the menu bar as it is) and the hidden bar "Bearbeiten".
-    void createMenus(QMenuBar& menuBar);
     // The grid, the navigator and the window accept drops from other programs.
     void installDropTargets();
 

@@ -5,6 +5,7 @@
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentEditCommands.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -131,8 +132,10 @@ void TLayoutCommands::OpenLayoutDesigner(QWidget* container)
     const QString file = m_dm.LayoutFile(m_dm.Settings.FormLayoutCfg.LayoutFile, true);
     if (!QFileInfo::exists(file))
         return;
-    if (!m_designer)
+    if (!m_designer) {
         m_designer = new TFormLayoutDesigner(m_dm, m_core.fields(), &m_window);
+        m_designer->HelpHandler = [this](int topic) { m_window.helpCommands().ShowHelpTopic(topic); };
+    }
 
     TVxDesignSession session;
     session.area = container;

@@ -5,6 +5,7 @@
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "platform/Errors.h"
@@ -136,6 +137,7 @@ void TOptionsCommands::ActFileDBFieldsExecute()
         m_window.model().setRecords(nullptr);
         try {
             TFormDBFields dialog(m_dm, m_core.fields(), &m_window);
+            dialog.setHelpHandler([this](int topic) { m_window.helpCommands().ShowHelpTopic(topic); });
             dialog.SetProgress(m_progress.get());
             ShowFieldDefinitions(dialog);
             facts = dialog.Facts();

@@ -15,8 +15,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -97,7 +99,18 @@ void TPreferencesCommands::ApplyMenuSettings()
     const Qt::ToolButtonStyle style = !look.MenuShowCaption ? Qt::ToolButtonIconOnly
         : look.MenuLargeImages                              ? Qt::ToolButtonTextUnderIcon
                                                             : Qt::ToolButtonTextBesideIcon;
+    // The background picture of the bars and menus, when its file is there; a missing one is ignored.
+    const QString picture = look.MenuBckgrndImage;
+    const bool withPicture = !picture.isEmpty() && QFileInfo(picture).isFile();
+    auto background = [&](const char* type) -> QString {
+        return withPicture ? QStringLiteral("%1 { background-image: url(\"%2\"); }").arg(QLatin1String(type), picture)
+                           : QString();
+    };
+    m_window.menuBar()->setStyleSheet(background("QMenuBar"));
+    for (QMenu* menu : m_window.findChildren<QMenu*>())
+        menu->setStyleSheet(background("QMenu"));
     for (QToolBar* bar : m_window.findChildren<QToolBar*>()) {
+        bar->setStyleSheet(background("QToolBar"));
         bar->setIconSize(QSize(side, side));
         bar->setToolButtonStyle(style);
         bar->setFont(menuFont);

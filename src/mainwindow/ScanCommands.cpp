@@ -22,8 +22,6 @@
 #include <QImage>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QToolBar>
-#include <QToolButton>
 
 TScanCommands::TScanCommands(TFormMain& window, ProgramCore& core)
     : TWindowCommands(window, core)
@@ -72,21 +70,6 @@ void TScanCommands::updateActions()
     const bool browsing = isCatalogueActive() && m_dm.AdoQueryDoc.state() == SqlRecordSet::State::Browse;
     ActDocNewScan->setEnabled(browsing);
     ActDocNewCaptureURL->setEnabled(browsing);
-}
-
-void TScanCommands::InstallBarButtons()
-{
-    auto* bar = m_window.findChild<QToolBar*>(QStringLiteral("dxBarDocument"));
-    if (!bar || bar->actions().isEmpty())
-        return;
-    // Beside the new-document button.
-    QAction* before = bar->actions().size() > 1 ? bar->actions().at(1) : nullptr;
-    bar->insertActions(before, {ActDocNewScan, ActDocNewCaptureURL});
-    for (auto [action, menu] : {std::pair{ActDocNewScan, PopupScan}, std::pair{ActDocNewCaptureURL, PopupBrowserURL}})
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
-            button->setMenu(menu);
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
 }
 
 // --- scanning -------------------------------------------------------------------------------

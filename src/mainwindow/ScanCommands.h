@@ -23,8 +23,6 @@ public:
     ~TScanCommands() override;
 
     void updateActions() override;
-    // The scan and browser buttons of the document bar, with their drop-downs.
-    void InstallBarButtons();
 
     // Scans a page from the chosen source (asking for it first when none is chosen in this run)
     // and enters it as a new document in the scan mode of the properties dialog.

@@ -9,6 +9,7 @@
 #include "fulltext/InputFtiSearch.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentEditCommands.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -349,6 +350,7 @@ void TSearchCommands::ActSearchDefineSQLExecute()
         return;
     }
     TFormSqlQuery form(m_dm, m_core.query(), m_core.shell(), &m_window);
+    form.ShowHelp = [this](const QString& topic) { m_window.helpCommands().ShowHelpAnchor(topic); };
     form.SetStatement(DocumentQuery::selectLines(condition));
     form.BeforeRun = [this] { m_window.repaint(); };
     form.AfterRun = [this](bool ran, const QString& title) {

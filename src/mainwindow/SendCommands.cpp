@@ -14,6 +14,7 @@
 #include "mail/SendMail.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/HelpCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "noteeditor/NoteFiles.h"
 #include "platform/Dialogs.h"
@@ -35,10 +36,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QToolBar>
-#include <QToolButton>
 #include <QTreeView>
-#include <QUrl>
 
 namespace {
 // The export dialog's entries: caption, pattern, and the grid's format (none for the exchange files).
@@ -119,18 +117,6 @@ TSendCommands::TSendCommands(TFormMain& window, ProgramCore& core)
 }
 
 TSendCommands::~TSendCommands() = default;
-
-void TSendCommands::InstallBarButton()
-{
-    // The send-to button of the document bar, with the submenu.
-    if (auto* bar = m_window.findChild<QToolBar*>(QStringLiteral("dxBarDocument"))) {
-        bar->addAction(ActDocSendTo);
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(ActDocSendTo))) {
-            button->setMenu(PopupSendTo);
-            button->setPopupMode(QToolButton::MenuButtonPopup);
-        }
-    }
-}
 
 void TSendCommands::updateActions()
 {
@@ -300,11 +286,7 @@ void TSendCommands::ActDocSendToEMailExecute()
         return;
     TSendMailForm form(dialogs, *Mailer, m_core.shell(), &m_window);
     ApplyFormFont(form, m_dm.Settings);
-    const QString help = m_dm.HelpFile();
-    if (QFileInfo::exists(help))
-        form.ShowHelp = [this, help](int topic) {
-            m_core.shell().open(QUrl::fromLocalFile(help).toString() + QStringLiteral("#") + QString::number(topic));
-        };
+    form.ShowHelp = [this](int topic) { m_window.helpCommands().ShowHelpTopic(topic); };
     form.SetSubject(tr("Dokumente"));
     form.SetBody(SendDocuments::MailBody(SendDocuments::MailTemplateFile(m_dm), documents.lines));
     form.SetAttachments(documents.attachments);

@@ -25,8 +25,6 @@ public:
     ~TSendCommands() override;
 
     void updateActions() override;
-    // The send-to button of the document bar, which drops down the submenu "&Senden an".
-    void InstallBarButton();
 
     void ActDocSendToExecute();
     void ActDocSendToDiskExecute();

@@ -257,25 +257,23 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
     ASSERT_TRUE(document);
     EXPECT_EQ(document->title(), "&Dokument");
     EXPECT_EQ(names(document),
-        QStringList(
-            {"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview", "ActDocSlideshow",
-                "ActDocPrint", "PopupSendTo", "|", "ActDocDelete", "ActDocEditDB", "ActDocApiShowPropDlg"}));
+        QStringList({"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview",
+            "ActDocSlideshow", "ActDocPrint", "MDocSendTo", "|", "ActDocDelete", "ActDocEditDB"}));
     EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
     EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")),
         QStringList(
             {"ActDocNewDefault", "ActDocNewCopy", "ActDocNewScan", "|", "ActDocNewCaptureURL", "ActDocExplorer"}));
-    EXPECT_EQ(names(window->findChild<QMenu*>("PopupOpenDoc")),
+    EXPECT_EQ(names(window->findChild<QMenu*>("PopupOpenDoc")).mid(0, 3),
         QStringList({"ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems"}));
     const QStringList popup = names(window->findChild<QMenu*>("DokTablePopup"));
-    EXPECT_EQ(popup.mid(0, 10),
-        QStringList({"MDocNew", "ActDocOpen", "ActDocPreview", "|", "PopupSendTo", "ActDocEditDB",
-            "ActDocApiShowPropDlg", "ActViewGridEditing", "ActDocDelete", "|"}));
+    EXPECT_EQ(popup.mid(0, 9),
+        QStringList({"MDocNew", "ActDocOpen", "ActDocPreview", "|", "MDocSendTo", "ActDocEditDB", "ActViewGridEditing",
+            "ActDocDelete", "|"}));
     auto* bar = window->findChild<QToolBar*>("dxBarDocument");
     ASSERT_TRUE(bar);
-    EXPECT_EQ(bar->actions().size(), 7); // the last one sends to
+    ASSERT_EQ(bar->actions().size(), 5);
     const TScanCommands& scan = window->scanCommands();
-    EXPECT_EQ(bar->actions().mid(1, 4),
-        QList<QAction*>({scan.ActDocNewScan, scan.ActDocNewCaptureURL, d.ActDocOpen, d.ActDocPreview}));
+    EXPECT_EQ(bar->actions().mid(1, 3), QList<QAction*>({scan.ActDocNewCaptureURL, d.ActDocOpen, d.ActDocPreview}));
 
     // A picture of the menu where DOXAREL_SCREENSHOT_DIR asks for one.
     const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
