@@ -2443,10 +2443,6 @@ Do you want to replace it?</translation>
         <translation>Select all|Selects all documents or the whole text</translation>
     </message>
     <message>
-        <source>&amp;Bearbeiten</source>
-        <translation>&amp;Edit</translation>
-    </message>
-    <message>
         <source>Dokument(e) kopieren</source>
         <translation>Copy document(s)</translation>
     </message>
@@ -2477,6 +2473,53 @@ Do you want to replace it?</translation>
     <message>
         <source>Importiere %1 Datei(en) aus der Zwischenablage.</source>
         <translation>Importing %1 file(s) from the clipboard.</translation>
+    </message>
+</context>
+<context>
+    <name>TFormBarCustomize</name>
+    <message>
+        <source>Anpassen</source>
+        <translation>Customise</translation>
+    </message>
+    <message>
+        <source>Symbolleisten und lokale Menüs:</source>
+        <translation>Toolbars and local menus:</translation>
+    </message>
+    <message>
+        <source>Befehle (markiert: in der Leiste, in dieser Reihenfolge):</source>
+        <translation>Commands (checked: on the toolbar, in this order):</translation>
+    </message>
+    <message>
+        <source>Nach &amp;oben</source>
+        <translation>Move &amp;up</translation>
+    </message>
+    <message>
+        <source>Nach &amp;unten</source>
+        <translation>Move &amp;down</translation>
+    </message>
+    <message>
+        <source>&amp;Trennlinie einfügen</source>
+        <translation>Insert &amp;separator</translation>
+    </message>
+    <message>
+        <source>&amp;Große Symbole</source>
+        <translation>&amp;Large icons</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>——— Trennlinie ———</source>
+        <translation>——— Separator ———</translation>
     </message>
 </context>
 <context>
@@ -3339,6 +3382,62 @@ Do you want to replace it?</translation>
         <source>Tabelle: alle Dokumente</source>
         <translation>Table: all documents</translation>
     </message>
+    <message>
+        <source>&amp;Senden an</source>
+        <translation>&amp;Send to</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Ö&amp;ffnen</source>
+        <translation>&amp;Open</translation>
+    </message>
+    <message>
+        <source>&amp;Drucken</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Neu...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>Hauptmenü</source>
+        <translation>Main menu</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Tabelle</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Senden an</source>
+        <translation>Send to</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenWith</name>
@@ -4094,6 +4193,124 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>THelpCommands</name>
+    <message>
+        <source>&amp;Hilfethemen</source>
+        <translation>&amp;Help topics</translation>
+    </message>
+    <message>
+        <source>Hilfethemen|Zeigt den Inhalt der Hilfe</source>
+        <translation>Help topics|Shows the contents of the help</translation>
+    </message>
+    <message>
+        <source>&amp;Suchfunktionen</source>
+        <translation>&amp;Search functions</translation>
+    </message>
+    <message>
+        <source>Suchfunktionen|Hilfe zu den Suchfunktionen</source>
+        <translation>Search functions|Help on the search functions</translation>
+    </message>
+    <message>
+        <source>&amp;Direkthilfe</source>
+        <translation>&amp;What&apos;s this</translation>
+    </message>
+    <message>
+        <source>Direkthilfe|Hilfe zu dem Element, das Sie anschließend anklicken</source>
+        <translation>What&apos;s this|Help on the item that you click next</translation>
+    </message>
+    <message>
+        <source>In&amp;fo...</source>
+        <translation>&amp;Info...</translation>
+    </message>
+    <message>
+        <source>Info|Programminformationen</source>
+        <translation>Info|Program information</translation>
+    </message>
+    <message>
+        <source>Homepage</source>
+        <translation>website</translation>
+    </message>
+    <message>
+        <source>Software-&amp;Update</source>
+        <translation>Software &amp;update</translation>
+    </message>
+    <message>
+        <source>Software-Update|Sucht auf der Homepage nach einer neueren Programmversion</source>
+        <translation>Software update|Looks for a newer program version on the website</translation>
+    </message>
+    <message>
+        <source>Su&amp;pportanfrage</source>
+        <translation>Support &amp;request</translation>
+    </message>
+    <message>
+        <source>Supportanfrage|Schreibt eine E-Mail an den Support</source>
+        <translation>Support request|Writes an e-mail to the support team</translation>
+    </message>
+    <message>
+        <source>Supp&amp;ortseiten</source>
+        <translation>Support &amp;pages</translation>
+    </message>
+    <message>
+        <source>Supportseiten|Öffnet die Supportseiten</source>
+        <translation>Support pages|Opens the support pages</translation>
+    </message>
+    <message>
+        <source>&amp;Kurzanleitungen</source>
+        <translation>&amp;Quick guides</translation>
+    </message>
+    <message>
+        <source>&amp;Internet</source>
+        <translation>I&amp;nternet</translation>
+    </message>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Dokumentarchiv für Linux, mit Qt %1 und SQLite</source>
+        <translation>Document archive for Linux, with Qt %1 and SQLite</translation>
+    </message>
+</context>
+<context>
+    <name>THelpWindow</name>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>&amp;Zurück</source>
+        <translation>&amp;Back</translation>
+    </message>
+    <message>
+        <source>&amp;Vorwärts</source>
+        <translation>&amp;Forward</translation>
+    </message>
+    <message>
+        <source>&amp;Inhalt</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>Inhalt</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Suchbegriffe:</source>
+        <translation>Search terms:</translation>
+    </message>
+    <message>
+        <source>&amp;Suchen</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Keine Seite gefunden.</source>
+        <translation>No page found.</translation>
+    </message>
+</context>
+<context>
     <name>TInfoLines</name>
     <message>
         <source>ja</source>
@@ -4161,6 +4378,65 @@ Do you want to replace it?</translation>
     <message>
         <source>Die Datenbank wird jetzt geschlossen und erneut geöffnet</source>
         <translation>The database is closed and opened again now</translation>
+    </message>
+</context>
+<context>
+    <name>TMenuCommands</name>
+    <message>
+        <source>Menüs anpassen...</source>
+        <translation>Customise menus...</translation>
+    </message>
+    <message>
+        <source>Menüs anpassen|Wählt die Befehle der Symbolleisten und Menüs</source>
+        <translation>Customise menus|Chooses the commands of the toolbars and menus</translation>
+    </message>
+    <message>
+        <source>Menüs zurücksetzen...</source>
+        <translation>Reset menus...</translation>
+    </message>
+    <message>
+        <source>Menüs zurücksetzen|Setzt die Menüs und Symbolleisten auf den Auslieferungsstand zurück</source>
+        <translation>Reset menus|Resets the menus and toolbars to their default settings</translation>
+    </message>
+    <message>
+        <source>Menü &amp;anpassen...</source>
+        <translation>Customise &amp;menu...</translation>
+    </message>
+    <message>
+        <source>Lokale Menüs anpassen. Dieser Befehl ist nur für lokale Menüs (rechte Maustaste) geeignet.</source>
+        <translation>Customise local menus. This command is only meant for local menus (right mouse button).</translation>
+    </message>
+    <message>
+        <source>Lokales Menü: %1</source>
+        <translation>Local menu: %1</translation>
+    </message>
+    <message>
+        <source>Menüs</source>
+        <translation>Menus</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Menü-Einstellungen auf den Auslieferungsstand zurücksetzen? </source>
+        <translation>Do you want to reset the menu settings to their defaults? </translation>
+    </message>
+    <message>
+        <source>Klicken Sie bitte auf: </source>
+        <translation>Please click: </translation>
+    </message>
+    <message>
+        <source>Ja, um das Hauptmenü jetzt zurückzusetzen oder auf </source>
+        <translation>Yes to reset the main menu now, or </translation>
+    </message>
+    <message>
+        <source>Alles, um die Einstellungen aller Menüs und Tabellen zurückzusetzen </source>
+        <translation>All to reset the settings of all menus and tables </translation>
+    </message>
+    <message>
+        <source>       (wird erst nach einem Neustart ausgeführt).</source>
+        <translation>       (takes effect only after a restart).</translation>
+    </message>
+    <message>
+        <source>Starten Sie das Programm bitte neu.</source>
+        <translation>Please restart the program.</translation>
     </message>
 </context>
 <context>
