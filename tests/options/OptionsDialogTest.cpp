@@ -123,7 +123,8 @@ TEST_F(OptionsDialogTest, TheTreeShowsEveryPageAndThePagesShowTheSettings)
     EXPECT_EQ(dialog->EditDocDatabase->text(), archive);
     EXPECT_EQ(dialog->EditIgnoreLength->text(), QStringLiteral("3"));
     EXPECT_EQ(dialog->CoBoxFtiCreateMode->currentIndex(), 2);
-    EXPECT_EQ(dialog->BtnFileExt->toolTip(), QStringLiteral("\".doc.eml.htm.html.pdf.rtf.txt.xls.\""));
+    EXPECT_EQ(dialog->BtnFileExt->toolTip(),
+        QStringLiteral("\".doc.docx.eml.epub.htm.html.odp.ods.odt.pdf.pptx.rtf.txt.xls.xlsx.\""));
     EXPECT_TRUE(dialog->BtnRewriteFullTextIndex->isEnabled());
     EXPECT_FALSE(dialog->CBXPVisualStyle->isEnabled());
     EXPECT_FALSE(dialog->CoBoxMenuAnimation->isEnabled());
