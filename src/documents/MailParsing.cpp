@@ -202,12 +202,15 @@ QList<QPair<QString, QString>> parameters(const QString& value)
     const qsizetype size = value.size();
     while (i >= 0 && i < size) {
         ++i; // the ";"
-        const qsizetype equals = value.indexOf(QLatin1Char('='), i);
+        // Looked for only up to the next ";", so that a long value is read once.
         const qsizetype semicolon = value.indexOf(QLatin1Char(';'), i);
-        if (equals < 0 || (semicolon >= 0 && semicolon < equals)) {
+        const qsizetype at
+            = QStringView(value).mid(i, semicolon < 0 ? size - i : semicolon - i).indexOf(QLatin1Char('='));
+        if (at < 0) {
             i = semicolon;
             continue;
         }
+        const qsizetype equals = i + at;
         const QString name = value.mid(i, equals - i).trimmed().toLower();
         i = equals + 1;
         while (i < size && value[i].isSpace())

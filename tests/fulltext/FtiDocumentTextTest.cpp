@@ -28,7 +28,8 @@ QByteArray sheet(const QByteArray& cells)
 
 QByteArray chapter(const QByteArray& body)
 {
-    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+           "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head>"
            "<title>Kopfzeile</title><style>p { color: red }</style></head><body>"
         + body + "</body></html>";
 }
