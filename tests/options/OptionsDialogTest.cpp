@@ -156,7 +156,9 @@ TEST_F(OptionsDialogTest, FileTypesAndNumbersAreStoredAsTheCommandLineReadsThem)
 {
     textWindowSteps = [](TFormTextWindow& window) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Indexierte Dateien"));
-        EXPECT_EQ(window.Text(), QStringLiteral(".doc\n.eml\n.htm\n.html\n.pdf\n.rtf\n.txt\n.xls"));
+        EXPECT_EQ(window.Text(),
+            QStringLiteral(
+                ".doc\n.docx\n.eml\n.epub\n.htm\n.html\n.odp\n.ods\n.odt\n.pdf\n.pptx\n.rtf\n.txt\n.xls\n.xlsx"));
         window.Memo->setPlainText(QStringLiteral(".doc\npdf\n"));
         window.accept();
     };
