@@ -235,12 +235,12 @@ bool IsOfficeFile(const QString& path)
     return readerOf(path) != nullptr;
 }
 
-TOfficeText ReadText(const QString& path, qsizetype maxCharacters)
+TOfficeText ReadText(const QString& path, qsizetype maxCharacters, qint64 unpackedBudget)
 {
     const Reader reader = readerOf(path);
     if (!reader)
         return {};
-    ZipArchive zip(path);
+    ZipArchive zip(path, unpackedBudget);
     TextCollector text(maxCharacters);
     reader(zip, text);
     return {std::move(text.text()), zip.exhausted()};

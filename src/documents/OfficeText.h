@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/ZipArchive.h"
+
 #include <QString>
 
 // The text of office documents and EPUB books, read inside the program from their zip container
@@ -16,7 +18,8 @@ struct TOfficeText
     // The reading stopped at the limit of uncompressed bytes before the document's end.
     bool cut = false;
 };
-// Reads the document's text; stops once the text holds maxCharacters (0: no limit). Raises
-// IoError when the container is damaged or no zip container.
-TOfficeText ReadText(const QString& path, qsizetype maxCharacters = 0);
+// Reads the document's text; stops once the text holds maxCharacters (0: no limit) or the unpacked
+// bytes read reach the budget. Raises IoError when the container is damaged or no zip container.
+TOfficeText ReadText(
+    const QString& path, qsizetype maxCharacters = 0, qint64 unpackedBudget = ZipArchive::kDefaultBudget);
 } // namespace OfficeText

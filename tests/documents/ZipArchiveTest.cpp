@@ -1,6 +1,7 @@
 #include "documents/ZipArchive.h"
 #include "TestEnvironment.h"
 #include "ZipWriter.h"
+#include "documents/OfficeText.h"
 #include "platform/Errors.h"
 
 #include <gtest/gtest.h>
@@ -40,4 +41,30 @@ TEST(ZipArchiveTest, WhatIsNoZipContainerRaisesAnError)
         damaged[i] = char(~damaged[i]);
     ZipArchive zip(TestEnv::writeFile(QStringLiteral("beschaedigt.zip"), damaged));
     EXPECT_THROW(zip.read(QStringLiteral("a.xml")), IoError);
+}
+
+TEST(ZipArchiveTest, OfficeTextStopsAtTheBudgetOrTheCharactersAndSaysWhenItWasCut)
+{
+    const QString path = TestEnv::home() + QStringLiteral("lang.docx");
+    const QByteArray paragraph = "<w:p><w:r><w:t>" + TestEnv::scrambledLetters(400) + "</w:t></w:r></w:p>";
+    TestEnv::writeZip(path,
+        {{QStringLiteral("word/document.xml"),
+            "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>" + paragraph
+                + paragraph + "<w:p><w:r><w:t>Ende</w:t></w:r></w:p></w:body></w:document>"}});
+    const struct
+    {
+        qsizetype maxCharacters;
+        qint64 budget;
+        bool cut;
+        bool complete;
+    } cases[] = {
+        {0, ZipArchive::kDefaultBudget, false, true}, {0, 600, true, false}, // the first paragraph, not the last
+        {100, ZipArchive::kDefaultBudget, false, false}, // the first paragraph only
+    };
+    for (const auto& c : cases) {
+        const OfficeText::TOfficeText read = OfficeText::ReadText(path, c.maxCharacters, c.budget);
+        EXPECT_EQ(read.cut, c.cut) << c.budget;
+        EXPECT_EQ(read.text.contains(QStringLiteral("\nEnde\n")), c.complete) << read.text.size();
+        EXPECT_TRUE(read.text.startsWith(QString::fromLatin1(TestEnv::scrambledLetters(400)) + QLatin1Char('\n')));
+    }
 }
