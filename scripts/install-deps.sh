@@ -13,6 +13,8 @@ packages=(
     # Qt's own texts in German and English (standard buttons and dialogs)
     qt6-translations-l10n
     libgl-dev libsqlite3-dev sqlite3 libpoppler-qt6-dev
+    # the zip container of office documents and EPUB books in the full-text index
+    libzip-dev
     # tests
     libgtest-dev libgmock-dev
     # the installed desktop files are checked, the .deb is made with its library dependencies

@@ -4178,6 +4178,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TFtiWords</name>
+    <message>
+        <source>Von &quot;%1&quot; wurden zur Indexierung nur die ersten %2 MB gelesen (entpackt).</source>
+        <translation>Only the first %2 MB (unpacked) of &quot;%1&quot; were read for the index.</translation>
+    </message>
+</context>
+<context>
     <name>THeaderPopup</name>
     <message>
         <source>Spalten &amp;hinzufügen...</source>
@@ -5435,6 +5442,21 @@ Do you want to replace it?</translation>
     <message>
         <source>Möchten Sie wirklich abbrechen?</source>
         <translation>Do you really want to cancel?</translation>
+    </message>
+</context>
+<context>
+    <name>ZipArchive</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist kein lesbares Zip-Archiv: %2</source>
+        <translation>The file &quot;%1&quot; is not a readable zip archive: %2</translation>
+    </message>
+    <message>
+        <source>Der Eintrag &quot;%1&quot; in &quot;%2&quot; kann nicht gelesen werden: %3</source>
+        <translation>The entry &quot;%1&quot; in &quot;%2&quot; cannot be read: %3</translation>
+    </message>
+    <message>
+        <source>Der Eintrag &quot;%1&quot; in &quot;%2&quot; ist beschädigt: %3</source>
+        <translation>The entry &quot;%1&quot; in &quot;%2&quot; is damaged: %3</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "cli/ProgressLine.h"
 #include "cli/RowWriter.h"
 #include "common/MacroText.h"
 #include "documents/ApplicationList.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -80,27 +82,30 @@ struct UsageError
     QString message;
 };
 
-// The status texts of a long run, one a line, each as it changes.
-class StatusLines : public ProgressSink
+// The status texts of a long run, one a line, each as it changes; the progress line shows the
+// position and the current text.
+class StatusLines : public ProgressLineSink
 {
 public:
-    explicit StatusLines(QIODevice& out)
-        : m_out(out)
+    StatusLines(QIODevice& out, ProgressLine& progress)
+        : ProgressLineSink(progress)
+        , m_out(out)
+        , m_progress(progress)
     {
     }
-    void setTitle(const QString&) override { }
-    void setMaximum(int) override { }
-    void setPosition(int) override { }
     void setText(const QString& text) override
     {
-        if (!text.isEmpty() && text != m_last)
+        if (!text.isEmpty() && text != m_last) {
+            m_progress.clear();
             m_out.write((text + QLatin1Char('\n')).toUtf8());
+        }
         m_last = text;
+        ProgressLineSink::setText(text);
     }
-    bool cancelled() override { return false; }
 
 private:
     QIODevice& m_out;
+    ProgressLine& m_progress;
     QString m_last;
 };
 
@@ -143,10 +148,12 @@ Arguments parseArguments(const QStringList& args, const QSet<QString>& valueOpti
 class CliSession
 {
 public:
-    CliSession(QIODevice& out, QIODevice& err, const QString& programFolder, const QString& configDir, bool yes)
+    CliSession(QIODevice& out, QIODevice& err, const QString& programFolder, const QString& configDir, bool yes,
+        int errorTerminalColumns)
         : m_answerYes(yes)
         , m_out(out)
         , m_err(err)
+        , m_errorTerminalColumns(errorTerminalColumns)
     {
         m_dialogs.setAnswerYes(yes);
         m_dialogs.setEcho([this](const QString& text) { say(text); });
@@ -203,9 +210,32 @@ private:
     // Messages of the program; a line break inside a box's text is a line break here.
     void say(QString text)
     {
+        if (m_progress)
+            m_progress->clear();
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
         m_err.write((text + QLatin1Char('\n')).toUtf8());
     }
+
+    // The progress line of a long command on stderr, taken off before any message is written there.
+    class CommandProgress
+    {
+    public:
+        explicit CommandProgress(CliSession& session)
+            : line(session.m_err, session.m_errorTerminalColumns)
+            , m_session(session)
+        {
+            m_session.m_progress = &line;
+        }
+        ~CommandProgress()
+        {
+            line.finish();
+            m_session.m_progress = nullptr;
+        }
+        ProgressLine line;
+
+    private:
+        CliSession& m_session;
+    };
 
     // Opens the archive the way the window does; reports and answers false on failure.
     bool openArchive(const QString& path)
@@ -404,7 +434,13 @@ private:
         options.allowDuplicates = args.has(QStringLiteral("--allow-duplicates"));
         options.showNewDocuments = false;
         TDropImport import(*m_core);
-        const TImportResult result = import.ImportFiles(args.positional.mid(1), *values, options);
+        TImportResult result;
+        {
+            CommandProgress progress(*this);
+            ProgressLineSink sink(progress.line);
+            import.Progress = &sink;
+            result = import.ImportFiles(args.positional.mid(1), *values, options);
+        }
         QByteArray keys;
         for (qint64 key : result.keys)
             keys += QByteArray::number(key) + '\n';
@@ -668,7 +704,8 @@ private:
         }
         if (!openForRecords(args.positional.front()))
             return kFailure;
-        StatusLines status(m_out);
+        CommandProgress progress(*this);
+        StatusLines status(m_out, progress.line);
         const bool ok = m_core->maintenance().RunMaintenance(steps, &status);
         m_core->fulltext().WaitForIndexThread();
         return ok ? kSuccess : kFailure;
@@ -781,6 +818,17 @@ private:
             return kFailure;
         TFtiIndex& fulltext = m_core->fulltext();
         if (args.has(QStringLiteral("--rebuild"))) {
+            CommandProgress progress(*this);
+            ProgressLine& line = progress.line;
+            const auto restore = qScopeGuard([&fulltext, before = fulltext.progress] { fulltext.progress = before; });
+            fulltext.progress.start = [&line](const QString&, int maximum) { line.setTotal(maximum); };
+            fulltext.progress.step = [&line](int position, const QString&, const QString& file) {
+                if (position >= 0)
+                    line.setDone(position);
+                else
+                    line.setCurrent(file);
+            };
+            fulltext.progress.finish = [&line] { line.finish(); };
             fulltext.RebuildIndex(m_dm->AdoQueryDoc);
         } else if (args.has(QStringLiteral("--refresh"))) {
             if (!m_core->query().RunSelect(QString()))
@@ -943,6 +991,8 @@ private:
     bool m_answerYes = false;
     QIODevice& m_out;
     QIODevice& m_err;
+    int m_errorTerminalColumns = 0;
+    ProgressLine* m_progress = nullptr; // the progress line of the running command
     ScriptedDialogs m_dialogs;
     ScriptedDialogs m_macroDialogs; // interactive macros are cancelled, also with --yes
     std::unique_ptr<ProgramCore> m_core;
@@ -950,7 +1000,8 @@ private:
 };
 } // namespace
 
-int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err, const QString& programFolder)
+int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err, const QString& programFolder,
+    int errorTerminalColumns)
 {
     QString configDir;
     bool yes = false;
@@ -976,7 +1027,7 @@ int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err, const Q
     }
     configDir = WithTrailingSlash(configDir);
     try {
-        CliSession session(out, err, programFolder, configDir, yes);
+        CliSession session(out, err, programFolder, configDir, yes, errorTerminalColumns);
         return session.run(rest.front(), rest.mid(1));
     } catch (const UsageError& usage) {
         err.write((usage.message + QLatin1Char('\n')).toUtf8());

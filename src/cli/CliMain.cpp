@@ -1,5 +1,6 @@
 #include "cli/CliApplication.h"
 #include "platform/Paths.h"
+#include "platform/SystemInfo.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,8 +15,8 @@ int main(int argc, char** argv)
     QFile err;
     out.open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered);
     err.open(stderr, QIODevice::WriteOnly | QIODevice::Unbuffered);
-    const int status
-        = runCli(app.arguments().mid(1), out, err, ProgramFolderOf(QCoreApplication::applicationDirPath()));
+    const int status = runCli(app.arguments().mid(1), out, err, ProgramFolderOf(QCoreApplication::applicationDirPath()),
+        SystemInfo::errorTerminalColumns());
     out.flush();
     err.flush();
     return status;

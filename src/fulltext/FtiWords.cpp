@@ -5,8 +5,11 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
 #include "common/StandardMessages.h"
+#include "documents/MailParsing.h"
+#include "documents/OfficeText.h"
 #include "documents/TextConversion.h"
 #include "documents/TextRecognition.h"
+#include "documents/ZipArchive.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
 #include "platform/Paths.h"
@@ -409,6 +412,43 @@ void TFtiWords::recognisePdfPages(const QString& fileName, const QString& textFi
     FileOperations::writeFileAtomically(textFile, recognised.toUtf8());
 }
 
+bool TFtiWords::readInProgram(
+    const QString& fileName, qint64 limit, const std::function<void(const QString& piece)>& take) const
+{
+    const bool mail = QFileInfo(fileName).suffix().compare(QLatin1String("eml"), Qt::CaseInsensitive) == 0;
+    if (!mail && !OfficeText::IsOfficeFile(fileName))
+        return false;
+    QString text;
+    try {
+        if (mail) {
+            QFile file(fileName);
+            if (!file.open(QIODevice::ReadOnly))
+                return true;
+            text = MailMessage::MessageText(file.read(MailMessage::kMaxMessageBytes));
+        } else {
+            // The words at the limit are completed from up to 1 KiB beyond it.
+            OfficeText::TOfficeText read = OfficeText::ReadText(fileName, limit > 0 ? limit + 1024 : 0);
+            if (read.cut)
+                m_dm.LogQuietly(QCoreApplication::translate(
+                    "TFtiWords", "Von \"%1\" wurden zur Indexierung nur die ersten %2 MB gelesen (entpackt).")
+                                    .arg(fileName)
+                                    .arg(ZipArchive::kDefaultBudget / kPieceSize));
+            text = std::move(read.text);
+        }
+    } catch (const DxError& error) {
+        m_dm.LogQuietly(error.message());
+        return true;
+    }
+    if (limit > 0 && text.size() > limit) {
+        qsizetype end = limit;
+        while (end < text.size() && end < limit + 1024 && text[end].isLetterOrNumber())
+            ++end;
+        text.truncate(end);
+    }
+    take(text);
+    return true;
+}
+
 void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey) const
 {
     ReadFileText(fileName, docKey, [&](const QString& piece) { splitPiece(piece, list); });
@@ -422,6 +462,10 @@ void TFtiWords::ReadFileText(
             take(NoteText(docKey));
         return;
     }
+    const qint64 limit = qint64(m_dm.Settings.Cfg.FtiMaxFileSize) * kPieceSize;
+    // Office documents, books and mail messages are read here; the limit counts their text.
+    if (readInProgram(fileName, std::max<qint64>(limit, 0), take))
+        return;
     bool skip = false;
     const QString path = convertedFile(fileName, skip);
     if (skip)
@@ -431,7 +475,6 @@ void TFtiWords::ReadFileText(
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {
         qint64 remaining = file.size();
-        const qint64 limit = qint64(m_dm.Settings.Cfg.FtiMaxFileSize) * kPieceSize;
         if (limit >= 1 && limit < remaining)
             remaining = limit;
         bool first = true;

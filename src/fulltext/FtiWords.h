@@ -71,8 +71,9 @@ public:
     // The words of the document's file contents (a note's text for "(internes Dokument)").
     void CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey) const;
     // The text CollectFileWords splits, handed over piece by piece: the converted file, at most
-    // FtiMaxFileSize megabytes in pieces of 1 MiB that cut no word, HTML reduced to its text; a
-    // note's plain text. Nothing when no words of the file are to be added.
+    // FtiMaxFileSize megabytes in pieces of 1 MiB that cut no word, HTML reduced to its text; the
+    // text of an office document, EPUB book or mail message (at most FtiMaxFileSize mebi-characters);
+    // a note's plain text. Nothing when no words of the file are to be added.
     void ReadFileText(
         const QString& fileName, qint64 docKey, const std::function<void(const QString& piece)>& take) const;
 
@@ -104,6 +105,10 @@ private:
     qint64 singleUserKey(SqlConnection& connection, qint64 count);
     void splitPiece(const QString& text, TFtiWordList& list) const { SplitWords(text, list, nullptr); }
     QString convertedFile(const QString& fileName, bool& skip) const;
+    // Office documents, EPUB books and mail messages, whose text is read inside the program: their
+    // text, at most limit characters (0: all), handed over. False for any other file.
+    bool readInProgram(
+        const QString& fileName, qint64 limit, const std::function<void(const QString& piece)>& take) const;
     // The text read from a picture, in a temporary file; skip when there is none.
     QString recognisedPicture(const QString& fileName, bool& skip) const;
     // Pages of a PDF file's text file that hold no text get the text read from their pictures.

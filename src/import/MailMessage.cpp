@@ -1,14 +1,12 @@
 #include "import/MailMessage.h"
 
 #include "platform/Errors.h"
-#include "platform/TextCodec.h"
 #include "platform/db/DateSerial.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringView>
 #include <QTimeZone>
 
 namespace {
@@ -16,142 +14,6 @@ struct Text
 {
     Q_DECLARE_TR_FUNCTIONS(MailMessage)
 };
-
-// An encoded word is at most 75 characters long; damaged ones are given up after this many.
-constexpr qsizetype kMaxEncodedWord = 256;
-constexpr qsizetype kMaxCharsetName = 64;
-
-QString withoutControls(QString text)
-{
-    for (QChar& c : text)
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    return text;
-}
-
-int hexValue(QChar c)
-{
-    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-        return c.unicode() - '0';
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-        return c.unicode() - 'a' + 10;
-    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
-        return c.unicode() - 'A' + 10;
-    return -1;
-}
-
-// The bytes of the encoded text; nothing when it is damaged.
-std::optional<QByteArray> decodeWordBytes(QChar encoding, QStringView encoded)
-{
-    QByteArray bytes;
-    if (encoding == QLatin1Char('b') || encoding == QLatin1Char('B')) {
-        for (QChar c : encoded)
-            if (c.unicode() > 127)
-                return std::nullopt;
-        const auto result = QByteArray::fromBase64Encoding(
-            encoded.toLatin1(), QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
-        if (!result)
-            return std::nullopt;
-        return *result;
-    }
-    if (encoding != QLatin1Char('q') && encoding != QLatin1Char('Q'))
-        return std::nullopt;
-    bytes.reserve(encoded.size());
-    for (qsizetype i = 0; i < encoded.size(); ++i) {
-        const QChar c = encoded[i];
-        if (c == QLatin1Char('_')) {
-            bytes.append(' ');
-        } else if (c == QLatin1Char('=')) {
-            if (i + 2 >= encoded.size())
-                return std::nullopt;
-            const int high = hexValue(encoded[i + 1]);
-            const int low = hexValue(encoded[i + 2]);
-            if (high < 0 || low < 0)
-                return std::nullopt;
-            bytes.append(char(high * 16 + low));
-            i += 2;
-        } else if (c.unicode() > 127) {
-            return std::nullopt;
-        } else {
-            bytes.append(char(c.unicode()));
-        }
-    }
-    return bytes;
-}
-
-struct HeaderField
-{
-    QString name;
-    QString value;
-};
-
-// The value of the first header field of that name, or an empty text.
-QString headerValue(const QList<HeaderField>& fields, const char* name)
-{
-    for (const HeaderField& field : fields)
-        if (field.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-            return field.value;
-    return {};
-}
-
-// The charset parameter of a content type ("text/plain; charset=utf-8"), lower case.
-QByteArray charsetOf(const QString& contentType)
-{
-    const qsizetype at = contentType.indexOf(QLatin1String("charset="), 0, Qt::CaseInsensitive);
-    if (at < 0)
-        return {};
-    QString value = contentType.mid(at + 8).trimmed();
-    if (value.startsWith(QLatin1Char('"'))) {
-        const qsizetype end = value.indexOf(QLatin1Char('"'), 1);
-        value = value.mid(1, end < 0 ? -1 : end - 1);
-    } else {
-        const qsizetype end = value.indexOf(QLatin1Char(';'));
-        if (end >= 0)
-            value.truncate(end);
-    }
-    return value.trimmed().toLatin1().toLower();
-}
-
-QString decodeBody(const QByteArray& bytes, const QByteArray& charset)
-{
-    if (!charset.isEmpty())
-        if (const auto text = TextCodec::decodeCharset(bytes, charset))
-            return *text;
-    return TextCodec::decodeUtf8OrWindows1252(bytes);
-}
-
-// The lines of a text (LF, CR LF or CR), without their ends.
-QList<QByteArray> splitLines(const QByteArray& raw)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype size = raw.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = raw[i];
-        if (c == '\n' || c == '\r') {
-            lines.append(raw.mid(start, i - start));
-            if (c == '\r' && i + 1 < size && raw[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < size)
-        lines.append(raw.mid(start));
-    return lines;
-}
-
-bool isHeaderLine(const QByteArray& line)
-{
-    const qsizetype colon = line.indexOf(':');
-    if (colon <= 0)
-        return false;
-    for (qsizetype i = 0; i < colon; ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (c <= 32 || c >= 127)
-            return false;
-    }
-    return true;
-}
 
 const QString kDottedLine = QStringLiteral(" . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . . .");
 } // namespace
@@ -182,122 +44,6 @@ void set(TPresets& presets, const QString& field, const QString& value)
 } // namespace Presets
 
 namespace MailMessage {
-
-QString DecodeEncodedWords(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    qsizetype pos = 0;
-    bool lastWasWord = false;
-    const qsizetype size = text.size();
-    while (pos < size) {
-        const qsizetype start = text.indexOf(QLatin1String("=?"), pos);
-        if (start < 0)
-            break;
-        // =?charset?X?encoded?=
-        const qsizetype charsetStart = start + 2;
-        const QStringView window = QStringView(text).mid(charsetStart, kMaxCharsetName);
-        const qsizetype charsetLength = window.indexOf(QLatin1Char('?'));
-        const qsizetype encodingAt = charsetStart + charsetLength + 1;
-        bool decoded = false;
-        qsizetype end = -1;
-        if (charsetLength > 0 && encodingAt + 1 < size && text[encodingAt + 1] == QLatin1Char('?')) {
-            const qsizetype encodedStart = encodingAt + 2;
-            const qsizetype closing = QStringView(text).mid(encodedStart, kMaxEncodedWord).indexOf(QLatin1String("?="));
-            if (closing >= 0) {
-                end = encodedStart + closing + 2;
-                QString charset = text.mid(charsetStart, charsetLength);
-                if (const qsizetype language = charset.indexOf(QLatin1Char('*')); language >= 0)
-                    charset.truncate(language); // RFC 2231 language suffix
-                const auto bytes = decodeWordBytes(text[encodingAt], QStringView(text).mid(encodedStart, closing));
-                if (bytes && !charset.contains(QLatin1Char(' '))) {
-                    if (const auto word = TextCodec::decodeCharset(*bytes, charset.toLatin1())) {
-                        const QStringView between = QStringView(text).mid(pos, start - pos);
-                        if (!(lastWasWord && between.trimmed().isEmpty()))
-                            out += between;
-                        out += *word;
-                        decoded = true;
-                    }
-                }
-            }
-        }
-        if (decoded) {
-            pos = end;
-            lastWasWord = true;
-        } else {
-            // Not an encoded word: "=?" stays as text and the search goes on after it.
-            out += QStringView(text).mid(pos, start + 2 - pos);
-            pos = start + 2;
-            lastWasWord = false;
-        }
-    }
-    out += QStringView(text).mid(pos);
-    return out;
-}
-
-TMailProperties ParseMessage(const QByteArray& raw, const QString& mailProgram)
-{
-    TMailProperties message;
-    message.MailProgram = mailProgram;
-    const QList<QByteArray> lines = splitLines(raw);
-    qsizetype index = 0;
-    // The envelope line of an mbox message is no header line.
-    if (!lines.isEmpty() && lines.front().startsWith("From "))
-        index = 1;
-    QList<HeaderField> fields;
-    QString header;
-    QString current;
-    auto finishField = [&] {
-        if (current.isEmpty())
-            return;
-        const qsizetype colon = current.indexOf(QLatin1Char(':'));
-        if (colon > 0)
-            fields.append({current.left(colon).trimmed(), current.mid(colon + 1).trimmed()});
-        current.clear();
-    };
-    for (; index < lines.size(); ++index) {
-        const QByteArray& line = lines[index];
-        if (line.isEmpty()) {
-            ++index;
-            break;
-        }
-        const QString text = TextCodec::decodeUtf8OrWindows1252(line);
-        header += text + QLatin1String("\r\n");
-        if ((line[0] == ' ' || line[0] == '\t') && !current.isEmpty()) {
-            current += text; // a folded line continues the field before it
-        } else {
-            finishField();
-            if (isHeaderLine(line))
-                current = text;
-        }
-    }
-    finishField();
-    message.HeaderText = header;
-
-    message.ContentType = withoutControls(headerValue(fields, "Content-Type"));
-    const QByteArray charset = charsetOf(message.ContentType);
-    QString body;
-    for (; index < lines.size(); ++index)
-        body += QLatin1String("\r\n") + decodeBody(lines[index], charset);
-    message.BodyText = body;
-
-    auto decoded = [&](const char* name) -> QString {
-        return withoutControls(DecodeEncodedWords(headerValue(fields, name))).trimmed();
-    };
-    message.Sender = decoded("From");
-    message.Recipient = decoded("To");
-    if (message.Recipient.isEmpty())
-        message.Recipient = decoded("Newsgroups");
-    if (message.Recipient.isEmpty())
-        message.Recipient = QLatin1Char('<') + Text::tr("Mailbox-Besitzer") + QLatin1Char('>');
-    message.Subject = decoded("Subject");
-    message.Mailer = withoutControls(headerValue(fields, "X-Mailer"));
-    if (message.Mailer.isEmpty())
-        message.Mailer = QLatin1Char('<') + Text::tr("unbekannt") + QLatin1Char('>');
-    message.DateText = withoutControls(headerValue(fields, "Date"));
-    message.MimeVersion = withoutControls(headerValue(fields, "MIME-Version"));
-    return message;
-}
 
 std::optional<QDateTime> ReadRfc822DateTime(const QString& text)
 {
@@ -460,7 +206,7 @@ void ReadMbox(const QString& path, const std::function<void(const TMboxMessage& 
                             .arg(number)
                             .arg(path)
                             .arg(kMaxMessageBytes / (1024 * 1024));
-        else if (!isHeaderLine(first.trimmed()))
+        else if (!IsHeaderLine(first.trimmed()))
             problems << Text::tr("Die Nachricht %1 in \"%2\" ist beschädigt (kein Nachrichtenkopf) und wurde nicht "
                                  "importiert.")
                             .arg(number)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/MailParsing.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -21,36 +23,7 @@ std::optional<QString> value(const TPresets& presets, const QString& field);
 void set(TPresets& presets, const QString& field, const QString& value);
 } // namespace Presets
 
-// What the import reads from a mail message.
-struct TMailProperties
-{
-    QString Sender; // "From"
-    QString Recipient; // "To", else "Newsgroups", else "<Mailbox-Besitzer>"
-    QString Subject;
-    QString MailProgram; // the program the message came from
-    QString Mailer; // "X-Mailer", else "<unbekannt>"
-    QString ContentType;
-    QString DateText; // "Date"
-    QString MimeVersion;
-    QString HeaderText; // the header lines, each followed by CR LF
-    QString BodyText; // the lines after the first empty line, each preceded by CR LF
-};
-
 namespace MailMessage {
-// The largest message the import reads whole (the header of a larger file is still read).
-inline constexpr qint64 kMaxMessageBytes = 64 * 1024 * 1024;
-
-// Splits a raw message into header and body. Folded header lines are joined; the values of From,
-// To, Newsgroups and Subject have their encoded words decoded and control characters replaced by
-// blanks. Bytes that are not UTF-8 are read as Windows-1252. Never fails: a message without
-// header lines gives empty values.
-TMailProperties ParseMessage(const QByteArray& raw, const QString& mailProgram);
-
-// The MIME encoded words of a header value ("=?charset?Q?…?=" and "=?charset?B?…?=") decoded in
-// any character set the platform knows; blanks between two encoded words are dropped. An encoded
-// word in an unknown character set or with damaged contents stays as it is.
-QString DecodeEncodedWords(const QString& text);
-
 // A date-time of RFC 822 ("Mon, 17 May 2004 10:00:00 +0100"), converted to local time; nothing
 // when the text is no such date.
 std::optional<QDateTime> ReadRfc822DateTime(const QString& text);

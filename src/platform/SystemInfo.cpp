@@ -5,6 +5,7 @@
 #include <QSysInfo>
 
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace SystemInfo {
@@ -53,5 +54,15 @@ int processorCount()
 {
     const long count = sysconf(_SC_NPROCESSORS_ONLN);
     return count > 0 ? int(count) : 1;
+}
+
+int errorTerminalColumns()
+{
+    if (!isatty(STDERR_FILENO))
+        return 0;
+    winsize size{};
+    if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+    return 80;
 }
 } // namespace SystemInfo

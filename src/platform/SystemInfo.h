@@ -16,4 +16,7 @@ int processorCount();
 // The model name of the processor list's text (the first "model name" entry, else the first
 // "Processor", "cpu model" or "Hardware" entry); empty when none is there.
 QString processorNameOf(const QString& cpuInfo);
+// The width in columns of the terminal that standard error goes to (80 when the terminal does not
+// tell); 0 when standard error goes to no terminal.
+int errorTerminalColumns();
 } // namespace SystemInfo

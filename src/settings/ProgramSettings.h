@@ -85,7 +85,8 @@ struct TWindowCfg
 class ProgramSettings
 {
 public:
-    static inline const QString kDefaultFtiFileTypes = QStringLiteral(".doc.eml.htm.html.pdf.rtf.txt.xls.");
+    static inline const QString kDefaultFtiFileTypes
+        = QStringLiteral(".doc.docx.eml.epub.htm.html.odp.ods.odt.pdf.pptx.rtf.txt.xls.xlsx.");
 
     TCfgRec Cfg;
     TUserCfgRec UserCfg;

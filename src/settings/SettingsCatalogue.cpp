@@ -68,7 +68,8 @@ const std::vector<Entry>& entries()
         {"FtiCreateMode", H::Machine, K::Integer, QStringLiteral("2")},
         {"FtiIgnoreDigits", H::Machine, K::Boolean, QStringLiteral("true")},
         {"FtiIgnoreLength", H::Machine, K::Integer, QStringLiteral("3")},
-        {"FtiFileTypes", H::Machine, K::Text, QStringLiteral(".doc.eml.htm.html.pdf.rtf.txt.xls.")},
+        {"FtiFileTypes", H::Machine, K::Text,
+            QStringLiteral(".doc.docx.eml.epub.htm.html.odp.ods.odt.pdf.pptx.rtf.txt.xls.xlsx.")},
         {"FtiMaxFileSize", H::Machine, K::Integer, QStringLiteral("2")},
         {"Texterkennung", H::Machine, K::Boolean, QString()},
     };

@@ -143,7 +143,7 @@ TEST_F(CliTest, SqlRunsQueriesAndCommandsAndGuardsDeletion)
 TEST_F(CliTest, ConfigReadsAndWritesSettingsByName)
 {
     EXPECT_EQ(cli({QStringLiteral("config"), QStringLiteral("get"), QStringLiteral("FtiFileTypes")}).out,
-        QStringLiteral(".doc.eml.htm.html.pdf.rtf.txt.xls.\n"));
+        QStringLiteral(".doc.docx.eml.epub.htm.html.odp.ods.odt.pdf.pptx.rtf.txt.xls.xlsx.\n"));
     struct Case
     {
         const char* name;

@@ -1,7 +1,7 @@
 // import_fuzz: feeds random and mutated texts to the mail reader (RFC 822 dates, encoded words, whole
-// messages) for a while and stops at the first crash (the process dies) or a call that takes more
-// than a second of processor time. Not part of the test run: "import_fuzz [--seconds N] [--seed S] [--only
-// dates|words|messages]".
+// messages with their MIME parts) for a while and stops at the first crash (the process dies) or a call
+// that takes more than a second of processor time. Not part of the test run: "import_fuzz [--seconds N]
+// [--seed S] [--only dates|words|messages]".
 
 #include "import/MailMessage.h"
 
@@ -25,7 +25,10 @@ const char* const kPieces[] = {"=?", "?=", "?Q?", "?B?", "?q?", "?b?", "utf-8", 
     "x-unbekannt", "*de", "_", "=C3", "=BC", "=", "==", "R3LDvMOfZQ", "Mon,", " ", "  ", "\t", "\r\n", "\n", " \r\n ",
     "17", "32", "99999", "May", "Foo", "2004", "03", "10:00", "25:61:61", ":", "+0100", "-9999", "+", "GMT", "EST", "Z",
     "(", ")", ",", "From: ", "Subject: ", "Date: ", "Content-Type: text/plain; charset=", "MIME-Version: 1.0", "\x00",
-    "\xff", "\xc3", "\xe4", "From x@y Mon"};
+    "\xff", "\xc3", "\xe4", "From x@y Mon", "Content-Type: multipart/mixed; boundary=b", "--b", "--b--",
+    "Content-Type: message/rfc822", "Content-Type: text/html", "<p>", "Content-Transfer-Encoding: quoted-printable",
+    "Content-Transfer-Encoding: base64", "Content-Disposition: attachment; filename*=utf-8''%C3%A4",
+    "; name*0*=utf-8''a; name*1=b", ";", "=\r\n"};
 
 QByteArray randomText(QRandomGenerator& random)
 {
@@ -84,7 +87,10 @@ int main(int argc, char** argv)
         case 0: (void)MailMessage::ReadRfc822DateTime(text); break;
         case 1: (void)MailMessage::MessageDate(text); break;
         case 2: (void)MailMessage::DecodeEncodedWords(QString::fromUtf8(bytes)); break;
-        default: (void)MailMessage::ParseMessage(bytes, QString()); break;
+        default:
+            (void)MailMessage::ParseMessage(bytes, QString());
+            (void)MailMessage::MessageText(bytes);
+            break;
         }
         const qint64 took = threadMilliseconds() - start;
         slowest = std::max(slowest, took);

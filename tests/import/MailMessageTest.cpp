@@ -199,3 +199,34 @@ TEST_F(MailMessageTest, AnMboxFileGivesItsMessagesAndNamesTheBrokenOnes)
     EXPECT_FALSE(MailMessage::IsMboxFile(TestEnv::writeFile("Notiz.txt", "From here on\n")));
     EXPECT_TRUE(MailMessage::IsMboxFile(TestEnv::writeFile("Inbox", "From a@b Mon\nSubject: x\n\n")));
 }
+
+TEST_F(MailMessageTest, TheTextOfAMessageHasItsDecodedPartsAndTheNamesOfItsAttachments)
+{
+    const struct
+    {
+        QByteArray raw;
+        QStringList found;
+        QStringList absent;
+    } cases[] = {
+        {"Subject: Plan\r\n\r\nNur Text, kein MIME.\r\n", {"Plan", "Nur Text, kein MIME."}, {}},
+        {"Content-Type: multipart/alternative; boundary=\"b1\"\r\n\r\n--b1\r\n"
+         "Content-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: base64\r\n\r\n"
+         "R3L832U=\r\n--b1\r\nContent-Type: text/html; charset=utf-8\r\n\r\n"
+         "<html><head><style>.rot { color: red }</style></head><body><p>Tsch&uuml;ss</p></body></html>\r\n--b1--\r\n"
+         "Epilog\r\n",
+            {"Grüße", "Tschuess"}, {"color", "Epilog", "R3L832U"}},
+        {"Content-Type: multipart/mixed; boundary=x\r\n\r\n--x\r\nContent-Type: text/plain\r\n\r\nHallo\r\n--x\r\n"
+         "Content-Type: application/octet-stream\r\n"
+         "Content-Disposition: attachment; filename*=utf-8''Pr%C3%BCfbericht%202004.pdf\r\n\r\nAAAA\r\n--x\r\n"
+         "Content-Type: text/plain; name=\"=?utf-8?Q?Notiz=C3=A4.txt?=\"\r\nContent-Disposition: attachment\r\n\r\n"
+         "geheim\r\n--x\r\nContent-Type: message/rfc822\r\n\r\nSubject: Weitergeleitet\r\n\r\nInnen\r\n--x--\r\n",
+            {"Hallo", "Prüfbericht 2004.pdf", "Notizä.txt", "Weitergeleitet", "Innen"}, {"AAAA", "geheim"}},
+    };
+    for (const auto& c : cases) {
+        const QString text = MailMessage::MessageText(c.raw);
+        for (const QString& part : c.found)
+            EXPECT_TRUE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+        for (const QString& part : c.absent)
+            EXPECT_FALSE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
+    }
+}

@@ -123,7 +123,8 @@ TEST_F(OptionsDialogTest, TheTreeShowsEveryPageAndThePagesShowTheSettings)
     EXPECT_EQ(dialog->EditDocDatabase->text(), archive);
     EXPECT_EQ(dialog->EditIgnoreLength->text(), QStringLiteral("3"));
     EXPECT_EQ(dialog->CoBoxFtiCreateMode->currentIndex(), 2);
-    EXPECT_EQ(dialog->BtnFileExt->toolTip(), QStringLiteral("\".doc.eml.htm.html.pdf.rtf.txt.xls.\""));
+    EXPECT_EQ(dialog->BtnFileExt->toolTip(),
+        QStringLiteral("\".doc.docx.eml.epub.htm.html.odp.ods.odt.pdf.pptx.rtf.txt.xls.xlsx.\""));
     EXPECT_TRUE(dialog->BtnRewriteFullTextIndex->isEnabled());
     EXPECT_FALSE(dialog->CBXPVisualStyle->isEnabled());
     EXPECT_FALSE(dialog->CoBoxMenuAnimation->isEnabled());
@@ -155,7 +156,9 @@ TEST_F(OptionsDialogTest, FileTypesAndNumbersAreStoredAsTheCommandLineReadsThem)
 {
     textWindowSteps = [](TFormTextWindow& window) {
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Indexierte Dateien"));
-        EXPECT_EQ(window.Text(), QStringLiteral(".doc\n.eml\n.htm\n.html\n.pdf\n.rtf\n.txt\n.xls"));
+        EXPECT_EQ(window.Text(),
+            QStringLiteral(
+                ".doc\n.docx\n.eml\n.epub\n.htm\n.html\n.odp\n.ods\n.odt\n.pdf\n.pptx\n.rtf\n.txt\n.xls\n.xlsx"));
         window.Memo->setPlainText(QStringLiteral(".doc\npdf\n"));
         window.accept();
     };
