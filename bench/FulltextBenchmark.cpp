@@ -644,9 +644,7 @@ int main(int argc, char** argv)
     }
 
     try {
-        // Recoll first, while this process is small: a child's peak memory includes what its parent
-        // had mapped when it was forked.
-        const double peakBeforeRecoll = peakMb();
+        // Recoll first, over the corpus as it lies on disk.
         std::optional<RecollFigures> recoll;
         if (!QStandardPaths::findExecutable(QStringLiteral("recollindex")).isEmpty()) {
             print(QStringLiteral("    Recoll: recollindex over the corpus folder ...\n"));
@@ -662,6 +660,7 @@ int main(int argc, char** argv)
         // (a) end to end over the corpus files
         const QString archiveA = root + QStringLiteral("files.dva");
         makeArchive(templ, archiveA, documents, corpus, &Document::path);
+        const double peakBeforeA = peakMb();
         print(QStringLiteral("(a) rebuilding the index over the corpus files ...\n"));
         double cpu = cpuSeconds();
         const IndexFigures a = rebuild(core, archiveA);
@@ -773,9 +772,9 @@ int main(int argc, char** argv)
         if (recoll) {
             costLine(QStringLiteral("Recoll (recollindex)"), recoll->run.seconds, recoll->run.cpuSeconds,
                 recoll->run.peakMb, recoll->indexBytes);
-            print(QStringLiteral("(peak of (a): this process up to the end of (a); of Recoll: its process, which "
-                                 "includes the %1 MB\n this one had when it was started")
-                      .arg(peakBeforeRecoll, 0, 'f', 1)
+            print(QStringLiteral("(peak of (a): this process up to the end of (a), which had %1 MB before it "
+                                 "began;\n of Recoll: its largest process")
+                      .arg(peakBeforeA, 0, 'f', 1)
                 + (recoll->run.exitCode != 0 ? QStringLiteral("; recollindex ended with %1").arg(recoll->run.exitCode)
                                              : QString())
                 + QStringLiteral(")\n"));
