@@ -12,6 +12,34 @@
 
 namespace bench {
 
+// SplitMix64: the same sequence on every machine and library, so every run generates the same data.
+class Random
+{
+public:
+    explicit Random(quint64 seed)
+        : m_state(seed)
+    {
+    }
+    quint64 next()
+    {
+        quint64 z = (m_state += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    int below(int n) { return int(next() % quint64(n)); }
+    int between(int low, int high) { return low + below(high - low + 1); }
+    bool chance(int percent) { return below(100) < percent; }
+    template <size_t N>
+    QString pick(const char* const (&items)[N])
+    {
+        return QString::fromUtf8(items[below(int(N))]);
+    }
+
+private:
+    quint64 m_state;
+};
+
 // The options of the benchmarks: --rows N (documents), --runs N (timed runs), --keep (keep the
 // temporary folder); nullopt for anything else or a number below 1.
 struct Options

@@ -2,11 +2,13 @@
 // against an SQLite FTS5 index of the same text in the same run.
 //
 //   bench_fulltext <corpus folder> [--runs N] [--keep]
+//   bench_fulltext --generate [FILES] [--runs N] [--keep]
 //
-// The corpus is a folder of documents (scripts/make-fulltext-corpus.sh makes one from Debian
-// documentation packages); every file below it whose extension the index reads by default is a
-// document. In a temporary home the benchmark makes two archives with one catalogue entry per
-// document and measures:
+// The corpus is a folder of documents as it lies on disk (scripts/make-fulltext-corpus.sh makes one
+// from Debian documentation packages), or one the benchmark writes itself (--generate: 5,000 text
+// and HTML files of made-up German text, with long and odd names); every file below it whose
+// extension the index reads by default is a document. In a temporary home the benchmark makes two
+// archives with one catalogue entry per document and measures:
 //
 //   (a) RebuildIndex in index mode 2 over the entries that point at the corpus files, end to end;
 //   extraction: the text of every file, one after the other, through the same converters
@@ -16,15 +18,20 @@
 //   (c) an FTS5 table filled with the same text files in one transaction;
 //   (d) extraction followed by (c);
 //   prefix searches of one and two words: WordsToCondition ("AND") on the index of (a) against
-//       the FTS5 queries '"w"*' and '"w1"* AND "w2"*' on the table of (c).
+//       the FTS5 queries '"w"*' and '"w1"* AND "w2"*' on the table of (c);
+//   Recoll (recollindex over the corpus folder) when it is installed, for the desktop search a
+//       user would otherwise pick: time, memory and the size of its index next to those of (a).
 
 #include "BenchSupport.h"
+#include "archive/DocumentColumns.h"
+#include "archive/DocumentRecords.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "fulltext/FtiWords.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlRecordSet.h"
 #include "programcore/ProgramCore.h"
 #include "settings/ProgramSettings.h"
 
@@ -51,9 +58,11 @@ namespace {
 using bench::print;
 using bench::verdict;
 
-constexpr double kTargetBuildRatio = 1.5; // (b) / (c)
+constexpr double kTargetFilesRatio = 0.6; // (a) / (d), with two cores or more
+constexpr double kTargetBuildRatio = 1.0; // (b) / (c)
 constexpr int kDefaultRuns = 5; // timed runs of each search
 constexpr int kSearches = 40; // of each kind
+constexpr int kDefaultGeneratedFiles = 5000;
 
 double seconds(const std::chrono::steady_clock::time_point& start)
 {
@@ -107,8 +116,136 @@ std::vector<Document> corpusFiles(const QString& folder)
     return documents;
 }
 
+// --- the generated corpus --------------------------------------------------------------------
+
+const char* const kSyllables[] = {"ber", "gen", "haus", "stra", "ße", "ung", "lich", "keit", "schaft", "mü", "ver",
+    "an", "ein", "über", "zu", "sam", "ten", "der", "wal", "tung", "prü", "fung", "bau", "grup", "pe", "zeit", "raum",
+    "ord", "nung", "kon", "trol", "le", "ä", "rung", "schluss", "sel", "wort", "la", "ge", "bü", "ro", "stel", "lung",
+    "trag", "än", "de", "rech", "lie", "fe", "rant", "kün", "di", "gung", "woh", "gar", "mie", "te", "steu", "er", "be",
+    "scheid", "öl", "hei", "zung", "fuß", "bo", "den", "grö", "tür", "schlüs", "kreis", "amt", "mel", "dung", "ab",
+    "rech", "wa", "ren", "ein", "gang", "aus", "nah", "me", "wirt", "schaft", "prä", "sen", "ta", "tion"};
+const char* const kSubjects[] = {"Protokoll der Sitzung über die Änderung der Geschäftsordnung",
+    "Angebot für die Wartung der Heizungsanlage im Verwaltungsgebäude", "Rechnung über Büroausstattung & Zubehör",
+    "Korrespondenz mit der Stadtverwaltung wegen Straßenreinigung",
+    "Vertrag über die Lieferung von Softwarelizenzen (Entwurf)", "Mängelrüge – Fußbodenbelag im 2. Obergeschoss",
+    "Bescheid des Finanzamts zur Umsatzsteuer-Voranmeldung", "Bestellung #4711; Druckerpatronen 'schwarz'",
+    "Kündigung des Mietvertrags [Lager Süd] {vorläufig}", "Übersicht 100% Kostenstellen, Quartal ⅓ ✓",
+    "Notiz zum Telefonat mit Frau Dr. Brückner — Rückruf erbeten 📞"};
+
+// A made-up German word, the same for a rank on every run.
+QString generatedWord(quint64 rank)
+{
+    bench::Random random(rank * 7919 + 17);
+    const int syllables = 2 + int(rank % 3);
+    QString word;
+    for (int i = 0; i < syllables; ++i)
+        word += random.pick(kSyllables);
+    if (random.chance(35))
+        word[0] = word[0].toUpper();
+    return word;
+}
+
+// Words of ranks spread as in natural text: rank r comes about 1/r as often as rank 1.
+QString generatedText(bench::Random& random, int bytes, bool html)
+{
+    constexpr double kVocabulary = 400000.0;
+    QString text;
+    if (html)
+        text += QStringLiteral("<html><head><title>Vorgang</title></head><body>\n");
+    while (text.size() < bytes) {
+        text += html ? QStringLiteral("<p>") : QString();
+        const int words = random.between(30, 120);
+        for (int i = 0; i < words; ++i) {
+            const double u = double(random.next() >> 11) / double(1ULL << 53);
+            const quint64 rank = quint64(std::exp(u * std::log(kVocabulary)));
+            QString word = generatedWord(rank);
+            if (html && random.chance(2))
+                word = QStringLiteral("Gr&ouml;&szlig;e");
+            text += word;
+            text += random.chance(8) ? QStringLiteral(", ")
+                : random.chance(5)   ? QStringLiteral(" %1 ").arg(random.below(3000))
+                                     : QStringLiteral(" ");
+        }
+        text += html ? QStringLiteral("</p>\n") : QStringLiteral(".\n\n");
+    }
+    if (html)
+        text += QStringLiteral("</body></html>\n");
+    return text;
+}
+
+// Writes the corpus of --generate: text and HTML files in folders, with names well beyond the width
+// of the catalogue's name field and every character a file name may hold.
+void generateCorpus(const QString& folder, int files)
+{
+    bench::Random random(4242);
+    QStringList folders;
+    for (int i = 0; i < 40; ++i)
+        folders << QStringLiteral("Abteilung %1 – Vorgänge des Geschäftsjahres %2")
+                       .arg(generatedWord(quint64(i) + 3))
+                       .arg(2015 + i % 12);
+    for (int i = 0; i < files; ++i) {
+        const QString subject = random.pick(kSubjects);
+        const int kind = random.below(10);
+        const QString suffix = kind < 7 ? QStringLiteral(".txt")
+            : kind < 9                  ? QStringLiteral(".html")
+                                        : QStringLiteral(".htm");
+        const QString name = QStringLiteral("%1  (Fassung vom %2.%3.%4) Nr. %5%6")
+                                 .arg(subject)
+                                 .arg(random.between(1, 28), 2, 10, QLatin1Char('0'))
+                                 .arg(random.between(1, 12), 2, 10, QLatin1Char('0'))
+                                 .arg(random.between(2015, 2026))
+                                 .arg(i, 5, 10, QLatin1Char('0'))
+                                 .arg(suffix);
+        QString path = folder + QLatin1Char('/') + folders[random.below(int(folders.size()))];
+        if (random.chance(30))
+            path += QStringLiteral("/Unterlagen für die Ablage & Prüfung");
+        QDir().mkpath(path);
+        path += QLatin1Char('/') + name;
+        const bool html = suffix != QLatin1String(".txt");
+        const QByteArray text = generatedText(random, random.between(1500, 10000), html).toUtf8();
+        QFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            throw IoError(QStringLiteral("cannot write %1").arg(path));
+    }
+}
+
+// The catalogue's fields of an archive, for cutting the texts the benchmark derives from a file to
+// their width as the import does.
+class CatalogueFields
+{
+public:
+    explicit CatalogueFields(SqlConnection& db)
+        : m_fields(&db)
+    {
+        m_fields.setSql(QStringLiteral("SELECT * FROM DOCUMENT WHERE DOCID = 0"));
+        m_fields.open();
+    }
+    QString fit(const QString& field, const QString& text) const
+    {
+        return DocumentRecords::FitToField(m_fields, field, text);
+    }
+
+private:
+    SqlRecordSet m_fields;
+};
+
+// Leaves out the documents whose path does not fit into the catalogue's file name field (the
+// import refuses them as well); answers how many.
+int dropPathsTooLong(const QString& templ, std::vector<Document>& documents)
+{
+    SqlConnection db;
+    db.openReadOnly(templ);
+    const CatalogueFields fields(db);
+    const auto tooLong
+        = [&](const Document& document) { return fields.fit(DocColumn::FileName, document.path) != document.path; };
+    const auto end = std::remove_if(documents.begin(), documents.end(), tooLong);
+    const int dropped = int(documents.end() - end);
+    documents.erase(end, documents.end());
+    return dropped;
+}
+
 // A copy of the template with one catalogue entry per document: name and project from the corpus
-// file, the file name taken from pick.
+// file, cut to their fields' width, the file name taken from pick.
 void makeArchive(const QString& templ, const QString& path, const std::vector<Document>& documents,
     const QString& corpus, QString Document::*pick)
 {
@@ -116,6 +253,7 @@ void makeArchive(const QString& templ, const QString& path, const std::vector<Do
         throw IoError(QStringLiteral("cannot copy %1 to %2").arg(templ, path));
     SqlConnection db;
     db.open(path);
+    const CatalogueFields fields(db);
     SqlTransaction transaction(db);
     db.execute(QStringLiteral("DELETE FROM DOCUMENT"));
     auto insert = db.prepare(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, DOCNO, NAME, PROJECT, CATEGORY, "
@@ -125,10 +263,11 @@ void makeArchive(const QString& templ, const QString& path, const std::vector<Do
         ++key;
         const QFileInfo info(document.path);
         const QString relative = QDir(corpus).relativeFilePath(info.path());
-        const QString type = QLatin1Char('.') + info.suffix().toLower();
-        const QVariant values[] = {key, type, QString::number(key), info.completeBaseName().left(100),
-            relative.left(100).replace(QLatin1Char('/'), QLatin1Char('\\')), QVariant(), QVariant(),
-            QStringLiteral("bench"), document.*pick, QStringLiteral("F")};
+        const QString type = fields.fit(DocColumn::ApplName, QLatin1Char('.') + info.suffix().toLower());
+        const QString project = QString(relative).replace(QLatin1Char('/'), QLatin1Char('\\'));
+        const QVariant values[] = {key, type, QString::number(key),
+            fields.fit(DocColumn::Name, info.completeBaseName()), fields.fit(DocColumn::Project, project), QVariant(),
+            QVariant(), QStringLiteral("bench"), document.*pick, QStringLiteral("F")};
         insert->reset();
         for (int k = 0; k < 10; ++k)
             insert->bind(k + 1, values[k]);
@@ -346,10 +485,61 @@ SearchFigures measureSearches(
     return figures;
 }
 
+// The peak resident memory of this process so far, in MB.
+double peakMb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The bytes of the files below a folder, or of the file with its write-ahead log.
+qint64 bytesOf(const QString& path)
+{
+    if (QFileInfo(path).isFile())
+        return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
+    qint64 bytes = 0;
+    QDirIterator it(path, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
+}
+
+struct RecollFigures
+{
+    bench::Run run;
+    qint64 indexBytes = 0;
+};
+
+// recollindex over the corpus folder with a configuration of its own in the work folder (Recoll's
+// defaults otherwise); nothing when it is not installed.
+std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& folder)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("recollindex"));
+    if (program.isEmpty())
+        return std::nullopt;
+    QDir().mkpath(folder);
+    QFile config(folder + QStringLiteral("/recoll.conf"));
+    const QByteArray text = "topdirs = \"" + QFile::encodeName(corpus) + "\"\n";
+    if (!config.open(QIODevice::WriteOnly) || config.write(text) != text.size())
+        throw IoError(QStringLiteral("cannot write %1").arg(config.fileName()));
+    config.close();
+    RecollFigures figures;
+    figures.run = bench::runCommand({program, QStringLiteral("-c"), folder, QStringLiteral("-z")},
+        folder + QStringLiteral("/recollindex.err"), false);
+    figures.indexBytes = bytesOf(folder + QStringLiteral("/xapiandb"));
+    return figures;
+}
+
 int usage()
 {
     print(QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--keep]\n"
-                         "       (scripts/make-fulltext-corpus.sh makes a corpus)\n"));
+                         "       bench_fulltext --generate [FILES] [--runs N] [--keep]\n"
+                         "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
+                         "       text and HTML files with long names, %1 by default)\n")
+              .arg(kDefaultGeneratedFiles));
     return 2;
 }
 } // namespace
@@ -358,6 +548,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QString corpus;
+    int generate = 0; // files of a generated corpus
     int runs = kDefaultRuns;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
@@ -369,15 +560,25 @@ int main(int argc, char** argv)
                 return usage();
         } else if (arg == "--keep") {
             keep = true;
+        } else if (arg == "--generate") {
+            generate = kDefaultGeneratedFiles;
+            bool ok = false;
+            const int files = i + 1 < argc ? QByteArray(argv[i + 1]).toInt(&ok) : 0;
+            if (ok && files < 1)
+                return usage();
+            if (ok) {
+                generate = files;
+                ++i;
+            }
         } else if (!arg.startsWith("-") && corpus.isEmpty()) {
             corpus = QFileInfo(QFile::decodeName(arg)).absoluteFilePath();
         } else {
             return usage();
         }
     }
-    if (corpus.isEmpty())
+    if (corpus.isEmpty() == (generate == 0))
         return usage();
-    if (!QFileInfo(corpus).isDir()) {
+    if (!generate && !QFileInfo(corpus).isDir()) {
         print(QStringLiteral("bench_fulltext: %1 is not a folder\n").arg(corpus));
         return 1;
     }
@@ -391,29 +592,49 @@ int main(int argc, char** argv)
         print(QStringLiteral("Note: pdftotext was not found on PATH, PDF files add no words "
                              "(scripts/install-deps.sh installs poppler-utils).\n\n"));
 
-    std::vector<Document> documents = corpusFiles(corpus);
-    if (documents.empty()) {
-        print(QStringLiteral("bench_fulltext: %1 holds no documents (.txt, .htm, .html, .pdf, …)\n").arg(corpus));
-        return 1;
-    }
     const std::unique_ptr<QTemporaryDir> folder = bench::makeWorkFolder(QStringLiteral("bench_fulltext"), keep);
     if (!folder)
         return 1;
     const QTemporaryDir& work = *folder;
     const QString root = work.path() + QLatin1Char('/');
+    std::vector<Document> documents;
+    int tooLong = 0;
+    try {
+        if (generate) {
+            corpus = root + QStringLiteral("corpus");
+            print(QStringLiteral("Writing a corpus of %1 files ...\n").arg(generate));
+            generateCorpus(corpus, generate);
+        }
+        documents = corpusFiles(corpus);
+        tooLong = dropPathsTooLong(templ, documents);
+    } catch (const DxError& error) {
+        print(QStringLiteral("bench_fulltext: %1\n").arg(error.message()));
+        return 1;
+    }
+    if (documents.empty()) {
+        print(QStringLiteral("bench_fulltext: %1 holds no documents (.txt, .htm, .html, .pdf, …)\n").arg(corpus));
+        return 1;
+    }
 
     qint64 corpusBytes = 0;
     int pdfs = 0;
+    int longNames = 0;
     for (const Document& document : documents) {
         corpusBytes += document.bytes;
         pdfs += document.path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive) ? 1 : 0;
+        longNames += QFileInfo(document.path).completeBaseName().size() > 50 ? 1 : 0;
     }
     const double mib = 1024.0 * 1024.0;
-    print(QStringLiteral("Corpus %1: %2 files (%3 PDF), %4 MiB\n\n")
+    print(QStringLiteral("Corpus %1: %2 files (%3 PDF, %4 names longer than 50 characters), %5 MiB\n")
               .arg(corpus)
               .arg(documents.size())
               .arg(pdfs)
+              .arg(longNames)
               .arg(double(corpusBytes) / mib, 0, 'f', 1));
+    if (tooLong > 0)
+        print(QStringLiteral("Left out: %1 files whose path does not fit into the catalogue's FILENAME field\n")
+                  .arg(tooLong));
+    print(QStringLiteral("\n"));
 
     // Every file read once before the clock runs, so that all measurements find them in the page cache.
     for (const Document& document : documents) {
@@ -423,6 +644,13 @@ int main(int argc, char** argv)
     }
 
     try {
+        // Recoll first, over the corpus as it lies on disk.
+        std::optional<RecollFigures> recoll;
+        if (!QStandardPaths::findExecutable(QStringLiteral("recollindex")).isEmpty()) {
+            print(QStringLiteral("    Recoll: recollindex over the corpus folder ...\n"));
+            recoll = runRecoll(corpus, root + QStringLiteral("recoll"));
+        }
+
         ScriptedDialogs dialogs;
         ProgramCore core(
             programDir, root + QStringLiteral("config/"), dialogs, QStringLiteral("bench"), QStringLiteral("bench"));
@@ -432,11 +660,14 @@ int main(int argc, char** argv)
         // (a) end to end over the corpus files
         const QString archiveA = root + QStringLiteral("files.dva");
         makeArchive(templ, archiveA, documents, corpus, &Document::path);
+        const double peakBeforeA = peakMb();
         print(QStringLiteral("(a) rebuilding the index over the corpus files ...\n"));
         double cpu = cpuSeconds();
         const IndexFigures a = rebuild(core, archiveA);
         const double cpuA = cpuSeconds() - cpu;
+        const double peakA = peakMb();
         core.closeArchive();
+        const qint64 archiveBytes = bytesOf(archiveA);
 
         // extraction alone, then (b) over the text files
         qint64 textBytes = 0;
@@ -519,10 +750,39 @@ int main(int argc, char** argv)
                       .arg(target, 0, 'f', 1)
                       .arg(verdict(ratio <= target)));
         };
-        check(QStringLiteral("time ratio (a) / (d)"), a.seconds / d, 1.0);
+        check(QStringLiteral("time ratio (a) / (d)"), a.seconds / d, kTargetFilesRatio);
         check(QStringLiteral("time ratio (b) / (c)"), b.seconds / c, kTargetBuildRatio);
         check(QStringLiteral("search ratio, one word"), one.oursMs / one.ftsMs, 1.0);
         check(QStringLiteral("search ratio, two words"), two.oursMs / two.ftsMs, 1.0);
+        print(QStringLiteral("\n%1 %2 %3 %4 %5\n")
+                  .arg(QString(), -34)
+                  .arg(QStringLiteral("wall (s)"), 9)
+                  .arg(QStringLiteral("cpu (s)"), 9)
+                  .arg(QStringLiteral("peak (MB)"), 10)
+                  .arg(QStringLiteral("index (MB)"), 10));
+        const auto costLine = [](const QString& label, double wall, double processor, double peak, qint64 bytes) {
+            print(QStringLiteral("%1 %2 %3 %4 %5\n")
+                      .arg(label, -34)
+                      .arg(wall, 9, 'f', 2)
+                      .arg(processor, 9, 'f', 2)
+                      .arg(peak, 10, 'f', 1)
+                      .arg(double(bytes) / 1e6, 10, 'f', 1));
+        };
+        costLine(QStringLiteral("(a) RebuildIndex, archive"), a.seconds, cpuA, peakA, archiveBytes);
+        if (recoll) {
+            costLine(QStringLiteral("Recoll (recollindex)"), recoll->run.seconds, recoll->run.cpuSeconds,
+                recoll->run.peakMb, recoll->indexBytes);
+            print(QStringLiteral("(peak of (a): this process up to the end of (a), which had %1 MB before it "
+                                 "began;\n of Recoll: its largest process")
+                      .arg(peakBeforeA, 0, 'f', 1)
+                + (recoll->run.exitCode != 0 ? QStringLiteral("; recollindex ended with %1").arg(recoll->run.exitCode)
+                                             : QString())
+                + QStringLiteral(")\n"));
+        } else {
+            print(QStringLiteral("Recoll: recollindex is not installed, no comparison (the Debian package recoll "
+                                 "provides it)\n"));
+        }
+        print(QStringLiteral("peak memory of the whole run: %1 MB\n").arg(peakMb(), 0, 'f', 1));
         if (a.entries != b.entries || a.words != b.words)
             print(
                 QStringLiteral("\nNote: the indexes of (a) and (b) differ by %1 entries and %2 words: the words of the "

@@ -9,9 +9,12 @@
 
 #include <QCoreApplication>
 #include <QSet>
+#include <sqlite3.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <iterator>
 
 TFtiWordList PrepareSearchWords(const TFtiWords& words, const QString& text, QStringList& ignored)
 {
@@ -26,6 +29,77 @@ QString IgnoredWordsHint(const QStringList& ignored)
         .arg(ignored.join(QLatin1Char(',')));
 }
 
+namespace {
+// Sorts the keys and drops repeated ones. Keys close together (the usual document keys) are put in
+// order through a bit per key, the others sorted.
+void sortUnique(std::vector<qint64>& keys)
+{
+    if (keys.size() < 2)
+        return;
+    const auto [low, high] = std::minmax_element(keys.begin(), keys.end());
+    const qint64 first = *low;
+    const quint64 span = quint64(*high) - quint64(first) + 1;
+    if (span / 16 > keys.size()) {
+        std::sort(keys.begin(), keys.end());
+        keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+        return;
+    }
+    std::vector<quint64> bits(size_t((span + 63) / 64));
+    for (const qint64 key : keys) {
+        const quint64 offset = quint64(key) - quint64(first);
+        bits[size_t(offset / 64)] |= quint64(1) << (offset % 64);
+    }
+    keys.clear();
+    for (size_t word = 0; word < bits.size(); ++word)
+        for (quint64 set = bits[word]; set != 0; set &= set - 1)
+            keys.push_back(qint64(quint64(first) + word * 64 + quint64(std::countr_zero(set))));
+}
+
+// The keys in the order of their text, as the condition lists them ("10", "100", "9").
+QString keysInTextOrder(std::vector<qint64> keys)
+{
+    const bool positive = std::all_of(keys.begin(), keys.end(), [](qint64 key) { return key > 0; });
+    QByteArray text;
+    if (positive) {
+        // A positive key's text compares as the key scaled to 19 digits, a shorter text first when
+        // those are equal.
+        std::vector<std::pair<quint64, int>> order;
+        order.reserve(keys.size());
+        for (const qint64 key : keys) {
+            int digits = 1;
+            quint64 scaled = quint64(key);
+            for (quint64 rest = scaled / 10; rest != 0; rest /= 10)
+                ++digits;
+            for (int i = digits; i < 19; ++i)
+                scaled *= 10;
+            order.emplace_back(scaled, digits);
+        }
+        std::sort(order.begin(), order.end());
+        text.reserve(qsizetype(order.size()) * 8);
+        char buffer[24];
+        for (const auto& [scaled, digits] : order) {
+            quint64 key = scaled;
+            for (int i = digits; i < 19; ++i)
+                key /= 10;
+            int at = sizeof buffer;
+            do {
+                buffer[--at] = char('0' + key % 10);
+                key /= 10;
+            } while (key != 0);
+            if (!text.isEmpty())
+                text += ',';
+            text.append(buffer + at, qsizetype(sizeof buffer) - at);
+        }
+        return QString::fromLatin1(text);
+    }
+    QStringList sorted;
+    for (const qint64 key : keys)
+        sorted << QString::number(key);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted.join(QLatin1Char(','));
+}
+} // namespace
+
 QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, const QString& op)
 {
     const QString empty = QStringLiteral("DOCID=0");
@@ -33,37 +107,47 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
         return empty;
     const bool all = op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0;
     // Stored words hold only lower-case letters and digits, so the words beginning with a prefix
-    // are the range from the prefix to the prefix followed by "~", an index range on FTIWORD.
-    const QString sql = QStringLiteral("SELECT DISTINCT ID.DOCID FROM FTIWID ID, FTIWORD W WHERE ID.WORDID = W.WORDID "
-                                       "AND W.WORD >= ? AND W.WORD < ?");
-    QSet<QString> result;
+    // are the range from the prefix to the prefix followed by "~", an index range on FTIWORD. The
+    // keys are made unique in memory, which costs less than DISTINCT in the statement.
+    // Written for the engine itself: nothing in it needs the dialect's translation, which would
+    // cost more than the statement's preparation.
+    auto statement = std::make_unique<SqlStatement>(connection.handle(),
+        QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ?1 AND W.WORD < ?2 AND "
+                       "ID.WORDID = W.WORDID"));
+    sqlite3_stmt* handle = statement->handle();
+    std::vector<qint64> result;
+    std::vector<qint64> keys;
     bool first = true;
     for (const QString& word : list.words()) {
-        QSet<QString> keys;
-        auto statement = connection.prepare(sql);
-        statement->bind(1, word);
-        statement->bind(2, word + QLatin1Char('~'));
+        const QByteArray from = word.toUtf8();
+        const QByteArray to = from + '~';
+        statement->reset();
+        sqlite3_bind_text(handle, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+        sqlite3_bind_text(handle, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+        keys.clear();
         while (statement->step())
-            keys.insert(QString::number(statement->value(0).toLongLong()));
-        statement.reset();
-        if (!all) {
-            result.unite(keys);
-        } else if (first) {
-            result = std::move(keys);
+            keys.push_back(sqlite3_column_int64(handle, 0));
+        sortUnique(keys);
+        if (first) {
+            result.swap(keys);
         } else {
-            result.intersect(keys);
+            std::vector<qint64> combined;
+            if (all)
+                std::set_intersection(
+                    result.begin(), result.end(), keys.begin(), keys.end(), std::back_inserter(combined));
+            else
+                std::set_union(result.begin(), result.end(), keys.begin(), keys.end(), std::back_inserter(combined));
+            result.swap(combined);
         }
         first = false;
-        if (all && result.isEmpty())
+        if (all && result.empty())
             return empty;
     }
-    if (result.isEmpty())
+    if (result.empty())
         return empty;
-    QStringList sorted(result.begin(), result.end());
-    std::sort(sorted.begin(), sorted.end());
-    if (sorted.size() == 1)
-        return QStringLiteral("DOCID=") + sorted.front();
-    return QStringLiteral("DOCID IN (") + sorted.join(QLatin1Char(',')) + QLatin1Char(')');
+    if (result.size() == 1)
+        return QStringLiteral("DOCID=") + QString::number(result.front());
+    return QStringLiteral("DOCID IN (") + keysInTextOrder(std::move(result)) + QLatin1Char(')');
 }
 
 TSearchCondition BuildSearchCondition(

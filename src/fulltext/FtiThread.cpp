@@ -20,6 +20,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -60,99 +61,132 @@ void storeByKey(SqlConnection& connection, const QString& table)
 // Rows a rebuild collects before it writes them.
 constexpr size_t kRebuildRowsHeld = 4'000'000;
 
-// Reads the file words of the coming documents in worker threads while the main thread stores
-// the words of the current one, so that the conversions of several files run at the same time.
-// At most a few documents are read ahead of the one taken last.
-class FileWordsAhead
+// Reads the file words of documents in worker threads, so that the conversions of several files
+// run at once while the main thread stores the words of those already read. The main thread hands
+// over a window of coming documents; the workers take the costliest of them first (a long PDF does
+// not hold up the end of the run), and the results come back in the order they are done, so that
+// no worker waits for the main thread nor the main thread for one slow file.
+class FileReaders
 {
 public:
     struct Job
     {
+        qint64 position = 0; // in the catalogue
         qint64 key = 0;
-        QString file; // empty: nothing to read
+        QString file;
+        qint64 cost = 0; // the larger, the earlier
     };
     struct Result
     {
+        Job job;
         TFtiWordList words;
         bool failed = false; // an error was raised: the caller reads the file itself
     };
 
-    FileWordsAhead(const TFtiWords& words, std::vector<Job> jobs)
+    explicit FileReaders(const TFtiWords& words)
         : m_words(words)
-        , m_jobs(std::move(jobs))
-        , m_results(m_jobs.size())
     {
-        const unsigned workers = std::max(2u, std::thread::hardware_concurrency());
-        m_window = size_t(workers) * 8;
+        // One more than there are cores: a core stays busy while a worker starts its converter.
+        const unsigned workers = std::max(2u, std::thread::hardware_concurrency()) + 1;
         for (unsigned i = 0; i < workers; ++i)
             m_threads.emplace_back([this] { work(); });
+        m_window = size_t(workers) * 32;
     }
-    ~FileWordsAhead()
+    ~FileReaders()
     {
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
         }
-        m_changed.notify_all();
+        m_jobsChanged.notify_all();
         for (std::thread& thread : m_threads)
             thread.join();
     }
-    FileWordsAhead(const FileWordsAhead&) = delete;
-    FileWordsAhead& operator=(const FileWordsAhead&) = delete;
+    FileReaders(const FileReaders&) = delete;
+    FileReaders& operator=(const FileReaders&) = delete;
 
-    size_t size() const { return m_jobs.size(); }
-    const Job& job(size_t i) const { return m_jobs[i]; }
-    // The words of job i, waiting for them; the jobs are taken in their order.
-    Result take(size_t i)
+    // Whether the window has room for another job.
+    bool wantsJob() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_outstanding < m_window;
+    }
+    void submit(Job job)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_waiting.push_back(std::move(job));
+            std::push_heap(m_waiting.begin(), m_waiting.end(), costlier);
+            ++m_outstanding;
+        }
+        m_jobsChanged.notify_one();
+    }
+    // Handed over and not yet taken back.
+    size_t outstanding() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_outstanding;
+    }
+    // A job that is done, waiting for one; only while jobs are outstanding.
+    Result take()
     {
         std::unique_lock lock(m_mutex);
-        m_taken = i + 1;
-        m_changed.notify_all();
-        m_changed.wait(lock, [&] { return m_results[i].has_value(); });
-        Result result = std::move(*m_results[i]);
-        m_results[i].reset();
+        m_resultsChanged.wait(lock, [&] { return !m_done.empty(); });
+        Result result = std::move(m_done.front());
+        m_done.pop_front();
+        --m_outstanding;
         return result;
     }
 
 private:
+    // Heap order: the costliest job on top, among equal ones the first in the catalogue.
+    static bool costlier(const Job& a, const Job& b)
+    {
+        return a.cost != b.cost ? a.cost < b.cost : a.position > b.position;
+    }
     void work()
     {
         for (;;) {
-            size_t i = 0;
+            Result result;
             {
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [&] { return m_stop || m_next >= m_jobs.size() || m_next < m_taken + m_window; });
-                if (m_stop || m_next >= m_jobs.size())
+                m_jobsChanged.wait(lock, [&] { return m_stop || !m_waiting.empty(); });
+                if (m_stop)
                     return;
-                i = m_next++;
+                std::pop_heap(m_waiting.begin(), m_waiting.end(), costlier);
+                result.job = std::move(m_waiting.back());
+                m_waiting.pop_back();
             }
-            Result result;
-            if (!m_jobs[i].file.isEmpty()) {
-                try {
-                    m_words.CollectFileWords(m_jobs[i].file, result.words, m_jobs[i].key);
-                } catch (...) {
-                    result.failed = true;
-                }
+            try {
+                m_words.CollectFileWords(result.job.file, result.words, result.job.key);
+            } catch (...) {
+                result.failed = true;
             }
             {
                 std::lock_guard lock(m_mutex);
-                m_results[i] = std::move(result);
+                m_done.push_back(std::move(result));
             }
-            m_changed.notify_all();
+            m_resultsChanged.notify_one();
         }
     }
 
     const TFtiWords& m_words;
-    std::vector<Job> m_jobs;
-    std::vector<std::optional<Result>> m_results;
-    size_t m_window = 4;
-    size_t m_next = 0; // the next job to start
-    size_t m_taken = 0; // jobs up to here were asked for
+    std::vector<Job> m_waiting; // a heap
+    std::deque<Result> m_done;
+    size_t m_outstanding = 0;
+    size_t m_window = 0;
     bool m_stop = false;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_jobsChanged;
+    std::condition_variable m_resultsChanged;
     std::vector<std::thread> m_threads;
 };
+
+// What a converter costs for a file, roughly: PDF files are converted by a program, the others read.
+qint64 readingCost(const QFileInfo& info)
+{
+    return info.size() * (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? 8 : 1);
+}
 } // namespace
 
 // --- queue -----------------------------------------------------------------------------------
@@ -572,54 +606,77 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
         return true;
     }
 
-    // Adding only, as a rebuild does: the file words of the coming documents are read in worker
-    // threads meanwhile, and the words of many documents are written together.
+    // Adding only, as a rebuild does: the files are read in worker threads meanwhile, and the words
+    // of many documents are written together. The keys of new words follow the catalogue's order
+    // whatever order the files are read in.
     const QString fileField = DocColumn::FileName;
     const QString keyField = DocColumn::DocId;
     const bool files = m_dm.Settings.Cfg.FtiCreateMode == 2 && catalogue.hasField(fileField);
     const bool fileTimes = catalogue.hasField(DocColumn::FtiUpdate);
-    std::optional<FileWordsAhead> ahead;
-    if (files) {
-        std::vector<FileWordsAhead::Job> jobs;
-        jobs.reserve(size_t(std::max(maximum, 0)));
-        for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
-            const QString file = catalogue.text(fileField);
-            const bool read = file != kInternalDocument && !m_words.IsFileNotIndexable(file);
-            jobs.push_back({catalogue.integer(keyField), read ? file : QString()});
-        }
-        m_words.EnsureStopWords();
-        ahead.emplace(m_words, std::move(jobs));
-    }
     TFtiBulkStore store(m_words, m_dm.AdoConnectDoc);
-    for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
-        const qint64 key = catalogue.integer(keyField);
-        m_words.ProgressCounter = 0;
-        TFtiWordList list;
-        TFtiWordList fileWords; // read ahead: the words not in list are the document's too
-        m_words.CollectFieldWords(catalogue, list);
-        if (files) {
-            const QString file = catalogue.text(fileField);
-            std::optional<FileWordsAhead::Result> read;
-            if (size_t(position) < ahead->size())
-                read = ahead->take(size_t(position));
-            if (m_words.IsFileNotIndexable(file)) {
-                if (progress.step)
-                    progress.step(-1, QString(), QString());
-            } else {
-                if (progress.step)
-                    progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
-                const FileWordsAhead::Job* job = read ? &ahead->job(size_t(position)) : nullptr;
-                if (job && !read->failed && job->key == key && job->file == file)
-                    fileWords = std::move(read->words);
-                else
+    std::optional<FileReaders> readers;
+    if (files) {
+        m_words.EnsureStopWords();
+        readers.emplace(m_words);
+    }
+    // The field words of the documents whose file is being read, by catalogue position.
+    std::unordered_map<qint64, TFtiWordList> fieldWords;
+    std::unordered_map<qint64, double> fileTimesOf;
+    qint64 next = 0; // the catalogue position of the current record
+    for (catalogue.first();;) {
+        // Documents are handed to the readers while they have room; the others are stored at once.
+        while (!catalogue.eof() && (!readers || readers->wantsJob())) {
+            const qint64 key = catalogue.integer(keyField);
+            m_words.ProgressCounter = 0;
+            TFtiWordList list;
+            m_words.CollectFieldWords(catalogue, list);
+            bool complete = true;
+            if (files) {
+                const QString file = catalogue.text(fileField);
+                if (m_words.IsFileNotIndexable(file)) {
+                    if (progress.step)
+                        progress.step(-1, QString(), QString());
+                } else if (file == kInternalDocument) {
+                    // A note's text is read from the catalogue, here.
+                    if (progress.step)
+                        progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
                     m_words.CollectFileWords(file, list, key);
-                const QFileInfo info(file);
-                if (fileTimes && info.isFile())
-                    store.addFileTime(key, DateSerial::fromDateTime(info.lastModified()));
+                } else {
+                    const QFileInfo info(file);
+                    readers->submit({next, key, file, readingCost(info)});
+                    if (fileTimes && info.isFile())
+                        fileTimesOf.emplace(next, DateSerial::fromDateTime(info.lastModified()));
+                    fieldWords.emplace(next, std::move(list));
+                    complete = false;
+                }
             }
+            if (complete) {
+                store.add(list, key, nullptr, next);
+                if (!stepped()) {
+                    store.flush();
+                    return false;
+                }
+            }
+            ++next;
+            catalogue.next();
         }
-        store.add(list, key);
-        store.add(fileWords, key, &list);
+        if (!readers || readers->outstanding() == 0)
+            break;
+        FileReaders::Result read = readers->take();
+        const FileReaders::Job& job = read.job;
+        m_words.ProgressCounter = 0;
+        auto fields = fieldWords.extract(job.position);
+        TFtiWordList& list = fields.mapped();
+        if (progress.step)
+            progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), job.file);
+        if (read.failed)
+            m_words.CollectFileWords(job.file, list, job.key);
+        store.add(list, job.key, nullptr, job.position);
+        store.add(read.words, job.key, &list, job.position);
+        if (auto time = fileTimesOf.find(job.position); time != fileTimesOf.end()) {
+            store.addFileTime(job.key, time->second);
+            fileTimesOf.erase(time);
+        }
         if (store.pending() >= kRebuildRowsHeld)
             store.flush();
         if (!stepped()) {
@@ -638,6 +695,13 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
         return;
     }
     SqlConnection& connection = m_dm.AdoConnectDoc;
+    // The engine drops no table while a statement of the connection is still reading: the
+    // catalogue is read to its end first, so that the index tables are made anew.
+    try {
+        if (catalogue.isActive())
+            catalogue.recordCount();
+    } catch (const DxError&) {
+    }
     for (const char* table : {"FTIWORD", "FTIWID"}) {
         try {
             connection.execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));

@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 inline bool isLetter(char16_t c)
@@ -66,13 +67,53 @@ const QString kInternal = QStringLiteral("(internes Dokument)");
 
 // --- word list -------------------------------------------------------------------------------
 
-bool TFtiWordList::add(const QString& word)
+size_t TFtiWordList::hashOf(QStringView word)
 {
-    const qsizetype before = m_set.size();
-    m_set.insert(word);
-    if (m_set.size() == before)
+    // FNV-1a over the UTF-16 code units, the high half folded into the low for the table index.
+    quint64 hash = 0xcbf29ce484222325ULL;
+    for (const QChar c : word)
+        hash = (hash ^ c.unicode()) * 0x100000001b3ULL;
+    return size_t(hash ^ (hash >> 29));
+}
+
+qsizetype TFtiWordList::indexOf(const QString& word, size_t hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const size_t mask = m_slots.size() - 1;
+    for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const qint32 entry = m_slots[slot];
+        if (entry == 0)
+            return -1;
+        const qsizetype i = entry - 1;
+        if (m_hashes[size_t(i)] == hash && m_words[i] == word)
+            return i;
+    }
+}
+
+void TFtiWordList::place(qsizetype i)
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = m_hashes[size_t(i)] & mask;
+    while (m_slots[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_slots[slot] = qint32(i + 1);
+}
+
+bool TFtiWordList::add(const QString& word, size_t hash)
+{
+    if (indexOf(word, hash) >= 0)
         return false;
     m_words.append(word);
+    m_hashes.push_back(hash);
+    // At most half the slots are used.
+    if (size_t(m_words.size()) * 2 > m_slots.size()) {
+        m_slots.assign(std::max<size_t>(16, m_slots.size() * 2), 0);
+        for (qsizetype i = 0; i < m_words.size(); ++i)
+            place(i);
+    } else {
+        place(m_words.size() - 1);
+    }
     return true;
 }
 
@@ -171,8 +212,9 @@ void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList*
             continue;
         // Word characters of ASCII are letters, and digits only when they are not ignored.
         const bool plain = normalFormInto(data + start, length, form);
-        const bool added = form.size() >= minimum && !list.contains(form) && (plain || isNormalWord(form, ignoreDigits))
-            && !m_stopWordSet.contains(form) && list.add(form);
+        const size_t hash = TFtiWordList::hashOf(form);
+        const bool added = form.size() >= minimum && !list.contains(form, hash)
+            && (plain || isNormalWord(form, ignoreDigits)) && !m_stopWordSet.contains(form) && list.add(form, hash);
         if (!added && ignored)
             ignored->append(QString(data + start, length));
     }
@@ -683,21 +725,33 @@ TFtiBulkStore::TFtiBulkStore(TFtiWords& words, SqlConnection& connection)
 {
 }
 
-void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added)
+void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added, qint64 order)
 {
-    for (const QString& word : list.words()) {
-        if (added && added->contains(word))
+    const quint64 documentPlace = quint64(order < 0 ? m_calls : order) << 32;
+    ++m_calls;
+    quint64 place = documentPlace + quint64(added ? added->size() : 0);
+    const QStringList& words = list.words();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        const QString& word = words[i];
+        const size_t hash = list.hashAt(i);
+        const quint64 found = place++;
+        if (added && added->contains(word, hash))
             continue;
         ++m_words.ProgressCounter;
         if (m_words.ShowProgress)
             m_words.ShowProgress();
-        auto it = m_ids.constFind(word);
-        if (it == m_ids.cend()) {
-            it = m_ids.insert(word, int(m_list.size()));
+        int id = int(m_known.indexOf(word, hash));
+        if (id < 0) {
+            id = int(m_list.size());
+            m_known.add(word, hash);
             m_list.push_back({word, 0, docKey});
-            m_new.push_back(*it);
+            m_firstFound.push_back(found);
+            m_new.push_back(id);
+        } else if (found < m_firstFound[size_t(id)]) {
+            m_firstFound[size_t(id)] = found;
+            m_list[size_t(id)].firstDocument = docKey;
         }
-        m_rows.emplace_back(*it, docKey);
+        m_rows.emplace_back(id, docKey);
     }
 }
 
@@ -708,7 +762,6 @@ void TFtiBulkStore::addFileTime(qint64 docKey, double time)
 
 namespace {
 constexpr int kFlushCacheKiB = 256 * 1024;
-constexpr size_t kRowsPerStatement = 250;
 
 // The connection's page cache set to a size for the scope.
 class CacheSize
@@ -746,6 +799,138 @@ QString storeFailure(const DxError& error, qint64 docKey, const QString& word, c
     return error.message() + QStringLiteral(", DocID=") + QString::number(docKey) + QStringLiteral(", Wort=") + word
         + QStringLiteral(", SQL.Text=") + sql;
 }
+
+// Rows handed from memory to a statement: "SELECT c0, c1 FROM doxarel_rows(?1)" reads the rows of
+// the RowSource bound to ?1 with sqlite3_bind_pointer (type kRowSource). Writing many rows through
+// one INSERT … SELECT costs a fraction of binding them to statements.
+struct RowSource
+{
+    size_t first = 0;
+    size_t count = 0;
+    std::function<void(size_t row, int column, sqlite3_context* context)> value;
+};
+constexpr const char* kRowSource = "doxarel_rows";
+
+struct RowCursor : sqlite3_vtab_cursor
+{
+    const RowSource* source = nullptr;
+    size_t row = 0;
+};
+
+int rowsConnect(sqlite3* db, void*, int, const char* const*, sqlite3_vtab** table, char**)
+{
+    const int rc = sqlite3_declare_vtab(db, "CREATE TABLE x(c0, c1, source HIDDEN)");
+    if (rc == SQLITE_OK)
+        *table = new sqlite3_vtab{};
+    return rc;
+}
+
+int rowsDisconnect(sqlite3_vtab* table)
+{
+    delete table;
+    return SQLITE_OK;
+}
+
+// The source must be given: "doxarel_rows(?1)".
+int rowsBestIndex(sqlite3_vtab*, sqlite3_index_info* info)
+{
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& constraint = info->aConstraint[i];
+        if (constraint.iColumn == 2 && constraint.op == SQLITE_INDEX_CONSTRAINT_EQ && constraint.usable) {
+            info->aConstraintUsage[i].argvIndex = 1;
+            info->aConstraintUsage[i].omit = 1;
+            info->estimatedCost = 1;
+            return SQLITE_OK;
+        }
+    }
+    return SQLITE_CONSTRAINT;
+}
+
+int rowsOpen(sqlite3_vtab*, sqlite3_vtab_cursor** cursor)
+{
+    *cursor = new RowCursor{};
+    return SQLITE_OK;
+}
+
+int rowsClose(sqlite3_vtab_cursor* cursor)
+{
+    delete static_cast<RowCursor*>(cursor);
+    return SQLITE_OK;
+}
+
+int rowsFilter(sqlite3_vtab_cursor* base, int, const char*, int argc, sqlite3_value** argv)
+{
+    auto* cursor = static_cast<RowCursor*>(base);
+    cursor->source = argc > 0 ? static_cast<const RowSource*>(sqlite3_value_pointer(argv[0], kRowSource)) : nullptr;
+    cursor->row = cursor->source ? cursor->source->first : 0;
+    return SQLITE_OK;
+}
+
+int rowsNext(sqlite3_vtab_cursor* cursor)
+{
+    ++static_cast<RowCursor*>(cursor)->row;
+    return SQLITE_OK;
+}
+
+int rowsEof(sqlite3_vtab_cursor* base)
+{
+    const auto* cursor = static_cast<RowCursor*>(base);
+    return !cursor->source || cursor->row >= cursor->source->first + cursor->source->count;
+}
+
+int rowsColumn(sqlite3_vtab_cursor* base, sqlite3_context* context, int column)
+{
+    const auto* cursor = static_cast<RowCursor*>(base);
+    if (column < 2)
+        cursor->source->value(cursor->row, column, context);
+    return SQLITE_OK;
+}
+
+int rowsRowid(sqlite3_vtab_cursor* cursor, sqlite3_int64* rowid)
+{
+    *rowid = sqlite3_int64(static_cast<RowCursor*>(cursor)->row);
+    return SQLITE_OK;
+}
+
+// Eponymous only: it has no xCreate and is used as a table-valued function.
+const sqlite3_module kRowsModule = {0, nullptr, rowsConnect, rowsBestIndex, rowsDisconnect, nullptr, rowsOpen,
+    rowsClose, rowsFilter, rowsNext, rowsEof, rowsColumn, rowsRowid, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+
+// Inserts count rows with "INSERT INTO <table> (<columns>) SELECT c0, c1 FROM doxarel_rows(?1)",
+// a block of rows per statement; the rows of a block that fails are handed to writeOne one by one,
+// so that each failing row is dealt with as a single insert would be.
+void insertRows(SqlConnection& connection, const QString& table, const QString& columns, size_t count,
+    const std::function<void(size_t row, int column, sqlite3_context* context)>& value,
+    const std::function<void(size_t row)>& writeOne)
+{
+    constexpr size_t kRowsPerBlock = 4096;
+    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) SELECT c0, c1 FROM %3(?1)")
+                            .arg(table, columns, QLatin1String(kRowSource));
+    std::unique_ptr<SqlStatement> insert;
+    try {
+        insert = std::make_unique<SqlStatement>(connection.handle(), sql);
+    } catch (const DbError&) {
+        // The connection does not know the rows yet.
+        sqlite3_create_module_v2(connection.handle(), kRowSource, &kRowsModule, nullptr, nullptr);
+        insert = std::make_unique<SqlStatement>(connection.handle(), sql);
+    }
+    sqlite3_stmt* statement = insert->handle();
+    RowSource source;
+    source.value = value;
+    for (size_t first = 0; first < count; first += kRowsPerBlock) {
+        source.first = first;
+        source.count = std::min(kRowsPerBlock, count - first);
+        sqlite3_reset(statement);
+        sqlite3_bind_pointer(statement, 1, &source, kRowSource, nullptr);
+        if (sqlite3_step(statement) != SQLITE_DONE) {
+            sqlite3_reset(statement);
+            for (size_t row = first; row < first + source.count; ++row)
+                writeOne(row);
+        }
+    }
+    sqlite3_reset(statement);
+}
 } // namespace
 
 // Gives the new words their keys and writes them; answers how many got none.
@@ -764,11 +949,20 @@ qint64 TFtiBulkStore::storeNewWords()
         m_new.clear();
         return lost;
     }
+    std::sort(
+        m_new.begin(), m_new.end(), [this](int a, int b) { return m_firstFound[size_t(a)] < m_firstFound[size_t(b)]; });
     for (size_t i = 0; i < m_new.size(); ++i)
         m_list[size_t(m_new[i])].key = first + qint64(i);
-    std::vector<int> sorted = m_new;
-    std::sort(
-        sorted.begin(), sorted.end(), [this](int a, int b) { return m_list[size_t(a)].text < m_list[size_t(b)].text; });
+    // Sorted by their UTF-8 bytes, which for the letters and digits of stored words is the order of
+    // the table's key.
+    std::vector<std::pair<QByteArray, int>> sorted;
+    sorted.reserve(m_new.size());
+    for (const int id : m_new)
+        sorted.emplace_back(m_list[size_t(id)].text.toUtf8(), id);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
+        return std::string_view(a.first.constData(), size_t(a.first.size()))
+            < std::string_view(b.first.constData(), size_t(b.first.size()));
+    });
     const QChar q = m_words.m_dm.Settings.QuoteChar;
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWORD (WORD,WORDID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();
@@ -796,33 +990,54 @@ qint64 TFtiBulkStore::storeNewWords()
                     + QString::number(word.key) + QLatin1Char(')')));
         }
     };
-    // Blocks of words in one statement; a block that fails is written again word by word.
-    QString blockSql = QStringLiteral("INSERT INTO \"FTIWORD\" (\"WORD\",\"WORDID\") VALUES (?,?)");
-    for (size_t i = 1; i < kRowsPerStatement; ++i)
-        blockSql += QStringLiteral(",(?,?)");
-    SqlStatement block(m_connection.handle(), blockSql);
-    sqlite3_stmt* blockStatement = block.handle();
-    std::vector<QByteArray> texts(kRowsPerStatement);
-    size_t done = 0;
-    for (; done + kRowsPerStatement <= sorted.size(); done += kRowsPerStatement) {
-        sqlite3_reset(blockStatement);
-        for (size_t i = 0; i < kRowsPerStatement; ++i) {
-            const Word& word = m_list[size_t(sorted[done + i])];
-            texts[i] = word.text.toUtf8();
-            sqlite3_bind_text(
-                blockStatement, int(2 * i + 1), texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
-            sqlite3_bind_int64(blockStatement, int(2 * i + 2), word.key);
-        }
-        if (sqlite3_step(blockStatement) != SQLITE_DONE) {
-            sqlite3_reset(blockStatement);
-            for (size_t i = 0; i < kRowsPerStatement; ++i)
-                insertWord(sorted[done + i]);
-        }
-    }
-    for (; done < sorted.size(); ++done)
-        insertWord(sorted[done]);
+    insertRows(
+        m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
+        [&](size_t row, int column, sqlite3_context* context) {
+            const QByteArray& text = sorted[row].first;
+            if (column == 0)
+                sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_STATIC);
+            else
+                sqlite3_result_int64(context, m_list[size_t(sorted[row].second)].key);
+        },
+        [&](size_t row) { insertWord(sorted[row].second); });
     m_new.clear();
     return 0;
+}
+
+// The rows collected, ordered by word key and document key, the rows of words without a key left
+// out: gathered by word (counting the rows of each), the words taken in the order of their keys.
+std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows()
+{
+    std::vector<size_t> start(m_list.size() + 1, 0);
+    for (const auto& row : m_rows)
+        ++start[size_t(row.first) + 1];
+    for (size_t i = 1; i < start.size(); ++i)
+        start[i] += start[i - 1];
+    std::vector<qint64> documents(m_rows.size());
+    {
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (const auto& [id, docKey] : m_rows)
+            documents[next[size_t(id)]++] = docKey;
+    }
+    std::vector<std::pair<int, qint64>>().swap(m_rows);
+    std::vector<int> byKey;
+    byKey.reserve(m_list.size());
+    for (size_t id = 0; id < m_list.size(); ++id)
+        if (m_list[id].key > 0 && start[id + 1] > start[id])
+            byKey.push_back(int(id));
+    std::sort(
+        byKey.begin(), byKey.end(), [this](int a, int b) { return m_list[size_t(a)].key < m_list[size_t(b)].key; });
+    std::vector<std::pair<qint64, qint64>> rows;
+    rows.reserve(documents.size());
+    for (const int id : byKey) {
+        const auto from = documents.begin() + qsizetype(start[size_t(id)]);
+        const auto to = documents.begin() + qsizetype(start[size_t(id) + 1]);
+        if (!std::is_sorted(from, to))
+            std::sort(from, to);
+        for (auto it = from; it != to; ++it)
+            rows.emplace_back(m_list[size_t(id)].key, *it);
+    }
+    return rows;
 }
 
 void TFtiBulkStore::flush()
@@ -833,15 +1048,7 @@ void TFtiBulkStore::flush()
     CacheSize cache(m_connection, kFlushCacheKiB);
     SqlTransaction transaction(m_connection, true);
     storeNewWords();
-    std::vector<std::pair<qint64, qint64>> rows; // word key, document key
-    rows.reserve(m_rows.size());
-    for (const auto& [id, docKey] : m_rows) {
-        const qint64 key = m_list[size_t(id)].key;
-        if (key > 0)
-            rows.emplace_back(key, docKey);
-    }
-    std::sort(rows.begin(), rows.end());
-    std::vector<std::pair<int, qint64>>().swap(m_rows);
+    const std::vector<std::pair<qint64, qint64>> rows = sortedRows(); // word key, document key
     QHash<qint64, int> byKey; // for the log only: the word of a key
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();
@@ -860,28 +1067,14 @@ void TFtiBulkStore::flush()
                     + QString::number(docKey) + QLatin1Char(')')));
         }
     };
-    // Whole blocks of rows in one statement; a block that fails (a row was there already) is
-    // written again row by row, so that each failing row is logged.
-    QString blockSql = QStringLiteral("INSERT INTO \"FTIWID\" (\"WORDID\",\"DOCID\") VALUES (?,?)");
-    for (size_t i = 1; i < kRowsPerStatement; ++i)
-        blockSql += QStringLiteral(",(?,?)");
-    SqlStatement block(m_connection.handle(), blockSql);
-    sqlite3_stmt* blockStatement = block.handle();
-    size_t done = 0;
-    for (; done + kRowsPerStatement <= rows.size(); done += kRowsPerStatement) {
-        sqlite3_reset(blockStatement);
-        for (size_t i = 0; i < kRowsPerStatement; ++i) {
-            sqlite3_bind_int64(blockStatement, int(2 * i + 1), rows[done + i].first);
-            sqlite3_bind_int64(blockStatement, int(2 * i + 2), rows[done + i].second);
-        }
-        if (sqlite3_step(blockStatement) != SQLITE_DONE) {
-            sqlite3_reset(blockStatement);
-            for (size_t i = 0; i < kRowsPerStatement; ++i)
-                insertRow(rows[done + i].first, rows[done + i].second);
-        }
-    }
-    for (; done < rows.size(); ++done)
-        insertRow(rows[done].first, rows[done].second);
+    // A block that fails (a row was there already) is written again row by row, so that each
+    // failing row is logged.
+    insertRows(
+        m_connection, QStringLiteral("FTIWID"), QStringLiteral("\"WORDID\",\"DOCID\""), rows.size(),
+        [&](size_t row, int column, sqlite3_context* context) {
+            sqlite3_result_int64(context, column == 0 ? rows[row].first : rows[row].second);
+        },
+        [&](size_t row) { insertRow(rows[row].first, rows[row].second); });
     insert.reset();
     for (const auto& [docKey, time] : m_times) {
         try {

@@ -15,20 +15,32 @@ class SqlRecordSet;
 class TDModul;
 
 // The words collected for one document: each distinct normal form once, in the order found. Its
-// text form begins with "." and has each word followed by ".": ".haus.garten.".
+// text form begins with "." and has each word followed by ".": ".haus.garten.". The words are
+// found through a table of their hashes, which keeps each word's hash for those who look the
+// words up elsewhere (the rebuild's store).
 class TFtiWordList
 {
 public:
-    bool contains(const QString& word) const { return m_set.contains(word); }
-    bool add(const QString& word); // false when it is there already
+    static size_t hashOf(QStringView word);
+
+    bool contains(const QString& word) const { return indexOf(word, hashOf(word)) >= 0; }
+    bool contains(const QString& word, size_t hash) const { return indexOf(word, hash) >= 0; }
+    bool add(const QString& word) { return add(word, hashOf(word)); } // false when it is there already
+    bool add(const QString& word, size_t hash);
+    // The place of the word in the list, -1 when it is not there.
+    qsizetype indexOf(const QString& word, size_t hash) const;
     const QStringList& words() const { return m_words; }
+    size_t hashAt(qsizetype i) const { return m_hashes[size_t(i)]; }
     bool isEmpty() const { return m_words.isEmpty(); }
     qsizetype size() const { return m_words.size(); }
     QString text() const;
 
 private:
+    void place(qsizetype i);
+
     QStringList m_words;
-    QSet<QString> m_set;
+    std::vector<size_t> m_hashes; // of m_words
+    std::vector<qint32> m_slots; // a word's index + 1, or 0; open addressing, a power of two long
 };
 
 // What a word is, how the words of a record and of its file are found, and the store operations
@@ -135,8 +147,10 @@ public:
     TFtiBulkStore(TFtiWords& words, SqlConnection& connection);
 
     // The words of a document, without those of added (its words handed over already); each is
-    // counted as AddWordToDocument counts it (not quiet).
-    void add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added = nullptr);
+    // counted as AddWordToDocument counts it (not quiet). New words get their keys in the order
+    // they were first found: by the document's place (order; by default the order of the calls),
+    // and within a document the words of added before those of the list.
+    void add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added = nullptr, qint64 order = -1);
     // The modification time of a document's file, written to FTIUPDATE with its words.
     void addFileTime(qint64 docKey, double time);
     // Rows collected and not yet written.
@@ -152,12 +166,15 @@ private:
         qint64 firstDocument = 0;
     };
     qint64 storeNewWords();
+    std::vector<std::pair<qint64, qint64>> sortedRows();
 
     TFtiWords& m_words;
     SqlConnection& m_connection;
-    QHash<QString, int> m_ids; // every word met, to its position in m_list
+    TFtiWordList m_known; // every word met, in the order of m_list
     std::vector<Word> m_list;
+    std::vector<quint64> m_firstFound; // of m_list: where it was first found (document place, place in it)
     std::vector<int> m_new; // positions of the words not yet stored, in the order found
     std::vector<std::pair<int, qint64>> m_rows; // word position, document key
     std::vector<std::pair<qint64, double>> m_times;
+    qint64 m_calls = 0;
 };

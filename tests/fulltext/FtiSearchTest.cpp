@@ -54,6 +54,34 @@ TEST_F(FtiSearchTest, WordsArePrefixesJoinedByOperator)
     EXPECT_EQ(condition(QStringLiteral("nirgends garten"), "or"), QStringLiteral("DOCID IN (10,3)"));
 }
 
+TEST_F(FtiSearchTest, ManyKeysNearAndFarApartComeInTextOrder)
+{
+    // A block of keys next to each other and keys far apart, the largest a key can be among them.
+    std::vector<qint64> near;
+    for (qint64 key = 995; key < 1300; ++key)
+        near.push_back(key);
+    const std::vector<qint64> far = {3, 12, 1000, 1001, 5000000000, 9223372036854775807};
+    for (const qint64 key : near)
+        index(key, QStringLiteral("Nahbereich"));
+    for (const qint64 key : far)
+        index(key, QStringLiteral("Fernbereich Nahbereich"));
+    auto expected = [](std::vector<qint64> keys) -> std::string {
+        QStringList texts;
+        for (const qint64 key : keys)
+            if (!texts.contains(QString::number(key)))
+                texts << QString::number(key);
+        texts.sort();
+        return QStringLiteral("DOCID IN (%1)").arg(texts.join(QLatin1Char(','))).toStdString();
+    };
+    std::vector<qint64> both = near;
+    both.insert(both.end(), far.begin(), far.end());
+    EXPECT_EQ(condition(QStringLiteral("fern")).toStdString(), expected(far));
+    EXPECT_EQ(condition(QStringLiteral("nah")).toStdString(), expected(both));
+    EXPECT_EQ(condition(QStringLiteral("nah fern")).toStdString(), expected(far));
+    EXPECT_EQ(condition(QStringLiteral("fern bereich"), "OR").toStdString(), expected(far));
+    EXPECT_EQ(condition(QStringLiteral("fern nah"), "OR").toStdString(), expected(both));
+}
+
 TEST_F(FtiSearchTest, LongWordsAreFoundByTheirWholeText)
 {
     const QString longWord = QString(40, QLatin1Char('x'));

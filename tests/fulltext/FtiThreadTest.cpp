@@ -512,6 +512,41 @@ TEST_F(FtiThreadTest, TheThreadStartsOnlyOnTheOpenArchive)
     EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("ablage")));
 }
 
+TEST_F(FtiThreadTest, RebuildMakesTheTablesAnewAndKeysNewWordsInCatalogueOrderWhicheverFileIsReadFirst)
+{
+    // The large file in the middle is read longest; the small one after it is done before it.
+    dm->Settings.Cfg.FtiCreateMode = 0;
+    QByteArray large = "Mittelteil";
+    for (int i = 0; i < 40000; ++i)
+        large += " w" + QByteArray(1, char('a' + i % 26)) + char('a' + i / 26 % 26) + char('a' + i / 676 % 26)
+            + char('a' + i / 17576);
+    const char* const texts[] = {"Anfangsteil", large.constData(), "Schlussteil"};
+    for (int i = 0; i < 3; ++i)
+        add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("NAME"), QStringLiteral("Akte")},
+            {QStringLiteral("FILENAME"), TestEnv::writeFile(QStringLiteral("docs/teil%1.txt").arg(i), texts[i])}});
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    // The catalogue is open and has read only its first record.
+    dm->AdoQueryDoc.close();
+    dm->AdoQueryDoc.open();
+    index->RebuildIndex(dm->AdoQueryDoc);
+
+    // The tables were made anew all the same, each stored as one tree ordered by its key.
+    for (const char* table : {"FTIWORD", "FTIWID"})
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(QLatin1String(table)))
+                        .toString()
+                        .endsWith(QLatin1String("WITHOUT ROWID")))
+            << table;
+    auto key = [this](const char* word) {
+        return scalar(QStringLiteral("SELECT WORDID FROM FTIWORD WHERE WORD = '%1'").arg(QLatin1String(word)))
+            .toLongLong();
+    };
+    EXPECT_LT(key("akte"), key("anfangsteil"));
+    EXPECT_LT(key("anfangsteil"), key("mittelteil"));
+    EXPECT_LT(key("mittelteil"), key("waaaa"));
+    EXPECT_LT(scalar(QStringLiteral("SELECT MAX(WORDID) FROM FTIWORD WHERE WORD LIKE 'w____'")).toLongLong(),
+        key("schlussteil"));
+}
+
 TEST_F(FtiThreadTest, RebuildIsRefusedWhileTheThreadWorks)
 {
     dm->Settings.Cfg.FtiCreateMode = 1;

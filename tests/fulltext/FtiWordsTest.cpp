@@ -375,4 +375,19 @@ TEST_F(FtiWordsTest, BulkStoreWritesTheRowsOfEveryDocumentOnce)
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID WHERE WORDID NOT IN (SELECT WORDID FROM FTIWORD)")).toInt(),
         0);
+
+    // Documents handed over out of their order: the keys follow the order given, and within a
+    // document the words already handed over come first.
+    const TFtiWordList third = list("Zimmer");
+    store.add(list("Fenster Zimmer"), 30, &third, 3);
+    store.add(third, 30, nullptr, 3);
+    store.add(list("Tapete Fenster"), 10, nullptr, 1);
+    store.add(list("Boden"), 20, nullptr, 2);
+    store.flush();
+    QStringList byKey;
+    auto read = c.prepare(
+        QStringLiteral("SELECT WORD FROM FTIWORD WHERE WORD IN ('zimmer','fenster','tapete','boden') ORDER BY WORDID"));
+    while (read->step())
+        byKey << read->value(0).toString();
+    EXPECT_EQ(byKey, (QStringList{"tapete", "fenster", "boden", "zimmer"}));
 }
