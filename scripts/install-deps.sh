@@ -9,6 +9,8 @@ packages=(
     # Qt 6 and the rest of the stack
     qt6-base-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
     libgl-dev libsqlite3-dev sqlite3 libpoppler-qt6-dev
+    # server archives: the client library, and the server the tests start a throwaway cluster of
+    libpq-dev postgresql
     # tests
     libgtest-dev libgmock-dev
     # programs the archive calls at run time

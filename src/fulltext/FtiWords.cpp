@@ -684,6 +684,17 @@ private:
     QVariant m_before;
 };
 
+// Writes one block of rows on a server archive; false when it failed (nothing of it is written).
+bool executeBlock(SqlConnection& connection, const QString& nativeSql, const QVariantList& values)
+{
+    try {
+        connection.executeNative(nativeSql, values);
+        return true;
+    } catch (const DxError&) {
+        return false;
+    }
+}
+
 QString storeFailure(const DxError& error, qint64 docKey, const QString& word, const QString& sql)
 {
     return error.message() + QStringLiteral(", DocID=") + QString::number(docKey) + QStringLiteral(", Wort=") + word
@@ -712,11 +723,17 @@ qint64 TFtiBulkStore::storeNewWords()
     std::sort(
         sorted.begin(), sorted.end(), [this](int a, int b) { return m_list[size_t(a)].text < m_list[size_t(b)].text; });
     const QChar q = m_words.m_dm.Settings.QuoteChar;
+    const bool server = m_connection.isServer();
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWORD (WORD,WORDID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();
     auto insertWord = [&](int id) {
         Word& word = m_list[size_t(id)];
         try {
+            if (server) {
+                m_connection.execute(
+                    QStringLiteral("INSERT INTO FTIWORD (WORD,WORDID) VALUES (?,?)"), {word.text, word.key});
+                return;
+            }
             const QByteArray text = word.text.toUtf8();
             sqlite3_reset(statement);
             sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_STATIC);
@@ -742,11 +759,21 @@ qint64 TFtiBulkStore::storeNewWords()
     QString blockSql = QStringLiteral("INSERT INTO \"FTIWORD\" (\"WORD\",\"WORDID\") VALUES (?,?)");
     for (size_t i = 1; i < kRowsPerStatement; ++i)
         blockSql += QStringLiteral(",(?,?)");
-    SqlStatement block(m_connection.handle(), blockSql);
-    sqlite3_stmt* blockStatement = block.handle();
-    std::vector<QByteArray> texts(kRowsPerStatement);
     size_t done = 0;
-    for (; done + kRowsPerStatement <= sorted.size(); done += kRowsPerStatement) {
+    if (server) {
+        for (; done + kRowsPerStatement <= sorted.size(); done += kRowsPerStatement) {
+            QVariantList values;
+            for (size_t i = 0; i < kRowsPerStatement; ++i)
+                values << m_list[size_t(sorted[done + i])].text << m_list[size_t(sorted[done + i])].key;
+            if (!executeBlock(m_connection, blockSql, values))
+                for (size_t i = 0; i < kRowsPerStatement; ++i)
+                    insertWord(sorted[done + i]);
+        }
+    }
+    const auto block = server ? nullptr : std::make_unique<SqlStatement>(m_connection.handle(), blockSql);
+    sqlite3_stmt* blockStatement = block ? block->handle() : nullptr;
+    std::vector<QByteArray> texts(kRowsPerStatement);
+    for (; !server && done + kRowsPerStatement <= sorted.size(); done += kRowsPerStatement) {
         sqlite3_reset(blockStatement);
         for (size_t i = 0; i < kRowsPerStatement; ++i) {
             const Word& word = m_list[size_t(sorted[done + i])];
@@ -787,8 +814,13 @@ void TFtiBulkStore::flush()
     QHash<qint64, int> byKey; // for the log only: the word of a key
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();
+    const bool server = m_connection.isServer();
     auto insertRow = [&](qint64 key, qint64 docKey) {
         try {
+            if (server) {
+                m_connection.execute(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"), {key, docKey});
+                return;
+            }
             sqlite3_reset(statement);
             sqlite3_bind_int64(statement, 1, key);
             sqlite3_bind_int64(statement, 2, docKey);
@@ -807,10 +839,20 @@ void TFtiBulkStore::flush()
     QString blockSql = QStringLiteral("INSERT INTO \"FTIWID\" (\"WORDID\",\"DOCID\") VALUES (?,?)");
     for (size_t i = 1; i < kRowsPerStatement; ++i)
         blockSql += QStringLiteral(",(?,?)");
-    SqlStatement block(m_connection.handle(), blockSql);
-    sqlite3_stmt* blockStatement = block.handle();
     size_t done = 0;
-    for (; done + kRowsPerStatement <= rows.size(); done += kRowsPerStatement) {
+    if (server) {
+        for (; done + kRowsPerStatement <= rows.size(); done += kRowsPerStatement) {
+            QVariantList values;
+            for (size_t i = 0; i < kRowsPerStatement; ++i)
+                values << rows[done + i].first << rows[done + i].second;
+            if (!executeBlock(m_connection, blockSql, values))
+                for (size_t i = 0; i < kRowsPerStatement; ++i)
+                    insertRow(rows[done + i].first, rows[done + i].second);
+        }
+    }
+    const auto block = server ? nullptr : std::make_unique<SqlStatement>(m_connection.handle(), blockSql);
+    sqlite3_stmt* blockStatement = block ? block->handle() : nullptr;
+    for (; !server && done + kRowsPerStatement <= rows.size(); done += kRowsPerStatement) {
         sqlite3_reset(blockStatement);
         for (size_t i = 0; i < kRowsPerStatement; ++i) {
             sqlite3_bind_int64(blockStatement, int(2 * i + 1), rows[done + i].first);

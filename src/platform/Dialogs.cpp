@@ -53,6 +53,11 @@ std::optional<QString> Dialogs::choose(const QString&, const QString&, const QSt
     return std::nullopt;
 }
 
+std::optional<QString> Dialogs::password(const QString&, const QString&)
+{
+    return std::nullopt;
+}
+
 Dialogs::Button Dialogs::unansweredButton(Buttons buttons, Button defaultButton)
 {
     if (defaultButton != NoButton && defaultButton != Help && offers(buttons, defaultButton))

@@ -49,32 +49,41 @@ QString joinTokens(const std::vector<SqlToken>& tokens, qsizetype from, qsizetyp
 
 QString checkFor(const QString& column, const QString& columnName, const DeclaredType& type)
 {
-    auto constraint = [&](const QString& message, const QString& condition) -> QString {
+    const QString message = JetDialect::violationMessage(columnName, type);
+    if (message.isEmpty())
+        return {};
+    auto constraint = [&](const QString& condition) -> QString {
         return QStringLiteral(" CONSTRAINT ") + quoteSqlName(message) + QStringLiteral(" CHECK (") + condition
             + QLatin1Char(')');
     };
     const QString isNull = column + QStringLiteral(" IS NULL OR ");
-    if (isTextKind(type.kind) && type.width > 0)
-        return constraint(
-            QStringLiteral("Der Wert für das Feld %1 ist länger als %2 Zeichen").arg(columnName).arg(type.width),
-            QStringLiteral("length(%1) <= %2").arg(column).arg(type.width));
+    if (isTextKind(type.kind))
+        return constraint(QStringLiteral("length(%1) <= %2").arg(column).arg(type.width));
     if (type.kind == FieldKind::SmallInt)
-        return constraint(QStringLiteral("Das Feld %1 nimmt nur ganze Zahlen von -32768 bis 32767 auf").arg(columnName),
+        return constraint(
             isNull + QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767)").arg(column));
     if (isIntegerKind(type.kind))
-        return constraint(QStringLiteral("Das Feld %1 nimmt nur ganze Zahlen auf").arg(columnName),
-            isNull + QStringLiteral("typeof(%1) = 'integer'").arg(column));
-    if (isFloatKind(type.kind))
-        return constraint(QStringLiteral("Das Feld %1 nimmt nur Zahlen auf").arg(columnName),
-            isNull + QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(column));
-    if (isDateKind(type.kind))
-        return constraint(QStringLiteral("Das Feld %1 nimmt nur Datums- und Zeitwerte auf").arg(columnName),
-            isNull + QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(column));
-    return {};
+        return constraint(isNull + QStringLiteral("typeof(%1) = 'integer'").arg(column));
+    return constraint(isNull + QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(column));
 }
 } // namespace
 
 namespace JetDialect {
+
+QString violationMessage(const QString& columnName, const DeclaredType& type)
+{
+    if (isTextKind(type.kind) && type.width > 0)
+        return QStringLiteral("Der Wert für das Feld %1 ist länger als %2 Zeichen").arg(columnName).arg(type.width);
+    if (type.kind == FieldKind::SmallInt)
+        return QStringLiteral("Das Feld %1 nimmt nur ganze Zahlen von -32768 bis 32767 auf").arg(columnName);
+    if (isIntegerKind(type.kind))
+        return QStringLiteral("Das Feld %1 nimmt nur ganze Zahlen auf").arg(columnName);
+    if (isFloatKind(type.kind))
+        return QStringLiteral("Das Feld %1 nimmt nur Zahlen auf").arg(columnName);
+    if (isDateKind(type.kind))
+        return QStringLiteral("Das Feld %1 nimmt nur Datums- und Zeitwerte auf").arg(columnName);
+    return {};
+}
 
 QString normaliseQuoting(const QString& sql)
 {
