@@ -57,22 +57,27 @@ TEST_F(CliServerTest, TheSameCommandsGiveTheSameOutputOnAFileAndOnAServer)
         {"sql", "ARCHIVE",
             "UPDATE DOCUMENT SET STATE = 'viel zu lang für dieses Feld mit seinen Zeichen' WHERE DOCID = 1"},
         {"sql", "ARCHIVE", "SELECT ITMNAME, ITMLIST FROM ITEMLISTS ORDER BY ITMNAME"},
-        {"export", "ARCHIVE", "EXPORT", "--format", "csv-semicolon", "--where", "DOCID < 3"},
-        {"import-records", "ARCHIVE", "EXPORT"},
+        {"export", "ARCHIVE", "EXPORT.csv", "--format", "csv-semicolon", "--where", "DOCID < 3"},
+        {"export", "ARCHIVE", "EXPORT.xml", "--format", "xml", "--where", "DOCID < 3"},
+        {"import-records", "ARCHIVE", "EXPORT.xml"},
         {"list", "ARCHIVE", "--fields", kFields},
     };
     for (const QStringList& command : commands) {
         QStringList onFile = command;
         QStringList onServer = command;
-        onFile.replaceInStrings(QStringLiteral("EXPORT"), TestEnv::home() + QStringLiteral("file.csv"));
-        onServer.replaceInStrings(QStringLiteral("EXPORT"), TestEnv::home() + QStringLiteral("server.csv"));
+        onFile.replaceInStrings(QStringLiteral("EXPORT"), TestEnv::home() + QStringLiteral("file"));
+        onServer.replaceInStrings(QStringLiteral("EXPORT"), TestEnv::home() + QStringLiteral("server"));
         const CliRun a = cli(file, onFile);
         const CliRun b = cli(server, onServer);
         const QString name = command.join(QLatin1Char(' '));
         EXPECT_EQ(a.status, b.status) << name.toStdString() << "\n" << b.err.toStdString();
         EXPECT_EQ(a.out, b.out) << name.toStdString();
-        EXPECT_EQ(QString(a.err).replace(file, QStringLiteral("ARCHIVE")),
-            QString(b.err).replace(server, QStringLiteral("ARCHIVE")))
+        EXPECT_EQ(QString(a.err)
+                      .replace(file, QStringLiteral("ARCHIVE"))
+                      .replace(QStringLiteral("/file."), QStringLiteral("/EXPORT.")),
+            QString(b.err)
+                .replace(server, QStringLiteral("ARCHIVE"))
+                .replace(QStringLiteral("/server."), QStringLiteral("/EXPORT.")))
             << name.toStdString();
     }
     // The files agree but for the times of saving.

@@ -232,7 +232,9 @@ Statement translate(const QString& input)
 
     if (at(0).isWord("CREATE") && at(1).isWord("TABLE")) {
         result.changesSchema = true;
-        TableDefinition def = parseCreateTable(sql);
+        // The items as written: each column definition changes its quoting once, in columnDefinition
+        // (a bracketed name quoted twice would become a text literal).
+        TableDefinition def = parseCreateTable(input);
         QString head = joinTokens(tokens, 0, sig[0]);
         // Rebuild the statement with translated column definitions.
         qsizetype open = 0;
@@ -241,9 +243,9 @@ Statement translate(const QString& input)
         head = joinTokens(tokens, 0, open);
         QStringList items;
         for (qsizetype i = 0; i < def.items.size(); ++i)
-            items << (def.columnNames[i].isEmpty() ? def.items[i] : columnDefinition(def.items[i]));
+            items << (def.columnNames[i].isEmpty() ? normaliseQuoting(def.items[i]) : columnDefinition(def.items[i]));
         result.sql = head + QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')')
-            + (def.suffix.isEmpty() ? QString() : QLatin1Char(' ') + def.suffix);
+            + (def.suffix.isEmpty() ? QString() : QLatin1Char(' ') + normaliseQuoting(def.suffix));
         return result;
     }
     if (at(0).isWord("CREATE") || at(0).isWord("DROP")) {
@@ -255,13 +257,21 @@ Statement translate(const QString& input)
         result.table = nameOf(at(2));
         const SqlToken& action = at(3);
         const qsizetype columnAt = at(4).isWord("COLUMN") ? 5 : 4;
+        // The column definition as written: columnDefinition changes its quoting (one token of the
+        // input for each token of sql).
+        const std::vector<SqlToken> written = tokenizeSql(input);
+        auto writtenFrom = [&](qsizetype k) {
+            return k < qsizetype(sig.size()) && written.size() == tokens.size()
+                ? joinTokens(written, sig[k], qsizetype(written.size())).trimmed()
+                : textFrom(k);
+        };
         if (action.isWord("ADD") && !at(4).isWord("CONSTRAINT") && !at(4).isWord("PRIMARY")) {
             result.sql = QStringLiteral("ALTER TABLE ") + at(2).text + QStringLiteral(" ADD COLUMN ")
-                + columnDefinition(textFrom(columnAt));
+                + columnDefinition(writtenFrom(columnAt));
         } else if (action.isWord("ALTER")) {
             result.kind = Statement::AlterColumn;
             result.column = nameOf(at(columnAt));
-            result.columnDefinition = columnDefinition(textFrom(columnAt));
+            result.columnDefinition = columnDefinition(writtenFrom(columnAt));
         } else if (action.isWord("DROP") && !at(4).isWord("CONSTRAINT")) {
             result.kind = Statement::DropColumn;
             result.column = nameOf(at(columnAt));

@@ -271,7 +271,7 @@ QString kindConstraintName(const QString& column)
 
 ColumnPlan planColumn(const QString& definition)
 {
-    const Tokens tokens = tokenizeSql(JetDialect::normaliseQuoting(definition));
+    const Tokens tokens = tokenizeSql(definition);
     const std::vector<qsizetype> sig = significantIndexes(tokens);
     ColumnPlan plan;
     if (sig.empty())
@@ -340,6 +340,12 @@ Translation translateNative(const QString& nativeSql)
                 continue;
             }
             ColumnPlan plan = planColumn(def.items[i]);
+            // The index's words are stored in lower case, and its prefix search takes the range
+            // from the prefix to the prefix followed by "~": that needs the order of code points,
+            // where ICU puts "~" before the letters.
+            if (def.name.compare(QLatin1String("FTIWORD"), Qt::CaseInsensitive) == 0
+                && plan.name.compare(QLatin1String("WORD"), Qt::CaseInsensitive) == 0)
+                plan.definition.replace(QStringLiteral("COLLATE dxnocase"), QStringLiteral("COLLATE \"C\""));
             items << plan.definition + plan.constraints;
             result.columns.push_back(std::move(plan));
         }

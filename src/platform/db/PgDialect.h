@@ -63,7 +63,8 @@ Translation translate(const QString& jetSql);
 // Translates a statement written for the file engine ('text' literals, "names").
 Translation translateNative(const QString& nativeSql);
 
-// The plan for one column definition of the archive's dialect ("NAME TEXT(50) NULL").
+// The plan for one column definition written for the file engine ("NAME TEXT(50) NULL", names in
+// double quotes).
 ColumnPlan planColumn(const QString& definition);
 
 QString quoteName(const QString& name); // folded and quoted: "document"

@@ -74,6 +74,7 @@ TEST(PgDialect, TheColumnAValueFillsIsFoundByItsPosition)
     const QString update = QStringLiteral("UPDATE t SET a = 1, b = lower('y') WHERE c = 'z'");
     EXPECT_EQ(PgDialect::columnFilledAt(update, update.indexOf(QLatin1String("'y'"))), QStringLiteral("b"));
     EXPECT_EQ(PgDialect::columnFilledAt(update, update.indexOf(QLatin1String("'z'"))), QString());
-    EXPECT_EQ(PgDialect::columnFilledAt(QStringLiteral("INSERT INTO t VALUES (1, 2)"), 27), QStringLiteral("#1"));
+    const QString unnamed = QStringLiteral("INSERT INTO t VALUES (1, 2)");
+    EXPECT_EQ(PgDialect::columnFilledAt(unnamed, unnamed.indexOf(QLatin1String("2)"))), QStringLiteral("#1"));
     EXPECT_EQ(PgDialect::targetTable(update), QStringLiteral("t"));
 }

@@ -110,6 +110,26 @@ TEST_P(ConnectionTest, StatementsRefuseValuesTheColumnCannotTake)
     EXPECT_EQ(count(db, QStringLiteral("WHEN_ >= 38000 AND WHEN_ < 38001")), 1);
 }
 
+TEST_P(ConnectionTest, BracketedNamesInANewTableKeepTheirChecks)
+{
+    db.execute(
+        QStringLiteral("CREATE TABLE [B] ([Kurz Name] TEXT(2) NOT NULL, [N] SMALLINT, PRIMARY KEY ([Kurz Name]))"));
+    db.execute(QStringLiteral("INSERT INTO B VALUES ('xy', 5)"));
+    EXPECT_TRUE(errorOf([&] {
+        db.execute(QStringLiteral("INSERT INTO B VALUES ('xyz', 5)"));
+    }).contains(QStringLiteral("Kurz Name ist länger als 2 Zeichen")));
+    EXPECT_TRUE(errorOf([&] {
+        db.execute(QStringLiteral("INSERT INTO B VALUES ('ab', 99999)"));
+    }).contains(QStringLiteral("32767")));
+    EXPECT_EQ(db.tableSchema(QStringLiteral("B")).keyColumns, QStringList{QStringLiteral("Kurz Name")});
+    db.execute(QStringLiteral("ALTER TABLE [B] ADD [Lang Name] TEXT(3)"));
+    db.execute(QStringLiteral("ALTER TABLE [B] ALTER COLUMN [Lang Name] TEXT(4)"));
+    db.execute(QStringLiteral("UPDATE B SET [Lang Name] = 'abcd'"));
+    EXPECT_TRUE(errorOf([&] {
+        db.execute(QStringLiteral("UPDATE B SET [Lang Name] = 'abcde'"));
+    }).contains(QStringLiteral("Lang Name ist länger als 4 Zeichen")));
+}
+
 TEST_P(ConnectionTest, AlterColumnAndDropKeepEveryOtherValue)
 {
     db.execute(QStringLiteral("INSERT INTO T (ID, NAME, AMOUNT, NOTES) VALUES (1, 'Anna', 2.5, 'eins')"));
