@@ -14,6 +14,7 @@ namespace {
 // writers wait for each other as they do on the archive file.
 constexpr qint64 kWriteLock = 0x4458415243;
 constexpr int kBusyCode = 5; // the code the file engine gives a lock held elsewhere
+constexpr int kLockAttemptMilliseconds = 250; // one attempt of a retry policy
 constexpr int kConstraintCheck = 275;
 constexpr int kConstraintNotNull = 1299;
 constexpr int kConstraintUnique = 2067;
@@ -324,13 +325,22 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString
     if (!options)
         throw DbError(QStringLiteral("Die Adresse \"%1\" ist keine gültige Serveradresse.").arg(address));
     QString database;
+    std::unique_ptr<PgEngine> maintenance;
     for (PQconninfoOption* option = options; option->keyword; ++option)
         if (qstrcmp(option->keyword, "dbname") == 0 && option->val)
             database = utf8(option->val);
     PQconninfoFree(options);
     if (!database.isEmpty()) {
-        std::unique_ptr<PgEngine> maintenance(new PgEngine);
-        maintenance->m_conn = connect(address, password, QStringLiteral("postgres"));
+        maintenance.reset(new PgEngine);
+        try {
+            maintenance->m_conn = connect(address, password, QStringLiteral("postgres"));
+        } catch (const DbError&) {
+            // A login without access to the maintenance database: the database must exist already,
+            // and connecting to it below says whether it does.
+            maintenance.reset();
+        }
+    }
+    if (!database.isEmpty() && maintenance) {
         const QByteArray name = database.toUtf8();
         const char* values[] = {name.constData()};
         ResultGuard exists{PQexecParams(maintenance->m_conn, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr,
@@ -420,6 +430,7 @@ PgEngine::Prepared PgEngine::prepared(const QString& sql, bool native)
         return it->second;
     Prepared statement;
     statement.translation = native ? PgDialect::translateNative(sql) : PgDialect::translate(sql);
+    statement.readsOnly = statement.translation.sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
     const PgDialect::Translation& translation = statement.translation;
     if (translation.kind != PgDialect::Translation::Plain || translation.changesSchema || translation.usesChanges)
         return statement;
@@ -483,8 +494,10 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
     QString sql = translation.sql;
     if (translation.usesChanges)
         sql.replace(QLatin1String(PgDialect::kChangesMarker), QString::number(m_lastChanges));
-    // Within a transaction a failing statement must not end it: a savepoint takes the failure.
-    const bool guarded = m_inTransaction;
+    // Within a transaction a failing statement must not end it: a savepoint takes the failure of
+    // what writes (a refused key, a value too wide). A read that fails ends the transaction, and its
+    // commit says so.
+    const bool guarded = m_inTransaction && !statement.readsOnly;
     if (guarded)
         PQclear(exec(QStringLiteral("SAVEPOINT dx_statement")));
     PGresult* result = statement.name.isEmpty() ? PQexecParams(m_conn, sql.toUtf8().constData(), count, nullptr,
@@ -881,31 +894,30 @@ void PgEngine::runSchemaChange(const PgDialect::Translation& translation)
 
 void PgEngine::begin(bool immediate, const std::function<bool(const DbError&, int)>& retry, int busyTimeout)
 {
-    PQclear(exec(QStringLiteral("BEGIN")));
-    m_inTransaction = true;
-    if (!immediate)
-        return;
-    try {
-        if (retry) {
-            for (int failures = 1;; ++failures) {
-                ResultGuard taken{exec(QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(kWriteLock))};
-                if (QByteArray(PQgetvalue(taken.result, 0, 0)) == "t")
-                    break;
-                const DbError busy(lockedText(), kBusyCode);
-                if (!retry(busy, failures))
-                    throw busy;
-            }
-        } else {
-            PQclear(exec(QStringLiteral("SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2); SET LOCAL "
+    // Waiting writers queue for the lock in the order they came, so that none of several busy
+    // machines waits for ever; with a retry policy each attempt waits a short while in the queue
+    // and the policy decides about the next one, as on the archive file.
+    const int wait = retry ? std::min(std::max(busyTimeout, 1), kLockAttemptMilliseconds) : std::max(busyTimeout, 1);
+    const QString take = QStringLiteral("SET LOCAL lock_timeout = %1; SELECT pg_advisory_xact_lock(%2); SET LOCAL "
                                         "lock_timeout = 0")
-                             .arg(std::max(busyTimeout, 1))
-                             .arg(kWriteLock)));
+                             .arg(wait)
+                             .arg(kWriteLock);
+    for (int failures = 1;; ++failures) {
+        PQclear(exec(QStringLiteral("BEGIN")));
+        m_inTransaction = true;
+        if (!immediate)
+            return;
+        try {
+            PQclear(exec(take));
+            return;
+        } catch (const DbError& error) {
+            rollback(); // a lock that timed out has ended the transaction
+            if (!error.isBusy())
+                throw;
+            const DbError busy(lockedText(), kBusyCode);
+            if (!retry || !retry(busy, failures))
+                throw busy;
         }
-    } catch (const DbError& error) {
-        rollback();
-        if (error.isBusy())
-            throw DbError(lockedText(), kBusyCode);
-        throw;
     }
 }
 

@@ -59,6 +59,7 @@ public:
     {
         PgDialect::Translation translation;
         QString name; // of the statement prepared on the server; empty when run unprepared
+        bool readsOnly = false; // a SELECT
     };
     Prepared prepared(const QString& sql, bool native);
     // The names and types of a statement's columns before it runs.

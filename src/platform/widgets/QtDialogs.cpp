@@ -198,7 +198,7 @@ std::optional<QStringList> QtDialogs::runFileDialog(const FileRequest& request, 
                 [connectButton](const QString& text) { connectButton->setEnabled(!text.trimmed().isEmpty()); });
             auto choose = [&dialog, address] {
                 if (!address->text().trimmed().isEmpty())
-                    dialog.done(kAddressChosen);
+                    static_cast<QDialog&>(dialog).done(kAddressChosen);
             };
             QObject::connect(address, &QLineEdit::returnPressed, &dialog, choose);
             QObject::connect(connectButton, &QPushButton::clicked, &dialog, choose);
