@@ -699,4 +699,15 @@ TEST_F(MainWindowTest, OpensAServerArchiveFromTheAddressAndShowsItsCatalogue)
     SqlConnection other;
     other.open(archive);
     EXPECT_EQ(other.scalar(QStringLiteral("SELECT DOCID FROM DOCUMENT WHERE STATE = 'ERLEDIGT'")), 2);
+
+    // "Neu..." makes an archive on the server from the address and opens it.
+    const QString fresh = TestEnv::newServerArchive();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !dm().IsIndexThreadRunning(); })); // the save's words
+    dialogs.clear();
+    dialogs.queueText(fresh);
+    window->archiveCommands().ActFileDBNewExecute();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravonel Lumaris - anna @ ") + fresh)
+        << dialogs.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_TRUE(dm().AdoConnectDoc.hasTable(QStringLiteral("IDENTNO")));
 }

@@ -246,8 +246,6 @@ std::optional<QString> QtDialogs::saveFileName(const FileRequest& request)
     const std::optional<QStringList> files = runFileDialog(request, FileMode::Save);
     if (!files)
         return std::nullopt;
-    if (files->front().contains(QLatin1String("://")))
-        return files->front(); // a server address, no file name
     return withDefaultSuffix(files->front(), request.defaultSuffix);
 }
 
