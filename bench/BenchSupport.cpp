@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QVariant>
 
 #include <fcntl.h>
@@ -280,11 +281,28 @@ std::optional<Options> parseOptions(int argc, char** argv, Options defaults)
             (arg == "--rows" ? options.rows : options.runs) = value;
         } else if (arg == "--keep") {
             options.keep = true;
+        } else if (arg == "--server" && i + 1 < argc) {
+            options.server = QString::fromLocal8Bit(argv[++i]);
+            while (options.server.endsWith(QLatin1Char('/')))
+                options.server.chop(1);
         } else {
             return std::nullopt;
         }
     }
     return options;
+}
+
+ServerDatabase::ServerDatabase(QString server, QString name)
+    : m_server(std::move(server))
+    , m_name(std::move(name))
+{
+}
+
+ServerDatabase::~ServerDatabase()
+{
+    QProcess::execute(QStringLiteral("psql"),
+        {QStringLiteral("-q"), QStringLiteral("-d"), m_server + QStringLiteral("/postgres"), QStringLiteral("-c"),
+            QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(m_name)});
 }
 
 void print(const QString& text)

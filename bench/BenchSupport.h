@@ -41,14 +41,31 @@ private:
 };
 
 // The options of the benchmarks: --rows N (documents), --runs N (timed runs), --keep (keep the
-// temporary folder); nullopt for anything else or a number below 1.
+// temporary folder), --server ADDRESS (the archive on a database server, "postgresql://host:port"
+// without a database, for the benchmarks that offer it); nullopt for anything else or a number
+// below 1.
 struct Options
 {
     int rows = 0;
     int runs = 0;
     bool keep = false;
+    QString server;
 };
 std::optional<Options> parseOptions(int argc, char** argv, Options defaults);
+
+// A database on a server that a benchmark fills; removed (with psql) when it goes.
+class ServerDatabase
+{
+public:
+    ServerDatabase(QString server, QString name);
+    ~ServerDatabase();
+    ServerDatabase(const ServerDatabase&) = delete;
+    ServerDatabase& operator=(const ServerDatabase&) = delete;
+
+private:
+    QString m_server;
+    QString m_name;
+};
 
 // Writes to stdout at once (the benchmarks report while they work).
 void print(const QString& text);

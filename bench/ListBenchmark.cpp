@@ -6,7 +6,8 @@
 // reports the median wall clock time, the peak resident memory of each command, the time ratio
 // and whether the targets are met. One extra run of doxarel-cli pipes its output into a counter to
 // check that every row was printed. Everything runs in a temporary home, so no real settings are
-// read or written.
+// read or written. With --server ADDRESS the archive is moved to a database on that server
+// ("doxarel-cli copy-archive") and measured there against psql printing the same table.
 
 #include "BenchSupport.h"
 
@@ -20,7 +21,9 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <QVariant>
+#include <unistd.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -51,7 +54,7 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false});
     if (!options) {
-        print(QStringLiteral("usage: bench_list [--rows N] [--runs N] [--keep]\n"));
+        print(QStringLiteral("usage: bench_list [--rows N] [--runs N] [--keep] [--server postgresql://HOST:PORT]\n"));
         return 2;
     }
     const int rows = options->rows;
@@ -65,19 +68,32 @@ int main(int argc, char** argv)
         print(QStringLiteral("bench_list: %1 or %2 is missing; build doxarel-cli first\n").arg(cli, templatePath));
         return 1;
     }
-    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    const QString sqlite3 = QStandardPaths::findExecutable(
+        options->server.isEmpty() ? QStringLiteral("sqlite3") : QStringLiteral("psql"));
 
     const std::unique_ptr<QTemporaryDir> folder = makeWorkFolder(QStringLiteral("bench_list"), keep);
     if (!folder)
         return 1;
     const QTemporaryDir& work = *folder;
-    const QString archive = work.path() + QStringLiteral("/bench.dva");
+    const QString file = work.path() + QStringLiteral("/bench.dva");
+    const bool server = !options->server.isEmpty();
+    const QString database = QStringLiteral("dxbench_list_%1").arg(::getpid());
+    const QString archive = server ? options->server + QLatin1Char('/') + database : file;
     const QString errorFile = work.path() + QStringLiteral("/stderr.txt");
 
     print(QStringLiteral("Making %1 documents in %2 ...\n").arg(rows).arg(archive));
     const auto madeStart = std::chrono::steady_clock::now();
-    if (!makeArchiveInChild(templatePath, archive, rows))
+    if (!makeArchiveInChild(templatePath, file, rows))
         return 1;
+    // On a server the catalogue is the file's, moved there by the program.
+    std::unique_ptr<ServerDatabase> serverDatabase;
+    if (server) {
+        serverDatabase = std::make_unique<ServerDatabase>(options->server, database);
+        const Run copied = runCommand({cli, QStringLiteral("--config-dir"), work.path() + QStringLiteral("/config"),
+                                          QStringLiteral("copy-archive"), file, archive},
+            errorFile, false);
+        Q_UNUSED(copied);
+    }
     const double madeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - madeStart).count();
     print(QStringLiteral("  done in %1 s, archive %2 MB\n\n")
               .arg(madeSeconds, 0, 'f', 1)
@@ -88,10 +104,16 @@ int main(int argc, char** argv)
         print(QStringLiteral("Note: sqlite3 was not found on PATH; the baseline and the ratio are left out.\n"
                              "      Install it with: sudo apt-get install sqlite3\n\n"));
     } else {
-        measures.push_back({QStringLiteral("sqlite3 SELECT *"),
-            {sqlite3, QStringLiteral("-separator"), QStringLiteral("\t"), archive,
-                QStringLiteral("SELECT * FROM DOCUMENT")},
-            {}});
+        if (server)
+            measures.push_back({QStringLiteral("psql SELECT *"),
+                {sqlite3, QStringLiteral("-At"), QStringLiteral("-F"), QStringLiteral("\t"), QStringLiteral("-d"),
+                    archive, QStringLiteral("-c"), QStringLiteral("SELECT * FROM DOCUMENT")},
+                {}});
+        else
+            measures.push_back({QStringLiteral("sqlite3 SELECT *"),
+                {sqlite3, QStringLiteral("-separator"), QStringLiteral("\t"), archive,
+                    QStringLiteral("SELECT * FROM DOCUMENT")},
+                {}});
     }
     measures.push_back({QStringLiteral("doxarel-cli list"),
         {cli, QStringLiteral("--config-dir"), work.path() + QStringLiteral("/config"), QStringLiteral("list"), archive},
@@ -142,14 +164,15 @@ int main(int argc, char** argv)
     if (measures.size() > 1) {
         const Measure& baseline = measures.front();
         const double ratio = doxarel.median() / baseline.median();
-        print(QStringLiteral("time ratio doxarel-cli/sqlite3   %1   target <= %2      %3   (best runs %4, cpu %5)\n")
+        print(QStringLiteral("time ratio doxarel-cli/%6   %1   target <= %2      %3   (best runs %4, cpu %5)\n")
                   .arg(ratio, 8, 'f', 2)
                   .arg(kTargetRatio, 0, 'f', 1)
                   .arg(verdict(ratio <= kTargetRatio))
                   .arg(doxarel.best() / baseline.best(), 0, 'f', 2)
-                  .arg(doxarel.median(&Run::cpuSeconds) / baseline.median(&Run::cpuSeconds), 0, 'f', 2));
+                  .arg(doxarel.median(&Run::cpuSeconds) / baseline.median(&Run::cpuSeconds), 0, 'f', 2)
+                  .arg(server ? QStringLiteral("psql   ") : QStringLiteral("sqlite3")));
     } else {
-        print(QStringLiteral("time ratio doxarel-cli/sqlite3        n/a   target <= %1      NOT CHECKED\n")
+        print(QStringLiteral("time ratio doxarel-cli/baseline      n/a   target <= %1      NOT CHECKED\n")
                   .arg(kTargetRatio, 0, 'f', 1));
     }
     print(QStringLiteral("peak memory doxarel-cli (MB)     %1   target < %2      %3\n")

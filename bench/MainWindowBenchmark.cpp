@@ -187,7 +187,8 @@ int main(int argc, char** argv)
     }
     const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false});
     if (!options) {
-        print(QStringLiteral("usage: bench_mainwindow [--rows N] [--runs N] [--keep]\n"));
+        print(QStringLiteral(
+            "usage: bench_mainwindow [--rows N] [--runs N] [--keep] [--server postgresql://HOST:PORT]\n"));
         return 2;
     }
     const int rows = options->rows;
@@ -205,14 +206,24 @@ int main(int argc, char** argv)
     if (!folder)
         return 1;
     const QTemporaryDir& work = *folder;
-    const QString archive = work.path() + QStringLiteral("/bench.dva");
+    // With --server the catalogue is moved to a database on that server and both sides work there.
+    const QString file = work.path() + QStringLiteral("/bench.dva");
+    const QString database = QStringLiteral("dxbench_window_%1").arg(QCoreApplication::applicationPid());
+    const QString archive = options->server.isEmpty() ? file : options->server + QLatin1Char('/') + database;
     const QString config = work.path() + QStringLiteral("/config");
     const QString errorFile = work.path() + QStringLiteral("/stderr.txt");
     const QString resultFile = work.path() + QStringLiteral("/window.txt");
 
     print(QStringLiteral("Making %1 documents in %2 ...\n").arg(rows).arg(archive));
-    if (!makeArchiveInChild(templatePath, archive, rows))
+    if (!makeArchiveInChild(templatePath, file, rows))
         return 1;
+    std::unique_ptr<ServerDatabase> serverDatabase;
+    if (!options->server.isEmpty()) {
+        serverDatabase = std::make_unique<ServerDatabase>(options->server, database);
+        runCommand({cli, QStringLiteral("--config-dir"), config, QStringLiteral("copy-archive"), file, archive},
+            errorFile, false);
+        print(QStringLiteral("Moved to %1\n").arg(archive));
+    }
     {
         // The window starts on this archive, as after a session that left it open, and the
         // catalogue words are indexed (no files: the entries point nowhere).

@@ -4,7 +4,11 @@
 // each in its own transaction, in the same run. The desktop is one as users have it: the
 // system's MIME database and icon themes (scripts/install-deps.sh installs Adwaita) and
 // a folder of generated desktop entries in front of the system's.
+//
+// With --server ADDRESS ("postgresql://host:port", no database) both archives are databases on that
+// server instead of files, copied from the archive template; they are removed afterwards.
 
+#include "archive/ArchiveCopy.h"
 #include "archive/DocumentRecords.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -23,13 +27,43 @@
 #include <cstdio>
 #include <cstring>
 
+#include <libpq-fe.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 constexpr int kDefaultRecords = 10000;
 constexpr int kDesktopEntries = 500;
 constexpr double kTargetRatio = 3.0;
 int g_records = kDefaultRecords;
+QString g_server; // the server's address without a database; empty: archive files
+
+// The databases of a server run, removed when the run ends.
+class ServerDatabases
+{
+public:
+    QString make(const QString& templ, const QString& name)
+    {
+        const QString database = QStringLiteral("dxbench_%1_%2").arg(::getpid()).arg(name);
+        m_names << database;
+        const QString address = g_server + QLatin1Char('/') + database;
+        ArchiveCopy::CopyArchive(templ, address, QString(), 5000);
+        return address;
+    }
+    ~ServerDatabases()
+    {
+        if (m_names.isEmpty())
+            return;
+        PGconn* conn = PQconnectdb((g_server + QStringLiteral("/postgres")).toUtf8().constData());
+        for (const QString& name : std::as_const(m_names))
+            PQclear(PQexec(
+                conn, QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name).toUtf8().constData()));
+        PQfinish(conn);
+    }
+
+private:
+    QStringList m_names;
+};
 
 // Wall clock and processor time (user and system) of one step.
 struct Times
@@ -203,8 +237,12 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             g_records = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
+            g_server = QString::fromLocal8Bit(argv[++i]);
+            while (g_server.endsWith(QLatin1Char('/')))
+                g_server.chop(1);
         } else {
-            std::fprintf(stderr, "usage: bench_records [--records N]\n");
+            std::fprintf(stderr, "usage: bench_records [--records N] [--server postgresql://HOST:PORT]\n");
             return 1;
         }
     }
@@ -229,13 +267,19 @@ int main(int argc, char** argv)
         themeInstalled
             = themeInstalled || QFileInfo::exists(QString::fromLocal8Bit(data) + "/icons/Adwaita/index.theme");
     const QString templ = QStringLiteral(DOXAREL_PROGRAM_DIR "/Default.mdb");
-    const QString plain = folder + QStringLiteral("plain.dva");
-    const QString rules = folder + QStringLiteral("rules.dva");
-    if (!QFile::copy(templ, plain) || !QFile::copy(templ, rules)) {
+    QString plain = folder + QStringLiteral("plain.dva");
+    QString rules = folder + QStringLiteral("rules.dva");
+    ServerDatabases databases;
+    if (g_server.isEmpty() && (!QFile::copy(templ, plain) || !QFile::copy(templ, rules))) {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(templ));
         return 1;
     }
     try {
+        if (!g_server.isEmpty()) {
+            plain = databases.make(templ, QStringLiteral("plain"));
+            rules = databases.make(templ, QStringLiteral("rules"));
+            std::printf("Archives on the server %s\n", qPrintable(g_server));
+        }
         std::printf(
             "Saving %d documents, one transaction each; %d of them file documents\n", g_records, fileDocuments());
         std::printf("Desktop: %d generated desktop entries before %s; icon theme Adwaita %s\n\n", kDesktopEntries,

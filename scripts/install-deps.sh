@@ -15,6 +15,8 @@ packages=(
     libgl-dev libsqlite3-dev sqlite3 libpoppler-qt6-dev
     # the zip container of office documents and EPUB books in the full-text index
     libzip-dev
+    # server archives: the client library, and the server the tests start a throwaway cluster of
+    libpq-dev postgresql
     # tests
     libgtest-dev libgmock-dev
     # the installed desktop files are checked, the .deb is made with its library dependencies

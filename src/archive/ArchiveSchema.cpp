@@ -256,6 +256,10 @@ void ArchiveSchema::CreateArchive(const QString& path)
 {
     if (path.isEmpty())
         return;
+    if (SqlConnection::isServerAddress(path)) {
+        CreateServerArchive(path);
+        return;
+    }
     const QString defaultTemplate = m_dm.ProgramFolder() + QStringLiteral("Default.mdb");
     const QString emptyTemplate = m_dm.ProgramFolder() + QStringLiteral("Empty.mdb");
 
@@ -279,6 +283,17 @@ void ArchiveSchema::CreateArchive(const QString& path)
         removeArchiveFile(path);
         throw;
     }
+}
+
+void ArchiveSchema::CreateServerArchive(const QString& address, const QString& password)
+{
+    SqlConnection target;
+    target.setBusyTimeout(m_dm.AdoConnectDoc.busyTimeout());
+    target.create(address, password);
+    // The server changes its schema in transactions: a failure leaves no half-made archive.
+    SqlTransaction transaction(target);
+    createTables(target);
+    transaction.commit();
 }
 
 bool ArchiveSchema::DropTable(const QString& tableName)

@@ -20,6 +20,9 @@ public:
     // Makes a new archive file at path; an empty path does nothing. A failure is reported and
     // passed on, and the half-made file is removed.
     void CreateArchive(const QString& path);
+    // Makes an archive in a database on a server ("postgresql://host:port/dbname"): the database
+    // when the server has none of that name, and the tables; refuses a database holding one.
+    void CreateServerArchive(const QString& address, const QString& password = {});
     // Makes a table with the structure of a document record.
     void CreateDocumentTable(SqlConnection& connection, const QString& tableName);
     // "DROP TABLE name" on the data module's connection; never raises.

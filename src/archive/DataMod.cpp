@@ -15,6 +15,13 @@
 
 void TCurrConfigRec::setPath(const QString& path)
 {
+    if (SqlConnection::isServerAddress(path)) {
+        // A server archive is named by its address; its folder is the archive folder (OpenArchive).
+        FullPath = path;
+        FileName = path;
+        Folder.clear();
+        return;
+    }
     const QFileInfo info(path);
     FullPath = info.absoluteFilePath();
     FileName = info.fileName();
@@ -58,7 +65,9 @@ QString TDModul::makeFolder(const QString& folder) const
 void TDModul::OpenArchive()
 {
     CloseArchive();
-    AdoConnectDoc.open(CurrentArchive.FullPath);
+    if (CurrentArchive.Folder.isEmpty())
+        CurrentArchive.Folder = ArchiveFolder(); // a server archive keeps its user's files there
+    AdoConnectDoc.open(CurrentArchive.FullPath, m_archivePassword);
 }
 
 void TDModul::CloseArchive()

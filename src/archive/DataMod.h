@@ -81,6 +81,9 @@ public:
     // --- archive operations
     void OpenArchive(); // closes an open archive, then connects to CurrentArchive.FullPath
     void CloseArchive(); // idempotent
+    // The password for a server archive that ~/.pgpass does not give, as the user typed it for
+    // this run; never stored.
+    void setArchivePassword(const QString& password) { m_archivePassword = password; }
     // Whether the index thread works; the full-text index installs the question.
     std::function<bool()> IndexThreadRunning;
     bool IsIndexThreadRunning() const { return IndexThreadRunning && IndexThreadRunning(); }
@@ -122,5 +125,6 @@ private:
     std::unique_ptr<DocumentRecords> m_records;
     QString m_commonFilesPath;
     QString m_tempFolder;
+    QString m_archivePassword;
     mutable std::mutex m_logMutex;
 };

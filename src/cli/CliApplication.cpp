@@ -1,5 +1,6 @@
 #include "CliApplication.h"
 
+#include "archive/ArchiveCopy.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
@@ -53,6 +54,7 @@ const char* const kUsageText = R"(Aufruf: doxarel-cli [--config-dir ORDNER] [--y
 
 Befehle:
   create ARCHIV
+  copy-archive QUELLE ZIEL
   list ARCHIV [--where BEDINGUNG] [--fields F1,F2...] [--format tsv|csv|json]
   sql ARCHIV ANWEISUNG [--format tsv|csv|json]
   add ARCHIV FELD=WERT...
@@ -199,6 +201,8 @@ public:
             return importRecords(args);
         if (command == QLatin1String("info"))
             return info(args);
+        if (command == QLatin1String("copy-archive"))
+            return copyArchive(args);
         if (command == QLatin1String("maintain"))
             return maintain(args);
         if (command == QLatin1String("note"))
@@ -848,8 +852,9 @@ private:
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 1)
             throw UsageError{QStringLiteral("create braucht genau ein Archiv.")};
-        const QString path = QFileInfo(args.positional.front()).absoluteFilePath();
-        if (QFileInfo::exists(path)
+        const bool server = SqlConnection::isServerAddress(args.positional.front());
+        const QString path = server ? args.positional.front() : QFileInfo(args.positional.front()).absoluteFilePath();
+        if (!server && QFileInfo::exists(path)
             && !m_dialogs.confirm(
                 QStringLiteral("Die Datei \"%1\" ist bereits vorhanden. Soll sie ersetzt werden?").arg(path)))
             return kFailure;
@@ -860,7 +865,30 @@ private:
                 QStringLiteral("Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\n") + error.message());
             return kFailure;
         }
-        return QFileInfo::exists(path) ? kSuccess : kFailure;
+        return server || QFileInfo::exists(path) ? kSuccess : kFailure;
+    }
+
+    // Copies an archive between a file and a server, every table and the index included.
+    int copyArchive(const QStringList& raw)
+    {
+        const Arguments args = parseArguments(raw, {});
+        if (args.positional.size() != 2)
+            throw UsageError{QStringLiteral("copy-archive braucht ein Quell- und ein Zielarchiv.")};
+        auto name = [](const QString& given) {
+            return SqlConnection::isServerAddress(given) ? given : QFileInfo(given).absoluteFilePath();
+        };
+        const QString source = name(args.positional[0]);
+        const QString target = name(args.positional[1]);
+        try {
+            ArchiveCopy::CopyArchive(
+                source, target, m_dm->ProgramFolder() + QStringLiteral("Empty.mdb"), m_dm->AdoConnectDoc.busyTimeout());
+        } catch (const DxError& error) {
+            m_dm->ShowErrorAndLog(
+                QStringLiteral("Das Archiv \"%1\" konnte nicht nach \"%2\" kopiert werden.").arg(source, target)
+                + QStringLiteral(":\n") + error.message());
+            return kFailure;
+        }
+        return kSuccess;
     }
 
     int list(const QStringList& raw)

@@ -111,9 +111,14 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
     // keys are made unique in memory, which costs less than DISTINCT in the statement.
     // Written for the engine itself: nothing in it needs the dialect's translation, which would
     // cost more than the statement's preparation.
-    auto statement = std::make_unique<SqlStatement>(connection.handle(),
-        QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ?1 AND W.WORD < ?2 AND "
-                       "ID.WORDID = W.WORDID"));
+    // A server archive takes the same statement through its dialect.
+    const bool server = connection.isServer();
+    auto statement = server
+        ? connection.prepare(QStringLiteral(
+            "SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ? AND W.WORD < ? AND ID.WORDID = W.WORDID"))
+        : std::make_unique<SqlStatement>(connection.handle(),
+            QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ?1 AND W.WORD < ?2 AND "
+                           "ID.WORDID = W.WORDID"));
     sqlite3_stmt* handle = statement->handle();
     std::vector<qint64> result;
     std::vector<qint64> keys;
@@ -122,11 +127,16 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
         const QByteArray from = word.toUtf8();
         const QByteArray to = from + '~';
         statement->reset();
-        sqlite3_bind_text(handle, 1, from.constData(), int(from.size()), SQLITE_STATIC);
-        sqlite3_bind_text(handle, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+        if (server) {
+            statement->bind(1, word);
+            statement->bind(2, word + QLatin1Char('~'));
+        } else {
+            sqlite3_bind_text(handle, 1, from.constData(), int(from.size()), SQLITE_STATIC);
+            sqlite3_bind_text(handle, 2, to.constData(), int(to.size()), SQLITE_STATIC);
+        }
         keys.clear();
         while (statement->step())
-            keys.push_back(sqlite3_column_int64(handle, 0));
+            keys.push_back(server ? statement->value(0).toLongLong() : sqlite3_column_int64(handle, 0));
         sortUnique(keys);
         if (first) {
             result.swap(keys);

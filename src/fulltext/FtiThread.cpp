@@ -36,6 +36,8 @@ const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 // changes when that fails.
 void storeByKey(SqlConnection& connection, const QString& table)
 {
+    if (connection.isServer())
+        return; // a layout of the archive file
     QString sql;
     {
         SqlStatement read(connection.handle(),

@@ -794,6 +794,19 @@ private:
     QVariant m_before;
 };
 
+constexpr size_t kServerRowsPerStatement = 250;
+
+// Writes one block of rows on a server archive; false when it failed (nothing of it is written).
+bool executeBlock(SqlConnection& connection, const QString& nativeSql, const QVariantList& values)
+{
+    try {
+        connection.executeNative(nativeSql, values);
+        return true;
+    } catch (const DxError&) {
+        return false;
+    }
+}
+
 QString storeFailure(const DxError& error, qint64 docKey, const QString& word, const QString& sql)
 {
     return error.message() + QStringLiteral(", DocID=") + QString::number(docKey) + QStringLiteral(", Wort=") + word
@@ -964,11 +977,17 @@ qint64 TFtiBulkStore::storeNewWords()
             < std::string_view(b.first.constData(), size_t(b.first.size()));
     });
     const QChar q = m_words.m_dm.Settings.QuoteChar;
+    const bool server = m_connection.isServer();
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWORD (WORD,WORDID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();
     auto insertWord = [&](int id) {
         Word& word = m_list[size_t(id)];
         try {
+            if (server) {
+                m_connection.execute(
+                    QStringLiteral("INSERT INTO FTIWORD (WORD,WORDID) VALUES (?,?)"), {word.text, word.key});
+                return;
+            }
             const QByteArray text = word.text.toUtf8();
             sqlite3_reset(statement);
             sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_STATIC);
@@ -990,6 +1009,25 @@ qint64 TFtiBulkStore::storeNewWords()
                     + QString::number(word.key) + QLatin1Char(')')));
         }
     };
+    if (server) {
+        // Blocks of words in one statement; a block that fails is written again word by word.
+        QString blockSql = QStringLiteral("INSERT INTO \"FTIWORD\" (\"WORD\",\"WORDID\") VALUES (?,?)");
+        for (size_t i = 1; i < kServerRowsPerStatement; ++i)
+            blockSql += QStringLiteral(",(?,?)");
+        size_t done = 0;
+        for (; done + kServerRowsPerStatement <= sorted.size(); done += kServerRowsPerStatement) {
+            QVariantList values;
+            for (size_t i = 0; i < kServerRowsPerStatement; ++i)
+                values << m_list[size_t(sorted[done + i].second)].text << m_list[size_t(sorted[done + i].second)].key;
+            if (!executeBlock(m_connection, blockSql, values))
+                for (size_t i = 0; i < kServerRowsPerStatement; ++i)
+                    insertWord(sorted[done + i].second);
+        }
+        for (; done < sorted.size(); ++done)
+            insertWord(sorted[done].second);
+        m_new.clear();
+        return 0;
+    }
     insertRows(
         m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
         [&](size_t row, int column, sqlite3_context* context) {
@@ -1052,8 +1090,13 @@ void TFtiBulkStore::flush()
     QHash<qint64, int> byKey; // for the log only: the word of a key
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();
+    const bool server = m_connection.isServer();
     auto insertRow = [&](qint64 key, qint64 docKey) {
         try {
+            if (server) {
+                m_connection.execute(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"), {key, docKey});
+                return;
+            }
             sqlite3_reset(statement);
             sqlite3_bind_int64(statement, 1, key);
             sqlite3_bind_int64(statement, 2, docKey);
@@ -1067,14 +1110,33 @@ void TFtiBulkStore::flush()
                     + QString::number(docKey) + QLatin1Char(')')));
         }
     };
-    // A block that fails (a row was there already) is written again row by row, so that each
-    // failing row is logged.
-    insertRows(
-        m_connection, QStringLiteral("FTIWID"), QStringLiteral("\"WORDID\",\"DOCID\""), rows.size(),
-        [&](size_t row, int column, sqlite3_context* context) {
-            sqlite3_result_int64(context, column == 0 ? rows[row].first : rows[row].second);
-        },
-        [&](size_t row) { insertRow(rows[row].first, rows[row].second); });
+    if (server) {
+        // Whole blocks of rows in one statement; a block that fails (a row was there already) is
+        // written again row by row, so that each failing row is logged.
+        QString blockSql = QStringLiteral("INSERT INTO \"FTIWID\" (\"WORDID\",\"DOCID\") VALUES (?,?)");
+        for (size_t i = 1; i < kServerRowsPerStatement; ++i)
+            blockSql += QStringLiteral(",(?,?)");
+        size_t done = 0;
+        for (; done + kServerRowsPerStatement <= rows.size(); done += kServerRowsPerStatement) {
+            QVariantList values;
+            for (size_t i = 0; i < kServerRowsPerStatement; ++i)
+                values << rows[done + i].first << rows[done + i].second;
+            if (!executeBlock(m_connection, blockSql, values))
+                for (size_t i = 0; i < kServerRowsPerStatement; ++i)
+                    insertRow(rows[done + i].first, rows[done + i].second);
+        }
+        for (; done < rows.size(); ++done)
+            insertRow(rows[done].first, rows[done].second);
+    } else {
+        // A block that fails (a row was there already) is written again row by row, so that each
+        // failing row is logged.
+        insertRows(
+            m_connection, QStringLiteral("FTIWID"), QStringLiteral("\"WORDID\",\"DOCID\""), rows.size(),
+            [&](size_t row, int column, sqlite3_context* context) {
+                sqlite3_result_int64(context, column == 0 ? rows[row].first : rows[row].second);
+            },
+            [&](size_t row) { insertRow(rows[row].first, rows[row].second); });
+    }
     insert.reset();
     for (const auto& [docKey, time] : m_times) {
         try {

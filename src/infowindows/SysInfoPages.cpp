@@ -204,9 +204,10 @@ void TSysInfoPages::connection(TInfoLines& lines)
     lines.empty();
     lines.heading(Text::tr("Datenverbindung"));
     lines.empty();
-    lines.value(Text::tr("Datenzugriff über"), SqlConnection::engineName());
-    lines.value(Text::tr("Version"), SqlConnection::engineVersion());
-    lines.value(Text::tr("Provider"), QStringLiteral("sqlite3"));
+    lines.value(Text::tr("Datenzugriff über"), dm.AdoConnectDoc.archiveEngineName());
+    lines.value(Text::tr("Version"), dm.AdoConnectDoc.archiveEngineVersion());
+    lines.value(
+        Text::tr("Provider"), dm.AdoConnectDoc.isServer() ? QStringLiteral("libpq") : QStringLiteral("sqlite3"));
     // The record sets of the data module that are open on the archive's connection.
     int active = 0;
     for (const SqlRecordSet* records : {&dm.AdoQueryDoc, &dm.AdoQueryBlobs, &dm.AdoTableTmp})

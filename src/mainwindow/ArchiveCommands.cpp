@@ -6,6 +6,7 @@
 #include "mainwindow/Deskmain.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -26,6 +27,8 @@ Dialogs::FileRequest archiveRequest(const QString& title, const QString& folder)
     request.folder = folder;
     request.filters = {{archiveFilterCaption(), QStringLiteral("*.dva")}};
     request.defaultSuffix = QStringLiteral("dva");
+    // A shared archive on a database server is named by its address instead of a file.
+    request.addressLabel = QStringLiteral("Archiv auf einem Server:");
     return request;
 }
 } // namespace
@@ -74,6 +77,10 @@ void TArchiveCommands::setRecentArchives(const QStringList& names)
 
 void TArchiveCommands::rememberCurrentArchive()
 {
+    if (SqlConnection::isServerAddress(m_dm.CurrentArchive.FullPath)) {
+        setRecentArchives(AddRecentArchive(m_recentArchives, m_dm.CurrentArchive.FullPath));
+        return;
+    }
     if (m_dm.CurrentArchive.Folder.compare(m_dm.ArchiveFolder(), Qt::CaseInsensitive) == 0)
         setRecentArchives(AddRecentArchive(m_recentArchives, m_dm.CurrentArchive.FileName));
 }
@@ -90,8 +97,8 @@ void TArchiveCommands::rebuildRecentArchivesMenu()
 
 void TArchiveCommands::MFileLastOpenedArchivesClick(const QString& entry)
 {
-    const QString path = m_dm.ArchiveFolder() + entry;
-    if (!QFileInfo::exists(path)) {
+    const QString path = SqlConnection::isServerAddress(entry) ? entry : m_dm.ArchiveFolder() + entry;
+    if (!SqlConnection::isServerAddress(path) && !QFileInfo::exists(path)) {
         ShowFileNotFound(m_dm.dialogs(), path);
         return;
     }
@@ -107,6 +114,21 @@ void TArchiveCommands::openArchiveReporting(const QString& path)
     try {
         m_window.LoadArchive(path);
     } catch (const AbortError&) {
+    } catch (const DbError& error) {
+        // A server that asks for a password ~/.pgpass does not give: asked for, used for this run.
+        if (error.code() == SqlConnection::kPasswordMissing) {
+            const auto password = m_dm.dialogs().password(
+                QStringLiteral("Archiv öffnen"), QStringLiteral("Kennwort für \"%1\":").arg(path));
+            if (password) {
+                m_dm.setArchivePassword(*password);
+                openArchiveReporting(path);
+                return;
+            }
+        }
+        m_dm.ShowErrorAndLog(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(path)
+            + QStringLiteral(":\r") + error.message());
+        if (!m_dm.isArchiveOpen())
+            ActFileDbCloseExecute();
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(
             QCoreApplication::translate("ArchiveCommands", "Datenbank \"%1\" konnte nicht geöffnet werden.").arg(path)
@@ -140,7 +162,9 @@ void TArchiveCommands::ActFileDBNewExecute()
         if (m_dm.isArchiveOpen())
             m_window.UnloadArchive();
         ArchiveSchema(m_dm).CreateArchive(*file);
-        if (QFileInfo::exists(*file))
+        if (SqlConnection::isServerAddress(*file))
+            openArchiveReporting(*file);
+        else if (QFileInfo::exists(*file))
             m_window.LoadArchive(*file);
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(QCoreApplication::translate("ArchiveCommands", "Datenbank konnte nicht erstellt werden.")

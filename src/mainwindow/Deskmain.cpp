@@ -854,11 +854,15 @@ void TFormMain::StartUp()
     }
     QString path = m_dm.Settings.CurrentArchivePath;
     const QStringList args = QCoreApplication::arguments().mid(1);
-    for (const QString& arg : args)
-        if (arg.endsWith(QLatin1String(".dva"), Qt::CaseInsensitive) && QFileInfo(arg).isFile())
+    for (const QString& arg : args) {
+        if (SqlConnection::isServerAddress(arg))
+            path = arg;
+        else if (arg.endsWith(QLatin1String(".dva"), Qt::CaseInsensitive) && QFileInfo(arg).isFile())
             path = QFileInfo(arg).absoluteFilePath();
+    }
 
-    if (!m_dm.isArchiveOpen() && !path.isEmpty() && QFileInfo::exists(path))
+    const bool server = SqlConnection::isServerAddress(path);
+    if (!m_dm.isArchiveOpen() && !path.isEmpty() && (server || QFileInfo::exists(path)))
         m_archive->openArchiveReporting(path);
     if (!m_dm.isArchiveOpen())
         SetArchiveVisible(false);

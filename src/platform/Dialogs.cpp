@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/ArchiveAddress.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -49,6 +51,11 @@ std::optional<QString> Dialogs::printer(const QStringList&, const QString&)
 }
 
 std::optional<QString> Dialogs::choose(const QString&, const QString&, const QStringList&, const QString&)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> Dialogs::password(const QString&, const QString&)
 {
     return std::nullopt;
 }
@@ -105,8 +112,8 @@ QString Dialogs::withDefaultSuffix(const QString& path, const QString& suffix)
     QString clean = suffix;
     while (clean.startsWith(QLatin1Char('.')))
         clean.remove(0, 1);
-    if (path.isEmpty() || clean.isEmpty() || path.endsWith(QLatin1Char('/')))
-        return path;
+    if (path.isEmpty() || clean.isEmpty() || path.endsWith(QLatin1Char('/')) || IsServerArchiveAddress(path))
+        return path; // a server archive's address names no file
     const QString name = QFileInfo(path).fileName();
     if (name.contains(QLatin1Char('.')))
         return path;

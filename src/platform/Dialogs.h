@@ -44,6 +44,9 @@ public:
         bool mustExist = false;
         bool confirmOverwrite = true;
         int filterIndex = 0; // the filter offered first (save dialogs that answer their filter)
+        // When set, the dialog offers beside the file choice a field of this label for a server
+        // address; an address entered there is answered instead of a file.
+        QString addressLabel;
     };
     // What a save dialog chose: the file, and the position of its filter among the request's.
     struct SaveChoice
@@ -102,6 +105,9 @@ public:
     // dialog of its own nothing is chosen.
     virtual std::optional<QString> choose(
         const QString& title, const QString& prompt, const QStringList& items, const QString& current);
+    // A password, typed without being shown; nullopt when cancelled. Without a dialog of its own
+    // nothing is typed.
+    virtual std::optional<QString> password(const QString& title, const QString& prompt);
 
     // Shorthands for the standard boxes; with a help topic they offer a Help button too.
     void information(const QString& text, int helpTopic = 0);

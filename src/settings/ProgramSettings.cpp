@@ -1,5 +1,6 @@
 #include "ProgramSettings.h"
 
+#include "platform/ArchiveAddress.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
@@ -55,6 +56,8 @@ bool ProgramSettings::ArchiveExists(const QString& path, const QString& tableNam
 {
     if (path.isEmpty())
         return false;
+    if (IsServerArchiveAddress(path))
+        return true; // whether the server has it is told when it is opened
     const QFileInfo info(path);
     if (info.isFile())
         return true;

@@ -49,13 +49,15 @@ public:
     QStringList calls;
 };
 
-class DocumentRecordsTest : public ArchiveFixture
+// The record rules hold on both engines.
+class DocumentRecordsTest : public ArchiveFixture, public testing::WithParamInterface<ArchiveEngine>
 {
 protected:
     void SetUp() override
     {
+        DOXAREL_SKIP_WITHOUT_SERVER(GetParam());
         ArchiveFixture::SetUp();
-        path = TestEnv::home() + QStringLiteral("A.dva");
+        path = TestEnv::archiveName(GetParam(), QStringLiteral("A.dva"));
         ArchiveSchema(*dm).CreateArchive(path);
         prepare(*dm);
     }
@@ -82,6 +84,27 @@ protected:
     qint64 add(const QList<QPair<QString, QString>>& values) { return add(*dm, values); }
 
     QVariant scalar(const QString& sql) { return dm->AdoConnectDoc.scalar(sql); }
+
+    // A trigger that refuses the event ("UPDATE", "DELETE") on the table, in the engine's language.
+    void refuse(const QString& trigger, const QString& event, const QString& table)
+    {
+        if (GetParam() == ArchiveEngine::File) {
+            dm->AdoConnectDoc.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 BEGIN SELECT RAISE(ABORT, "
+                                                     "'gesperrt'); END")
+                                          .arg(trigger, event, table));
+            return;
+        }
+        dm->AdoConnectDoc.execute(QStringLiteral("CREATE OR REPLACE FUNCTION refused() RETURNS trigger LANGUAGE "
+                                                 "plpgsql AS $$BEGIN RAISE EXCEPTION 'gesperrt'; END$$"));
+        dm->AdoConnectDoc.execute(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION "
+                                                 "refused()")
+                                      .arg(trigger, event, table));
+    }
+    void allow(const QString& trigger, const QString& table)
+    {
+        dm->AdoConnectDoc.execute(QStringLiteral("DROP TRIGGER %1").arg(trigger)
+            + (GetParam() == ArchiveEngine::Server ? QStringLiteral(" ON ") + table : QString()));
+    }
     DocumentRecords& records() { return dm->Records(); }
 
     QString path;
@@ -90,7 +113,7 @@ protected:
 };
 } // namespace
 
-TEST_F(DocumentRecordsTest, NewRecordsGetKeyOwnerNumberAndFileNameByKind)
+TEST_P(DocumentRecordsTest, NewRecordsGetKeyOwnerNumberAndFileNameByKind)
 {
     struct Case
     {
@@ -124,7 +147,7 @@ TEST_F(DocumentRecordsTest, NewRecordsGetKeyOwnerNumberAndFileNameByKind)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT WHERE USERNAME = 'anna'")), 3);
 }
 
-TEST_F(DocumentRecordsTest, ACounterBehindTheTableIsRepairedOnTheFirstInsert)
+TEST_P(DocumentRecordsTest, ACounterBehindTheTableIsRepairedOnTheFirstInsert)
 {
     dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME) VALUES (1, '.txt')"));
     dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME) VALUES (2, '.txt')"));
@@ -141,10 +164,9 @@ TEST_F(DocumentRecordsTest, ACounterBehindTheTableIsRepairedOnTheFirstInsert)
     EXPECT_EQ(dialogs.messages().size(), 1);
 }
 
-TEST_F(DocumentRecordsTest, ACounterThatCannotBeSavedLeavesTheRecordUnsaved)
+TEST_P(DocumentRecordsTest, ACounterThatCannotBeSavedLeavesTheRecordUnsaved)
 {
-    dm->AdoConnectDoc.execute(
-        QStringLiteral("CREATE TRIGGER LOCKED BEFORE UPDATE ON IDENTNO BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    refuse(QStringLiteral("LOCKED"), QStringLiteral("UPDATE"), QStringLiteral("IDENTNO"));
     SqlRecordSet& r = dm->AdoQueryDoc;
     r.append();
     r.setText(QStringLiteral("APPLNAME"), QStringLiteral(".txt"));
@@ -156,7 +178,7 @@ TEST_F(DocumentRecordsTest, ACounterThatCannotBeSavedLeavesTheRecordUnsaved)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")), 0);
 }
 
-TEST_F(DocumentRecordsTest, StructuredChoiceListsGrowWithTheirParents)
+TEST_P(DocumentRecordsTest, StructuredChoiceListsGrowWithTheirParents)
 {
     add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("PROJECT"), QStringLiteral("A\\B\\C")},
         {QStringLiteral("CATEGORY"), QStringLiteral("Rechnung")},
@@ -181,7 +203,7 @@ TEST_F(DocumentRecordsTest, StructuredChoiceListsGrowWithTheirParents)
     EXPECT_FALSE(r.AddItemToChoiseList(QStringLiteral("PROJECT"), QStringLiteral("Z"), true));
 }
 
-TEST_F(DocumentRecordsTest, AChoiceListChangedElsewhereIsReadAgain)
+TEST_P(DocumentRecordsTest, AChoiceListChangedElsewhereIsReadAgain)
 {
     add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
         {QStringLiteral("CATEGORY"), QStringLiteral("Rechnung")}});
@@ -207,7 +229,7 @@ TEST_F(DocumentRecordsTest, AChoiceListChangedElsewhereIsReadAgain)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMLISTS WHERE ITMNAME = 'NAME'")), 0);
 }
 
-TEST_F(DocumentRecordsTest, AKeyTakenForASaveThatFailsIsGivenBack)
+TEST_P(DocumentRecordsTest, AKeyTakenForASaveThatFailsIsGivenBack)
 {
     SqlRecordSet& r = dm->AdoQueryDoc;
     r.append();
@@ -222,7 +244,7 @@ TEST_F(DocumentRecordsTest, AKeyTakenForASaveThatFailsIsGivenBack)
     EXPECT_EQ(add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}}), 1);
 }
 
-TEST_F(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAtAll)
+TEST_P(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAtAll)
 {
     const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}});
     auto fill = [&] {
@@ -230,15 +252,14 @@ TEST_F(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAt
         dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCBLOBS VALUES (%1, 'Text')").arg(key));
     };
     fill();
-    dm->AdoConnectDoc.execute(
-        QStringLiteral("CREATE TRIGGER KEEP BEFORE DELETE ON DOCBLOBS BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"));
+    refuse(QStringLiteral("KEEP"), QStringLiteral("DELETE"), QStringLiteral("DOCBLOBS"));
     ASSERT_TRUE(records().LocateDocument(key));
     EXPECT_THROW(dm->AdoQueryDoc.remove(), DbError);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")), 1);
     EXPECT_FALSE(logText().contains(QStringLiteral("gelöscht")));
 
-    dm->AdoConnectDoc.execute(QStringLiteral("DROP TRIGGER KEEP"));
+    allow(QStringLiteral("KEEP"), QStringLiteral("DOCBLOBS"));
     dm->AdoQueryDoc.remove();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCBLOBS")), 0);
@@ -246,7 +267,7 @@ TEST_F(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAt
     EXPECT_TRUE(logText().contains(QStringLiteral("]: Dokument \"%1\" gelöscht").arg(key)));
 }
 
-TEST_F(DocumentRecordsTest, WordsReachTheIndexOnlyAfterSavingAndOnlyWhenTheyChanged)
+TEST_P(DocumentRecordsTest, WordsReachTheIndexOnlyAfterSavingAndOnlyWhenTheyChanged)
 {
     RecordingIndex index;
     records().indexUpdates = &index;
@@ -268,7 +289,7 @@ TEST_F(DocumentRecordsTest, WordsReachTheIndexOnlyAfterSavingAndOnlyWhenTheyChan
     records().indexUpdates = nullptr;
 }
 
-TEST_F(DocumentRecordsTest, KeysFromTwoInstancesNeverCollide)
+TEST_P(DocumentRecordsTest, KeysFromTwoInstancesNeverCollide)
 {
     TDModul second({programFolder, commonFolder, QStringLiteral("bert"), QStringLiteral("PC2"), &dialogs});
     second.Records().wait = [](int) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
@@ -293,7 +314,7 @@ TEST_F(DocumentRecordsTest, KeysFromTwoInstancesNeverCollide)
     EXPECT_TRUE(dialogs.asked().isEmpty());
 }
 
-TEST_F(DocumentRecordsTest, ABusyArchiveIsWaitedForAndTheUserAskedAfterTwentyAttempts)
+TEST_P(DocumentRecordsTest, ABusyArchiveIsWaitedForAndTheUserAskedAfterTwentyAttempts)
 {
     SqlConnection other;
     other.open(path);
@@ -317,7 +338,7 @@ TEST_F(DocumentRecordsTest, ABusyArchiveIsWaitedForAndTheUserAskedAfterTwentyAtt
     other.rollback();
 }
 
-TEST_F(DocumentRecordsTest, CountersAreMadeOnFirstUseAndRepaired)
+TEST_P(DocumentRecordsTest, CountersAreMadeOnFirstUseAndRepaired)
 {
     DocumentRecords& r = records();
     EXPECT_EQ(r.NewId(QStringLiteral("MACRO_Rechnung")), 1);
@@ -334,7 +355,7 @@ TEST_F(DocumentRecordsTest, CountersAreMadeOnFirstUseAndRepaired)
     EXPECT_EQ(scalar(QStringLiteral("SELECT NEXTID FROM IDENTNO WHERE IDNAME = 'FTIWORDID'")), 8);
 }
 
-TEST_F(DocumentRecordsTest, QueryTextServices)
+TEST_P(DocumentRecordsTest, QueryTextServices)
 {
     add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("PROJECT"), QStringLiteral("Kunden")}});
     add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("PROJECT"), QStringLiteral("Privat")}});
@@ -363,7 +384,7 @@ TEST_F(DocumentRecordsTest, QueryTextServices)
     EXPECT_FALSE(r.LocateOrInclude(99));
 }
 
-TEST_F(DocumentRecordsTest, DatesFromTheFileAndStoredDefaults)
+TEST_P(DocumentRecordsTest, DatesFromTheFileAndStoredDefaults)
 {
     const QString file = TestEnv::writeFile(QStringLiteral("brief.txt"), "Hallo");
     {
@@ -390,7 +411,7 @@ TEST_F(DocumentRecordsTest, DatesFromTheFileAndStoredDefaults)
     r.cancel();
 }
 
-TEST_F(DocumentRecordsTest, NotesAndTheScratchTable)
+TEST_P(DocumentRecordsTest, NotesAndTheScratchTable)
 {
     const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}});
     EXPECT_FALSE(records().NoteField(key));
@@ -419,7 +440,7 @@ TEST(DocumentRecordsNames, FieldNameClasses)
     EXPECT_FALSE(DocumentRecords::IsReadOnlyField(QStringLiteral("NAME")));
 }
 
-TEST_F(DocumentRecordsTest, SystemAndReservedNames)
+TEST_P(DocumentRecordsTest, SystemAndReservedNames)
 {
     DocumentRecords& r = records();
     EXPECT_TRUE(r.IsSystemField(QStringLiteral("privat")));
@@ -435,3 +456,6 @@ TEST_F(DocumentRecordsTest, SystemAndReservedNames)
     ASSERT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(dialogs.asked()[0].helpTopic, 5046);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, DocumentRecordsTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);

@@ -659,3 +659,55 @@ TEST_F(MainWindowTest, ASearchFieldWhoseFieldTheArchiveLacksIsLeftOut)
     for (const QString& name : stored)
         EXPECT_FALSE(name.contains(QLatin1String("MAILFROM"), Qt::CaseInsensitive)) << name.toStdString();
 }
+
+// A shared archive on a database server opens from the command line's address and from "Archiv
+// öffnen...", and the window works on it as on a file.
+TEST_F(MainWindowTest, OpensAServerArchiveFromTheAddressAndShowsItsCatalogue)
+{
+    DOXAREL_SKIP_WITHOUT_SERVER(ArchiveEngine::Server);
+    const QString archive = TestEnv::newServerArchive();
+    {
+        TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
+        ArchiveSchema(maker).CreateArchive(archive);
+        SqlConnection db;
+        db.open(archive);
+        db.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, PROJECT) VALUES (1, '.pdf', "
+                                  "'Rechnung Müller', 'Kunden'), (2, '.pdf', 'Brief an Meier', 'Kunden')"));
+    }
+    write(true, QStringLiteral("LastOpenedDocDB"), archive);
+    start();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravonel Lumaris - anna @ ") + archive);
+    auto* grid = window->findChild<QTreeView*>(QStringLiteral("DBGridDoc"));
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+
+    // Closed and opened again through the address field of "Archiv öffnen...".
+    core->macros().RunApiCommand(QStringLiteral("ActFileDbClose"), QString());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravonel Lumaris - anna"));
+    dialogs.queueText(archive);
+    window->archiveCommands().ActFileDbOpenExecute();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravonel Lumaris - anna @ ") + archive);
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_TRUE(window->archiveCommands().recentArchives().contains(archive));
+
+    // A record saved in the window reaches the server; the search finds it without regard to case.
+    SqlRecordSet& records = dm().AdoQueryDoc;
+    ASSERT_TRUE(records.locate(QStringLiteral("DOCID"), 2));
+    records.edit();
+    records.setText(QStringLiteral("STATE"), QStringLiteral("erledigt"));
+    records.post();
+    SqlConnection other;
+    other.open(archive);
+    EXPECT_EQ(other.scalar(QStringLiteral("SELECT DOCID FROM DOCUMENT WHERE STATE = 'ERLEDIGT'")), 2);
+
+    // "Neu..." makes an archive on the server from the address and opens it.
+    const QString fresh = TestEnv::newServerArchive();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !dm().IsIndexThreadRunning(); })); // the save's words
+    dialogs.clear();
+    dialogs.queueText(fresh);
+    window->archiveCommands().ActFileDBNewExecute();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravonel Lumaris - anna @ ") + fresh)
+        << dialogs.messages().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_TRUE(dm().AdoConnectDoc.hasTable(QStringLiteral("IDENTNO")));
+}

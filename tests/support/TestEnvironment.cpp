@@ -6,10 +6,31 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <libpq-fe.h>
+
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 std::unique_ptr<QTemporaryDir> g_home;
+QStringList g_serverDatabases; // made for the running test
+int g_serverDatabaseCount = 0;
+
+void dropServerDatabases()
+{
+    if (g_serverDatabases.isEmpty())
+        return;
+    const QByteArray address = (TestEnv::serverAddress() + QStringLiteral("/postgres")).toUtf8();
+    PGconn* conn = PQconnectdb(address.constData());
+    if (PQstatus(conn) == CONNECTION_OK) {
+        for (const QString& name : std::as_const(g_serverDatabases)) {
+            const QByteArray sql = QStringLiteral("DROP DATABASE IF EXISTS \"%1\" WITH (FORCE)").arg(name).toUtf8();
+            PQclear(PQexec(conn, sql.constData()));
+        }
+    }
+    PQfinish(conn);
+    g_serverDatabases.clear();
+}
 
 void setEnv(const char* name, const QString& value)
 {
@@ -33,6 +54,7 @@ void TemporaryHomeListener::OnTestStart(const testing::TestInfo&)
 
 void TemporaryHomeListener::OnTestEnd(const testing::TestInfo&)
 {
+    dropServerDatabases();
     g_home.reset();
 }
 
@@ -78,6 +100,26 @@ bool waitUntil(const std::function<bool()>& condition, int milliseconds)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     return true;
+}
+
+QString serverAddress()
+{
+    QString address = qEnvironmentVariable("DOXAREL_TEST_SERVER");
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address;
+}
+
+QString newServerArchive()
+{
+    const QString name = QStringLiteral("dxtest_%1_%2").arg(::getpid()).arg(++g_serverDatabaseCount);
+    g_serverDatabases << name;
+    return serverAddress() + QLatin1Char('/') + name;
+}
+
+QString archiveName(ArchiveEngine engine, const QString& fileName)
+{
+    return engine == ArchiveEngine::Server ? newServerArchive() : home() + fileName;
 }
 
 QString programFolder()

@@ -51,32 +51,41 @@ QString joinTokens(const std::vector<SqlToken>& tokens, qsizetype from, qsizetyp
 
 QString checkFor(const QString& column, const QString& columnName, const DeclaredType& type)
 {
-    auto constraint = [&](const QString& message, const QString& condition) -> QString {
+    const QString message = JetDialect::violationMessage(columnName, type);
+    if (message.isEmpty())
+        return {};
+    auto constraint = [&](const QString& condition) -> QString {
         return QStringLiteral(" CONSTRAINT ") + quoteSqlName(message) + QStringLiteral(" CHECK (") + condition
             + QLatin1Char(')');
     };
     const QString isNull = column + QStringLiteral(" IS NULL OR ");
-    if (isTextKind(type.kind) && type.width > 0)
-        return constraint(
-            QStringLiteral("Der Wert für das Feld %1 ist länger als %2 Zeichen").arg(columnName).arg(type.width),
-            QStringLiteral("length(%1) <= %2").arg(column).arg(type.width));
+    if (isTextKind(type.kind))
+        return constraint(QStringLiteral("length(%1) <= %2").arg(column).arg(type.width));
     if (type.kind == FieldKind::SmallInt)
-        return constraint(QStringLiteral("Das Feld %1 nimmt nur ganze Zahlen von -32768 bis 32767 auf").arg(columnName),
+        return constraint(
             isNull + QStringLiteral("(typeof(%1) = 'integer' AND %1 BETWEEN -32768 AND 32767)").arg(column));
     if (isIntegerKind(type.kind))
-        return constraint(QStringLiteral("Das Feld %1 nimmt nur ganze Zahlen auf").arg(columnName),
-            isNull + QStringLiteral("typeof(%1) = 'integer'").arg(column));
-    if (isFloatKind(type.kind))
-        return constraint(QStringLiteral("Das Feld %1 nimmt nur Zahlen auf").arg(columnName),
-            isNull + QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(column));
-    if (isDateKind(type.kind))
-        return constraint(QStringLiteral("Das Feld %1 nimmt nur Datums- und Zeitwerte auf").arg(columnName),
-            isNull + QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(column));
-    return {};
+        return constraint(isNull + QStringLiteral("typeof(%1) = 'integer'").arg(column));
+    return constraint(isNull + QStringLiteral("typeof(%1) IN ('integer', 'real')").arg(column));
 }
 } // namespace
 
 namespace JetDialect {
+
+QString violationMessage(const QString& columnName, const DeclaredType& type)
+{
+    if (isTextKind(type.kind) && type.width > 0)
+        return QStringLiteral("Der Wert für das Feld %1 ist länger als %2 Zeichen").arg(columnName).arg(type.width);
+    if (type.kind == FieldKind::SmallInt)
+        return QStringLiteral("Das Feld %1 nimmt nur ganze Zahlen von -32768 bis 32767 auf").arg(columnName);
+    if (isIntegerKind(type.kind))
+        return QStringLiteral("Das Feld %1 nimmt nur ganze Zahlen auf").arg(columnName);
+    if (isFloatKind(type.kind))
+        return QStringLiteral("Das Feld %1 nimmt nur Zahlen auf").arg(columnName);
+    if (isDateKind(type.kind))
+        return QStringLiteral("Das Feld %1 nimmt nur Datums- und Zeitwerte auf").arg(columnName);
+    return {};
+}
 
 QString normaliseQuoting(const QString& sql)
 {
@@ -227,7 +236,9 @@ Statement translate(const QString& input)
 
     if (at(0).isWord("CREATE") && at(1).isWord("TABLE")) {
         result.changesSchema = true;
-        TableDefinition def = parseCreateTable(sql);
+        // The items as written: each column definition changes its quoting once, in columnDefinition
+        // (a bracketed name quoted twice would become a text literal).
+        TableDefinition def = parseCreateTable(input);
         QString head = joinTokens(tokens, 0, sig[0]);
         // Rebuild the statement with translated column definitions.
         qsizetype open = 0;
@@ -236,9 +247,9 @@ Statement translate(const QString& input)
         head = joinTokens(tokens, 0, open);
         QStringList items;
         for (qsizetype i = 0; i < def.items.size(); ++i)
-            items << (def.columnNames[i].isEmpty() ? def.items[i] : columnDefinition(def.items[i]));
+            items << (def.columnNames[i].isEmpty() ? normaliseQuoting(def.items[i]) : columnDefinition(def.items[i]));
         result.sql = head + QLatin1Char('(') + items.join(QStringLiteral(", ")) + QLatin1Char(')')
-            + (def.suffix.isEmpty() ? QString() : QLatin1Char(' ') + def.suffix);
+            + (def.suffix.isEmpty() ? QString() : QLatin1Char(' ') + normaliseQuoting(def.suffix));
         return result;
     }
     if (at(0).isWord("CREATE") || at(0).isWord("DROP")) {
@@ -250,13 +261,21 @@ Statement translate(const QString& input)
         result.table = nameOf(at(2));
         const SqlToken& action = at(3);
         const qsizetype columnAt = at(4).isWord("COLUMN") ? 5 : 4;
+        // The column definition as written: columnDefinition changes its quoting (one token of the
+        // input for each token of sql).
+        const std::vector<SqlToken> written = tokenizeSql(input);
+        auto writtenFrom = [&](qsizetype k) {
+            return k < qsizetype(sig.size()) && written.size() == tokens.size()
+                ? joinTokens(written, sig[k], qsizetype(written.size())).trimmed()
+                : textFrom(k);
+        };
         if (action.isWord("ADD") && !at(4).isWord("CONSTRAINT") && !at(4).isWord("PRIMARY")) {
             result.sql = QStringLiteral("ALTER TABLE ") + at(2).text + QStringLiteral(" ADD COLUMN ")
-                + columnDefinition(textFrom(columnAt));
+                + columnDefinition(writtenFrom(columnAt));
         } else if (action.isWord("ALTER")) {
             result.kind = Statement::AlterColumn;
             result.column = nameOf(at(columnAt));
-            result.columnDefinition = columnDefinition(textFrom(columnAt));
+            result.columnDefinition = columnDefinition(writtenFrom(columnAt));
         } else if (action.isWord("DROP") && !at(4).isWord("CONSTRAINT")) {
             result.kind = Statement::DropColumn;
             result.column = nameOf(at(columnAt));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/FieldKind.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -28,6 +30,10 @@ struct Statement
     QString columnDefinition; // SQLite definition of the changed column (AlterColumn)
     bool changesSchema = false;
 };
+
+// The text of the constraint that refuses a value a column of that type cannot take (the name of
+// its CHECK constraint); empty when the type refuses nothing.
+QString violationMessage(const QString& columnName, const DeclaredType& type);
 
 // Rewrites the quoting of literals and names.
 QString normaliseQuoting(const QString& sql);

@@ -1,7 +1,9 @@
 #include "SqlConnection.h"
 
+#include "platform/ArchiveAddress.h"
 #include "platform/Errors.h"
 #include "platform/db/JetDialect.h"
+#include "platform/db/PgEngine.h"
 #include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlTokenizer.h"
 
@@ -106,6 +108,11 @@ SqlStatement::SqlStatement(sqlite3* db, const QString& sqliteSql)
     }
 }
 
+SqlStatement::SqlStatement(std::unique_ptr<SqlCursor> cursor)
+    : m_cursor(std::move(cursor))
+{
+}
+
 SqlStatement::~SqlStatement()
 {
     sqlite3_finalize(m_stmt);
@@ -118,6 +125,8 @@ void SqlStatement::fail() const
 
 bool SqlStatement::step()
 {
+    if (m_cursor)
+        return m_cursor->step();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -131,12 +140,16 @@ bool SqlStatement::step()
 
 void SqlStatement::reset()
 {
+    if (m_cursor)
+        return m_cursor->reset();
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
 }
 
 void SqlStatement::bind(int index, const QVariant& value)
 {
+    if (m_cursor)
+        return m_cursor->bind(index, value);
     int rc = SQLITE_OK;
     if (value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -168,36 +181,50 @@ void SqlStatement::bind(int index, const QVariant& value)
 
 int SqlStatement::columnCount() const
 {
+    if (m_cursor)
+        return m_cursor->columnCount();
     return sqlite3_column_count(m_stmt);
 }
 
 QString SqlStatement::columnName(int column) const
 {
+    if (m_cursor)
+        return m_cursor->columnName(column);
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
 QString SqlStatement::declaredType(int column) const
 {
+    if (m_cursor)
+        return m_cursor->declaredType(column);
     return QString::fromUtf8(sqlite3_column_decltype(m_stmt, column));
 }
 
 QString SqlStatement::originTable(int column) const
 {
+    if (m_cursor)
+        return m_cursor->originTable(column);
     return QString::fromUtf8(sqlite3_column_table_name(m_stmt, column));
 }
 
 QString SqlStatement::originColumn(int column) const
 {
+    if (m_cursor)
+        return m_cursor->originColumn(column);
     return QString::fromUtf8(sqlite3_column_origin_name(m_stmt, column));
 }
 
 bool SqlStatement::isNull(int column) const
 {
+    if (m_cursor)
+        return m_cursor->isNull(column);
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
 QVariant SqlStatement::value(int column) const
 {
+    if (m_cursor)
+        return m_cursor->value(column);
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER: return QVariant(qint64(sqlite3_column_int64(m_stmt, column)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_stmt, column));
@@ -214,6 +241,8 @@ QVariant SqlStatement::value(int column) const
 
 SqlValueRef SqlStatement::valueRef(int column) const
 {
+    if (m_cursor)
+        return m_cursor->valueRef(column);
     SqlValueRef ref;
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
@@ -260,9 +289,14 @@ SqlConnection::~SqlConnection()
     close();
 }
 
+bool SqlConnection::isServerAddress(const QString& name)
+{
+    return IsServerArchiveAddress(name);
+}
+
 void SqlConnection::requireOpen() const
 {
-    if (!m_db)
+    if (!m_db && !m_server)
         throw DbError(QCoreApplication::translate("SqlConnection", "Die Verbindung zum Archiv ist nicht geöffnet."));
 }
 
@@ -300,8 +334,14 @@ void SqlConnection::configure()
     }
 }
 
-void SqlConnection::open(const QString& path)
+void SqlConnection::open(const QString& path, const QString& password)
 {
+    if (isServerAddress(path)) {
+        close();
+        m_server = PgEngine::open(path, password);
+        m_path = path;
+        return;
+    }
     if (!QFileInfo(path).isFile())
         throw DbError(QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     if (looksTruncated(path))
@@ -310,8 +350,14 @@ void SqlConnection::open(const QString& path)
     configure();
 }
 
-void SqlConnection::create(const QString& path)
+void SqlConnection::create(const QString& path, const QString& password)
 {
+    if (isServerAddress(path)) {
+        close();
+        m_server = PgEngine::create(path, password);
+        m_path = path;
+        return;
+    }
     if (QFileInfo::exists(path))
         throw DbError(
             QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" ist bereits vorhanden.").arg(path));
@@ -321,6 +367,12 @@ void SqlConnection::create(const QString& path)
 
 void SqlConnection::close()
 {
+    if (m_server) {
+        m_server.reset();
+        m_depth = 0;
+        m_schemas.clear();
+        return;
+    }
     if (!m_db)
         return;
     m_statements.clear();
@@ -335,6 +387,11 @@ std::unique_ptr<SqlConnection> SqlConnection::secondConnection() const
     requireOpen();
     auto second = std::make_unique<SqlConnection>();
     second->m_busyTimeout = m_busyTimeout;
+    if (m_server) {
+        second->m_server = m_server->connectAgain();
+        second->m_path = m_path;
+        return second;
+    }
     second->open(m_path);
     return second;
 }
@@ -342,6 +399,8 @@ std::unique_ptr<SqlConnection> SqlConnection::secondConnection() const
 std::unique_ptr<SqlStatement> SqlConnection::prepare(const QString& sql)
 {
     requireOpen();
+    if (m_server)
+        return std::make_unique<SqlStatement>(m_server->prepare(sql, false));
     const JetDialect::Statement statement = JetDialect::translate(sql);
     if (statement.kind != JetDialect::Statement::Plain)
         throw DbError(
@@ -392,22 +451,32 @@ QVariant SqlConnection::runCached(const QString& key, bool translate, const QVar
 
 int SqlConnection::execute(const QString& sql, const QVariantList& parameters)
 {
+    if (m_server)
+        return m_server->execute(sql, parameters, false);
     return runCached(sql, true, parameters, false).toInt();
 }
 
 int SqlConnection::executeNative(const QString& sqliteSql, const QVariantList& parameters)
 {
+    requireOpen();
+    if (m_server)
+        return m_server->execute(sqliteSql, parameters, true);
     return runCached(sqliteSql, false, parameters, false).toInt();
 }
 
 QVariant SqlConnection::scalar(const QString& sql, const QVariantList& parameters)
 {
+    requireOpen();
+    if (m_server)
+        return m_server->scalar(sql, parameters);
     return runCached(sql, true, parameters, true);
 }
 
 int SqlConnection::execute(const QString& sql)
 {
     requireOpen();
+    if (m_server)
+        return m_server->execute(sql, {}, false);
     if (m_statements.count({true, sql}))
         return runCached(sql, true, {}, false).toInt();
     const JetDialect::Statement statement = JetDialect::translate(sql);
@@ -432,6 +501,8 @@ int SqlConnection::execute(const QString& sql)
 QVariant SqlConnection::scalar(const QString& sql)
 {
     requireOpen();
+    if (m_server)
+        return m_server->scalar(sql, {});
     SqlStatement statement(m_db, JetDialect::translate(sql).sql);
     return statement.step() && statement.columnCount() > 0 ? statement.value(0) : QVariant();
 }
@@ -439,6 +510,8 @@ QVariant SqlConnection::scalar(const QString& sql)
 QStringList SqlConnection::tableNames() const
 {
     requireOpen();
+    if (m_server)
+        return m_server->tableNames();
     QStringList names;
     SqlStatement statement(m_db,
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
@@ -456,9 +529,15 @@ bool SqlConnection::hasTable(const QString& table) const
 const TableSchema& SqlConnection::tableSchema(const QString& table)
 {
     requireOpen();
+    if (m_server && m_server->schemaGeneration() != m_schemaGeneration) {
+        m_schemas.clear();
+        m_schemaGeneration = m_server->schemaGeneration();
+    }
     const QString key = table.toUpper();
     if (auto it = m_schemas.find(key); it != m_schemas.end())
         return it->second;
+    if (m_server)
+        return m_schemas.emplace(key, m_server->tableSchema(table)).first->second;
 
     TableSchema schema;
     SqlStatement info(m_db, QStringLiteral("PRAGMA table_info(%1)").arg(quoteSqlName(table)));
@@ -571,6 +650,14 @@ void SqlConnection::rebuildTable(const QString& table, const QString& column, co
 void SqlConnection::beginTransaction(bool immediate)
 {
     requireOpen();
+    if (m_server) {
+        if (m_depth == 0)
+            m_server->begin(immediate, m_writeLockRetry, m_busyTimeout);
+        else
+            m_server->savepoint(m_depth);
+        ++m_depth;
+        return;
+    }
     if (m_depth == 0 && immediate && m_writeLockRetry) {
         // Each attempt fails at once while another connection writes; the policy waits and decides.
         sqlite3_busy_timeout(m_db, 0);
@@ -598,6 +685,16 @@ void SqlConnection::commit()
     requireOpen();
     if (m_depth == 0)
         throw DbError(QCoreApplication::translate("SqlConnection", "Es ist keine Transaktion aktiv."));
+    if (m_server) {
+        if (m_depth == 1) {
+            m_depth = 0; // a failed commit ends the transaction on the server as well
+            m_server->commit();
+        } else {
+            m_server->releaseSavepoint(m_depth - 1);
+            --m_depth;
+        }
+        return;
+    }
     if (m_depth == 1)
         executeNative(QStringLiteral("COMMIT"));
     else
@@ -611,6 +708,14 @@ void SqlConnection::rollback()
     if (m_depth == 0)
         throw DbError(QCoreApplication::translate("SqlConnection", "Es ist keine Transaktion aktiv."));
     --m_depth;
+    if (m_server) {
+        if (m_depth == 0)
+            m_server->rollback();
+        else
+            m_server->rollbackToSavepoint(m_depth);
+        forgetSchemas();
+        return;
+    }
     if (m_depth == 0) {
         if (!sqlite3_get_autocommit(m_db))
             executeNative(QStringLiteral("ROLLBACK"));
@@ -621,9 +726,17 @@ void SqlConnection::rollback()
     forgetSchemas();
 }
 
+qint64 SqlConnection::lastInsertId() const
+{
+    requireOpen();
+    return m_server ? m_server->lastInsertId() : qint64(sqlite3_last_insert_rowid(m_db));
+}
+
 void SqlConnection::vacuumInto(const QString& target)
 {
     requireOpen();
+    if (m_server)
+        throw DbError(QStringLiteral("Ein Archiv auf einem Datenbankserver wird vom Server selbst verdichtet."));
     SqlStatement statement(m_db, QStringLiteral("VACUUM INTO ?1"));
     statement.bind(1, target);
     statement.step();
@@ -683,6 +796,8 @@ void SqlConnection::openReadOnly(const QString& path)
 QStringList SqlConnection::integrityProblems()
 {
     requireOpen();
+    if (m_server)
+        return {}; // the server keeps its own files sound
     QStringList problems;
     SqlStatement statement(m_db, QStringLiteral("PRAGMA integrity_check"));
     while (statement.step()) {
@@ -697,6 +812,10 @@ std::map<QString, qint64> SqlConnection::rowCounts()
 {
     std::map<QString, qint64> counts;
     for (const QString& table : tableNames()) {
+        if (m_server) {
+            counts[table] = m_server->scalar(QStringLiteral("SELECT count(*) FROM [%1]").arg(table), {}).toLongLong();
+            continue;
+        }
         SqlStatement statement(m_db, QStringLiteral("SELECT count(*) FROM %1").arg(quoteSqlName(table)));
         counts[table] = statement.step() ? statement.value(0).toLongLong() : 0;
     }
@@ -757,6 +876,16 @@ QString SqlConnection::lastErrorText() const
     return m_db ? engineText(m_db) : QString();
 }
 
+QString SqlConnection::archiveEngineName() const
+{
+    return m_server ? m_server->engineName() : engineName();
+}
+
+QString SqlConnection::archiveEngineVersion() const
+{
+    return m_server ? m_server->engineVersion() : engineVersion();
+}
+
 QString SqlConnection::engineName()
 {
     return QStringLiteral("SQLite");
@@ -769,6 +898,8 @@ QString SqlConnection::engineVersion()
 
 QString SqlConnection::connectionString()
 {
+    if (m_server)
+        return m_server->connectionString();
     if (!m_db)
         return {};
     return QStringLiteral("Data Source=%1;Journal Mode=%2;Busy Timeout=%3")

@@ -12,6 +12,8 @@
 #include <vector>
 
 class DbError;
+class SqlCursor;
+class SqlEngine;
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -54,6 +56,8 @@ class SqlStatement
 {
 public:
     SqlStatement(sqlite3* db, const QString& sqliteSql);
+    // A statement of a server engine.
+    explicit SqlStatement(std::unique_ptr<SqlCursor> cursor);
     ~SqlStatement();
     SqlStatement(const SqlStatement&) = delete;
     SqlStatement& operator=(const SqlStatement&) = delete;
@@ -69,18 +73,21 @@ public:
     QVariant value(int column) const;
     SqlValueRef valueRef(int column) const;
     bool isNull(int column) const;
-    sqlite3_stmt* handle() const { return m_stmt; }
+    sqlite3_stmt* handle() const { return m_stmt; } // null for a statement of a server engine
     bool hasTrailingText() const { return m_trailing; }
 
 private:
     [[noreturn]] void fail() const;
-    sqlite3* m_db;
+    sqlite3* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    std::unique_ptr<SqlCursor> m_cursor;
     bool m_trailing = false;
 };
 
-// A connection to one archive file. Statements are written in the archive's SQL dialect
-// (see JetDialect) and every failure raises a DbError with the engine's message.
+// A connection to one archive: a file (SQLite, the default) or a database on a server, named by a
+// connection address ("postgresql://host:port/dbname", see SqlEngine). Statements are written in
+// the archive's SQL dialect (see JetDialect) and every failure raises a DbError with the engine's
+// message.
 class SqlConnection
 {
 public:
@@ -89,12 +96,21 @@ public:
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;
 
-    // Opens an existing archive; the file is not changed when it cannot be opened.
-    void open(const QString& path);
-    // Makes a new, empty database file (replacing nothing: the file must not exist).
-    void create(const QString& path);
+    // The code of the DbError raised when a server asks for a password that was not given.
+    static constexpr int kPasswordMissing = 0x7001;
+
+    // Whether an archive name is a server address rather than a file path.
+    static bool isServerAddress(const QString& name);
+
+    // Opens an existing archive; the file is not changed when it cannot be opened. A server
+    // archive takes the password from ~/.pgpass unless one is given.
+    void open(const QString& path, const QString& password = {});
+    // Makes a new, empty archive (replacing nothing: the file must not exist, the server's
+    // database must hold no archive).
+    void create(const QString& path, const QString& password = {});
     void close(); // idempotent
-    bool isConnected() const { return m_db != nullptr; }
+    bool isConnected() const { return m_db != nullptr || m_server != nullptr; }
+    bool isServer() const { return m_server != nullptr; }
     const QString& path() const { return m_path; }
 
     // A second connection to the same file with the same settings.
@@ -125,6 +141,9 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+
+    // The key the last insert took from an automatic counter.
+    qint64 lastInsertId() const;
 
     // Writes a compacted copy of the archive to target (which must not exist).
     void vacuumInto(const QString& target);
@@ -162,6 +181,9 @@ public:
     // The engine's name and version as the information window shows them: "SQLite", "3.40.1".
     static QString engineName();
     static QString engineVersion();
+    // The same for the engine of this connection (the file engine's while closed).
+    QString archiveEngineName() const;
+    QString archiveEngineVersion() const;
     // The settings of the open connection as one text ("Data Source=…;Journal Mode=wal;Busy
     // Timeout=5000"); empty while closed.
     QString connectionString();
@@ -183,6 +205,8 @@ private:
     std::map<QString, TableSchema> m_schemas; // by upper-case table name
     std::map<std::pair<bool, QString>, std::unique_ptr<SqlStatement>> m_statements;
     std::function<bool(const DbError&, int)> m_writeLockRetry;
+    std::unique_ptr<SqlEngine> m_server; // set while a server archive is open
+    int m_schemaGeneration = 0; // of the server engine when m_schemas was filled
 };
 
 // A transaction that rolls back unless committed.

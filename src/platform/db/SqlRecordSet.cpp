@@ -5,8 +5,6 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlTokenizer.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -823,7 +821,7 @@ void SqlRecordSet::writeRow()
         // An integer key left empty was given by the engine.
         if (m_keyFields.size() == 1 && m_buffer[size_t(m_keyFields.front())].isNull()
             && isIntegerKind(m_fields[size_t(m_keyFields.front())].kind))
-            m_buffer[size_t(m_keyFields.front())] = qint64(sqlite3_last_insert_rowid(m_connection->handle()));
+            m_buffer[size_t(m_keyFields.front())] = m_connection->lastInsertId();
         return;
     }
 

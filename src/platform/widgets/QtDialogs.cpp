@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -173,11 +176,56 @@ std::optional<QStringList> QtDialogs::runFileDialog(const FileRequest& request, 
         });
     }
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    // A server address beside the file choice: entered and confirmed, it is the answer.
+    constexpr int kAddressChosen = 2;
+    QLineEdit* address = nullptr;
+    if (!request.addressLabel.isEmpty()) {
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            const int row = grid->rowCount();
+            address = new QLineEdit(&dialog);
+            address->setObjectName(QStringLiteral("ServerAddress"));
+            address->setPlaceholderText(QStringLiteral("postgresql://server:5432/archiv"));
+            auto* connectButton = new QPushButton(Text::tr("&Verbinden"), &dialog);
+            connectButton->setObjectName(QStringLiteral("ConnectServer"));
+            connectButton->setEnabled(false);
+            auto* label = new QLabel(request.addressLabel, &dialog);
+            label->setBuddy(address);
+            grid->addWidget(label, row, 0);
+            grid->addWidget(address, row, 1, 1, std::max(1, grid->columnCount() - 2));
+            grid->addWidget(connectButton, row, std::max(2, grid->columnCount() - 1));
+            QObject::connect(address, &QLineEdit::textChanged, connectButton,
+                [connectButton](const QString& text) { connectButton->setEnabled(!text.trimmed().isEmpty()); });
+            auto choose = [&dialog, address] {
+                if (!address->text().trimmed().isEmpty())
+                    static_cast<QDialog&>(dialog).done(kAddressChosen);
+            };
+            QObject::connect(address, &QLineEdit::returnPressed, &dialog, choose);
+            QObject::connect(connectButton, &QPushButton::clicked, &dialog, choose);
+        }
+    }
+
+    const int result = dialog.exec();
+    if (address && result == kAddressChosen)
+        return QStringList{address->text().trimmed()};
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     if (chosenFilter)
         *chosenFilter = int(std::max<qsizetype>(filters.indexOf(dialog.selectedNameFilter()), 0));
     return dialog.selectedFiles();
+}
+
+std::optional<QString> QtDialogs::password(const QString& title, const QString& prompt)
+{
+    QInputDialog dialog(parentWidget());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(QLineEdit::Password);
+    dialog.setOkButtonText(Text::tr("OK"));
+    dialog.setCancelButtonText(Text::tr("Abbrechen"));
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.textValue();
 }
 
 std::optional<QString> QtDialogs::openFileName(const FileRequest& request)

@@ -42,6 +42,7 @@ public:
     std::optional<QString> choose(
         const QString& title, const QString& prompt, const QStringList& items, const QString& current) override;
     std::optional<PrintChoice> printSetup(const QString& title) override;
+    std::optional<QString> password(const QString& title, const QString& prompt) override;
 
 private:
     enum class FileMode { OpenOne, OpenMany, Save };

@@ -5,13 +5,19 @@
 
 #include <gtest/gtest.h>
 
-// A fresh database file in the test's home with one small table of every kind.
-class DbFixture : public testing::Test
+// A fresh archive with one small table of every kind: a file in the test's home, or a database
+// on the test server for the server instances of a parameterised suite.
+class DbFixture : public testing::TestWithParam<ArchiveEngine>
 {
 protected:
+    // The engine of the test; suites that are not parameterised run on the file.
+    virtual ArchiveEngine engine() const { return GetParam(); }
+    bool onServer() const { return engine() == ArchiveEngine::Server; }
+
     void SetUp() override
     {
-        path = TestEnv::home() + QStringLiteral("test.dva");
+        DOXAREL_SKIP_WITHOUT_SERVER(engine());
+        path = TestEnv::archiveName(engine(), QStringLiteral("test.dva"));
         db.create(path);
         db.execute(QStringList{QStringLiteral("CREATE TABLE T ("), QStringLiteral("  ID INTEGER NOT NULL,"),
             QStringLiteral("  NAME TEXT(10) NULL,"), QStringLiteral("  SMALL SMALLINT NULL,"),
@@ -19,6 +25,8 @@ protected:
             QStringLiteral("  FLAG TEXT(1) NULL,"), QStringLiteral("  NOTES LONGTEXT NULL,"),
             QStringLiteral("  PRIMARY KEY (ID)"), QStringLiteral(")")});
     }
+
+    void TearDown() override { db.close(); }
 
     void insertNames(const QStringList& names)
     {
@@ -29,4 +37,11 @@ protected:
 
     QString path;
     SqlConnection db;
+};
+
+// The file engine only: what is about the archive file itself.
+class FileDbFixture : public DbFixture
+{
+protected:
+    ArchiveEngine engine() const override { return ArchiveEngine::File; }
 };

@@ -52,7 +52,7 @@ TEST(SqlConnectionOpen, RefusesWhatIsNoArchiveAndLeavesTheFileAlone)
     EXPECT_EQ(TestEnv::readFile(truncated), cut);
 }
 
-TEST_F(ConnectionTest, TextComparesWithoutRegardToCaseUmlautsIncluded)
+TEST_P(ConnectionTest, TextComparesWithoutRegardToCaseUmlautsIncluded)
 {
     insertNames({QStringLiteral("Müller"), QStringLiteral("MEIER"), QStringLiteral("Straße")});
     EXPECT_EQ(count(db, QStringLiteral("NAME = 'MÜLLER'")), 1);
@@ -92,7 +92,7 @@ TEST(SqlFunctionsLike, Patterns)
     EXPECT_FALSE(SqlFunctions::like(QStringLiteral("100!%"), QStringLiteral("1000"), QLatin1Char('!')));
 }
 
-TEST_F(ConnectionTest, StatementsRefuseValuesTheColumnCannotTake)
+TEST_P(ConnectionTest, StatementsRefuseValuesTheColumnCannotTake)
 {
     auto rejects = [&](const QString& values) {
         return errorOf(
@@ -110,7 +110,27 @@ TEST_F(ConnectionTest, StatementsRefuseValuesTheColumnCannotTake)
     EXPECT_EQ(count(db, QStringLiteral("WHEN_ >= 38000 AND WHEN_ < 38001")), 1);
 }
 
-TEST_F(ConnectionTest, AlterColumnAndDropKeepEveryOtherValue)
+TEST_P(ConnectionTest, BracketedNamesInANewTableKeepTheirChecks)
+{
+    db.execute(
+        QStringLiteral("CREATE TABLE [B] ([Kurz Name] TEXT(2) NOT NULL, [N] SMALLINT, PRIMARY KEY ([Kurz Name]))"));
+    db.execute(QStringLiteral("INSERT INTO B VALUES ('xy', 5)"));
+    EXPECT_TRUE(errorOf([&] {
+        db.execute(QStringLiteral("INSERT INTO B VALUES ('xyz', 5)"));
+    }).contains(QStringLiteral("Kurz Name ist länger als 2 Zeichen")));
+    EXPECT_TRUE(errorOf([&] {
+        db.execute(QStringLiteral("INSERT INTO B VALUES ('ab', 99999)"));
+    }).contains(QStringLiteral("32767")));
+    EXPECT_EQ(db.tableSchema(QStringLiteral("B")).keyColumns, QStringList{QStringLiteral("Kurz Name")});
+    db.execute(QStringLiteral("ALTER TABLE [B] ADD [Lang Name] TEXT(3)"));
+    db.execute(QStringLiteral("ALTER TABLE [B] ALTER COLUMN [Lang Name] TEXT(4)"));
+    db.execute(QStringLiteral("UPDATE B SET [Lang Name] = 'abcd'"));
+    EXPECT_TRUE(errorOf([&] {
+        db.execute(QStringLiteral("UPDATE B SET [Lang Name] = 'abcde'"));
+    }).contains(QStringLiteral("Lang Name ist länger als 4 Zeichen")));
+}
+
+TEST_P(ConnectionTest, AlterColumnAndDropKeepEveryOtherValue)
 {
     db.execute(QStringLiteral("INSERT INTO T (ID, NAME, AMOUNT, NOTES) VALUES (1, 'Anna', 2.5, 'eins')"));
     db.execute(QStringLiteral("INSERT INTO T (ID, NAME, AMOUNT, NOTES) VALUES (2, 'Bert', NULL, 'zwei')"));
@@ -132,7 +152,7 @@ TEST_F(ConnectionTest, AlterColumnAndDropKeepEveryOtherValue)
     EXPECT_NE(errorOf([&] { db.execute(QStringLiteral("ALTER TABLE T DROP ID")); }), QString());
 }
 
-TEST_F(ConnectionTest, SchemaIsReadBackFromTheDeclaredTypes)
+TEST_P(ConnectionTest, SchemaIsReadBackFromTheDeclaredTypes)
 {
     const TableSchema& schema = db.tableSchema(QStringLiteral("t"));
     EXPECT_EQ(schema.name, QStringLiteral("T"));
@@ -159,7 +179,7 @@ TEST_F(ConnectionTest, SchemaIsReadBackFromTheDeclaredTypes)
     EXPECT_TRUE(db.hasTable(QStringLiteral("t")));
 }
 
-TEST_F(ConnectionTest, TransactionsNestAndRollBack)
+TEST_P(ConnectionTest, TransactionsNestAndRollBack)
 {
     {
         SqlTransaction outer(db);
@@ -179,12 +199,17 @@ TEST_F(ConnectionTest, TransactionsNestAndRollBack)
     EXPECT_EQ(db.transactionDepth(), 0);
 }
 
-TEST_F(ConnectionTest, SecondConnectionAndCompactionSeeTheSameData)
+TEST_P(ConnectionTest, SecondConnectionAndCompactionSeeTheSameData)
 {
     insertNames({QStringLiteral("a"), QStringLiteral("b")});
     auto second = db.secondConnection();
     EXPECT_EQ(second->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), 2);
     EXPECT_EQ(second->busyTimeout(), db.busyTimeout());
+    if (onServer()) {
+        // The server compacts its own files.
+        EXPECT_NE(errorOf([&] { db.vacuumInto(TestEnv::home() + QStringLiteral("copy.dva")); }), QString());
+        return;
+    }
 
     const QString copy = TestEnv::home() + QStringLiteral("copy.dva");
     db.vacuumInto(copy);
@@ -193,7 +218,7 @@ TEST_F(ConnectionTest, SecondConnectionAndCompactionSeeTheSameData)
     EXPECT_EQ(compacted.scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE NAME = 'B'")), 1);
 }
 
-TEST_F(ConnectionTest, ErrorsCarryTheEngineText)
+TEST_P(ConnectionTest, ErrorsCarryTheEngineText)
 {
     EXPECT_TRUE(errorOf([&] { db.execute(QStringLiteral("SELEKT 1")); }).contains(QStringLiteral("syntax error")));
     EXPECT_TRUE(
@@ -204,3 +229,6 @@ TEST_F(ConnectionTest, ErrorsCarryTheEngineText)
     db.close();
     EXPECT_NE(errorOf([&] { db.execute(QStringLiteral("SELECT 1")); }), QString());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, ConnectionTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);

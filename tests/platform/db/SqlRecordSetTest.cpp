@@ -9,6 +9,8 @@ protected:
     void SetUp() override
     {
         DbFixture::SetUp();
+        if (IsSkipped())
+            return;
         insertNames({QStringLiteral("Anna"), QStringLiteral("Bert"), QStringLiteral("Cora")});
         rs.setConnection(&db);
         rs.setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM T")});
@@ -36,7 +38,7 @@ protected:
     QStringList events;
 };
 
-TEST_F(RecordSetTest, BrowsesFieldsWithKindsAndNavigates)
+TEST_P(RecordSetTest, BrowsesFieldsWithKindsAndNavigates)
 {
     rs.open();
     EXPECT_EQ(rs.state(), SqlRecordSet::State::Browse);
@@ -59,7 +61,7 @@ TEST_F(RecordSetTest, BrowsesFieldsWithKindsAndNavigates)
     EXPECT_FALSE(rs.isActive());
 }
 
-TEST_F(RecordSetTest, HooksRunInOrderAndChangesReachTheTable)
+TEST_P(RecordSetTest, HooksRunInOrderAndChangesReachTheTable)
 {
     watchAll();
     rs.open();
@@ -92,7 +94,7 @@ TEST_F(RecordSetTest, HooksRunInOrderAndChangesReachTheTable)
             QStringLiteral("afterDelete")}));
 }
 
-TEST_F(RecordSetTest, SavesAndDeletesWhileTheResultIsPartlyReadAfterAnotherConnectionWrote)
+TEST_P(RecordSetTest, SavesAndDeletesWhileTheResultIsPartlyReadAfterAnotherConnectionWrote)
 {
     rs.open(); // only the first row is read
     SqlConnection other;
@@ -110,7 +112,7 @@ TEST_F(RecordSetTest, SavesAndDeletesWhileTheResultIsPartlyReadAfterAnotherConne
     EXPECT_EQ(rows(), 2);
 }
 
-TEST_F(RecordSetTest, BadValuesAreRefusedAndNothingIsSaved)
+TEST_P(RecordSetTest, BadValuesAreRefusedAndNothingIsSaved)
 {
     rs.open();
     rs.edit();
@@ -132,7 +134,7 @@ TEST_F(RecordSetTest, BadValuesAreRefusedAndNothingIsSaved)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 1")), QStringLiteral("Anna"));
 }
 
-TEST_F(RecordSetTest, PostErrorHookCanRepairAndRetry)
+TEST_P(RecordSetTest, PostErrorHookCanRepairAndRetry)
 {
     int calls = 0;
     rs.hooks().onPostError = [&](SqlRecordSet& set, const DbError&) {
@@ -156,7 +158,7 @@ TEST_F(RecordSetTest, PostErrorHookCanRepairAndRetry)
     EXPECT_EQ(rows(), 4);
 }
 
-TEST_F(RecordSetTest, DeleteUndoesWhatItsHookDidWhenItFails)
+TEST_P(RecordSetTest, DeleteUndoesWhatItsHookDidWhenItFails)
 {
     db.execute(QStringLiteral("CREATE TABLE NOTES (ID INTEGER NOT NULL, PRIMARY KEY (ID))"));
     db.execute(QStringLiteral("INSERT INTO NOTES VALUES (1)"));
@@ -170,7 +172,7 @@ TEST_F(RecordSetTest, DeleteUndoesWhatItsHookDidWhenItFails)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM NOTES")), 1);
 }
 
-TEST_F(RecordSetTest, BookmarksLocateAndSuspendedDisplayUpdates)
+TEST_P(RecordSetTest, BookmarksLocateAndSuspendedDisplayUpdates)
 {
     int changes = 0;
     rs.hooks().dataChange = [&](SqlRecordSet&, const SqlField*) { ++changes; };
@@ -191,7 +193,7 @@ TEST_F(RecordSetTest, BookmarksLocateAndSuspendedDisplayUpdates)
     EXPECT_EQ(rs.text(QStringLiteral("NAME")), QStringLiteral("Cora"));
 }
 
-TEST_F(RecordSetTest, ComputedAndJoinedResultsAreReadOnly)
+TEST_P(RecordSetTest, ComputedAndJoinedResultsAreReadOnly)
 {
     rs.setSql(QStringLiteral("SELECT MAX(ID) AS MAX_ID FROM T"));
     rs.open();
@@ -200,7 +202,7 @@ TEST_F(RecordSetTest, ComputedAndJoinedResultsAreReadOnly)
     EXPECT_THROW(rs.edit(), DbError);
 }
 
-TEST_F(RecordSetTest, UnidirectionalKeepsOnlyTheCurrentRow)
+TEST_P(RecordSetTest, UnidirectionalKeepsOnlyTheCurrentRow)
 {
     rs.setUnidirectional(true);
     rs.open();
@@ -211,7 +213,7 @@ TEST_F(RecordSetTest, UnidirectionalKeepsOnlyTheCurrentRow)
     EXPECT_THROW(rs.first(), DbError);
 }
 
-TEST_F(RecordSetTest, EmptyResult)
+TEST_P(RecordSetTest, EmptyResult)
 {
     rs.setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM T"), QStringLiteral("WHERE ID = 42")});
     rs.open();
@@ -222,7 +224,7 @@ TEST_F(RecordSetTest, EmptyResult)
     EXPECT_EQ(rs.text(QStringLiteral("NAME")), QString());
 }
 
-TEST_F(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
+TEST_P(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
 {
     db.execute(QStringLiteral("INSERT INTO T (ID, NAME, SMALL, AMOUNT, WHEN_, NOTES) VALUES "
                               "(4, 'Dörte', 7, 2.5, 38124.25, X'00FF41'), (5, NULL, NULL, NULL, 3, 'Zeile\nß')"));
@@ -267,7 +269,7 @@ TEST_F(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
     }
 }
 
-TEST_F(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
+TEST_P(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
 {
     // Saves alternate between sets of filled columns; each row keeps exactly its own values,
     // also after the record set was opened again over other columns.
@@ -299,11 +301,12 @@ TEST_F(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
             if (c.flag)
                 rs.setText(QStringLiteral("FLAG"), QLatin1String(c.flag));
             rs.post();
-            const QString stored = db.scalar(QStringLiteral("SELECT COALESCE(NAME, '-') || '|' || "
-                                                            "COALESCE(AMOUNT, '-') || '|' || COALESCE(FLAG, '-') "
-                                                            "FROM T WHERE ID = %1")
-                                                 .arg(id))
-                                       .toString();
+            const QString stored
+                = db.scalar(QStringLiteral("SELECT COALESCE(NAME, '-') || '|' || "
+                                           "COALESCE(CAST(AMOUNT AS TEXT), '-') || '|' || COALESCE(FLAG, '-') "
+                                           "FROM T WHERE ID = %1")
+                                .arg(id))
+                      .toString();
             EXPECT_EQ(stored,
                 QStringLiteral("%1|%2|%3")
                     .arg(c.name ? QLatin1String(c.name) : QLatin1String("-"),
@@ -326,3 +329,39 @@ TEST_F(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
     }
     EXPECT_EQ(rows(), 3 + 8);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, RecordSetTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);
+
+// What only a server archive meets.
+using ServerRecordSetTest = RecordSetTest;
+
+TEST_P(ServerRecordSetTest, AServerGoneWhileSavingLeavesTheRecordUnsavedAndTheNextSaveWorks)
+{
+    auto admin = db.secondConnection();
+    rs.open();
+    rs.edit();
+    rs.setText(QStringLiteral("NAME"), QStringLiteral("Xaver"));
+    // The server ends the session in the middle of the save, as when it is stopped.
+    rs.hooks().beforePost = [&](SqlRecordSet&) {
+        admin->scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE datname = "
+                                     "current_database() AND pid <> pg_backend_pid()"));
+    };
+    try {
+        rs.post();
+        ADD_FAILURE() << "saved without a server";
+    } catch (const DbError& error) {
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Verbindung zum Archivserver ist unterbrochen")))
+            << error.message().toStdString();
+    }
+    EXPECT_EQ(rs.state(), SqlRecordSet::State::Edit);
+    EXPECT_EQ(rs.text(QStringLiteral("NAME")), QStringLiteral("Xaver"));
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_EQ(admin->scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 1")), QStringLiteral("Anna"));
+
+    rs.hooks().beforePost = nullptr;
+    rs.post();
+    EXPECT_EQ(admin->scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 1")), QStringLiteral("Xaver"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerRecordSetTest, testing::Values(ArchiveEngine::Server), engineLabel);

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "platform/db/PgDialect.h"
+#include "platform/db/SqlEngine.h"
+
+#include <QHash>
+
+#include <map>
+
+struct pg_conn;
+struct pg_result;
+
+// The archive on a PostgreSQL server, through libpq. The address is a connection URI
+// ("postgresql://host:port/dbname"); the password comes from ~/.pgpass or the environment, as
+// libpq reads them, or from the password handed to open.
+class PgEngine : public SqlEngine
+{
+public:
+    ~PgEngine() override;
+
+    // Opens an archive on the server; raises DbError when it cannot be reached or holds none.
+    static std::unique_ptr<PgEngine> open(const QString& address, const QString& password = {});
+    // Makes the database when the server has none of that name and prepares it for an archive;
+    // raises DbError when the database holds an archive already.
+    static std::unique_ptr<PgEngine> create(const QString& address, const QString& password = {});
+
+    QString address() const override { return m_address; }
+    int schemaGeneration() const override { return m_schemaGeneration; }
+    std::unique_ptr<SqlEngine> connectAgain() const override;
+
+    int execute(const QString& sql, const QVariantList& parameters, bool native) override;
+    std::unique_ptr<SqlCursor> prepare(const QString& sql, bool native) override;
+    QVariant scalar(const QString& sql, const QVariantList& parameters) override;
+
+    QStringList tableNames() override;
+    TableSchema tableSchema(const QString& table) override;
+
+    void begin(bool immediate, const std::function<bool(const DbError&, int)>& retry, int busyTimeout) override;
+    void commit() override;
+    void rollback() override;
+    void savepoint(int depth) override;
+    void releaseSavepoint(int depth) override;
+    void rollbackToSavepoint(int depth) override;
+    qint64 lastInsertId() override;
+
+    QString engineName() const override;
+    QString engineVersion() override;
+    QString connectionString() override;
+
+    // What the cursors need of their connection.
+    struct ColumnOrigin
+    {
+        QString table; // as the catalogue spells it
+        QString column;
+        QString declaredType;
+    };
+    ColumnOrigin origin(unsigned tableOid, int columnNumber);
+    struct Prepared
+    {
+        PgDialect::Translation translation;
+        QString name; // of the statement prepared on the server; empty when run unprepared
+        bool readsOnly = false; // a SELECT
+    };
+    Prepared prepared(const QString& sql, bool native);
+    // The names and types of a statement's columns before it runs.
+    pg_result* describe(const Prepared& statement);
+    // Runs a prepared statement with text (or, for bytes, binary) parameters; raises on failure.
+    pg_result* run(const Prepared& statement, const QVariantList& parameters);
+
+private:
+    PgEngine() = default;
+    static pg_conn* connect(const QString& address, const QString& password, const QString& database = {});
+    void configure();
+    [[noreturn]] void fail(pg_result* result, const QString& sql);
+    QString translateFailure(pg_result* result, const QString& sql);
+    pg_result* exec(const QString& sql); // no parameters; raises on failure
+    void execQuietly(const QString& sql);
+    void execQuietlyOrFail(const QString& sql);
+    void ensureConnected();
+    void forgetSchema();
+    void runSchemaChange(const PgDialect::Translation& translation);
+    ColumnOrigin catalogueColumn(const QString& table, const QString& column);
+
+    pg_conn* m_conn = nullptr;
+    QString m_address;
+    QString m_password;
+    bool m_inTransaction = false;
+    int m_lastChanges = 0;
+    int m_nextStatement = 1;
+    int m_schemaGeneration = 0;
+    std::map<std::pair<bool, QString>, Prepared> m_prepared;
+    struct TableMeta
+    {
+        QString name;
+        QHash<int, ColumnOrigin> columns; // by column number
+    };
+    QHash<unsigned, TableMeta> m_tables; // by table oid
+};

@@ -1,0 +1,124 @@
+#include "CliRun.h"
+#include "TestEnvironment.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+// Server archives through doxarel-cli: the same commands give the same output as on a file, and an
+// archive moves between a file and a server whole.
+namespace {
+class CliServerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DOXAREL_SKIP_WITHOUT_SERVER(ArchiveEngine::Server);
+        file = TestEnv::home() + QStringLiteral("A.dva");
+        server = TestEnv::newServerArchive();
+    }
+
+    // Each archive with settings of its own, so that both start alike.
+    CliRun cli(const QString& archive, QStringList args)
+    {
+        const QString settings
+            = TestEnv::home() + (archive == file ? QStringLiteral("file") : QStringLiteral("server"));
+        args.replaceInStrings(QStringLiteral("ARCHIVE"), archive);
+        return runCliForTest(args, settings);
+    }
+
+    QString file;
+    QString server;
+};
+
+const QString kFields = QStringLiteral("DOCID,APPLNAME,DOCNO,NAME,PROJECT,STATE,NOTES");
+} // namespace
+
+TEST_F(CliServerTest, TheSameCommandsGiveTheSameOutputOnAFileAndOnAServer)
+{
+    const QList<QStringList> commands = {
+        {"create", "ARCHIVE"},
+        {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=Brief an Müller", "PROJECT=Kunden\\Müller", "NOTES=Haustür"},
+        {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=MÜLLERS Rechnung", "STATE=offen", "NOTES=Straße 100%"},
+        {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=Notiz", "PROJECT=Privat"},
+        {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=" + QString(31, QLatin1Char('x')).repeated(3)},
+        {"set", "ARCHIVE", "3", "STATE=erledigt"},
+        {"list", "ARCHIVE", "--fields", kFields},
+        {"search", "ARCHIVE", "--criterion", "NAME=müller", "--fields", kFields},
+        {"search", "ARCHIVE", "--project", "Kunden", "--fields", "DOCID,NAME", "--format", "json"},
+        {"list", "ARCHIVE", "--where", "NOTES LIKE '%100\\%%' OR NAME LIKE 'notiz'", "--fields", "DOCID"},
+        {"fulltext", "ARCHIVE", "haust", "--fields", "DOCID,NAME"},
+        {"fulltext", "ARCHIVE", "straße notiz", "--any", "--fields", "DOCID"},
+        {"index", "ARCHIVE", "--rebuild"},
+        {"index", "ARCHIVE", "--stats"},
+        {"fulltext", "ARCHIVE", "rechnung", "--fields", "DOCID"},
+        {"sql", "ARCHIVE", "SELECT COUNT(*) AS N, MAX(DOCID) AS M FROM DOCUMENT WHERE STATE = 'ERLEDIGT'"},
+        {"sql", "ARCHIVE",
+            "UPDATE DOCUMENT SET STATE = 'viel zu lang für dieses Feld mit seinen Zeichen' WHERE DOCID = 1"},
+        {"sql", "ARCHIVE", "SELECT ITMNAME, ITMLIST FROM ITEMLISTS ORDER BY ITMNAME"},
+        {"export", "ARCHIVE", "EXPORT.csv", "--format", "csv-semicolon", "--where", "DOCID < 3"},
+        {"export", "ARCHIVE", "EXPORT.xml", "--format", "xml", "--where", "DOCID < 3"},
+        {"import-records", "ARCHIVE", "EXPORT.xml"},
+        {"list", "ARCHIVE", "--fields", kFields},
+    };
+    for (const QStringList& command : commands) {
+        QStringList onFile = command;
+        QStringList onServer = command;
+        onFile.replaceInStrings(QStringLiteral("EXPORT"), TestEnv::home() + QStringLiteral("file"));
+        onServer.replaceInStrings(QStringLiteral("EXPORT"), TestEnv::home() + QStringLiteral("server"));
+        const CliRun a = cli(file, onFile);
+        const CliRun b = cli(server, onServer);
+        const QString name = command.join(QLatin1Char(' '));
+        EXPECT_EQ(a.status, b.status) << name.toStdString() << "\n" << b.err.toStdString();
+        EXPECT_EQ(a.out, b.out) << name.toStdString();
+        EXPECT_EQ(QString(a.err)
+                      .replace(file, QStringLiteral("ARCHIVE"))
+                      .replace(QStringLiteral("/file."), QStringLiteral("/EXPORT.")),
+            QString(b.err)
+                .replace(server, QStringLiteral("ARCHIVE"))
+                .replace(QStringLiteral("/server."), QStringLiteral("/EXPORT.")))
+            << name.toStdString();
+    }
+    // The files agree but for the times of saving.
+    auto exported = [](const QString& name) {
+        static const QRegularExpression time(QStringLiteral("\\d\\d\\.\\d\\d\\.\\d{4}( \\d\\d:\\d\\d:\\d\\d)?"));
+        return QString::fromUtf8(TestEnv::readFile(TestEnv::home() + name)).replace(time, QStringLiteral("TIME"));
+    };
+    const QString onFile = exported(QStringLiteral("file.csv"));
+    EXPECT_TRUE(onFile.contains(QStringLiteral("Brief an Müller"))) << onFile.toStdString();
+    EXPECT_EQ(onFile, exported(QStringLiteral("server.csv")));
+}
+
+TEST_F(CliServerTest, CopyArchiveMovesEveryTableToTheServerAndBack)
+{
+    ASSERT_EQ(cli(file, {"create", "ARCHIVE"}).status, 0);
+    for (const QString name : {"Brief an Müller", "Rechnung"})
+        ASSERT_EQ(cli(file, {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=" + name, "NOTES=Haustür " + name}).status, 0);
+    const CliRun copied = runCliForTest({"copy-archive", file, server});
+    ASSERT_EQ(copied.status, 0) << copied.err.toStdString();
+    EXPECT_EQ(copied.out, QString());
+
+    const QString back = TestEnv::home() + QStringLiteral("back.dva");
+    ASSERT_EQ(runCliForTest({"copy-archive", server, back}).status, 0);
+    const QString everyTable = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM DOCUMENT) || '/' || (SELECT COUNT(*) FROM DOCFLD) || '/' || (SELECT COUNT(*) "
+        "FROM FTIWORD) || '/' || (SELECT COUNT(*) FROM FTIWID) || '/' || (SELECT COUNT(*) FROM ITEMLISTS) || '/' || "
+        "(SELECT NEXTID FROM IDENTNO WHERE IDNAME = 'DOCID') AS C");
+    const QString counts = cli(file, {"sql", "ARCHIVE", everyTable}).out;
+    EXPECT_TRUE(counts.contains(QStringLiteral("2/17/"))) << counts.toStdString();
+    for (const QString& archive : {server, back}) {
+        EXPECT_EQ(runCliForTest({"sql", archive, everyTable}).out, counts) << archive.toStdString();
+        EXPECT_EQ(runCliForTest({"list", archive, "--fields", kFields + ",CREATEDATE"}).out,
+            cli(file, {"list", "ARCHIVE", "--fields", kFields + ",CREATEDATE"}).out);
+        EXPECT_EQ(
+            runCliForTest({"fulltext", archive, "haustür", "--fields", "DOCID"}).out, QStringLiteral("DOCID\n1\n2\n"));
+    }
+
+    // A target that holds an archive already is refused and kept.
+    const CliRun again = runCliForTest({"copy-archive", file, server});
+    EXPECT_EQ(again.status, 1);
+    EXPECT_TRUE(again.err.contains(QStringLiteral("bereits vorhanden"))) << again.err.toStdString();
+    EXPECT_EQ(runCliForTest({"sql", server, everyTable}).out, counts);
+    EXPECT_EQ(runCliForTest({"copy-archive", server, back}).status, 1);
+}
