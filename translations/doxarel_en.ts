@@ -119,6 +119,13 @@
     </message>
 </context>
 <context>
+    <name>ArchiveCopy</name>
+    <message>
+        <source>Quelle und Ziel sind dasselbe Archiv.</source>
+        <translation>Source and target are the same archive.</translation>
+    </message>
+</context>
+<context>
     <name>ArchiveSchema</name>
     <message>
         <source>Die Datei &quot;%1&quot; kann nicht ersetzt werden.</source>
@@ -1519,6 +1526,32 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>PgDialect</name>
+    <message>
+        <source>Nach ESCAPE fehlt das Zeichen.</source>
+        <translation>The character after ESCAPE is missing.</translation>
+    </message>
+    <message>
+        <source>Die Felddefinition ist leer.</source>
+        <translation>The field definition is empty.</translation>
+    </message>
+</context>
+<context>
+    <name>PgEngine</name>
+    <message>
+        <source>Die Verbindung zum Archivserver ist unterbrochen (%1). Bitte versuchen Sie es erneut, sobald der Server wieder erreichbar ist.</source>
+        <translation>The connection to the archive server was lost (%1). Please try again as soon as the server can be reached again.</translation>
+    </message>
+    <message>
+        <source>Die Anweisung liefert keine Datensätze: %1</source>
+        <translation>The statement returns no records: %1</translation>
+    </message>
+    <message>
+        <source>Die Transaktion wurde vom Archivserver abgebrochen und nicht gespeichert.</source>
+        <translation>The archive server aborted the transaction; nothing was saved.</translation>
+    </message>
+</context>
+<context>
     <name>ProgramCore</name>
     <message>
         <source>Das Archiv &quot;%1&quot; enthält keine lesbare Dokumenttabelle.</source>
@@ -1680,6 +1713,10 @@ Do you want to replace it?</translation>
     <message>
         <source>&amp;Drucken</source>
         <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>&amp;Verbinden</source>
+        <translation>&amp;Connect</translation>
     </message>
 </context>
 <context>
@@ -1906,6 +1943,10 @@ Do you want to replace it?</translation>
         <source>Es ist keine Transaktion aktiv.</source>
         <translation>No transaction is active.</translation>
     </message>
+    <message>
+        <source>Ein Archiv auf einem Datenbankserver wird vom Server selbst verdichtet.</source>
+        <translation>An archive on a database server is compacted by the server itself.</translation>
+    </message>
 </context>
 <context>
     <name>SqlRecordSet</name>
@@ -2124,6 +2165,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Beenden|Beendet das Programm</source>
         <translation>Exit|Ends the program</translation>
+    </message>
+    <message>
+        <source>Archiv auf einem Server:</source>
+        <translation>Archive on a server:</translation>
+    </message>
+    <message>
+        <source>Archiv öffnen</source>
+        <translation>Open archive</translation>
+    </message>
+    <message>
+        <source>Kennwort für &quot;%1&quot;:</source>
+        <translation>Password for &quot;%1&quot;:</translation>
     </message>
 </context>
 <context>

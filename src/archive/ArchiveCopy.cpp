@@ -4,6 +4,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -70,7 +71,7 @@ Result CopyArchive(const QString& source, const QString& target, const QString& 
     if (!SqlConnection::isServerAddress(source) && !QFileInfo(source).isFile())
         throw DbError(QStringLiteral("Die Datei \"%1\" wurde nicht gefunden.").arg(source));
     if (source == target)
-        throw DbError(QStringLiteral("Quelle und Ziel sind dasselbe Archiv."));
+        throw DbError(QCoreApplication::translate("ArchiveCopy", "Quelle und Ziel sind dasselbe Archiv."));
 
     SqlConnection from;
     from.setBusyTimeout(busyTimeout);

@@ -28,7 +28,7 @@ Dialogs::FileRequest archiveRequest(const QString& title, const QString& folder)
     request.filters = {{archiveFilterCaption(), QStringLiteral("*.dva")}};
     request.defaultSuffix = QStringLiteral("dva");
     // A shared archive on a database server is named by its address instead of a file.
-    request.addressLabel = QStringLiteral("Archiv auf einem Server:");
+    request.addressLabel = QCoreApplication::translate("TArchiveCommands", "Archiv auf einem Server:");
     return request;
 }
 } // namespace
@@ -117,8 +117,9 @@ void TArchiveCommands::openArchiveReporting(const QString& path)
     } catch (const DbError& error) {
         // A server that asks for a password ~/.pgpass does not give: asked for, used for this run.
         if (error.code() == SqlConnection::kPasswordMissing) {
-            const auto password = m_dm.dialogs().password(
-                QStringLiteral("Archiv öffnen"), QStringLiteral("Kennwort für \"%1\":").arg(path));
+            const auto password
+                = m_dm.dialogs().password(QCoreApplication::translate("TArchiveCommands", "Archiv öffnen"),
+                    QCoreApplication::translate("TArchiveCommands", "Kennwort für \"%1\":").arg(path));
             if (password) {
                 m_dm.setArchivePassword(*password);
                 openArchiveReporting(path);

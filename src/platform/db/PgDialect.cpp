@@ -3,6 +3,7 @@
 #include "platform/Errors.h"
 #include "platform/db/JetDialect.h"
 #include "platform/db/SqlTokenizer.h"
+#include <QCoreApplication>
 
 namespace {
 using Tokens = std::vector<SqlToken>;
@@ -127,7 +128,7 @@ private:
         if (escapeWord < to && m_tokens[escapeWord].isWord("ESCAPE")) {
             const qsizetype escapeAt = nextSignificant(m_tokens, escapeWord + 1, to);
             if (escapeAt >= to)
-                throw DbError(QStringLiteral("Nach ESCAPE fehlt das Zeichen."));
+                throw DbError(QCoreApplication::translate("PgDialect", "Nach ESCAPE fehlt das Zeichen."));
             const SqlToken& escape = m_tokens[escapeAt];
             if (escape.type == SqlToken::String && escape.unquoted() == QLatin1String("\\"))
                 out += QStringLiteral(" (%1) ").arg(pattern);
@@ -275,7 +276,7 @@ ColumnPlan planColumn(const QString& definition)
     const std::vector<qsizetype> sig = significantIndexes(tokens);
     ColumnPlan plan;
     if (sig.empty())
-        throw DbError(QStringLiteral("Die Felddefinition ist leer."));
+        throw DbError(QCoreApplication::translate("PgDialect", "Die Felddefinition ist leer."));
     plan.name = nameOf(tokens[sig[0]]);
     size_t typeEnd = 1;
     while (typeEnd < sig.size() && !endsType(tokens[sig[typeEnd]]))

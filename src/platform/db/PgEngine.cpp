@@ -4,6 +4,7 @@
 #include "platform/db/JetDialect.h"
 #include "platform/db/SqlTokenizer.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -52,8 +53,9 @@ bool succeeded(PGresult* result)
 
 QString lostConnectionText(const QString& detail)
 {
-    return QStringLiteral("Die Verbindung zum Archivserver ist unterbrochen (%1). Bitte versuchen Sie es erneut, "
-                          "sobald der Server wieder erreichbar ist.")
+    return QCoreApplication::translate("PgEngine",
+        "Die Verbindung zum Archivserver ist unterbrochen (%1). Bitte versuchen Sie es erneut, "
+        "sobald der Server wieder erreichbar ist.")
         .arg(detail.trimmed());
 }
 
@@ -537,7 +539,7 @@ std::unique_ptr<SqlCursor> PgEngine::prepare(const QString& sql, bool native)
 {
     Prepared statement = prepared(sql, native);
     if (statement.translation.kind != PgDialect::Translation::Plain)
-        throw DbError(QStringLiteral("Die Anweisung liefert keine Datensätze: %1").arg(sql));
+        throw DbError(QCoreApplication::translate("PgEngine", "Die Anweisung liefert keine Datensätze: %1").arg(sql));
     return std::make_unique<PgCursor>(*this, std::move(statement));
 }
 
@@ -927,7 +929,8 @@ void PgEngine::commit()
     m_inTransaction = false;
     // A transaction the server had given up is rolled back by COMMIT.
     if (qstrcmp(PQcmdStatus(done.result), "ROLLBACK") == 0)
-        throw DbError(QStringLiteral("Die Transaktion wurde vom Archivserver abgebrochen und nicht gespeichert."));
+        throw DbError(QCoreApplication::translate(
+            "PgEngine", "Die Transaktion wurde vom Archivserver abgebrochen und nicht gespeichert."));
 }
 
 void PgEngine::rollback()

@@ -736,7 +736,8 @@ void SqlConnection::vacuumInto(const QString& target)
 {
     requireOpen();
     if (m_server)
-        throw DbError(QStringLiteral("Ein Archiv auf einem Datenbankserver wird vom Server selbst verdichtet."));
+        throw DbError(QCoreApplication::translate(
+            "SqlConnection", "Ein Archiv auf einem Datenbankserver wird vom Server selbst verdichtet."));
     SqlStatement statement(m_db, QStringLiteral("VACUUM INTO ?1"));
     statement.bind(1, target);
     statement.step();
