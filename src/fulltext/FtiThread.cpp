@@ -245,8 +245,7 @@ void TUpdateFtiThread::run()
             step = 5;
             {
                 SqlTransaction transaction(connection, true);
-                for (const TUpdateFtiItem& item : items)
-                    m_work.writeItem(connection, item);
+                m_work.writeItems(connection, items);
                 transaction.commit();
             }
             const int written = int(items.size());
@@ -301,6 +300,36 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
     case TUpdateFtiItem::RemoveAllWords: m_words.RemoveAllWordsOfDocument(connection, item.DocId); break;
     default: break;
     }
+}
+
+void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)
+{
+    // Words added are collected per document and written together: the words stored already
+    // looked up once, the new ones given their keys as one block, the rows in multi-row
+    // statements. A removal writes what was collected before it, so the order stays.
+    TFtiBulkStore store(m_words, connection, TFtiBulkStore::Mode::Additions);
+    TFtiWordList words;
+    qint64 document = 0;
+    auto collect = [&] {
+        if (!words.isEmpty())
+            store.add(words, document);
+        words = TFtiWordList();
+    };
+    for (const TUpdateFtiItem& item : items) {
+        if (item.Action == TUpdateFtiItem::AddWord) {
+            if (item.DocId != document || words.contains(item.Word)) {
+                collect();
+                document = item.DocId;
+            }
+            words.add(item.Word);
+            continue;
+        }
+        collect();
+        store.flush();
+        process(connection, item);
+    }
+    collect();
+    store.flush();
 }
 
 void TFtiIndex::reportProgress(int total, int done)

@@ -22,6 +22,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 inline bool isLetter(char16_t c)
@@ -620,35 +622,6 @@ qint64 TFtiWords::multiUserKey(SqlConnection& connection, qint64 count)
 
 // --- the store of a rebuild ------------------------------------------------------------------
 
-TFtiBulkStore::TFtiBulkStore(TFtiWords& words, SqlConnection& connection)
-    : m_words(words)
-    , m_connection(connection)
-{
-}
-
-void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added)
-{
-    for (const QString& word : list.words()) {
-        if (added && added->contains(word))
-            continue;
-        ++m_words.ProgressCounter;
-        if (m_words.ShowProgress)
-            m_words.ShowProgress();
-        auto it = m_ids.constFind(word);
-        if (it == m_ids.cend()) {
-            it = m_ids.insert(word, int(m_list.size()));
-            m_list.push_back({word, 0, docKey});
-            m_new.push_back(*it);
-        }
-        m_rows.emplace_back(*it, docKey);
-    }
-}
-
-void TFtiBulkStore::addFileTime(qint64 docKey, double time)
-{
-    m_times.emplace_back(docKey, time);
-}
-
 namespace {
 constexpr int kFlushCacheKiB = 256 * 1024;
 constexpr size_t kRowsPerStatement = 250;
@@ -691,6 +664,53 @@ QString storeFailure(const DxError& error, qint64 docKey, const QString& word, c
 }
 } // namespace
 
+TFtiBulkStore::TFtiBulkStore(TFtiWords& words, SqlConnection& connection, Mode mode)
+    : m_words(words)
+    , m_connection(connection)
+    , m_mode(mode)
+{
+}
+
+void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added)
+{
+    for (const QString& word : list.words()) {
+        if (added && added->contains(word))
+            continue;
+        ++m_words.ProgressCounter;
+        if (m_mode == Mode::Rebuild && m_words.ShowProgress)
+            m_words.ShowProgress();
+        auto it = m_ids.constFind(word);
+        if (it == m_ids.cend()) {
+            const qint64 stored = m_mode == Mode::Additions ? storedKey(word, docKey) : 0;
+            if (stored < 0)
+                continue; // reported
+            it = m_ids.insert(word, int(m_list.size()));
+            m_list.push_back({word, stored, docKey});
+            if (stored == 0)
+                m_new.push_back(*it);
+        }
+        m_rows.emplace_back(*it, docKey);
+    }
+}
+
+qint64 TFtiBulkStore::storedKey(const QString& word, qint64 docKey)
+{
+    try {
+        const QVariant found = m_connection.scalar(QStringLiteral("SELECT WORDID FROM FTIWORD WHERE WORD = ?"), {word});
+        return found.isNull() ? 0 : std::max(qint64(0), found.toLongLong());
+    } catch (const DxError& error) {
+        m_words.m_dm.LogQuietly(storeFailure(error, docKey, word,
+            QStringLiteral("SELECT WORDID FROM FTIWORD\nWHERE WORD = ")
+                + quoted(word, m_words.m_dm.Settings.QuoteChar)));
+        return -1;
+    }
+}
+
+void TFtiBulkStore::addFileTime(qint64 docKey, double time)
+{
+    m_times.emplace_back(docKey, time);
+}
+
 // Gives the new words their keys and writes them; answers how many got none.
 qint64 TFtiBulkStore::storeNewWords()
 {
@@ -712,12 +732,20 @@ qint64 TFtiBulkStore::storeNewWords()
     std::sort(
         sorted.begin(), sorted.end(), [this](int a, int b) { return m_list[size_t(a)].text < m_list[size_t(b)].text; });
     const QChar q = m_words.m_dm.Settings.QuoteChar;
-    auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWORD (WORD,WORDID) VALUES (?,?)"));
-    sqlite3_stmt* statement = insert->handle();
+    std::unique_ptr<SqlStatement> insert;
+    std::optional<DbError> unprepared; // the table cannot take words: each is logged as it fails
+    try {
+        insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWORD (WORD,WORDID) VALUES (?,?)"));
+    } catch (const DbError& error) {
+        unprepared = error;
+    }
     auto insertWord = [&](int id) {
         Word& word = m_list[size_t(id)];
         try {
+            if (unprepared)
+                throw *unprepared;
             const QByteArray text = word.text.toUtf8();
+            sqlite3_stmt* statement = insert->handle();
             sqlite3_reset(statement);
             sqlite3_bind_text(statement, 1, text.constData(), int(text.size()), SQLITE_STATIC);
             sqlite3_bind_int64(statement, 2, word.key);
@@ -742,11 +770,13 @@ qint64 TFtiBulkStore::storeNewWords()
     QString blockSql = QStringLiteral("INSERT INTO \"FTIWORD\" (\"WORD\",\"WORDID\") VALUES (?,?)");
     for (size_t i = 1; i < kRowsPerStatement; ++i)
         blockSql += QStringLiteral(",(?,?)");
-    SqlStatement block(m_connection.handle(), blockSql);
-    sqlite3_stmt* blockStatement = block.handle();
+    std::unique_ptr<SqlStatement> block;
+    if (!unprepared && sorted.size() >= kRowsPerStatement)
+        block = std::make_unique<SqlStatement>(m_connection.handle(), blockSql);
+    sqlite3_stmt* blockStatement = block ? block->handle() : nullptr;
     std::vector<QByteArray> texts(kRowsPerStatement);
     size_t done = 0;
-    for (; done + kRowsPerStatement <= sorted.size(); done += kRowsPerStatement) {
+    for (; blockStatement && done + kRowsPerStatement <= sorted.size(); done += kRowsPerStatement) {
         sqlite3_reset(blockStatement);
         for (size_t i = 0; i < kRowsPerStatement; ++i) {
             const Word& word = m_list[size_t(sorted[done + i])];
@@ -785,8 +815,24 @@ void TFtiBulkStore::flush()
     std::sort(rows.begin(), rows.end());
     std::vector<std::pair<int, qint64>>().swap(m_rows);
     QHash<qint64, int> byKey; // for the log only: the word of a key
-    auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"));
-    sqlite3_stmt* statement = insert->handle();
+    auto logRow = [&](const DxError& error, qint64 key, qint64 docKey) {
+        if (byKey.isEmpty())
+            for (size_t i = 0; i < m_list.size(); ++i)
+                byKey.insert(m_list[i].key, int(i));
+        m_words.m_dm.LogQuietly(storeFailure(error, docKey, m_list[size_t(byKey.value(key))].text,
+            QStringLiteral("INSERT INTO FTIWID\n(WORDID,DOCID)\nVALUES (") + QString::number(key) + QLatin1Char(',')
+                + QString::number(docKey) + QLatin1Char(')')));
+    };
+    std::unique_ptr<SqlStatement> insert;
+    try {
+        insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"));
+    } catch (const DxError& error) {
+        // No row can be written (the table is missing): each is logged, as it would fail alone.
+        for (const auto& [key, docKey] : rows)
+            logRow(error, key, docKey);
+        rows.clear();
+    }
+    sqlite3_stmt* statement = insert ? insert->handle() : nullptr;
     auto insertRow = [&](qint64 key, qint64 docKey) {
         try {
             sqlite3_reset(statement);
@@ -794,12 +840,7 @@ void TFtiBulkStore::flush()
             sqlite3_bind_int64(statement, 2, docKey);
             insert->step();
         } catch (const DxError& error) {
-            if (byKey.isEmpty())
-                for (size_t i = 0; i < m_list.size(); ++i)
-                    byKey.insert(m_list[i].key, int(i));
-            m_words.m_dm.LogQuietly(storeFailure(error, docKey, m_list[size_t(byKey.value(key))].text,
-                QStringLiteral("INSERT INTO FTIWID\n(WORDID,DOCID)\nVALUES (") + QString::number(key) + QLatin1Char(',')
-                    + QString::number(docKey) + QLatin1Char(')')));
+            logRow(error, key, docKey);
         }
     };
     // Whole blocks of rows in one statement; a block that fails (a row was there already) is
@@ -807,8 +848,10 @@ void TFtiBulkStore::flush()
     QString blockSql = QStringLiteral("INSERT INTO \"FTIWID\" (\"WORDID\",\"DOCID\") VALUES (?,?)");
     for (size_t i = 1; i < kRowsPerStatement; ++i)
         blockSql += QStringLiteral(",(?,?)");
-    SqlStatement block(m_connection.handle(), blockSql);
-    sqlite3_stmt* blockStatement = block.handle();
+    std::unique_ptr<SqlStatement> block;
+    if (rows.size() >= kRowsPerStatement)
+        block = std::make_unique<SqlStatement>(m_connection.handle(), blockSql);
+    sqlite3_stmt* blockStatement = block ? block->handle() : nullptr;
     size_t done = 0;
     for (; done + kRowsPerStatement <= rows.size(); done += kRowsPerStatement) {
         sqlite3_reset(blockStatement);

@@ -127,7 +127,10 @@ private:
 class TFtiBulkStore
 {
 public:
-    TFtiBulkStore(TFtiWords& words, SqlConnection& connection);
+    // For the index thread (words stored already keep their keys): the words already in FTIWORD
+    // are looked up, once per store, before a word counts as new; and no progress is shown.
+    enum class Mode { Rebuild, Additions };
+    TFtiBulkStore(TFtiWords& words, SqlConnection& connection, Mode mode = Mode::Rebuild);
 
     // The words of a document, without those of added (its words handed over already); each is
     // counted as AddWordToDocument counts it (not quiet).
@@ -148,8 +151,12 @@ private:
     };
     qint64 storeNewWords();
 
+    // The key of a word stored already, 0 when there is none (or it could not be looked up).
+    qint64 storedKey(const QString& word, qint64 docKey);
+
     TFtiWords& m_words;
     SqlConnection& m_connection;
+    const Mode m_mode;
     QHash<QString, int> m_ids; // every word met, to its position in m_list
     std::vector<Word> m_list;
     std::vector<int> m_new; // positions of the words not yet stored, in the order found
