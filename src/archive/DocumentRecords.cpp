@@ -185,8 +185,9 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
         } else if (kind != dtkWebLink && documentFiles) {
             const QString before = records.text(DocColumn::FileName);
             documentFiles->ensureFile(records);
+            // A file is made only for a record whose FILENAME names none (or is the automatic mark).
             const QString made = records.text(DocColumn::FileName);
-            if (made != before && !QFileInfo::exists(before) && QFileInfo::exists(made))
+            if (made != before && QFileInfo::exists(made))
                 m_createdFile = made;
         }
         if (mode != 0 && indexUpdates)

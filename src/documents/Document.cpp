@@ -77,6 +77,7 @@ TDravonelDocument::TDravonelDocument(
     , m_settings(settings)
     , m_shell(shell)
 {
+    ApplInfo.Complete = false;
     UpdateApplInfo();
 }
 
@@ -174,6 +175,13 @@ QString TDravonelDocument::DocumentFolder() const
 
 QString TDravonelDocument::AutoFileName() const
 {
+    const QString path = MakeUniqueFileName(AutoFilePath());
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return path;
+}
+
+QString TDravonelDocument::AutoFilePath() const
+{
     QString name = CleanFileName(GetField(DocColumn::Name), true);
     if (name.isEmpty())
         name = GetField(DocColumn::DocId);
@@ -200,10 +208,7 @@ QString TDravonelDocument::AutoFileName() const
     }
     while (!name.isEmpty() && (name + extension).toUtf8().size() > kMaxNameBytes)
         name.chop(1);
-
-    const QString path = MakeUniqueFileName(folder + name + extension);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    return path;
+    return folder + name + extension;
 }
 
 // --- operations ---------------------------------------------------------------------------
@@ -217,12 +222,6 @@ bool TDravonelDocument::CreateFile()
     const bool automatic = target.startsWith(DocumentTexts::automaticFileName());
     if (!automatic && FileExists())
         return true;
-    if (automatic) {
-        target = AutoFileName();
-        SetField(DocColumn::FileName, target);
-    }
-    if (target.isEmpty())
-        return false;
 
     if (!QFileInfo(TemplatePath).isFile()) {
         const TRegApplicationInfo& info = ApplInfo.RegApplInfo();
@@ -241,8 +240,23 @@ bool TDravonelDocument::CreateFile()
             TemplatePath = kNullFile;
         }
     }
+    const bool empty = TemplatePath.compare(kNullFile, Qt::CaseInsensitive) == 0;
 
-    if (TemplatePath.compare(kNullFile, Qt::CaseInsensitive) == 0) {
+    if (automatic && empty) {
+        // The free name is found by making the file under it.
+        target = CreateUniqueEmptyFile(AutoFilePath(), dialogs());
+        if (target.isEmpty())
+            return false;
+        SetField(DocColumn::FileName, target);
+        return true;
+    }
+    if (automatic) {
+        target = AutoFileName();
+        SetField(DocColumn::FileName, target);
+    }
+    if (target.isEmpty())
+        return false;
+    if (empty) {
         if (CreateEmptyFile(target, dialogs()))
             return true;
     } else {

@@ -54,6 +54,7 @@ public:
     bool EditStarted = false;
     // The file the new document file is copied from; "NullFile" makes an empty file.
     QString TemplatePath;
+    // The type's description and new-file template (not complete: see TRegApplicationInfo::Load).
     TApplicationInfo ApplInfo;
     // Where copies and moves report their progress (the program's progress window).
     ProgressSink* Progress = nullptr;
@@ -78,6 +79,8 @@ public:
     QString DocumentFolder() const;
     // The automatic file name of the current record; its folder is made.
     QString AutoFileName() const;
+    // The name AutoFileName starts from, before it is made unique.
+    QString AutoFilePath() const;
 
     // --- operations
     // Makes the document file of a new record (called before the record is saved); answers
@@ -163,6 +166,10 @@ QString CopyAsCopy(const QString& path, Dialogs* dialogs = nullptr);
 // Creates an empty file unless one exists (then false); a failure is shown with the system's
 // reason and answers false.
 bool CreateEmptyFile(const QString& path, Dialogs& dialogs);
+// Creates an empty file under the first free name MakeUniqueFileName would give, making its folder
+// when it is missing; answers the path, or empty after showing the failure. The names are tried by
+// creating them, so a name taken meanwhile is never overwritten.
+QString CreateUniqueEmptyFile(const QString& path, Dialogs& dialogs);
 // A plain copy; without overwrite an existing target makes it fail; with report a failure is
 // shown.
 bool CopyFileDirect(const QString& source, const QString& target, bool overwrite, bool report, Dialogs* dialogs);

@@ -10,7 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Text
@@ -297,6 +301,37 @@ bool CreateEmptyFile(const QString& path, Dialogs& dialogs)
     }
     file.close();
     return true;
+}
+
+QString CreateUniqueEmptyFile(const QString& path, Dialogs& dialogs)
+{
+    const QString extension = ExtractFileExt(path);
+    const QString stem = ChangeFileExt(path, QString());
+    bool folderMade = false;
+    for (int number = 0;;) {
+        const QString candidate = number == 0 ? path : stem + QString::number(number) + extension;
+        // An exclusive create answers at once whether the name is free (a dangling link takes it
+        // too) and whether the folder is there: one call instead of a look at each.
+        const int descriptor
+            = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            ::close(descriptor);
+            return candidate;
+        }
+        const int error = errno;
+        if (error == EEXIST) {
+            ++number;
+            continue;
+        }
+        if (error == ENOENT && !folderMade) {
+            folderMade = true;
+            if (QDir().mkpath(QFileInfo(candidate).absolutePath()))
+                continue;
+        }
+        dialogs.error(Text::tr("Die Datei \"%1\" konnte nicht angelegt werden.").arg(candidate) + QLatin1Char('\n')
+            + qt_error_string(error));
+        return {};
+    }
 }
 
 bool CopyFileDirect(const QString& source, const QString& target, bool overwrite, bool report, Dialogs* dialogs)

@@ -208,53 +208,64 @@ void TRegApplicationInfo::Clear()
     m_convEnvironment = convEnvironment;
 }
 
-bool TRegApplicationInfo::Load(const QString& extension)
+bool TRegApplicationInfo::Load(const QString& extension, bool complete)
 {
     // Everything it is made of comes from the desktop's cache: kept until the cache reads anew.
     const quint64 generation = DesktopDatabase::cacheGeneration();
-    const QString key = (m_convEnvironment ? QStringLiteral("1") : QStringLiteral("0")) + extension;
+    const QString key = QLatin1String(m_convEnvironment ? "1" : "0") + QLatin1String(complete ? "+" : "-") + extension;
     if (std::optional<TRegApplicationInfo> loaded = loadedTypes().find(key, generation)) {
         *this = std::move(*loaded);
         return Registered;
     }
-    Load(extension, *DesktopDatabase::currentApplications(), *DesktopDatabase::currentIcons());
+    if (complete)
+        Load(extension, *DesktopDatabase::currentApplications(), *DesktopDatabase::currentIcons());
+    else
+        loadType(extension);
     if (Registered) // an extension that the MIME database does not know is asked again next time
         loadedTypes().keep(key, generation, *this);
     return Registered;
 }
 
-bool TRegApplicationInfo::Load(
-    const QString& extension, const DesktopDatabase::Applications& applications, const DesktopDatabase::Icons& icons)
+QMimeType TRegApplicationInfo::loadType(const QString& extension)
 {
     Clear();
     Extension = extension;
     const QMimeType type = DesktopDatabase::mimeTypeForExtension(extension);
-    const auto expanded = [this](const QString& value) -> QString {
-        return m_convEnvironment && value.contains(QLatin1Char('%')) ? ExpandEnvironment(value) : value;
-    };
-
     NewCommand = missingVerb(QStringLiteral("New"));
     OpenCommand = missingVerb(QStringLiteral("Open"));
     EditCommand = missingVerb(QStringLiteral("Edit"));
     PrintCommand = missingVerb(QStringLiteral("Print"));
     PrintToCommand = missingVerb(QStringLiteral("PrintTo"));
     DefaultCommand = OpenCommand;
-    if (!type.isValid())
-        return Registered = false;
+    Registered = type.isValid();
+    if (!Registered)
+        return type;
 
-    Registered = true;
     ProgId = type.name();
     Caption = DesktopDatabase::mimeComment(type);
-
     const QString templateFile = DesktopDatabase::templateFor(extension);
     if (!templateFile.isEmpty()) {
         ShellNewKind = QStringLiteral("FileName");
-        ShellNewValue = expanded(templateFile);
+        ShellNewValue = expandedSetting(templateFile);
     } else if (isTextType(type)) {
         ShellNewKind = QStringLiteral("NullFile");
     }
+    return type;
+}
 
-    DefaultIcon = expanded(iconOf(type, icons));
+QString TRegApplicationInfo::expandedSetting(const QString& value) const
+{
+    return m_convEnvironment && value.contains(QLatin1Char('%')) ? ExpandEnvironment(value) : value;
+}
+
+bool TRegApplicationInfo::Load(
+    const QString& extension, const DesktopDatabase::Applications& applications, const DesktopDatabase::Icons& icons)
+{
+    const QMimeType type = loadType(extension);
+    if (!Registered)
+        return false;
+
+    DefaultIcon = expandedSetting(iconOf(type, icons));
 
     const DesktopDatabase::DesktopEntry* program = applications.defaultFor(ProgId);
     if (program) {
@@ -348,7 +359,7 @@ void TApplicationInfo::setExtension(const QString& extension)
         m_info.Clear();
         return;
     }
-    if (!m_info.Load(extension))
+    if (!m_info.Load(extension, Complete))
         throw DxError(Text::tr("Dateityp \"%1\" ist nicht registriert.").arg(extension));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMimeType>
 #include <QString>
 #include <QStringList>
 
@@ -60,8 +61,10 @@ public:
     // Changing it loads the extension again.
     void setConvEnvironment(bool on);
 
-    // Answers Registered.
-    bool Load(const QString& extension);
+    // Answers Registered. Not complete: only the type's name, description and new-file template,
+    // what making a new file needs; the program, its commands and the icons stay empty (finding
+    // them reads every desktop entry and searches the icon themes' folders).
+    bool Load(const QString& extension, bool complete = true);
     // With a snapshot of the desktop that the caller keeps for several look-ups.
     bool Load(const QString& extension, const DesktopDatabase::Applications& applications,
         const DesktopDatabase::Icons& icons);
@@ -72,6 +75,10 @@ public:
     bool ShowFileProperties(const QString& path = {}) const;
 
 private:
+    // The part of Load that the MIME database and the Templates folder give.
+    QMimeType loadType(const QString& extension);
+    // A value of the desktop with its %VARIABLES% expanded when ConvEnvironment is on.
+    QString expandedSetting(const QString& value) const;
     bool m_convEnvironment = true;
 };
 
@@ -85,6 +92,9 @@ public:
     void setExtension(const QString& extension);
     TRegApplicationInfo& RegApplInfo() { return m_info; }
     const TRegApplicationInfo& RegApplInfo() const { return m_info; }
+    // Everything the desktop knows, or only what making a new file needs (set before the
+    // extension; see TRegApplicationInfo::Load).
+    bool Complete = true;
 
 private:
     QString m_extension;

@@ -284,8 +284,7 @@ void TUpdateFtiThread::run()
             step = 5;
             {
                 SqlTransaction transaction(connection, true);
-                for (const TUpdateFtiItem& item : items)
-                    m_work.writeItem(connection, item);
+                m_work.writeItems(connection, items);
                 transaction.commit();
             }
             const int written = int(items.size());

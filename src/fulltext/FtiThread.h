@@ -59,9 +59,9 @@ private:
 
 // Works the queue off with its own connection and ends when it is empty. The connection is opened
 // in the thread, to the archive the main connection had open when the thread was made, and
-// closed before the thread leaves the queue. Items are written in short transactions of a few
-// hundred, so that a record being saved waits at most for one of them; progress is reported after
-// each transaction, and the thread waits for the report.
+// closed before the thread leaves the queue. Items are written in short transactions of at most
+// kBatchSize, so that a record being saved waits at most for one of them; progress is reported
+// after each transaction, and the thread waits for the report.
 class TUpdateFtiThread : public QThread
 {
     Q_OBJECT
@@ -75,6 +75,12 @@ public:
         virtual ~Work() = default;
         virtual TUpdateFtiQueue& queue() = 0;
         virtual void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) = 0;
+        // The items of one transaction, in order; one after the other unless done better.
+        virtual void writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)
+        {
+            for (const TUpdateFtiItem& item : items)
+                writeItem(connection, item);
+        }
         // Total and done items after a transaction; returns once the report has been delivered.
         virtual void reportProgress(int total, int done) = 0;
         // The last report (total 0), made with the queue's lock held: it must not wait.

@@ -1,6 +1,7 @@
 #include "platform/SpecialFolders.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -53,7 +54,9 @@ QString userFolder(const QString& name, const std::function<QString()>& fallback
 }
 
 // The entries of user-dirs.dirs (name -> folder), read again only when the file changed: the
-// folder of the documents is asked for every new document.
+// folder of the documents is asked for every new document. The file is looked at no more than
+// once a second, as the desktop's files are (a file changed within the second it was read counts
+// as changed, so no change is missed).
 class UserDirs
 {
 public:
@@ -63,12 +66,16 @@ public:
             + QLatin1String("/user-dirs.dirs");
         const QString home = QDir::homePath();
         QMutexLocker lock(&m_mutex);
-        if (path != m_path || home != m_home || m_stamps.isEmpty() || m_stamps.changed()) {
+        const bool due = !m_sinceCheck.isValid() || m_sinceCheck.hasExpired(kCheckInterval);
+        if (path != m_path || home != m_home || m_stamps.isEmpty() || (due && m_stamps.changed())) {
             m_path = path;
             m_home = home;
             m_stamps.clear();
             m_stamps.add(path);
             m_entries = read(path);
+            m_sinceCheck.start();
+        } else if (due) {
+            m_sinceCheck.start();
         }
         return m_entries.value(name);
     }
@@ -95,7 +102,9 @@ private:
         return entries;
     }
 
+    static constexpr qint64 kCheckInterval = 1000; // milliseconds
     QMutex m_mutex;
+    QElapsedTimer m_sinceCheck;
     QString m_path;
     QString m_home; // "$HOME" in the file stands for it
     FileStamps m_stamps;

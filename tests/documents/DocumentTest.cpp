@@ -204,6 +204,17 @@ TEST_F(DocumentTest, FileMakerUsesTheCurrentDocumentsTemplate)
     maker.ensureFile(records);
     EXPECT_EQ(records.text("FILENAME"), docs() + "Neu.txt");
     EXPECT_TRUE(QFileInfo::exists(docs() + "Neu.txt"));
+    records.post();
+
+    // A record naming an existing file keeps it; the next automatic file of the same name gets a number.
+    insert(3, "Neu", ".txt", {}, docs() + "Neu.txt");
+    maker.ensureFile(records);
+    EXPECT_EQ(records.text("FILENAME"), docs() + "Neu.txt");
+    records.cancel();
+    insert(4, "Neu", ".txt");
+    maker.ensureFile(records);
+    EXPECT_EQ(records.text("FILENAME"), docs() + "Neu1.txt");
+    EXPECT_EQ(QFileInfo(docs() + "Neu1.txt").size(), 0);
 }
 
 TEST_F(DocumentTest, AFileNamedLikeTheAutomaticMarkIsNotTheDocumentsFile)
@@ -505,6 +516,14 @@ TEST(FileHelpersTest, BackupCopyAndEmptyFiles)
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "f/nirgends.txt"));
     EXPECT_EQ(MakeUniqueFileName(dangling), TestEnv::home() + "f/weg1.txt");
     EXPECT_EQ(dialogs.messages().size(), 2) << "a name taken is no error";
+    // Made under the first free name, the folder too when it is missing; files and links keep theirs.
+    EXPECT_EQ(CreateUniqueEmptyFile(dangling, dialogs), TestEnv::home() + "f/weg1.txt");
+    EXPECT_EQ(CreateUniqueEmptyFile(file, dialogs), TestEnv::home() + "f/Brief1.doc");
+    EXPECT_EQ(TestEnv::readFile(file), "new");
+    EXPECT_EQ(CreateUniqueEmptyFile(TestEnv::home() + "neu/tief/a.txt", dialogs), TestEnv::home() + "neu/tief/a.txt");
+    EXPECT_EQ(QFileInfo(TestEnv::home() + "neu/tief/a.txt").size(), 0);
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "f/nirgends.txt"));
+    EXPECT_EQ(dialogs.messages().size(), 2);
 
     EXPECT_FALSE(CopyFileDirect(file, TestEnv::home() + "f/leer.txt", false, false, &dialogs));
     EXPECT_EQ(dialogs.messages().size(), 2) << "without report nothing is shown";

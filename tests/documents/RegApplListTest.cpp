@@ -119,6 +119,20 @@ TEST(RegApplicationInfoTest, TextTypeWithItsDefaultProgram)
             "DDE           : No"}));
     EXPECT_TRUE(lines.contains("Command Bearbeiten (Edit)"));
     EXPECT_FALSE(lines.contains("Command New (New)")) << "blocks only for existing verbs";
+
+    // What making a new file needs, without the program and the icons; the complete information
+    // loaded afterwards is not mixed up with it.
+    TRegApplicationInfo newFile;
+    ASSERT_TRUE(newFile.Load(".txt", false));
+    EXPECT_EQ(newFile.Caption, "Einfaches Textdokument");
+    EXPECT_EQ(newFile.ShellNewKind, "NullFile");
+    EXPECT_EQ(newFile.DesktopEntryId, "");
+    EXPECT_FALSE(newFile.OpenCommand.VerbExists);
+    EXPECT_EQ(newFile.DefaultIcon, "");
+    EXPECT_TRUE(newFile.SmallIcon.isNull());
+    ASSERT_TRUE(newFile.Load(".txt"));
+    EXPECT_EQ(newFile.DesktopEntryId, "org.test.Editor.desktop");
+    EXPECT_EQ(newFile.DefaultIcon, info.DefaultIcon);
 }
 
 TEST(RegApplicationInfoTest, NewFileTemplatesFromTheTemplatesFolder)

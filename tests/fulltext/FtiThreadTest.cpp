@@ -431,7 +431,9 @@ TEST_F(FtiThreadTest, TheThreadOpensItsOwnConnectionAndClosesItBeforeItLeavesThe
         leaving = true;
         goOn.tryAcquire(1, 30000);
     };
-    ASSERT_TRUE(work.queue().append(someItems(450)));
+    constexpr int kBatch = int(TUpdateFtiThread::kBatchSize);
+    constexpr int kItems = 2 * kBatch + 50;
+    ASSERT_TRUE(work.queue().append(someItems(kItems)));
     TUpdateFtiThread thread(work, {dm->AdoConnectDoc.path(), dm->AdoConnectDoc.busyTimeout()});
     thread.start();
     const bool left = TestEnv::waitUntil([&] { return leaving.load(); }, 10000);
@@ -444,7 +446,7 @@ TEST_F(FtiThreadTest, TheThreadOpensItsOwnConnectionAndClosesItBeforeItLeavesThe
     EXPECT_FALSE(walLeft);
     EXPECT_FALSE(work.queue().hasWorker());
 
-    ASSERT_EQ(work.writes.size(), 450u);
+    ASSERT_EQ(work.writes.size(), size_t(kItems));
     for (const RecordingWork::Write& write : work.writes) {
         EXPECT_EQ(write.thread, &thread);
         EXPECT_EQ(write.handle, work.writes.front().handle); // one connection for the thread
@@ -453,7 +455,8 @@ TEST_F(FtiThreadTest, TheThreadOpensItsOwnConnectionAndClosesItBeforeItLeavesThe
         EXPECT_EQ(write.documents, documents);
     }
     EXPECT_NE(work.writes.front().handle, nullptr);
-    const std::vector<std::pair<int, int>> reports = {{450, 200}, {450, 400}, {450, 450}, {0, 450}};
+    const std::vector<std::pair<int, int>> reports
+        = {{kItems, kBatch}, {kItems, 2 * kBatch}, {kItems, kItems}, {0, kItems}};
     EXPECT_EQ(work.reports, reports);
     EXPECT_TRUE(work.failures.isEmpty());
     EXPECT_EQ(work.queue().size(), 0u);
