@@ -45,7 +45,8 @@ private:
 
 // A record set over a query, with the states closed, browsing, editing and inserting. Rows are
 // read from the engine as the cursor moves (all of them when counted); a unidirectional record
-// set keeps only the current row. Writing back works for a query over one table that includes
+// set keeps only the current row, and one that reads on demand keeps the keys of all rows and
+// the values of the rows used last. Writing back works for a query over one table that includes
 // the table's key ("SELECT * FROM DOCUMENT …").
 //
 // Values are kept as the engine gives them (qint64, double, QString, QByteArray, null); date
@@ -88,6 +89,14 @@ public:
     QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
 
     void setUnidirectional(bool on) { m_unidirectional = on; }
+    // Reading on demand, for results far larger than what is shown of them: opening reads the key
+    // of every row, and the other values of a row are read when it is used, together with the
+    // rows around it; only the rows used last keep their values. No statement stays open in
+    // between, so a large result holds no old view of the archive. It applies to a set whose key
+    // is one integer column of its update table; other sets read their rows as before. Switching
+    // it off while open reads every row now; switching it on applies from the next opening.
+    void setReadOnDemand(bool on);
+    bool readsOnDemand() const { return m_onDemand; } // whether the open set reads this way
     Hooks& hooks() { return m_hooks; }
 
     void open();
@@ -118,6 +127,10 @@ public:
     // converting or keeping them, and without a change notification per record. Afterwards the set
     // is at its end; a forward-only one has no current record then.
     void readToEnd(const std::function<void(const SqlRowRef&)>& visit);
+    // Hands the value of the field of every row to the visitor, once per row, as the engine holds
+    // it (valid during the call; a row being edited gives its edited value). A set that reads on
+    // demand asks the engine for that column alone, without reading the rows' other values.
+    void readColumn(int field, const std::function<void(int row, const SqlValueRef& value)>& visit);
 
     // Display updates
     void disableControls() { ++m_disabled; }
@@ -168,8 +181,11 @@ private:
     struct Row
     {
         Bookmark id;
-        std::vector<QVariant> values;
+        std::vector<QVariant> values; // empty while not read (reading on demand)
+        qint64 key = 0; // reading on demand: the value of the key field
     };
+    static constexpr int kBlockRows = 128; // rows read together on demand
+    static constexpr size_t kKeptRows = 8192; // rows read on demand that keep their values
 
     int requireField(const QString& name) const;
     void requireActive() const;
@@ -177,6 +193,14 @@ private:
     bool fetchRow(); // reads one more row into the cache; false at the end
     bool ensureRow(int row);
     void fetchAll();
+    // Reading on demand: the keys of all rows; false when the set cannot read that way.
+    bool readKeys();
+    // The values of a row, read on demand when needed; empty when they cannot be read.
+    const std::vector<QVariant>& rowValues(int row) const;
+    void readBlock(int row, bool keepAll); // the rows around it that have no values yet
+    void forgetOldRows(int keptRow);
+    void readAllValues();
+    QString keyFieldName() const { return m_fields[size_t(m_keyFields.front())].name; }
     void setCurrent(int row);
     void notifyChange(const SqlField* field);
     void determineUpdateTable();
@@ -211,6 +235,10 @@ private:
     std::map<std::vector<int>, QString> m_insertTexts; // by the columns written
     std::map<std::vector<int>, QString> m_updateTexts;
     std::vector<int> m_written;
+    bool m_readOnDemand = false; // wished
+    bool m_onDemand = false; // done by the open set
+    std::unique_ptr<SqlStatement> m_blockStatement; // reads a block of rows by their keys
+    std::vector<Bookmark> m_readRows; // rows read on demand, the oldest first
 };
 
 // Display updates of a record set stay suspended for the scope, also when it is left by an error.

@@ -3,13 +3,16 @@
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
 
-class RecordSetTest : public DbFixture
+// Every behaviour holds alike for a set that reads its rows as it goes and one that reads them on
+// demand.
+class RecordSetTest : public DbFixture, public testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
     {
         DbFixture::SetUp();
         insertNames({QStringLiteral("Anna"), QStringLiteral("Bert"), QStringLiteral("Cora")});
+        rs.setReadOnDemand(GetParam());
         rs.setConnection(&db);
         rs.setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM T")});
     }
@@ -36,10 +39,11 @@ protected:
     QStringList events;
 };
 
-TEST_F(RecordSetTest, BrowsesFieldsWithKindsAndNavigates)
+TEST_P(RecordSetTest, BrowsesFieldsWithKindsAndNavigates)
 {
     rs.open();
     EXPECT_EQ(rs.state(), SqlRecordSet::State::Browse);
+    EXPECT_EQ(rs.readsOnDemand(), GetParam());
     EXPECT_TRUE(rs.canModify());
     EXPECT_EQ(rs.field(QStringLiteral("name")).size, 10);
     EXPECT_EQ(rs.field(QStringLiteral("WHEN_")).kind, FieldKind::DateTime);
@@ -59,7 +63,7 @@ TEST_F(RecordSetTest, BrowsesFieldsWithKindsAndNavigates)
     EXPECT_FALSE(rs.isActive());
 }
 
-TEST_F(RecordSetTest, HooksRunInOrderAndChangesReachTheTable)
+TEST_P(RecordSetTest, HooksRunInOrderAndChangesReachTheTable)
 {
     watchAll();
     rs.open();
@@ -92,7 +96,7 @@ TEST_F(RecordSetTest, HooksRunInOrderAndChangesReachTheTable)
             QStringLiteral("afterDelete")}));
 }
 
-TEST_F(RecordSetTest, SavesAndDeletesWhileTheResultIsPartlyReadAfterAnotherConnectionWrote)
+TEST_P(RecordSetTest, SavesAndDeletesWhileTheResultIsPartlyReadAfterAnotherConnectionWrote)
 {
     rs.open(); // only the first row is read
     SqlConnection other;
@@ -110,7 +114,7 @@ TEST_F(RecordSetTest, SavesAndDeletesWhileTheResultIsPartlyReadAfterAnotherConne
     EXPECT_EQ(rows(), 2);
 }
 
-TEST_F(RecordSetTest, BadValuesAreRefusedAndNothingIsSaved)
+TEST_P(RecordSetTest, BadValuesAreRefusedAndNothingIsSaved)
 {
     rs.open();
     rs.edit();
@@ -132,7 +136,7 @@ TEST_F(RecordSetTest, BadValuesAreRefusedAndNothingIsSaved)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 1")), QStringLiteral("Anna"));
 }
 
-TEST_F(RecordSetTest, PostErrorHookCanRepairAndRetry)
+TEST_P(RecordSetTest, PostErrorHookCanRepairAndRetry)
 {
     int calls = 0;
     rs.hooks().onPostError = [&](SqlRecordSet& set, const DbError&) {
@@ -156,7 +160,7 @@ TEST_F(RecordSetTest, PostErrorHookCanRepairAndRetry)
     EXPECT_EQ(rows(), 4);
 }
 
-TEST_F(RecordSetTest, DeleteUndoesWhatItsHookDidWhenItFails)
+TEST_P(RecordSetTest, DeleteUndoesWhatItsHookDidWhenItFails)
 {
     db.execute(QStringLiteral("CREATE TABLE NOTES (ID INTEGER NOT NULL, PRIMARY KEY (ID))"));
     db.execute(QStringLiteral("INSERT INTO NOTES VALUES (1)"));
@@ -170,7 +174,7 @@ TEST_F(RecordSetTest, DeleteUndoesWhatItsHookDidWhenItFails)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM NOTES")), 1);
 }
 
-TEST_F(RecordSetTest, BookmarksLocateAndSuspendedDisplayUpdates)
+TEST_P(RecordSetTest, BookmarksLocateAndSuspendedDisplayUpdates)
 {
     int changes = 0;
     rs.hooks().dataChange = [&](SqlRecordSet&, const SqlField*) { ++changes; };
@@ -191,7 +195,7 @@ TEST_F(RecordSetTest, BookmarksLocateAndSuspendedDisplayUpdates)
     EXPECT_EQ(rs.text(QStringLiteral("NAME")), QStringLiteral("Cora"));
 }
 
-TEST_F(RecordSetTest, ComputedAndJoinedResultsAreReadOnly)
+TEST_P(RecordSetTest, ComputedAndJoinedResultsAreReadOnly)
 {
     rs.setSql(QStringLiteral("SELECT MAX(ID) AS MAX_ID FROM T"));
     rs.open();
@@ -200,7 +204,7 @@ TEST_F(RecordSetTest, ComputedAndJoinedResultsAreReadOnly)
     EXPECT_THROW(rs.edit(), DbError);
 }
 
-TEST_F(RecordSetTest, UnidirectionalKeepsOnlyTheCurrentRow)
+TEST_P(RecordSetTest, UnidirectionalKeepsOnlyTheCurrentRow)
 {
     rs.setUnidirectional(true);
     rs.open();
@@ -211,7 +215,7 @@ TEST_F(RecordSetTest, UnidirectionalKeepsOnlyTheCurrentRow)
     EXPECT_THROW(rs.first(), DbError);
 }
 
-TEST_F(RecordSetTest, EmptyResult)
+TEST_P(RecordSetTest, EmptyResult)
 {
     rs.setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM T"), QStringLiteral("WHERE ID = 42")});
     rs.open();
@@ -222,7 +226,7 @@ TEST_F(RecordSetTest, EmptyResult)
     EXPECT_EQ(rs.text(QStringLiteral("NAME")), QString());
 }
 
-TEST_F(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
+TEST_P(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
 {
     db.execute(QStringLiteral("INSERT INTO T (ID, NAME, SMALL, AMOUNT, WHEN_, NOTES) VALUES "
                               "(4, 'Dörte', 7, 2.5, 38124.25, X'00FF41'), (5, NULL, NULL, NULL, 3, 'Zeile\nß')"));
@@ -242,6 +246,7 @@ TEST_F(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
         SCOPED_TRACE(forwardOnly);
         SqlRecordSet records(&db);
         records.setSql(rs.sql());
+        records.setReadOnDemand(GetParam());
         records.setUnidirectional(forwardOnly);
         int changes = 0;
         records.hooks().dataChange = [&](SqlRecordSet&, const SqlField*) { ++changes; };
@@ -267,7 +272,7 @@ TEST_F(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
     }
 }
 
-TEST_F(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
+TEST_P(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
 {
     // Saves alternate between sets of filled columns; each row keeps exactly its own values,
     // also after the record set was opened again over other columns.
@@ -325,4 +330,168 @@ TEST_F(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
             QStringLiteral("-T"));
     }
     EXPECT_EQ(rows(), 3 + 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reading, RecordSetTest, testing::Values(false, true),
+    [](const testing::TestParamInfo<bool>& info) { return info.param ? "OnDemand" : "AsItGoes"; });
+
+// A result larger than the rows a set that reads on demand keeps with their values.
+class OnDemandTest : public DbFixture
+{
+protected:
+    static constexpr int kRows = 20000;
+
+    void SetUp() override
+    {
+        DbFixture::SetUp();
+        db.beginTransaction();
+        for (int id = 1; id <= kRows; ++id)
+            db.execute(QStringLiteral("INSERT INTO T (ID, NAME, SMALL) VALUES (?, ?, ?)"),
+                {id, nameOf(id), id % 7 == 0 ? QVariant() : QVariant(id % 5)});
+        db.commit();
+    }
+
+    static QString nameOf(int id) { return QStringLiteral("N%1").arg(id); }
+
+    // The first column of PRAGMA wal_checkpoint: 1 when a reader kept the checkpoint from ending.
+    int checkpointBlocked()
+    {
+        SqlConnection other;
+        other.open(path);
+        other.execute(QStringLiteral("UPDATE T SET AMOUNT = 1 WHERE ID = 1"));
+        other.setBusyTimeout(0);
+        return other.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).toInt();
+    }
+};
+
+TEST_F(OnDemandTest, ReadsRowsWhereTheyAreUsedInTheStatementsOrderAndKeepsNoReadOpen)
+{
+    for (const bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand);
+        SqlRecordSet rs(&db);
+        rs.setReadOnDemand(onDemand);
+        rs.setSql(QStringLiteral("SELECT * FROM T WHERE ID > 10 ORDER BY ID DESC"));
+        rs.open();
+        rs.next(); // a set reading as it goes has read two rows of its statement
+        EXPECT_EQ(checkpointBlocked(), onDemand ? 0 : 1);
+        if (!onDemand)
+            continue;
+        EXPECT_TRUE(rs.readsOnDemand());
+        ASSERT_EQ(rs.recordCount(), kRows - 10);
+        const SqlRecordSet::Bookmark mark = rs.bookmark();
+        // More rows than are kept: those read first are read again when used again.
+        for (int round = 0; round < 2; ++round)
+            for (int row = 0; row < kRows - 10; row += 7)
+                ASSERT_EQ(rs.valueAt(row, 1).toString(), nameOf(kRows - row)) << row;
+        rs.moveTo(kRows - 11);
+        EXPECT_EQ(rs.integer(QStringLiteral("ID")), 11);
+        EXPECT_TRUE(rs.isNull(QStringLiteral("SMALL")) == (11 % 7 == 0));
+        ASSERT_TRUE(rs.gotoBookmark(mark));
+        EXPECT_EQ(rs.text(QStringLiteral("NAME")), nameOf(kRows - 1));
+        ASSERT_TRUE(rs.locate(QStringLiteral("ID"), 5000));
+        EXPECT_EQ(rs.recordNumber(), kRows - 5000);
+        ASSERT_TRUE(rs.locate(QStringLiteral("NAME"), nameOf(12)));
+        EXPECT_EQ(rs.recordNumber(), kRows - 12);
+        EXPECT_FALSE(rs.locate(QStringLiteral("ID"), 3));
+        EXPECT_EQ(checkpointBlocked(), 0);
+    }
+}
+
+TEST_F(OnDemandTest, RowsChangedElsewhereShowWhatTheArchiveHoldsWhenTheyAreRead)
+{
+    SqlRecordSet rs(&db);
+    rs.setReadOnDemand(true);
+    rs.setSql(QStringLiteral("SELECT NAME, ID FROM T"));
+    rs.open();
+    SqlConnection other;
+    other.open(path);
+    other.execute(QStringLiteral("UPDATE T SET NAME = 'neu' WHERE ID = 15000"));
+    other.execute(QStringLiteral("DELETE FROM T WHERE ID = 16000"));
+    EXPECT_EQ(rs.valueAt(14999, 0).toString(), QStringLiteral("neu"));
+    rs.moveTo(15999);
+    EXPECT_EQ(rs.integer(QStringLiteral("ID")), 16000);
+    EXPECT_TRUE(rs.isNull(QStringLiteral("NAME")));
+    rs.edit();
+    rs.setText(QStringLiteral("NAME"), QStringLiteral("weg"));
+    EXPECT_THROW(rs.post(), DbError);
+    rs.cancel();
+    rs.moveTo(16000);
+    rs.edit();
+    rs.setText(QStringLiteral("NAME"), QStringLiteral("geändert"));
+    rs.post();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 16001")), QStringLiteral("geändert"));
+    rs.remove();
+    EXPECT_EQ(rs.recordCount(), kRows - 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("ID")), 16002);
+}
+
+TEST_F(OnDemandTest, ReadColumnGivesEveryRowsValueOnceAsTheSetShowsIt)
+{
+    for (const bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand);
+        SqlRecordSet rs(&db);
+        rs.setReadOnDemand(onDemand);
+        rs.setSql(QStringLiteral("SELECT * FROM T WHERE ID <= 300 ORDER BY NAME"));
+        rs.open();
+        rs.append(); // a row the statement does not give
+        rs.setInteger(QStringLiteral("ID"), kRows + 1 + int(onDemand));
+        rs.setText(QStringLiteral("NAME"), QStringLiteral("Zuletzt"));
+        rs.post();
+        rs.moveTo(3);
+        rs.edit();
+        rs.setText(QStringLiteral("NAME"), QStringLiteral("bearbeitet"));
+        const int name = rs.fieldIndex(QStringLiteral("NAME"));
+        std::vector<QVariant> seen(size_t(rs.recordCount()));
+        std::vector<int> visits(seen.size());
+        rs.readColumn(name, [&](int row, const SqlValueRef& value) {
+            ASSERT_TRUE(row >= 0 && row < int(seen.size()));
+            ++visits[size_t(row)];
+            seen[size_t(row)] = value.toVariant();
+        });
+        EXPECT_EQ(visits, std::vector<int>(seen.size(), 1));
+        for (int row = 0; row < int(seen.size()); ++row)
+            ASSERT_EQ(seen[size_t(row)], rs.valueAt(row, name)) << row;
+        EXPECT_EQ(seen[3], QVariant(QStringLiteral("bearbeitet")));
+        EXPECT_EQ(seen.back(), QVariant(QStringLiteral("Zuletzt")));
+        rs.cancel();
+    }
+}
+
+TEST_F(OnDemandTest, SwitchedOffWhileOpenTheSetReadsEveryRowAtOnce)
+{
+    SqlRecordSet rs(&db);
+    rs.setReadOnDemand(true);
+    rs.setSql(QStringLiteral("SELECT * FROM T"));
+    rs.open();
+    ASSERT_TRUE(rs.readsOnDemand());
+    rs.setReadOnDemand(false);
+    EXPECT_FALSE(rs.readsOnDemand());
+    db.execute(QStringLiteral("DELETE FROM T"));
+    for (int row = 0; row < kRows; row += 1111)
+        ASSERT_EQ(rs.valueAt(row, 1).toString(), nameOf(row + 1));
+}
+
+TEST_F(OnDemandTest, SetsThatCannotReadOnDemandReadAsTheyGo)
+{
+    db.execute(QStringLiteral("CREATE TABLE W (CODE TEXT(5) NOT NULL, PRIMARY KEY (CODE))"));
+    db.execute(QStringLiteral("INSERT INTO W VALUES ('a'), ('b')"));
+    const struct
+    {
+        const char* sql;
+        int rows;
+    } cases[] = {
+        {"SELECT COUNT(*) AS N FROM T", 1}, // computed
+        {"SELECT * FROM W", 2}, // a text key
+        {"SELECT NAME FROM T WHERE ID < 3", 2}, // without the key
+        {"SELECT * FROM T WHERE ID < 3;", 2}, // not to be put in a subquery
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        SqlRecordSet rs(&db);
+        rs.setReadOnDemand(true);
+        rs.setSql(QString::fromLatin1(c.sql));
+        rs.open();
+        EXPECT_FALSE(rs.readsOnDemand());
+        EXPECT_EQ(rs.recordCount(), c.rows);
+    }
 }
