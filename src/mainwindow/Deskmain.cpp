@@ -144,6 +144,7 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
         m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan};
     createMenus();
     m_preferences->ApplyMenuSettings();
+    ApplyLoadAllRecords();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
     FormWarten = std::make_unique<TWartenForm>(m_dm.dialogs());
@@ -866,6 +867,11 @@ void TFormMain::LoadArchive(const QString& path)
         UnloadArchive();
 }
 
+void TFormMain::ApplyLoadAllRecords()
+{
+    m_dm.AdoQueryDoc.setReadOnDemand(!m_dm.Settings.Cfg.LoadAllRecords);
+}
+
 void TFormMain::showQueryResult(const QString& title)
 {
     m_model->setCaptions([this](const QString& name) { return m_core.fields().CaptionOf(name); });
@@ -929,10 +935,10 @@ void TFormMain::groupingChanged()
     std::function<void(const QModelIndex&)> span = [&](const QModelIndex& parent) {
         for (int row = 0; row < m_model->rowCount(parent); ++row) {
             const QModelIndex index = m_model->index(row, 0, parent);
-            if (m_model->recordOf(index) < 0) {
-                DBGridDoc->setFirstColumnSpanned(row, parent, true);
-                span(index);
-            }
+            if (m_model->recordOf(index) >= 0)
+                return; // the rows below a group are all groups or all documents
+            DBGridDoc->setFirstColumnSpanned(row, parent, true);
+            span(index);
         }
     };
     if (m_model->isGrouped()) {

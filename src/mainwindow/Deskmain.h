@@ -112,6 +112,9 @@ public:
     bool postPendingEdits();
     // Shows the document record set's result in the grid under the title.
     void showQueryResult(const QString& title);
+    // "LoadAllRecords" on: the grid holds every document of a result; off: it reads the documents
+    // it shows when it shows them (from the next result on).
+    void ApplyLoadAllRecords();
     const QString& tableTitle() const { return m_tableTitle; }
     // Changes the grid's grouping or sorting and keeps the selected records selected.
     void changeView(const std::function<void()>& change);

@@ -40,7 +40,9 @@ struct GridColumn
 
 // The catalogue as the grid shows it: one row per record of the document record set, grouped by
 // any number of fields (group rows above their records, in the order of their values) and sorted
-// by any number of columns within the groups. Column n is field n of the record set.
+// by any number of columns within the groups. Column n is field n of the record set. Grouping and
+// sorting read only the grouped and sorted columns of the records; the other values of a record are
+// asked of the record set when its row is shown.
 class DocumentGridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -56,7 +58,7 @@ public:
     {
     }
 
-    // Shows every record of the set (all are read); null shows nothing.
+    // Shows every record of the set; null shows nothing.
     void setRecords(SqlRecordSet* records);
     void setCaptions(std::function<QString(const QString& fieldName)> captions) { m_captions = std::move(captions); }
     QString caption(int column) const;
@@ -127,19 +129,27 @@ public:
     QString cellText(int record, int column) const;
 
 private:
-    struct Node
+    // A group row, or the invisible root (m_groups[0]). Records are not nodes: the rows of a group of
+    // the last level (of the root without grouping) are a range of m_order.
+    struct Group
     {
-        int parent = -1;
+        int parent = 0;
         int rowInParent = 0;
-        int record = -1; // data rows
-        int level = -1; // group rows: grouping level
-        QString groupText; // group rows: the value's text
-        int count = 0; // group rows: records below
-        std::vector<int> children;
+        int level = -1; // the grouping level; -1 for the root
+        int record = -1; // the record that stands for the value: the one read first
+        QString text; // the value's text
+        int count = 0; // records below
+        std::vector<int> children; // the groups of the next level
+        int first = 0; // the positions of its records in m_order, when it holds records
+        int end = 0;
     };
+    // Record rows carry their position in m_order with this bit; group rows their group's number.
+    static constexpr quintptr kRecordRow = quintptr(1) << (sizeof(quintptr) * 8 - 1);
 
     void rebuild();
-    QString groupTextOf(int record, int column) const;
+    QString groupText(int column, const QVariant& value) const;
+    bool holdsRecords(const Group& group) const { return group.level + 1 == int(m_groupColumns.size()); }
+    int groupOfPosition(int position) const;
     QVariant displayValue(int record, int column) const;
     QVariant editValue(int record, int column) const;
     bool isChecked(int record, int column) const;
@@ -158,6 +168,8 @@ private:
     ValueWriter m_writer;
     QList<int> m_groupColumns;
     QList<QPair<int, Qt::SortOrder>> m_sortColumns;
-    std::vector<Node> m_nodes; // m_nodes[0] is the invisible root
-    std::vector<int> m_nodeOfRecord;
+    std::vector<Group> m_groups;
+    std::vector<int> m_order; // the records in the order shown
+    std::vector<int> m_positionOfRecord;
+    std::vector<int> m_recordGroups; // the groups that hold records, in the order shown
 };
