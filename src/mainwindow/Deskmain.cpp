@@ -144,7 +144,6 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
         m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan};
     createMenus();
     m_preferences->ApplyMenuSettings();
-    ApplyLoadAllRecords();
     // The progress window, the deletion dialog and the document windows (open with, file
     // properties) serve the whole run.
     FormWarten = std::make_unique<TWartenForm>(m_dm.dialogs());
@@ -161,6 +160,7 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     SetArchiveVisible(false);
 
     restoreWindowSettings();
+    ApplyLoadAllRecords();
     connectToCore();
     connectGrid();
     m_edit->installDropTargets();
@@ -349,6 +349,10 @@ void TFormMain::connectToCore()
 
 void TFormMain::connectGrid()
 {
+    connect(m_model, &DocumentGridModel::allRecordsCounted, this, [this] {
+        CountDocuments();
+        UpdateActions();
+    });
     connect(DBGridDoc->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         UpdateTableInfo();
         UpdateActions();
@@ -893,16 +897,10 @@ void TFormMain::showQueryResult(const QString& title)
             DBGridDoc->setColumnHidden(column, false);
     m_gridColumns->BuildGridColumns();
     m_tableTitle = title;
-    const int count = m_model->recordCount();
-    m_countText.clear();
-    if (m_dm.Settings.Cfg.ShowDocCount)
-        m_countText = (count == 1 ? QStringLiteral("1 ") + tr("Dokument")
-                                  : QString::number(count) + QLatin1Char(' ') + tr("Dokumente"))
-            + QStringLiteral(", ");
     groupingChanged();
-    if (count > 0)
+    if (m_model->recordCount() > 0)
         DBGridDoc->setCurrentIndex(m_model->index(0, 0));
-    UpdateTableInfo();
+    CountDocuments();
     if (!keepHeader)
         for (int column = 0; column < m_model->columnCount(); ++column)
             DBGridDoc->resizeColumnToContents(column);
@@ -976,6 +974,28 @@ void TFormMain::UpdateActions()
 {
     for (TWindowCommands* unit : m_commandUnits)
         unit->updateActions();
+}
+
+void TFormMain::CountDocuments()
+{
+    // The documents of a result read on demand are counted while the program is idle; the count
+    // follows when they are.
+    m_countText.clear();
+    if (m_dm.Settings.Cfg.ShowDocCount) {
+        if (m_model->allRecordsShown()) {
+            const int count = m_model->recordCount();
+            m_countText = (count == 1 ? QStringLiteral("1 ") + tr("Dokument")
+                                      : QString::number(count) + QLatin1Char(' ') + tr("Dokumente"))
+                + QStringLiteral(", ");
+            if (m_counting)
+                SetStatusText(QString());
+            m_counting = false;
+        } else {
+            SetStatusText(tr("Dokumente werden gezählt") + QStringLiteral("..."));
+            m_counting = true;
+        }
+    }
+    UpdateTableInfo();
 }
 
 void TFormMain::UpdateTableInfo()

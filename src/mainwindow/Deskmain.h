@@ -159,6 +159,8 @@ private:
     void createNoArchivePanel();
     void showDocumentIcon();
     void UpdateTableInfo();
+    // The count of the table info line (when shown), as soon as all documents of the result are.
+    void CountDocuments();
     void groupingChanged();
 
     ProgramCore& m_core;
@@ -205,6 +207,7 @@ private:
     QProgressBar* m_statusProgress = nullptr;
     QString m_tableTitle = QStringLiteral("Tabelle: alle Dokumente");
     QString m_countText;
+    bool m_counting = false; // the status bar says that documents are counted
     std::unique_ptr<DocumentQuery::Observer> m_queryObserver;
     bool m_started = false;
     bool m_searchPanelSized = false;

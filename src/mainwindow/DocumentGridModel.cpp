@@ -36,11 +36,29 @@ QStringList fieldNames(const SqlRecordSet* records)
 }
 } // namespace
 
+namespace {
+constexpr int kReadAheadRows = 50000; // keys read in one turn while idle
+constexpr int kFetchRows = 5000; // keys read when the view reaches the last row
+} // namespace
+
+DocumentGridModel::DocumentGridModel(QObject* parent)
+    : QAbstractItemModel(parent)
+{
+    m_readAhead.setSingleShot(true);
+    connect(&m_readAhead, &QTimer::timeout, this, &DocumentGridModel::readAhead);
+}
+
 void DocumentGridModel::setRecords(SqlRecordSet* records)
 {
     beginResetModel();
+    m_readAhead.stop();
     m_records = records && records->isActive() ? records : nullptr;
-    m_recordCount = m_records ? m_records->recordCount() : 0;
+    if (!m_records)
+        m_recordCount = 0;
+    else if (m_records->readsOnDemand() && !isGrouped() && m_sortColumns.isEmpty())
+        m_recordCount = m_records->rowsRead();
+    else
+        m_recordCount = m_records->recordCount();
     if (!m_records) {
         m_groupColumns.clear();
         m_sortColumns.clear();
@@ -52,6 +70,64 @@ void DocumentGridModel::setRecords(SqlRecordSet* records)
     }
     rebuild();
     endResetModel();
+    if (canFetchMore({}))
+        m_readAhead.start(0);
+}
+
+bool DocumentGridModel::allRecordsShown() const
+{
+    return !m_records || (m_records->allRowsRead() && m_recordCount == m_records->rowsRead());
+}
+
+void DocumentGridModel::showAllRecords()
+{
+    if (allRecordsShown())
+        return;
+    m_readAhead.stop();
+    m_records->recordCount();
+    showRecordsRead();
+}
+
+void DocumentGridModel::showRecordsRead()
+{
+    // Only an order as read grows at its end: grouping and sorting read every record first.
+    const int count = m_records->rowsRead();
+    if (count > m_recordCount && !isGrouped() && m_sortColumns.isEmpty()) {
+        beginInsertRows({}, m_recordCount, count - 1);
+        m_order.resize(size_t(count));
+        std::iota(m_order.begin() + m_recordCount, m_order.end(), m_recordCount);
+        m_positionOfRecord = m_order;
+        m_groups[0].end = m_groups[0].count = count;
+        m_recordCount = count;
+        endInsertRows();
+    }
+    if (allRecordsShown())
+        Q_EMIT allRecordsCounted();
+}
+
+void DocumentGridModel::readAhead()
+{
+    if (!m_records)
+        return;
+    // The rows come in one piece at the end, so the view lays them out once.
+    if (m_records->readAhead(kReadAheadRows))
+        m_readAhead.start(0);
+    else
+        showRecordsRead();
+}
+
+bool DocumentGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    // Grouped or sorted, the grid has read every record already.
+    return !parent.isValid() && !isGrouped() && m_sortColumns.isEmpty() && !allRecordsShown();
+}
+
+void DocumentGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || !m_records)
+        return;
+    m_records->readAhead(kFetchRows);
+    showRecordsRead();
 }
 
 QString DocumentGridModel::caption(int column) const
@@ -217,8 +293,11 @@ bool DocumentGridModel::addGroupColumn(int column)
         return false;
     beginResetModel();
     m_groupColumns.append(column);
+    const bool counted = readAllForRebuild();
     rebuild();
     endResetModel();
+    if (counted)
+        Q_EMIT allRecordsCounted();
     return true;
 }
 
@@ -248,8 +327,11 @@ void DocumentGridModel::setSortColumns(const QList<QPair<int, Qt::SortOrder>>& c
 {
     beginResetModel();
     m_sortColumns = columns;
+    const bool counted = readAllForRebuild();
     rebuild();
     endResetModel();
+    if (counted)
+        Q_EMIT allRecordsCounted();
 }
 
 namespace {
@@ -352,6 +434,15 @@ ColumnRanks columnRanks(SqlRecordSet& records, int recordCount, int column)
 QString DocumentGridModel::cellText(int record, int column) const
 {
     return SqlRecordSet::displayText(m_records->fields()[size_t(column)], m_records->valueAt(record, column));
+}
+
+bool DocumentGridModel::readAllForRebuild()
+{
+    if (allRecordsShown())
+        return false;
+    m_readAhead.stop();
+    m_recordCount = m_records->recordCount();
+    return true;
 }
 
 void DocumentGridModel::rebuild()

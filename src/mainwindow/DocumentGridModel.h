@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -53,13 +54,16 @@ public:
     // value was refused (and reported). Text kinds pass a QString, date kinds a QDateTime.
     using ValueWriter = std::function<bool(int record, int column, const QVariant& value)>;
 
-    explicit DocumentGridModel(QObject* parent = nullptr)
-        : QAbstractItemModel(parent)
-    {
-    }
+    explicit DocumentGridModel(QObject* parent = nullptr);
 
-    // Shows every record of the set; null shows nothing.
+    // Shows every record of the set; null shows nothing. A set that reads on demand shows its first
+    // records at once, and the others as the view scrolls to them or as they are read ahead, a
+    // block at a time while the program is idle; grouping and sorting read them all first.
     void setRecords(SqlRecordSet* records);
+    // Whether every record of the set is a row of the grid (recordCount() is the set's count).
+    bool allRecordsShown() const;
+    // Reads the records still to come now and shows them.
+    void showAllRecords();
     void setCaptions(std::function<QString(const QString& fieldName)> captions) { m_captions = std::move(captions); }
     QString caption(int column) const;
 
@@ -105,6 +109,8 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -128,6 +134,10 @@ public:
     // The text a record shows in a column.
     QString cellText(int record, int column) const;
 
+Q_SIGNALS:
+    // Every record of the set is shown now (after records were still to come).
+    void allRecordsCounted();
+
 private:
     // A group row, or the invisible root (m_groups[0]). Records are not nodes: the rows of a group of
     // the last level (of the root without grouping) are a range of m_order.
@@ -147,6 +157,9 @@ private:
     static constexpr quintptr kRecordRow = quintptr(1) << (sizeof(quintptr) * 8 - 1);
 
     void rebuild();
+    bool readAllForRebuild(); // answers whether records were still to come
+    void showRecordsRead(); // appends the records read since
+    void readAhead();
     QString groupText(int column, const QVariant& value) const;
     bool holdsRecords(const Group& group) const { return group.level + 1 == int(m_groupColumns.size()); }
     int groupOfPosition(int position) const;
@@ -172,4 +185,5 @@ private:
     std::vector<int> m_order; // the records in the order shown
     std::vector<int> m_positionOfRecord;
     std::vector<int> m_recordGroups; // the groups that hold records, in the order shown
+    QTimer m_readAhead;
 };

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 QString trimmedNumberText(QString text)
@@ -131,12 +132,8 @@ void SqlRecordSet::open()
             while (m_statement->step()) { }
             m_allFetched = true;
         }
-        if (readKeys()) {
-            m_statement.reset(); // never stepped: it holds no view of the archive
-            m_allFetched = true;
-        } else {
+        if (!startReadingKeys())
             fetchRow();
-        }
     } catch (...) {
         m_statement.reset();
         m_fields.clear();
@@ -233,7 +230,16 @@ bool SqlRecordSet::fetchRow()
         return false;
     if (!m_statement->step()) {
         m_allFetched = true;
+        if (m_onDemand)
+            m_statement.reset();
         return false;
+    }
+    if (m_onDemand) {
+        const SqlValueRef key = m_statement->valueRef(0);
+        if (key.type != SqlValueRef::Type::Integer)
+            throw DbError(QStringLiteral("Der Schlüssel eines Datensatzes ist keine Zahl."));
+        m_rows.push_back({m_nextId++, {}, key.integer});
+        return true;
     }
     if (m_unidirectional && m_rows.size() == 1) {
         // A forward-only set reuses its one row.
@@ -279,7 +285,7 @@ void SqlRecordSet::setReadOnDemand(bool on)
         readAllValues();
 }
 
-bool SqlRecordSet::readKeys()
+bool SqlRecordSet::startReadingKeys()
 {
     m_onDemand = false;
     if (!m_readOnDemand || m_unidirectional || m_table.isEmpty() || m_keyFields.size() != 1
@@ -288,23 +294,34 @@ bool SqlRecordSet::readKeys()
     // The statement itself decides which rows and in which order; asked for the key alone, the
     // engine reads nothing else of them. A statement that cannot be put in a subquery is read as
     // it is.
-    std::vector<Row> rows;
+    std::unique_ptr<SqlStatement> keys;
     try {
-        const std::unique_ptr<SqlStatement> keys = m_connection->prepare(
+        keys = m_connection->prepare(
             QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(bracketed(keyFieldName()), sqlText()));
-        while (keys->step()) {
-            const SqlValueRef key = keys->valueRef(0);
-            if (key.type != SqlValueRef::Type::Integer)
-                return false;
-            rows.push_back({m_nextId++, {}, key.integer});
-        }
     } catch (const DbError&) {
         return false;
     }
-    m_rows = std::move(rows);
-    m_readRows.clear();
+    std::unique_ptr<SqlStatement> statement = std::exchange(m_statement, std::move(keys));
     m_onDemand = true;
+    m_readRows.clear();
+    try {
+        for (int i = 0; i < kFirstKeys && fetchRow(); ++i) { }
+    } catch (const DbError&) {
+        m_statement = std::move(statement);
+        m_rows.clear();
+        m_allFetched = false;
+        m_onDemand = false;
+        return false;
+    }
     return true;
+}
+
+bool SqlRecordSet::readAhead(int rows)
+{
+    requireActive();
+    if (!m_unidirectional)
+        for (int i = 0; i < rows && fetchRow(); ++i) { }
+    return !m_allFetched;
 }
 
 const std::vector<QVariant>& SqlRecordSet::rowValues(int row) const
@@ -400,6 +417,7 @@ void SqlRecordSet::forgetOldRows(int keptRow)
 
 void SqlRecordSet::readAllValues()
 {
+    fetchAll();
     for (int row = 0; row < int(m_rows.size()); row += kBlockRows)
         readBlock(row, true);
     m_onDemand = false;
@@ -419,6 +437,7 @@ void SqlRecordSet::readColumn(int field, const std::function<void(int row, const
             visit(row, valueRefOf(valueAt(row, field), bytes));
         return;
     }
+    fetchAll();
     std::vector<bool> visited(m_rows.size());
     std::vector<std::pair<qint64, int>> byKey; // key, row; made when the rows come in another order
     const std::unique_ptr<SqlStatement> column = m_connection->prepare(

@@ -89,14 +89,20 @@ public:
     QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
 
     void setUnidirectional(bool on) { m_unidirectional = on; }
-    // Reading on demand, for results far larger than what is shown of them: opening reads the key
-    // of every row, and the other values of a row are read when it is used, together with the
-    // rows around it; only the rows used last keep their values. No statement stays open in
-    // between, so a large result holds no old view of the archive. It applies to a set whose key
-    // is one integer column of its update table; other sets read their rows as before. Switching
-    // it off while open reads every row now; switching it on applies from the next opening.
+    // Reading on demand, for results far larger than what is shown of them: the set reads the key
+    // of each row, the first ones when it opens and the others as they are needed or read ahead,
+    // and the other values of a row when the row is used, together with the rows around it; only
+    // the rows used last keep their values. Once the keys are read, no statement stays open, so a
+    // large result holds no old view of the archive. It applies to a set whose key is one integer
+    // column of its update table; other sets read their rows as before. Switching it off while
+    // open reads every row now; switching it on applies from the next opening.
     void setReadOnDemand(bool on);
     bool readsOnDemand() const { return m_onDemand; } // whether the open set reads this way
+    // Reads up to that many more rows (reading on demand: their keys); answers whether rows are
+    // left to read. Saving or deleting, counting and moving to the end read all that are left.
+    bool readAhead(int rows);
+    int rowsRead() const { return m_firstCached + int(m_rows.size()); }
+    bool allRowsRead() const { return m_allFetched; }
     Hooks& hooks() { return m_hooks; }
 
     void open();
@@ -186,6 +192,7 @@ private:
     };
     static constexpr int kBlockRows = 128; // rows read together on demand
     static constexpr size_t kKeptRows = 8192; // rows read on demand that keep their values
+    static constexpr int kFirstKeys = 1024; // read on opening: more than a window shows
 
     int requireField(const QString& name) const;
     void requireActive() const;
@@ -193,8 +200,9 @@ private:
     bool fetchRow(); // reads one more row into the cache; false at the end
     bool ensureRow(int row);
     void fetchAll();
-    // Reading on demand: the keys of all rows; false when the set cannot read that way.
-    bool readKeys();
+    // Reading on demand: prepares reading the keys and reads the first; false when the set cannot
+    // read that way.
+    bool startReadingKeys();
     // The values of a row, read on demand when needed; empty when they cannot be read.
     const std::vector<QVariant>& rowValues(int row) const;
     void readBlock(int row, bool keepAll); // the rows around it that have no values yet

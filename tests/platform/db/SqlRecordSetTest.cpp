@@ -364,36 +364,51 @@ protected:
     }
 };
 
-TEST_F(OnDemandTest, ReadsRowsWhereTheyAreUsedInTheStatementsOrderAndKeepsNoReadOpen)
+TEST_F(OnDemandTest, ReadsKeysAheadAndRowsWhereTheyAreUsedInTheStatementsOrder)
+{
+    SqlRecordSet rs(&db);
+    rs.setReadOnDemand(true);
+    rs.setSql(QStringLiteral("SELECT * FROM T WHERE ID > 10 ORDER BY ID DESC"));
+    rs.open();
+    ASSERT_TRUE(rs.readsOnDemand());
+    const int first = rs.rowsRead();
+    EXPECT_TRUE(first > 0 && first < kRows - 10);
+    EXPECT_TRUE(rs.readAhead(1000));
+    EXPECT_EQ(rs.rowsRead(), first + 1000);
+    while (rs.readAhead(5000)) { }
+    ASSERT_EQ(rs.rowsRead(), kRows - 10);
+    EXPECT_EQ(rs.recordCount(), kRows - 10);
+    const SqlRecordSet::Bookmark mark = rs.bookmark();
+    // More rows than are kept: those read first are read again when used again.
+    for (int round = 0; round < 2; ++round)
+        for (int row = 0; row < kRows - 10; row += 7)
+            ASSERT_EQ(rs.valueAt(row, 1).toString(), nameOf(kRows - row)) << row;
+    rs.moveTo(kRows - 11);
+    EXPECT_EQ(rs.integer(QStringLiteral("ID")), 11);
+    EXPECT_TRUE(rs.isNull(QStringLiteral("SMALL")) == (11 % 7 == 0));
+    ASSERT_TRUE(rs.gotoBookmark(mark));
+    EXPECT_EQ(rs.text(QStringLiteral("NAME")), nameOf(kRows));
+    ASSERT_TRUE(rs.locate(QStringLiteral("ID"), 5000));
+    EXPECT_EQ(rs.recordNumber(), kRows - 5000);
+    ASSERT_TRUE(rs.locate(QStringLiteral("NAME"), nameOf(12)));
+    EXPECT_EQ(rs.recordNumber(), kRows - 12);
+    EXPECT_FALSE(rs.locate(QStringLiteral("ID"), 3));
+}
+
+TEST_F(OnDemandTest, OnceItsKeysAreReadTheSetKeepsNoReadOfTheArchiveOpen)
 {
     for (const bool onDemand : {false, true}) {
         SCOPED_TRACE(onDemand);
         SqlRecordSet rs(&db);
         rs.setReadOnDemand(onDemand);
-        rs.setSql(QStringLiteral("SELECT * FROM T WHERE ID > 10 ORDER BY ID DESC"));
+        rs.setSql(QStringLiteral("SELECT * FROM T"));
         rs.open();
-        rs.next(); // a set reading as it goes has read two rows of its statement
+        if (onDemand)
+            rs.readAhead(kRows);
+        for (int row = 0; row < kRows; row += 997)
+            rs.moveTo(row);
+        // A set reading as it goes has not read all rows of its statement yet.
         EXPECT_EQ(checkpointBlocked(), onDemand ? 0 : 1);
-        if (!onDemand)
-            continue;
-        EXPECT_TRUE(rs.readsOnDemand());
-        ASSERT_EQ(rs.recordCount(), kRows - 10);
-        const SqlRecordSet::Bookmark mark = rs.bookmark();
-        // More rows than are kept: those read first are read again when used again.
-        for (int round = 0; round < 2; ++round)
-            for (int row = 0; row < kRows - 10; row += 7)
-                ASSERT_EQ(rs.valueAt(row, 1).toString(), nameOf(kRows - row)) << row;
-        rs.moveTo(kRows - 11);
-        EXPECT_EQ(rs.integer(QStringLiteral("ID")), 11);
-        EXPECT_TRUE(rs.isNull(QStringLiteral("SMALL")) == (11 % 7 == 0));
-        ASSERT_TRUE(rs.gotoBookmark(mark));
-        EXPECT_EQ(rs.text(QStringLiteral("NAME")), nameOf(kRows - 1));
-        ASSERT_TRUE(rs.locate(QStringLiteral("ID"), 5000));
-        EXPECT_EQ(rs.recordNumber(), kRows - 5000);
-        ASSERT_TRUE(rs.locate(QStringLiteral("NAME"), nameOf(12)));
-        EXPECT_EQ(rs.recordNumber(), kRows - 12);
-        EXPECT_FALSE(rs.locate(QStringLiteral("ID"), 3));
-        EXPECT_EQ(checkpointBlocked(), 0);
     }
 }
 
@@ -403,6 +418,7 @@ TEST_F(OnDemandTest, RowsChangedElsewhereShowWhatTheArchiveHoldsWhenTheyAreRead)
     rs.setReadOnDemand(true);
     rs.setSql(QStringLiteral("SELECT NAME, ID FROM T"));
     rs.open();
+    ASSERT_EQ(rs.recordCount(), kRows);
     SqlConnection other;
     other.open(path);
     other.execute(QStringLiteral("UPDATE T SET NAME = 'neu' WHERE ID = 15000"));
