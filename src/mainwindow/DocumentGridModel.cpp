@@ -76,7 +76,9 @@ void DocumentGridModel::setRecords(SqlRecordSet* records)
 
 bool DocumentGridModel::allRecordsShown() const
 {
-    return !m_records || (m_records->allRowsRead() && m_recordCount == m_records->rowsRead());
+    // A set closed before the grid let go of it (a statement that failed, a message box meanwhile)
+    // has nothing more to show.
+    return !m_records || !m_records->isActive() || (m_records->allRowsRead() && m_recordCount == m_records->rowsRead());
 }
 
 void DocumentGridModel::showAllRecords()
@@ -107,7 +109,7 @@ void DocumentGridModel::showRecordsRead()
 
 void DocumentGridModel::readAhead()
 {
-    if (!m_records)
+    if (allRecordsShown())
         return;
     // The rows come in one piece at the end, so the view lays them out once.
     if (m_records->readAhead(kReadAheadRows))
@@ -124,7 +126,7 @@ bool DocumentGridModel::canFetchMore(const QModelIndex& parent) const
 
 void DocumentGridModel::fetchMore(const QModelIndex& parent)
 {
-    if (parent.isValid() || !m_records)
+    if (parent.isValid() || allRecordsShown())
         return;
     m_records->readAhead(kFetchRows);
     showRecordsRead();
@@ -452,7 +454,7 @@ void DocumentGridModel::rebuild()
     m_order.resize(size_t(m_recordCount));
     std::iota(m_order.begin(), m_order.end(), 0);
     m_positionOfRecord = m_order;
-    if (!m_records || m_recordCount == 0) {
+    if (!m_records || !m_records->isActive() || m_recordCount == 0) {
         m_order.clear();
         m_positionOfRecord.clear();
         m_recordGroups.push_back(0);

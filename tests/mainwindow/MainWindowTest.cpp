@@ -353,6 +353,18 @@ TEST(DocumentGridModel, ALargeResultReadOnDemandShowsItsFirstRowsAtOnceAndTheOth
         EXPECT_EQ(model.recordOf(last), kRows - 1);
     }
     EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("CATEGORY: K0 (3999)"));
+
+    // A set closed before the grid lets go of it (a failed statement, a message meanwhile) has
+    // nothing more to show, also for the reading ahead.
+    model.endGrouping();
+    f.records.close();
+    f.records.open();
+    model.setRecords(&f.records);
+    f.records.close();
+    EXPECT_FALSE(model.canFetchMore({}));
+    QTest::qWait(20);
+    model.sort(1);
+    EXPECT_EQ(model.rowCount(), 0);
 }
 
 TEST(RecentArchives, NewestFirstAtMostThreeWithoutDuplicates)
