@@ -6,12 +6,16 @@
 // indexes their catalogue fields with "doxarel-cli index --rebuild", and then, several times in
 // turns, runs "doxarel-cli list" with its output thrown away and starts itself as a child that
 // shows the main window under the offscreen platform and times, in that window:
-//   open      - from showing the window until the grid has painted the documents of the archive
-//               that the last session left open (the default layout, the permanent search on);
+//   open      - from showing the window until the grid has painted the first documents of the
+//               archive that the last session left open (the default layout, the permanent search
+//               on);
 //   search    - a search from the panel on the name field;
 //   fulltext  - a full-text index search of one word;
+//   last      - the whole catalogue again, and the command "Letztes Dokument";
 //   grouping  - grouping the grid by CATEGORY.
-// The child's peak resident memory comes from wait4. Everything runs in a temporary home.
+// The user has switched "Alle Datensätze in den Speicher laden" off, so the grid reads the
+// documents it shows (--load-all: on, every document is read). The child's peak resident memory
+// comes from wait4. Everything runs in a temporary home.
 
 #include "BenchSupport.h"
 
@@ -23,6 +27,7 @@
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Registry.h"
+#include "platform/db/SqlConnection.h"
 #include "programcore/ProgramCore.h"
 #include "settings/RegistryKeys.h"
 
@@ -41,6 +46,8 @@
 #include <chrono>
 #include <map>
 
+#include <sys/resource.h>
+
 using namespace bench;
 
 namespace {
@@ -49,7 +56,8 @@ constexpr int kDefaultRuns = 3;
 constexpr double kTargetOpenAndSearch = 1.5;
 constexpr double kTargetGrouping = 2.0;
 constexpr double kTargetPeakMb = 500.0;
-const char* const kSteps[] = {"open", "search", "fulltext", "grouping"};
+constexpr double kTargetOpenSeconds = 0.5; // until the first documents are shown
+const char* const kSteps[] = {"open", "search", "fulltext", "last", "grouping"};
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,6 +65,22 @@ double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
+
+// The processor time (user and system) of this process so far.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct StepResult
+{
+    double seconds = 0;
+    int rows = 0;
+    double cpu = 0;
+};
 
 // Paints the grid now, as the user would see it.
 void paint(QTreeView* grid)
@@ -84,8 +108,13 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
     QApplication app(argc, argv);
     ScriptedDialogs dialogs;
     ProgramCore core(programDir, configDir, dialogs, QStringLiteral("anna"), QStringLiteral("PC1"));
-    std::map<QString, std::pair<double, int>> results;
+    std::map<QString, StepResult> results;
+    double cpuStart = 0;
+    const auto record = [&](const char* step, Clock::time_point start, int rows) {
+        results[QLatin1String(step)] = {secondsSince(start), rows, cpuSeconds() - cpuStart};
+    };
 
+    cpuStart = cpuSeconds();
     auto start = Clock::now();
     TFormMain window(core);
     window.resize(1200, 800);
@@ -98,19 +127,20 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
         return 1;
     }
     paint(grid);
-    results[QStringLiteral("open")] = {secondsSince(start), grid->model()->rowCount()};
+    record("open", start, grid->model()->rowCount());
 
     auto* name = window.searchPanel()->findChild<QLineEdit*>(QStringLiteral("VxLayCompo_10_2"));
     if (!name) {
         std::fprintf(stderr, "bench_mainwindow: the default layout has no name field\n");
         return 1;
     }
+    cpuStart = cpuSeconds();
     start = Clock::now();
     name->setText(QStringLiteral("Rechnung"));
     window.searchCommands().RunPanelSearch();
     window.searchPanel()->SuchTimer->stop();
     paint(grid);
-    results[QStringLiteral("search")] = {secondsSince(start), grid->model()->rowCount()};
+    record("search", start, grid->model()->rowCount());
     {
         // Back to the whole catalogue before the next step, untimed.
         const QSignalBlocker quiet(name);
@@ -123,11 +153,19 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
         op = QStringLiteral("AND");
         return true;
     };
+    cpuStart = cpuSeconds();
     start = Clock::now();
     window.searchCommands().ActSearchFulltextIndexExecute();
     paint(grid);
-    results[QStringLiteral("fulltext")] = {secondsSince(start), grid->model()->rowCount()};
+    record("fulltext", start, grid->model()->rowCount());
+
+    cpuStart = cpuSeconds();
+    start = Clock::now();
     window.searchCommands().ShowAllDocuments();
+    paint(grid);
+    window.viewCommands().ActDbNavLast->trigger();
+    paint(grid);
+    record("last", start, grid->model()->rowCount());
 
     int category = -1;
     for (int column = 0; column < grid->model()->columnCount(); ++column)
@@ -138,33 +176,39 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
         std::fprintf(stderr, "bench_mainwindow: no CATEGORY column\n");
         return 1;
     }
+    cpuStart = cpuSeconds();
     start = Clock::now();
     if (!window.viewCommands().DBGridDocAddGroupColumn(category))
         return 1;
     paint(grid);
-    results[QStringLiteral("grouping")] = {secondsSince(start), grid->model()->rowCount()};
+    record("grouping", start, grid->model()->rowCount());
 
     QFile out(resultFile);
     if (!out.open(QIODevice::WriteOnly))
         return 1;
     for (const auto& [step, value] : results)
-        out.write(QStringLiteral("%1 %2 %3\n").arg(step).arg(value.first, 0, 'f', 6).arg(value.second).toUtf8());
+        out.write(QStringLiteral("%1 %2 %3 %4\n")
+                      .arg(step)
+                      .arg(value.seconds, 0, 'f', 6)
+                      .arg(value.rows)
+                      .arg(value.cpu, 0, 'f', 6)
+                      .toUtf8());
     out.close();
     window.viewCommands().ActViewEndGroupingExecute();
     // No settings are written: the next child starts as this one did.
     std::_Exit(0);
 }
 
-std::map<QString, std::pair<double, int>> readResults(const QString& file)
+std::map<QString, StepResult> readResults(const QString& file)
 {
-    std::map<QString, std::pair<double, int>> results;
+    std::map<QString, StepResult> results;
     QFile in(file);
     if (!in.open(QIODevice::ReadOnly))
         return results;
     for (const QByteArray& line : in.readAll().split('\n')) {
         const QList<QByteArray> parts = line.split(' ');
-        if (parts.size() == 3)
-            results[QString::fromUtf8(parts[0])] = {parts[1].toDouble(), parts[2].toInt()};
+        if (parts.size() == 4)
+            results[QString::fromUtf8(parts[0])] = {parts[1].toDouble(), parts[2].toInt(), parts[3].toDouble()};
     }
     return results;
 }
@@ -185,13 +229,29 @@ int main(int argc, char** argv)
         int childArgc = 1;
         return runWindow(childArgc, argv, programDir, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     }
-    const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false});
-    if (!options) {
+    // Options of this benchmark: the setting "LoadAllRecords" on, and an archive of an earlier run
+    // (--keep) instead of a new one, which saves making and indexing a large one again.
+    bool loadAll = false;
+    QString givenArchive;
+    std::vector<char*> common{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--load-all")
+            loadAll = true;
+        else if (arg == "--archive" && i + 1 < argc)
+            givenArchive = QFileInfo(QString::fromLocal8Bit(argv[++i])).absoluteFilePath();
+        else
+            common.push_back(argv[i]);
+    }
+    const std::optional<Options> options
+        = parseOptions(int(common.size()), common.data(), {kDefaultRows, kDefaultRuns, false});
+    if (!options || (!givenArchive.isEmpty() && !QFileInfo::exists(givenArchive))) {
         print(QStringLiteral(
-            "usage: bench_mainwindow [--rows N] [--runs N] [--keep] [--server postgresql://HOST:PORT]\n"));
+            "usage: bench_mainwindow [--rows N] [--runs N] [--keep] [--load-all] [--archive indexed.dva]\n"
+            "                        [--server postgresql://HOST:PORT]\n"));
         return 2;
     }
-    const int rows = options->rows;
+    int rows = options->rows;
     const int runs = options->runs;
     const bool keep = options->keep;
 
@@ -207,16 +267,27 @@ int main(int argc, char** argv)
         return 1;
     const QTemporaryDir& work = *folder;
     // With --server the catalogue is moved to a database on that server and both sides work there.
-    const QString file = work.path() + QStringLiteral("/bench.dva");
+    const QString file = givenArchive.isEmpty() ? work.path() + QStringLiteral("/bench.dva") : givenArchive;
     const QString database = QStringLiteral("dxbench_window_%1").arg(QCoreApplication::applicationPid());
     const QString archive = options->server.isEmpty() ? file : options->server + QLatin1Char('/') + database;
     const QString config = work.path() + QStringLiteral("/config");
     const QString errorFile = work.path() + QStringLiteral("/stderr.txt");
     const QString resultFile = work.path() + QStringLiteral("/window.txt");
 
-    print(QStringLiteral("Making %1 documents in %2 ...\n").arg(rows).arg(archive));
-    if (!makeArchiveInChild(templatePath, file, rows))
-        return 1;
+    if (givenArchive.isEmpty()) {
+        print(QStringLiteral("Making %1 documents in %2 ...\n").arg(rows).arg(file));
+        if (!makeArchiveInChild(templatePath, file, rows))
+            return 1;
+    } else {
+        try {
+            SqlConnection given;
+            given.openReadOnly(file);
+            rows = given.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toInt();
+        } catch (const DxError& error) {
+            print(QStringLiteral("bench_mainwindow: %1\n").arg(error.message()));
+            return 1;
+        }
+    }
     std::unique_ptr<ServerDatabase> serverDatabase;
     if (!options->server.isEmpty()) {
         serverDatabase = std::make_unique<ServerDatabase>(options->server, database);
@@ -232,6 +303,7 @@ int main(int argc, char** argv)
         hives.machine().writeString(
             RegistryKeys::kSettings, QStringLiteral("CommonFilesPath"), work.path() + QStringLiteral("/common/"));
         hives.machine().writeInteger(RegistryKeys::kSettings, QStringLiteral("FtiCreateMode"), 1);
+        hives.machine().writeBool(RegistryKeys::kSettings, QStringLiteral("LoadAllRecords"), loadAll);
         if (!hives.flush()) {
             print(QStringLiteral("bench_mainwindow: cannot write the settings\n"));
             return 1;
@@ -249,15 +321,18 @@ int main(int argc, char** argv)
 
     std::vector<double> listTimes;
     std::map<QString, std::vector<double>> stepTimes;
+    std::map<QString, std::vector<double>> stepCpu;
     std::map<QString, int> stepRows;
     double windowPeak = 0;
     double listPeak = 0;
     try {
-        print(QStringLiteral("Indexing the catalogue words ...\n"));
-        const auto indexStart = Clock::now();
-        if (!runChecked(index, errorFile, false))
-            return 1;
-        print(QStringLiteral("  done in %1 s\n\n").arg(secondsSince(indexStart), 0, 'f', 1));
+        if (givenArchive.isEmpty()) {
+            print(QStringLiteral("Indexing the catalogue words ...\n"));
+            const auto indexStart = Clock::now();
+            if (!runChecked(index, errorFile, false))
+                return 1;
+            print(QStringLiteral("  done in %1 s\n\n").arg(secondsSince(indexStart), 0, 'f', 1));
+        }
         // Warm-up: the page cache and the settings files.
         if (!runChecked(list, errorFile, false) || !runChecked(windowRun, errorFile, false))
             return 1;
@@ -277,8 +352,9 @@ int main(int argc, char** argv)
                         QStringLiteral("bench_mainwindow: the window reported no %1 time\n").arg(QLatin1String(step)));
                     return 1;
                 }
-                stepTimes[QLatin1String(step)].push_back(found->second.first);
-                stepRows[QLatin1String(step)] = found->second.second;
+                stepTimes[QLatin1String(step)].push_back(found->second.seconds);
+                stepCpu[QLatin1String(step)].push_back(found->second.cpu);
+                stepRows[QLatin1String(step)] = found->second.rows;
             }
         }
     } catch (const DxError& error) {
@@ -287,7 +363,11 @@ int main(int argc, char** argv)
     }
 
     const double baseline = median(listTimes);
-    print(QStringLiteral("%1 documents, %2 runs each; medians of wall clock time\n\n").arg(rows).arg(runs));
+    print(QStringLiteral("%1 documents, %2 runs each, \"LoadAllRecords\" %3; medians of wall clock time (and of "
+                         "the window's processor time)\n\n")
+              .arg(rows)
+              .arg(runs)
+              .arg(loadAll ? QStringLiteral("on") : QStringLiteral("off")));
     print(QStringLiteral("%1 %2   peak %3 MB\n")
               .arg(QStringLiteral("doxarel-cli list"), -28)
               .arg(baseline, 8, 'f', 3)
@@ -297,14 +377,20 @@ int main(int argc, char** argv)
         const double seconds = median(stepTimes[name]);
         const double ratio = seconds / baseline;
         const double target = name == QLatin1String("grouping") ? kTargetGrouping : kTargetOpenAndSearch;
-        print(QStringLiteral("window %1 %2 s  (%3 rows)  ratio %4  target < %5  %6\n")
+        print(QStringLiteral("window %1 %2 s  (cpu %3 s, %4 rows)  ratio %5  target < %6  %7\n")
                   .arg(name, -10)
                   .arg(seconds, 8, 'f', 3)
-                  .arg(stepRows[name], 6)
+                  .arg(median(stepCpu[name]), 0, 'f', 3)
+                  .arg(stepRows[name], 7)
                   .arg(ratio, 6, 'f', 2)
                   .arg(target, 0, 'f', 1)
                   .arg(verdict(ratio < target)));
     }
+    const double open = median(stepTimes[QStringLiteral("open")]);
+    print(QStringLiteral("window open until the first documents are shown %1 s  target < %2 s  %3\n")
+              .arg(open, 0, 'f', 3)
+              .arg(kTargetOpenSeconds, 0, 'f', 1)
+              .arg(verdict(open < kTargetOpenSeconds)));
     print(QStringLiteral("window peak memory %1 MB  target < %2  %3\n")
               .arg(windowPeak, 0, 'f', 1)
               .arg(kTargetPeakMb, 0, 'f', 0)

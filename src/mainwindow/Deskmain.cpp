@@ -166,6 +166,7 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     SetArchiveVisible(false);
 
     restoreWindowSettings();
+    ApplyLoadAllRecords();
     connectToCore();
     connectGrid();
     m_edit->installDropTargets();
@@ -357,6 +358,10 @@ void TFormMain::connectToCore()
 
 void TFormMain::connectGrid()
 {
+    connect(m_model, &DocumentGridModel::allRecordsCounted, this, [this] {
+        CountDocuments();
+        UpdateActions();
+    });
     connect(DBGridDoc->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         UpdateTableInfo();
         UpdateActions();
@@ -908,6 +913,11 @@ void TFormMain::LoadArchive(const QString& path)
         UnloadArchive();
 }
 
+void TFormMain::ApplyLoadAllRecords()
+{
+    m_dm.AdoQueryDoc.setReadOnDemand(!m_dm.Settings.Cfg.LoadAllRecords);
+}
+
 void TFormMain::showQueryResult(const QString& title)
 {
     m_model->setCaptions([this](const QString& name) { return m_core.fields().CaptionOf(name); });
@@ -929,16 +939,10 @@ void TFormMain::showQueryResult(const QString& title)
             DBGridDoc->setColumnHidden(column, false);
     m_gridColumns->BuildGridColumns();
     m_tableTitle = title;
-    const int count = m_model->recordCount();
-    m_countText.clear();
-    if (m_dm.Settings.Cfg.ShowDocCount)
-        m_countText = (count == 1 ? QStringLiteral("1 ") + tr("Dokument")
-                                  : QString::number(count) + QLatin1Char(' ') + tr("Dokumente"))
-            + QStringLiteral(", ");
     groupingChanged();
-    if (count > 0)
+    if (m_model->recordCount() > 0)
         DBGridDoc->setCurrentIndex(m_model->index(0, 0));
-    UpdateTableInfo();
+    CountDocuments();
     if (!keepHeader)
         for (int column = 0; column < m_model->columnCount(); ++column)
             DBGridDoc->resizeColumnToContents(column);
@@ -971,10 +975,10 @@ void TFormMain::groupingChanged()
     std::function<void(const QModelIndex&)> span = [&](const QModelIndex& parent) {
         for (int row = 0; row < m_model->rowCount(parent); ++row) {
             const QModelIndex index = m_model->index(row, 0, parent);
-            if (m_model->recordOf(index) < 0) {
-                DBGridDoc->setFirstColumnSpanned(row, parent, true);
-                span(index);
-            }
+            if (m_model->recordOf(index) >= 0)
+                return; // the rows below a group are all groups or all documents
+            DBGridDoc->setFirstColumnSpanned(row, parent, true);
+            span(index);
         }
     };
     if (m_model->isGrouped()) {
@@ -1012,6 +1016,28 @@ void TFormMain::UpdateActions()
 {
     for (TWindowCommands* unit : m_commandUnits)
         unit->updateActions();
+}
+
+void TFormMain::CountDocuments()
+{
+    // The documents of a result read on demand are counted while the program is idle; the count
+    // follows when they are.
+    m_countText.clear();
+    if (m_dm.Settings.Cfg.ShowDocCount) {
+        if (m_model->allRecordsShown()) {
+            const int count = m_model->recordCount();
+            m_countText = (count == 1 ? QStringLiteral("1 ") + tr("Dokument")
+                                      : QString::number(count) + QLatin1Char(' ') + tr("Dokumente"))
+                + QStringLiteral(", ");
+            if (m_counting)
+                SetStatusText(QString());
+            m_counting = false;
+        } else {
+            SetStatusText(tr("Dokumente werden gezählt") + QStringLiteral("..."));
+            m_counting = true;
+        }
+    }
+    UpdateTableInfo();
 }
 
 void TFormMain::UpdateTableInfo()

@@ -116,6 +116,9 @@ public:
     bool postPendingEdits();
     // Shows the document record set's result in the grid under the title.
     void showQueryResult(const QString& title);
+    // "LoadAllRecords" on: the grid holds every document of a result; off: it reads the documents
+    // it shows when it shows them (from the next result on).
+    void ApplyLoadAllRecords();
     const QString& tableTitle() const { return m_tableTitle; }
     // Changes the grid's grouping or sorting and keeps the selected records selected.
     void changeView(const std::function<void()>& change);
@@ -161,6 +164,8 @@ private:
     void createNoArchivePanel();
     void showDocumentIcon();
     void UpdateTableInfo();
+    // The count of the table info line (when shown), as soon as all documents of the result are.
+    void CountDocuments();
     void groupingChanged();
 
     ProgramCore& m_core;
@@ -210,6 +215,7 @@ private:
     QProgressBar* m_statusProgress = nullptr;
     QString m_tableTitle = tr("Tabelle: alle Dokumente");
     QString m_countText;
+    bool m_counting = false; // the status bar says that documents are counted
     std::unique_ptr<DocumentQuery::Observer> m_queryObserver;
     bool m_started = false;
     bool m_searchPanelSized = false;

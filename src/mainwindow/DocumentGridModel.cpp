@@ -36,11 +36,29 @@ QStringList fieldNames(const SqlRecordSet* records)
 }
 } // namespace
 
+namespace {
+constexpr int kReadAheadRows = 50000; // keys read in one turn while idle
+constexpr int kFetchRows = 5000; // keys read when the view reaches the last row
+} // namespace
+
+DocumentGridModel::DocumentGridModel(QObject* parent)
+    : QAbstractItemModel(parent)
+{
+    m_readAhead.setSingleShot(true);
+    connect(&m_readAhead, &QTimer::timeout, this, &DocumentGridModel::readAhead);
+}
+
 void DocumentGridModel::setRecords(SqlRecordSet* records)
 {
     beginResetModel();
+    m_readAhead.stop();
     m_records = records && records->isActive() ? records : nullptr;
-    m_recordCount = m_records ? m_records->recordCount() : 0;
+    if (!m_records)
+        m_recordCount = 0;
+    else if (m_records->readsOnDemand() && !isGrouped() && m_sortColumns.isEmpty())
+        m_recordCount = m_records->rowsRead();
+    else
+        m_recordCount = m_records->recordCount();
     if (!m_records) {
         m_groupColumns.clear();
         m_sortColumns.clear();
@@ -52,6 +70,66 @@ void DocumentGridModel::setRecords(SqlRecordSet* records)
     }
     rebuild();
     endResetModel();
+    if (canFetchMore({}))
+        m_readAhead.start(0);
+}
+
+bool DocumentGridModel::allRecordsShown() const
+{
+    // A set closed before the grid let go of it (a statement that failed, a message box meanwhile)
+    // has nothing more to show.
+    return !m_records || !m_records->isActive() || (m_records->allRowsRead() && m_recordCount == m_records->rowsRead());
+}
+
+void DocumentGridModel::showAllRecords()
+{
+    if (allRecordsShown())
+        return;
+    m_readAhead.stop();
+    m_records->recordCount();
+    showRecordsRead();
+}
+
+void DocumentGridModel::showRecordsRead()
+{
+    // Only an order as read grows at its end: grouping and sorting read every record first.
+    const int count = m_records->rowsRead();
+    if (count > m_recordCount && !isGrouped() && m_sortColumns.isEmpty()) {
+        beginInsertRows({}, m_recordCount, count - 1);
+        m_order.resize(size_t(count));
+        std::iota(m_order.begin() + m_recordCount, m_order.end(), m_recordCount);
+        m_positionOfRecord = m_order;
+        m_groups[0].end = m_groups[0].count = count;
+        m_recordCount = count;
+        endInsertRows();
+    }
+    if (allRecordsShown())
+        Q_EMIT allRecordsCounted();
+}
+
+void DocumentGridModel::readAhead()
+{
+    if (allRecordsShown())
+        return;
+    // The rows come in one piece at the end, so the view lays them out once.
+    if (m_records->readAhead(kReadAheadRows))
+        m_readAhead.start(0);
+    else
+        showRecordsRead();
+}
+
+bool DocumentGridModel::canFetchMore(const QModelIndex& parent) const
+{
+    // Grouped or sorted, the grid has read every record already.
+    return !parent.isValid() && !isGrouped() && m_sortColumns.isEmpty() && !allRecordsShown();
+}
+
+void DocumentGridModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid() || allRecordsShown())
+        return;
+    m_records->readAhead(kFetchRows);
+    showRecordsRead();
 }
 
 QString DocumentGridModel::caption(int column) const
@@ -121,12 +199,14 @@ bool DocumentGridModel::isChecked(int record, int column) const
     return !checked.isEmpty() && cellText(record, column).compare(checked, Qt::CaseInsensitive) == 0;
 }
 
-QString DocumentGridModel::groupTextOf(int record, int column) const
+QString DocumentGridModel::groupText(int column, const QVariant& value) const
 {
     // A type group is named by the type's caption, every other group by the value's text.
-    if (this->column(column).kind == GridColumnKind::DocumentType)
-        return displayValue(record, column).toString();
-    return cellText(record, column);
+    if (this->column(column).kind == GridColumnKind::DocumentType) {
+        const int at = m_typeIndex.value(value.toString(), -1);
+        return at < 0 ? value.toString() : m_typeCaptions.value(at);
+    }
+    return SqlRecordSet::displayText(m_records->fields()[size_t(column)], value);
 }
 
 QVariant DocumentGridModel::displayValue(int record, int column) const
@@ -215,8 +295,11 @@ bool DocumentGridModel::addGroupColumn(int column)
         return false;
     beginResetModel();
     m_groupColumns.append(column);
+    const bool counted = readAllForRebuild();
     rebuild();
     endResetModel();
+    if (counted)
+        Q_EMIT allRecordsCounted();
     return true;
 }
 
@@ -246,8 +329,11 @@ void DocumentGridModel::setSortColumns(const QList<QPair<int, Qt::SortOrder>>& c
 {
     beginResetModel();
     m_sortColumns = columns;
+    const bool counted = readAllForRebuild();
     rebuild();
     endResetModel();
+    if (counted)
+        Q_EMIT allRecordsCounted();
 }
 
 namespace {
@@ -261,22 +347,18 @@ struct SortKey
     QString folded;
 };
 
-std::vector<SortKey> sortKeys(const SqlRecordSet& records, int recordCount, int column)
+SortKey sortKeyOf(const QVariant& value)
 {
-    std::vector<SortKey> keys(static_cast<size_t>(recordCount));
-    for (int record = 0; record < recordCount; ++record) {
-        const QVariant value = records.valueAt(record, column);
-        SortKey& key = keys[size_t(record)];
-        key.null = value.isNull();
-        if (key.null)
-            continue;
-        const int type = value.typeId();
-        key.number = type == QMetaType::LongLong || type == QMetaType::Double;
-        if (key.number)
-            key.numeric = value.toDouble();
-        key.folded = value.toString().toCaseFolded();
-    }
-    return keys;
+    SortKey key;
+    key.null = value.isNull();
+    if (key.null)
+        return key;
+    const int type = value.typeId();
+    key.number = type == QMetaType::LongLong || type == QMetaType::Double;
+    if (key.number)
+        key.numeric = value.toDouble();
+    key.folded = value.toString().toCaseFolded();
+    return key;
 }
 
 int compareKeys(const SortKey& a, const SortKey& b)
@@ -287,6 +369,68 @@ int compareKeys(const SortKey& a, const SortKey& b)
         return a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0);
     return a.folded.compare(b.folded);
 }
+
+// One column of every record as a sort needs it: each distinct value once, and for each record the
+// rank of its value (values that compare equal share a rank). A grouped or sorted column mostly
+// holds few distinct values, so a million records are compared as numbers.
+struct ColumnRanks
+{
+    std::vector<QVariant> values; // the distinct values; [0] is no value
+    std::vector<int> valueOfRecord; // position in values
+    std::vector<int> rankOfValue;
+
+    int rank(int record) const { return rankOfValue[size_t(valueOfRecord[size_t(record)])]; }
+    const QVariant& value(int record) const { return values[size_t(valueOfRecord[size_t(record)])]; }
+};
+
+ColumnRanks columnRanks(SqlRecordSet& records, int recordCount, int column)
+{
+    ColumnRanks ranks;
+    ranks.values.emplace_back();
+    ranks.valueOfRecord.assign(size_t(recordCount), 0);
+    QHash<qint64, int> integers;
+    QHash<double, int> reals;
+    QHash<QByteArray, int> texts; // texts and blobs, told apart by their first byte
+    QByteArray probe;
+    records.readColumn(column, [&](int record, const SqlValueRef& value) {
+        if (record < 0 || record >= recordCount)
+            return;
+        int* known = nullptr;
+        switch (value.type) {
+        case SqlValueRef::Type::Null: return;
+        case SqlValueRef::Type::Integer: known = &integers[value.integer]; break;
+        case SqlValueRef::Type::Float: known = &reals[value.real]; break;
+        case SqlValueRef::Type::Text:
+        case SqlValueRef::Type::Blob:
+            probe.resize(value.size + 1);
+            probe[0] = value.type == SqlValueRef::Type::Text ? 't' : 'b';
+            std::copy_n(value.data, value.size, probe.data() + 1);
+            known = &texts[probe];
+            break;
+        }
+        if (*known == 0) { // new: positions start at 1
+            *known = int(ranks.values.size());
+            ranks.values.push_back(value.toVariant());
+        }
+        ranks.valueOfRecord[size_t(record)] = *known;
+    });
+    std::vector<SortKey> keys;
+    keys.reserve(ranks.values.size());
+    for (const QVariant& value : ranks.values)
+        keys.push_back(sortKeyOf(value));
+    std::vector<int> byKey(ranks.values.size());
+    std::iota(byKey.begin(), byKey.end(), 0);
+    std::sort(
+        byKey.begin(), byKey.end(), [&](int a, int b) { return compareKeys(keys[size_t(a)], keys[size_t(b)]) < 0; });
+    ranks.rankOfValue.assign(ranks.values.size(), 0);
+    int rank = 0;
+    for (size_t i = 1; i < byKey.size(); ++i) {
+        if (compareKeys(keys[size_t(byKey[i - 1])], keys[size_t(byKey[i])]) != 0)
+            ++rank;
+        ranks.rankOfValue[size_t(byKey[i])] = rank;
+    }
+    return ranks;
+}
 } // namespace
 
 QString DocumentGridModel::cellText(int record, int column) const
@@ -294,117 +438,155 @@ QString DocumentGridModel::cellText(int record, int column) const
     return SqlRecordSet::displayText(m_records->fields()[size_t(column)], m_records->valueAt(record, column));
 }
 
+bool DocumentGridModel::readAllForRebuild()
+{
+    if (allRecordsShown())
+        return false;
+    m_readAhead.stop();
+    m_recordCount = m_records->recordCount();
+    return true;
+}
+
 void DocumentGridModel::rebuild()
 {
-    m_nodes.assign(1, Node());
-    m_nodeOfRecord.assign(size_t(m_recordCount), -1);
-    if (!m_records)
+    m_groups.assign(1, Group());
+    m_recordGroups.clear();
+    m_order.resize(size_t(m_recordCount));
+    std::iota(m_order.begin(), m_order.end(), 0);
+    m_positionOfRecord = m_order;
+    if (!m_records || !m_records->isActive() || m_recordCount == 0) {
+        m_order.clear();
+        m_positionOfRecord.clear();
+        m_recordGroups.push_back(0);
         return;
+    }
 
-    // Records in the order of their groups, then of the sorted columns, then as read.
-    std::vector<int> order(static_cast<size_t>(m_recordCount));
-    std::iota(order.begin(), order.end(), 0);
-    // The values of the grouping and sorting columns are prepared once.
-    std::vector<std::vector<SortKey>> groupKeys;
+    // Records in the order of their groups, then of the sorted columns, then as read; only the
+    // grouped and sorted columns are read for that.
+    std::vector<ColumnRanks> groupRanks;
     for (int column : std::as_const(m_groupColumns))
-        groupKeys.push_back(sortKeys(*m_records, m_recordCount, column));
-    std::vector<std::pair<std::vector<SortKey>, bool>> sortedKeys; // keys, ascending
+        groupRanks.push_back(columnRanks(*m_records, m_recordCount, column));
+    std::vector<std::pair<ColumnRanks, bool>> sortRanks; // ranks, ascending
     for (const auto& [column, direction] : std::as_const(m_sortColumns))
-        sortedKeys.emplace_back(sortKeys(*m_records, m_recordCount, column), direction == Qt::AscendingOrder);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        for (const std::vector<SortKey>& keys : groupKeys)
-            if (const int c = compareKeys(keys[size_t(a)], keys[size_t(b)]))
-                return c < 0;
-        for (const auto& [keys, ascending] : sortedKeys)
-            if (const int c = compareKeys(keys[size_t(a)], keys[size_t(b)]))
-                return ascending ? c < 0 : c > 0;
-        return false;
-    });
+        sortRanks.emplace_back(columnRanks(*m_records, m_recordCount, column), direction == Qt::AscendingOrder);
+    if (!groupRanks.empty() || !sortRanks.empty()) {
+        std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
+            for (const ColumnRanks& ranks : groupRanks)
+                if (const int ra = ranks.rank(a), rb = ranks.rank(b); ra != rb)
+                    return ra < rb;
+            for (const auto& [ranks, ascending] : sortRanks)
+                if (const int ra = ranks.rank(a), rb = ranks.rank(b); ra != rb)
+                    return ascending ? ra < rb : ra > rb;
+            return false;
+        });
+        for (int position = 0; position < m_recordCount; ++position)
+            m_positionOfRecord[size_t(m_order[size_t(position)])] = position;
+    }
 
-    std::vector<int> open(static_cast<size_t>(m_groupColumns.size()), -1); // the group node open at each level
-    for (int record : order) {
+    const int levels = int(m_groupColumns.size());
+    if (levels == 0) {
+        m_groups[0].end = m_recordCount;
+        m_groups[0].count = m_recordCount;
+        m_recordGroups.push_back(0);
+        return;
+    }
+    std::vector<int> open(size_t(levels), -1); // the group open at each level
+    for (int position = 0; position < m_recordCount; ++position) {
+        const int record = m_order[size_t(position)];
         int parent = 0;
-        for (qsizetype level = 0; level < m_groupColumns.size(); ++level) {
-            const int column = m_groupColumns[level];
+        for (int level = 0; level < levels; ++level) {
+            const ColumnRanks& ranks = groupRanks[size_t(level)];
             int& current = open[size_t(level)];
-            const std::vector<SortKey>& keys = groupKeys[size_t(level)];
-            const bool same = current >= 0 && m_nodes[size_t(current)].parent == parent
-                && compareKeys(keys[size_t(m_nodes[size_t(current)].record)], keys[size_t(record)]) == 0;
+            const bool same = current >= 0 && m_groups[size_t(current)].parent == parent
+                && ranks.rank(m_groups[size_t(current)].record) == ranks.rank(record);
             if (!same) {
-                Node group;
+                Group group;
                 group.parent = parent;
-                group.level = int(level);
-                group.record = record; // the first record of the group stands for its value
-                group.groupText = groupTextOf(record, column);
-                group.rowInParent = int(m_nodes[size_t(parent)].children.size());
-                m_nodes.push_back(group);
-                current = int(m_nodes.size()) - 1;
-                m_nodes[size_t(parent)].children.push_back(current);
-                for (qsizetype deeper = level + 1; deeper < m_groupColumns.size(); ++deeper)
+                group.level = level;
+                group.record = record;
+                group.rowInParent = int(m_groups[size_t(parent)].children.size());
+                group.first = position;
+                current = int(m_groups.size());
+                m_groups.push_back(std::move(group));
+                m_groups[size_t(parent)].children.push_back(current);
+                if (level + 1 == levels)
+                    m_recordGroups.push_back(current);
+                for (int deeper = level + 1; deeper < levels; ++deeper)
                     open[size_t(deeper)] = -1;
             }
-            Node& groupNode = m_nodes[size_t(current)];
-            ++groupNode.count;
-            // The group shows its value as the record read first wrote it.
-            if (record < groupNode.record) {
-                groupNode.record = record;
-                groupNode.groupText = groupTextOf(record, column);
-            }
+            Group& group = m_groups[size_t(current)];
+            ++group.count;
+            group.end = position + 1;
+            group.record = std::min(group.record, record);
             parent = current;
         }
-        Node leaf;
-        leaf.parent = parent;
-        leaf.record = record;
-        leaf.rowInParent = int(m_nodes[size_t(parent)].children.size());
-        m_nodes.push_back(leaf);
-        m_nodes[size_t(parent)].children.push_back(int(m_nodes.size()) - 1);
-        m_nodeOfRecord[size_t(record)] = int(m_nodes.size()) - 1;
     }
+    // A group shows its value as the record read first wrote it.
+    for (size_t g = 1; g < m_groups.size(); ++g) {
+        Group& group = m_groups[g];
+        group.text = groupText(m_groupColumns[group.level], groupRanks[size_t(group.level)].value(group.record));
+    }
+}
+
+int DocumentGridModel::groupOfPosition(int position) const
+{
+    // The groups holding records follow each other in the order shown.
+    const auto after = std::upper_bound(m_recordGroups.begin(), m_recordGroups.end(), position,
+        [this](int p, int group) { return p < m_groups[size_t(group)].first; });
+    return after == m_recordGroups.begin() ? 0 : *(after - 1);
 }
 
 int DocumentGridModel::recordOf(const QModelIndex& index) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || !(index.internalId() & kRecordRow))
         return -1;
-    const Node& node = m_nodes[size_t(index.internalId())];
-    return node.level >= 0 ? -1 : node.record;
+    return m_order[size_t(index.internalId() & ~kRecordRow)];
 }
 
 QModelIndex DocumentGridModel::indexOfRecord(int record, int column) const
 {
-    if (record < 0 || record >= int(m_nodeOfRecord.size()) || m_nodeOfRecord[size_t(record)] < 0)
+    if (record < 0 || record >= int(m_positionOfRecord.size()))
         return {};
-    const int node = m_nodeOfRecord[size_t(record)];
-    return createIndex(m_nodes[size_t(node)].rowInParent, column, quintptr(node));
+    const int position = m_positionOfRecord[size_t(record)];
+    const Group& group = m_groups[size_t(groupOfPosition(position))];
+    return createIndex(position - group.first, column, kRecordRow | quintptr(position));
 }
 
 QModelIndex DocumentGridModel::index(int row, int column, const QModelIndex& parent) const
 {
-    const int parentNode = parent.isValid() ? int(parent.internalId()) : 0;
-    if (parentNode >= int(m_nodes.size()) || column < 0 || column >= columnCount())
+    if (parent.isValid() && (parent.internalId() & kRecordRow))
         return {};
-    const auto& children = m_nodes[size_t(parentNode)].children;
-    if (row < 0 || row >= int(children.size()))
+    const size_t groupNumber = parent.isValid() ? size_t(parent.internalId()) : 0;
+    if (groupNumber >= m_groups.size() || column < 0 || column >= columnCount() || row < 0)
         return {};
-    return createIndex(row, column, quintptr(children[size_t(row)]));
+    const Group& group = m_groups[groupNumber];
+    if (holdsRecords(group))
+        return row < group.end - group.first ? createIndex(row, column, kRecordRow | quintptr(group.first + row))
+                                             : QModelIndex();
+    return row < int(group.children.size()) ? createIndex(row, column, quintptr(group.children[size_t(row)]))
+                                            : QModelIndex();
 }
 
 QModelIndex DocumentGridModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid())
         return {};
-    const int parentNode = m_nodes[size_t(child.internalId())].parent;
-    if (parentNode <= 0)
+    const int groupNumber = (child.internalId() & kRecordRow) ? groupOfPosition(int(child.internalId() & ~kRecordRow))
+                                                              : m_groups[size_t(child.internalId())].parent;
+    if (groupNumber <= 0)
         return {};
-    return createIndex(m_nodes[size_t(parentNode)].rowInParent, 0, quintptr(parentNode));
+    return createIndex(m_groups[size_t(groupNumber)].rowInParent, 0, quintptr(groupNumber));
 }
 
 int DocumentGridModel::rowCount(const QModelIndex& parent) const
 {
-    if (parent.isValid() && parent.column() != 0)
+    if (parent.isValid() && (parent.column() != 0 || (parent.internalId() & kRecordRow)))
         return 0;
-    const int node = parent.isValid() ? int(parent.internalId()) : 0;
-    return node < int(m_nodes.size()) ? int(m_nodes[size_t(node)].children.size()) : 0;
+    const size_t groupNumber = parent.isValid() ? size_t(parent.internalId()) : 0;
+    if (groupNumber >= m_groups.size())
+        return 0;
+    const Group& group = m_groups[groupNumber];
+    return holdsRecords(group) ? group.end - group.first : int(group.children.size());
 }
 
 int DocumentGridModel::columnCount(const QModelIndex&) const
@@ -416,29 +598,32 @@ QVariant DocumentGridModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || !m_records)
         return {};
-    const Node& node = m_nodes[size_t(index.internalId())];
-    if (role == RecordRole)
-        return node.level >= 0 ? -1 : node.record;
-    if (role == GroupLevelRole)
-        return node.level;
-    if (node.level >= 0) { // a group row shows the grouping field's caption, its value and how many
+    const int record = recordOf(index);
+    if (record < 0) { // a group row shows the grouping field's caption, its value and how many
+        const Group& group = m_groups[size_t(index.internalId())];
+        if (role == RecordRole)
+            return -1;
+        if (role == GroupLevelRole)
+            return group.level;
         if (role != Qt::DisplayRole || index.column() != 0)
             return {};
-        return QStringLiteral("%1: %2 (%3)").arg(caption(m_groupColumns[node.level]), node.groupText).arg(node.count);
+        return QStringLiteral("%1: %2 (%3)").arg(caption(m_groupColumns[group.level]), group.text).arg(group.count);
     }
     switch (role) {
+    case RecordRole: return record;
+    case GroupLevelRole: return -1;
     case Qt::TextAlignmentRole: return int(columnAlignment(index.column()) | Qt::AlignVCenter);
-    case Qt::DisplayRole: return displayValue(node.record, index.column());
-    case Qt::EditRole: return editValue(node.record, index.column());
-    case ValueRole: return m_records->valueAt(node.record, index.column());
+    case Qt::DisplayRole: return displayValue(record, index.column());
+    case Qt::EditRole: return editValue(record, index.column());
+    case ValueRole: return m_records->valueAt(record, index.column());
     case Qt::CheckStateRole:
         if (column(index.column()).kind != GridColumnKind::CheckBox)
             return {};
-        return isChecked(node.record, index.column()) ? Qt::Checked : Qt::Unchecked;
+        return isChecked(record, index.column()) ? Qt::Checked : Qt::Unchecked;
     case Qt::DecorationRole: {
         if (column(index.column()).kind != GridColumnKind::DocumentType)
             return {};
-        const int at = m_typeIndex.value(m_records->valueAt(node.record, index.column()).toString(), -1);
+        const int at = m_typeIndex.value(m_records->valueAt(record, index.column()).toString(), -1);
         return at < 0 ? QVariant() : m_typeIcons.value(at);
     }
     default: return {};
@@ -462,7 +647,7 @@ Qt::ItemFlags DocumentGridModel::flags(const QModelIndex& index) const
 {
     Qt::ItemFlags flags = QAbstractItemModel::flags(index);
     if (index.isValid() && recordOf(index) >= 0)
-        flags |= Qt::ItemIsDragEnabled;
+        flags |= Qt::ItemIsDragEnabled | Qt::ItemNeverHasChildren;
     if (isEditable(index))
         flags |= Qt::ItemIsEditable;
     return flags;

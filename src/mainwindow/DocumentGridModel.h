@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QStringList>
+#include <QTimer>
 
 #include <functional>
 #include <vector>
@@ -40,7 +41,9 @@ struct GridColumn
 
 // The catalogue as the grid shows it: one row per record of the document record set, grouped by
 // any number of fields (group rows above their records, in the order of their values) and sorted
-// by any number of columns within the groups. Column n is field n of the record set.
+// by any number of columns within the groups. Column n is field n of the record set. Grouping and
+// sorting read only the grouped and sorted columns of the records; the other values of a record are
+// asked of the record set when its row is shown.
 class DocumentGridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -51,13 +54,16 @@ public:
     // value was refused (and reported). Text kinds pass a QString, date kinds a QDateTime.
     using ValueWriter = std::function<bool(int record, int column, const QVariant& value)>;
 
-    explicit DocumentGridModel(QObject* parent = nullptr)
-        : QAbstractItemModel(parent)
-    {
-    }
+    explicit DocumentGridModel(QObject* parent = nullptr);
 
-    // Shows every record of the set (all are read); null shows nothing.
+    // Shows every record of the set; null shows nothing. A set that reads on demand shows its first
+    // records at once, and the others as the view scrolls to them or as they are read ahead, a
+    // block at a time while the program is idle; grouping and sorting read them all first.
     void setRecords(SqlRecordSet* records);
+    // Whether every record of the set is a row of the grid (recordCount() is the set's count).
+    bool allRecordsShown() const;
+    // Reads the records still to come now and shows them.
+    void showAllRecords();
     void setCaptions(std::function<QString(const QString& fieldName)> captions) { m_captions = std::move(captions); }
     QString caption(int column) const;
 
@@ -103,6 +109,8 @@ public:
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
@@ -126,20 +134,35 @@ public:
     // The text a record shows in a column.
     QString cellText(int record, int column) const;
 
+Q_SIGNALS:
+    // Every record of the set is shown now (after records were still to come).
+    void allRecordsCounted();
+
 private:
-    struct Node
+    // A group row, or the invisible root (m_groups[0]). Records are not nodes: the rows of a group of
+    // the last level (of the root without grouping) are a range of m_order.
+    struct Group
     {
-        int parent = -1;
+        int parent = 0;
         int rowInParent = 0;
-        int record = -1; // data rows
-        int level = -1; // group rows: grouping level
-        QString groupText; // group rows: the value's text
-        int count = 0; // group rows: records below
-        std::vector<int> children;
+        int level = -1; // the grouping level; -1 for the root
+        int record = -1; // the record that stands for the value: the one read first
+        QString text; // the value's text
+        int count = 0; // records below
+        std::vector<int> children; // the groups of the next level
+        int first = 0; // the positions of its records in m_order, when it holds records
+        int end = 0;
     };
+    // Record rows carry their position in m_order with this bit; group rows their group's number.
+    static constexpr quintptr kRecordRow = quintptr(1) << (sizeof(quintptr) * 8 - 1);
 
     void rebuild();
-    QString groupTextOf(int record, int column) const;
+    bool readAllForRebuild(); // answers whether records were still to come
+    void showRecordsRead(); // appends the records read since
+    void readAhead();
+    QString groupText(int column, const QVariant& value) const;
+    bool holdsRecords(const Group& group) const { return group.level + 1 == int(m_groupColumns.size()); }
+    int groupOfPosition(int position) const;
     QVariant displayValue(int record, int column) const;
     QVariant editValue(int record, int column) const;
     bool isChecked(int record, int column) const;
@@ -158,6 +181,9 @@ private:
     ValueWriter m_writer;
     QList<int> m_groupColumns;
     QList<QPair<int, Qt::SortOrder>> m_sortColumns;
-    std::vector<Node> m_nodes; // m_nodes[0] is the invisible root
-    std::vector<int> m_nodeOfRecord;
+    std::vector<Group> m_groups;
+    std::vector<int> m_order; // the records in the order shown
+    std::vector<int> m_positionOfRecord;
+    std::vector<int> m_recordGroups; // the groups that hold records, in the order shown
+    QTimer m_readAhead;
 };

@@ -84,6 +84,7 @@ void TDocumentSlideshowCommands::ActDocSlideshowExecute()
     if (options.exec() != QDialog::Accepted)
         return;
     const TDiaShowOptions chosen = options.Options();
+    m_window.model().showAllRecords(); // all rows, also those of a result still read ahead
     const QStringList files = CollectFileNames(chosen.Selection == 0);
     FormDiaShow().Start(files, chosen.Random(), QColor(chosen.BackgroundName()), chosen.PauseSeconds(), chosen.Timed(),
         chosen.AutoRetry);

@@ -263,6 +263,7 @@ void TEditCommands::ActEditDeleteExecute()
 void TEditCommands::ActEditSelectAllExecute()
 {
     if (gridFocused()) {
+        m_window.model().showAllRecords(); // also the documents of a result still read ahead
         m_window.grid().selectAll();
         return;
     }

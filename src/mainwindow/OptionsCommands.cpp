@@ -113,11 +113,13 @@ void TOptionsCommands::ActFileDBFieldsExecute()
     TCfgRec& cfg = m_dm.Settings.Cfg;
     const bool loadAll = cfg.LoadAllRecords;
     cfg.LoadAllRecords = false;
+    m_window.ApplyLoadAllRecords();
     auto dataChange = documents.hooks().dataChange;
     bool reattachGrid = true;
     const auto restore = qScopeGuard([&] {
         documents.hooks().dataChange = dataChange;
         cfg.LoadAllRecords = loadAll;
+        m_window.ApplyLoadAllRecords();
         // Without a reload the grid shows the catalogue again.
         if (reattachGrid && m_dm.isArchiveOpen() && documents.isActive())
             m_window.showQueryResult(m_window.tableTitle());

@@ -76,6 +76,7 @@ void TPreferencesCommands::applyToWindow()
         panel->EditFTI->setVisible(panel->LabelFTI->isVisibleTo(panel));
     }
     ApplyMenuSettings();
+    m_window.ApplyLoadAllRecords();
     m_window.UpdateActions();
 }
 

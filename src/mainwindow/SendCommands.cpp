@@ -300,6 +300,7 @@ void TSendCommands::ActDocSendToEMailExecute()
 
 void TSendCommands::exportGrid(int format, const QString& path, const QString& title)
 {
+    m_window.model().showAllRecords(); // every row, also those of a result still read ahead
     GridExport::GridModelTable table(m_window.model(), m_dm.AdoQueryDoc, visibleColumns());
     GridExport::writeFile(table, GridExport::Format(format), path, title);
 }

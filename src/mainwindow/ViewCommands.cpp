@@ -67,10 +67,20 @@ void TViewCommands::navigate(int step)
         target = grid.indexAbove(current);
     else if (step == 1)
         target = current.isValid() ? grid.indexBelow(current) : model.index(0, 0);
-    else {
+    else if (step == 0)
         target = model.index(0, 0);
-        for (QModelIndex next = target; step == 2 && next.isValid(); next = grid.indexBelow(next))
-            target = next;
+    else {
+        // The last row shown: the last one of the last open group, down from the top.
+        m_window.model().showAllRecords();
+        for (QModelIndex parent;;) {
+            const int rows = model.rowCount(parent);
+            if (rows == 0)
+                break;
+            target = model.index(rows - 1, 0, parent);
+            if (!grid.isExpanded(target))
+                break;
+            parent = target;
+        }
     }
     if (target.isValid())
         grid.setCurrentIndex(target);

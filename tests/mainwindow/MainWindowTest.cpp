@@ -244,9 +244,9 @@ namespace {
 // A small catalogue for the grid: name, category and notes.
 struct GridFixture
 {
-    GridFixture()
+    explicit GridFixture(bool onDemand = false)
     {
-        db.create(TestEnv::home() + QStringLiteral("grid.dva"));
+        db.create(TestEnv::home() + QStringLiteral("grid%1.dva").arg(int(onDemand)));
         db.execute(QStringLiteral("CREATE TABLE T (DOCID INTEGER NOT NULL, NAME TEXT(20), CATEGORY TEXT(20), "
                                   "NOTES LONGTEXT, PRIMARY KEY (DOCID))"));
         const char* rows[][2] = {{"Brief", "Rechnung"}, {"Angebot 1", "Angebot"}, {"Zahlung", "rechnung"},
@@ -255,6 +255,7 @@ struct GridFixture
         for (const auto& row : rows)
             db.execute(QStringLiteral("INSERT INTO T (DOCID, NAME, CATEGORY) VALUES (?, ?, ?)"),
                 {id++, QString::fromUtf8(row[0]), row[1] ? QVariant(QString::fromUtf8(row[1])) : QVariant()});
+        records.setReadOnDemand(onDemand);
         records.setSql(QStringLiteral("SELECT * FROM T"));
         records.open();
     }
@@ -273,37 +274,96 @@ QStringList namesUnder(const DocumentGridModel& model, const QModelIndex& parent
 
 TEST(DocumentGridModel, GroupsSortsAndPassesTheModelChecks)
 {
+    for (const bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand);
+        GridFixture f(onDemand);
+        ASSERT_EQ(f.records.readsOnDemand(), onDemand);
+        DocumentGridModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setRecords(&f.records);
+        ASSERT_EQ(model.rowCount(), 5);
+        EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("NAME"));
+        model.setCaptions(
+            [](const QString& name) { return name == QLatin1String("CATEGORY") ? QStringLiteral("Gruppe") : name; });
+
+        EXPECT_FALSE(model.canGroupBy(0)); // the key
+        EXPECT_FALSE(model.canGroupBy(3)); // a long text
+        EXPECT_FALSE(model.addGroupColumn(3));
+        ASSERT_TRUE(model.addGroupColumn(2));
+        model.sort(1, Qt::DescendingOrder);
+        ASSERT_EQ(model.rowCount(), 3); // no value, Angebot, Rechnung (letter case ignored)
+        EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Gruppe:  (1)"));
+        EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("Gruppe: Rechnung (3)"));
+        EXPECT_EQ(model.recordOf(model.index(2, 0)), -1);
+        EXPECT_EQ(namesUnder(model, model.index(2, 0)), (QStringList{"Zahlung", "Mahnung", "Brief"}));
+
+        const QModelIndex mahnung = model.indexOfRecord(4, 1);
+        EXPECT_EQ(mahnung.data().toString(), QStringLiteral("Mahnung"));
+        EXPECT_EQ(model.recordOf(mahnung), 4);
+        EXPECT_EQ(model.parent(mahnung), model.index(2, 0));
+
+        model.endGrouping();
+        EXPECT_FALSE(model.isGrouped());
+        EXPECT_EQ(namesUnder(model, {}), (QStringList{"Zahlung", "Notiz", "Mahnung", "Brief", "Angebot 1"}));
+        model.clearSorting();
+        EXPECT_EQ(namesUnder(model, {}).first(), QStringLiteral("Brief"));
+        model.setRecords(nullptr);
+        EXPECT_EQ(model.rowCount(), 0);
+    }
+}
+
+TEST(DocumentGridModel, ALargeResultReadOnDemandShowsItsFirstRowsAtOnceAndTheOthersAsTheyAreRead)
+{
+    constexpr int kRows = 12000; // far more than the first rows and a fetch of the view
     GridFixture f;
+    f.db.beginTransaction();
+    for (int id = 6; id <= kRows; ++id)
+        f.db.execute(QStringLiteral("INSERT INTO T (DOCID, NAME, CATEGORY) VALUES (?, ?, ?)"),
+            {id, QStringLiteral("N%1").arg(id), QStringLiteral("K%1").arg(id % 3)});
+    f.db.commit();
+    f.records.close();
+    f.records.setReadOnDemand(true);
     DocumentGridModel model;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    model.setRecords(&f.records);
-    ASSERT_EQ(model.rowCount(), 5);
-    EXPECT_EQ(model.headerData(1, Qt::Horizontal).toString(), QStringLiteral("NAME"));
-    model.setCaptions(
-        [](const QString& name) { return name == QLatin1String("CATEGORY") ? QStringLiteral("Gruppe") : name; });
+    QSignalSpy counted(&model, &DocumentGridModel::allRecordsCounted);
+    for (const char* how : {"fetched by the view", "read ahead while idle", "grouped"}) {
+        SCOPED_TRACE(how);
+        f.records.close();
+        f.records.open();
+        counted.clear();
+        model.setRecords(&f.records);
+        const int first = model.rowCount();
+        ASSERT_GT(first, 30);
+        ASSERT_LT(first, kRows);
+        EXPECT_FALSE(model.allRecordsShown());
+        EXPECT_EQ(model.index(first - 1, 1).data().toString(), QStringLiteral("N%1").arg(first));
+        if (how == std::string("fetched by the view")) {
+            while (model.canFetchMore({}))
+                model.fetchMore({});
+        } else if (how == std::string("read ahead while idle")) {
+            ASSERT_TRUE(counted.wait(5000));
+        } else {
+            ASSERT_TRUE(model.addGroupColumn(2));
+            ASSERT_EQ(model.rowCount(), 6); // no value, Angebot, K0, K1, K2, Rechnung
+        }
+        EXPECT_TRUE(model.allRecordsShown());
+        EXPECT_EQ(counted.count(), 1);
+        EXPECT_EQ(model.recordCount(), kRows);
+        const QModelIndex last = model.indexOfRecord(kRows - 1, 1);
+        EXPECT_EQ(last.data().toString(), QStringLiteral("N%1").arg(kRows));
+        EXPECT_EQ(model.recordOf(last), kRows - 1);
+    }
+    EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("CATEGORY: K0 (3999)"));
 
-    EXPECT_FALSE(model.canGroupBy(0)); // the key
-    EXPECT_FALSE(model.canGroupBy(3)); // a long text
-    EXPECT_FALSE(model.addGroupColumn(3));
-    ASSERT_TRUE(model.addGroupColumn(2));
-    model.sort(1, Qt::DescendingOrder);
-    ASSERT_EQ(model.rowCount(), 3); // no value, Angebot, Rechnung (letter case ignored)
-    EXPECT_EQ(model.index(0, 0).data().toString(), QStringLiteral("Gruppe:  (1)"));
-    EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("Gruppe: Rechnung (3)"));
-    EXPECT_EQ(model.recordOf(model.index(2, 0)), -1);
-    EXPECT_EQ(namesUnder(model, model.index(2, 0)), (QStringList{"Zahlung", "Mahnung", "Brief"}));
-
-    const QModelIndex mahnung = model.indexOfRecord(4, 1);
-    EXPECT_EQ(mahnung.data().toString(), QStringLiteral("Mahnung"));
-    EXPECT_EQ(model.recordOf(mahnung), 4);
-    EXPECT_EQ(model.parent(mahnung), model.index(2, 0));
-
+    // A set closed before the grid lets go of it (a failed statement, a message meanwhile) has
+    // nothing more to show, also for the reading ahead.
     model.endGrouping();
-    EXPECT_FALSE(model.isGrouped());
-    EXPECT_EQ(namesUnder(model, {}), (QStringList{"Zahlung", "Notiz", "Mahnung", "Brief", "Angebot 1"}));
-    model.clearSorting();
-    EXPECT_EQ(namesUnder(model, {}).first(), QStringLiteral("Brief"));
-    model.setRecords(nullptr);
+    f.records.close();
+    f.records.open();
+    model.setRecords(&f.records);
+    f.records.close();
+    EXPECT_FALSE(model.canFetchMore({}));
+    QTest::qWait(20);
+    model.sort(1);
     EXPECT_EQ(model.rowCount(), 0);
 }
 
@@ -710,4 +770,47 @@ TEST_F(MainWindowTest, OpensAServerArchiveFromTheAddressAndShowsItsCatalogue)
         << dialogs.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_TRUE(dm().AdoConnectDoc.hasTable(QStringLiteral("IDENTNO")));
-}
+    TEST_F(MainWindowTest, WithoutLoadAllRecordsTheGridReadsTheDocumentsWhenItShowsThem)
+    {
+        constexpr int kDocuments = 3000;
+        const QString archive = TestEnv::home() + QStringLiteral("Viele.dva");
+        {
+            TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
+            ArchiveSchema(maker).CreateArchive(archive);
+        }
+        {
+            SqlConnection db;
+            db.open(archive);
+            db.beginTransaction();
+            for (int id = 1; id <= kDocuments; ++id)
+                db.execute(
+                    QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, CATEGORY) VALUES (?, '.pdf', ?, ?)"),
+                    {id, QStringLiteral("Dokument %1").arg(id), QStringLiteral("Art %1").arg(id % 3)});
+            db.commit();
+        }
+        write(true, QStringLiteral("LastOpenedDocDB"), archive);
+        write(false, QStringLiteral("LoadAllRecords"), QStringLiteral("0"));
+        start();
+        EXPECT_TRUE(dm().AdoQueryDoc.readsOnDemand());
+        auto* grid = window->findChild<QTreeView*>(QStringLiteral("DBGridDoc"));
+        auto* info = window->findChild<QLabel*>(QStringLiteral("PanelTableInfo"));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return info->text().contains(QLatin1String("3000 Dokumente")); }));
+        EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suchergebnis: 3000 Dokumente, 1 markiert"));
+        EXPECT_EQ(grid->model()->rowCount(), kDocuments);
+
+        window->viewCommands().ActDbNavLast->trigger();
+        EXPECT_EQ(dm().AdoQueryDoc.text(QStringLiteral("NAME")), QStringLiteral("Dokument 3000"));
+        ASSERT_TRUE(
+            window->viewCommands().DBGridDocAddGroupColumn(dm().AdoQueryDoc.fieldIndex(QStringLiteral("CATEGORY"))));
+        ASSERT_EQ(grid->model()->rowCount(), 3);
+        EXPECT_EQ(grid->model()->index(1, 0).data().toString(), QStringLiteral("Gruppe: Art 1 (1000)"));
+        EXPECT_EQ(dm().AdoQueryDoc.text(QStringLiteral("NAME")), QStringLiteral("Dokument 3000"));
+        grid->selectAll();
+        EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suchergebnis: 3000 Dokumente, 3000 markiert"));
+
+        // Switched on, the setting reads every document of the result at once.
+        dm().Settings.Cfg.LoadAllRecords = true;
+        window->ApplyLoadAllRecords();
+        EXPECT_FALSE(dm().AdoQueryDoc.readsOnDemand());
+        EXPECT_EQ(dm().AdoQueryDoc.rowsRead(), kDocuments);
+    }

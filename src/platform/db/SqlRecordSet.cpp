@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 namespace {
 QString trimmedNumberText(QString text)
@@ -34,6 +36,36 @@ QVariant storageValue(const SqlField& field, const QVariant& value)
     case QMetaType::Long: return QVariant(value.toLongLong());
     default: return value;
     }
+}
+
+// A value kept by the set in the form the engine hands it out; texts and blobs are held in bytes.
+SqlValueRef valueRefOf(const QVariant& value, QByteArray& bytes)
+{
+    SqlValueRef ref;
+    if (value.isNull())
+        return ref;
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+        ref.type = SqlValueRef::Type::Integer;
+        ref.integer = value.toLongLong();
+        return ref;
+    case QMetaType::Double:
+        ref.type = SqlValueRef::Type::Float;
+        ref.real = value.toDouble();
+        return ref;
+    default: break;
+    }
+    ref.type = value.typeId() == QMetaType::QByteArray ? SqlValueRef::Type::Blob : SqlValueRef::Type::Text;
+    bytes = ref.type == SqlValueRef::Type::Blob ? value.toByteArray() : value.toString().toUtf8();
+    ref.data = bytes.constData();
+    ref.size = bytes.size();
+    return ref;
+}
+
+// A name in the archive's dialect.
+QString bracketed(const QString& name)
+{
+    return QLatin1Char('[') + name + QLatin1Char(']');
 }
 } // namespace
 
@@ -100,21 +132,24 @@ void SqlRecordSet::open()
             while (m_statement->step()) { }
             m_allFetched = true;
         }
-        fetchRow();
+        if (!startReadingKeys())
+            fetchRow();
     } catch (...) {
         m_statement.reset();
         m_fields.clear();
         indexFieldNames();
         m_rows.clear();
+        m_onDemand = false;
         m_state = State::Closed;
         throw;
     }
     // Kinds of computed columns follow their first value.
     if (!m_rows.empty()) {
-        for (size_t i = 0; i < m_fields.size(); ++i) {
+        const std::vector<QVariant>& first = rowValues(0);
+        for (size_t i = 0; i < m_fields.size() && i < first.size(); ++i) {
             if (m_fields[i].kind != FieldKind::Unknown)
                 continue;
-            switch (m_rows.front().values[i].typeId()) {
+            switch (first[i].typeId()) {
             case QMetaType::LongLong: m_fields[i].kind = FieldKind::LargeInt; break;
             case QMetaType::Double: m_fields[i].kind = FieldKind::Float; break;
             case QMetaType::QByteArray: m_fields[i].kind = FieldKind::Blob; break;
@@ -169,6 +204,9 @@ void SqlRecordSet::close()
     if (m_hooks.beforeClose)
         m_hooks.beforeClose(*this);
     m_statement.reset();
+    m_blockStatement.reset();
+    m_onDemand = false;
+    m_readRows.clear();
     m_rows.clear();
     m_fields.clear();
     indexFieldNames();
@@ -192,7 +230,16 @@ bool SqlRecordSet::fetchRow()
         return false;
     if (!m_statement->step()) {
         m_allFetched = true;
+        if (m_onDemand)
+            m_statement.reset();
         return false;
+    }
+    if (m_onDemand) {
+        const SqlValueRef key = m_statement->valueRef(0);
+        if (key.type != SqlValueRef::Type::Integer)
+            throw DbError(QStringLiteral("Der Schlüssel eines Datensatzes ist keine Zahl."));
+        m_rows.push_back({m_nextId++, {}, key.integer});
+        return true;
     }
     if (m_unidirectional && m_rows.size() == 1) {
         // A forward-only set reuses its one row.
@@ -231,14 +278,208 @@ void SqlRecordSet::fetchAll()
     while (fetchRow()) { }
 }
 
+// --- reading on demand ----------------------------------------------------------------------
+
+void SqlRecordSet::setReadOnDemand(bool on)
+{
+    m_readOnDemand = on;
+    if (!on && m_onDemand)
+        readAllValues();
+}
+
+bool SqlRecordSet::startReadingKeys()
+{
+    m_onDemand = false;
+    // A server archive's results are read whole by the engine: reading keys first gains nothing there.
+    if (!m_readOnDemand || m_unidirectional || m_table.isEmpty() || m_keyFields.size() != 1
+        || !isIntegerKind(m_fields[size_t(m_keyFields.front())].kind) || m_connection->isServer())
+        return false;
+    // The statement itself decides which rows and in which order; asked for the key alone, the
+    // engine reads nothing else of them. A statement that cannot be put in a subquery is read as
+    // it is.
+    std::unique_ptr<SqlStatement> keys;
+    try {
+        keys = m_connection->prepare(
+            QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(bracketed(keyFieldName()), sqlText()));
+    } catch (const DbError&) {
+        return false;
+    }
+    std::unique_ptr<SqlStatement> statement = std::exchange(m_statement, std::move(keys));
+    m_onDemand = true;
+    m_readRows.clear();
+    try {
+        for (int i = 0; i < kFirstKeys && fetchRow(); ++i) { }
+    } catch (const DbError&) {
+        m_statement = std::move(statement);
+        m_rows.clear();
+        m_allFetched = false;
+        m_onDemand = false;
+        return false;
+    }
+    return true;
+}
+
+bool SqlRecordSet::readAhead(int rows)
+{
+    requireActive();
+    if (!m_unidirectional)
+        for (int i = 0; i < rows && fetchRow(); ++i) { }
+    return !m_allFetched;
+}
+
+const std::vector<QVariant>& SqlRecordSet::rowValues(int row) const
+{
+    static const std::vector<QVariant> none;
+    const int at = row - m_firstCached;
+    if (at < 0 || at >= int(m_rows.size()))
+        return none;
+    if (m_onDemand && m_rows[size_t(at)].values.empty()) {
+        // Reading a row's values changes nothing the set shows.
+        try {
+            const_cast<SqlRecordSet*>(this)->readBlock(row, false);
+        } catch (const DbError&) {
+            return none; // read again when used next
+        }
+    }
+    return m_rows[size_t(at)].values;
+}
+
+void SqlRecordSet::readBlock(int row, bool keepAll)
+{
+    const int first = row - row % kBlockRows;
+    const int end = std::min(first + kBlockRows, int(m_rows.size()));
+    std::vector<std::pair<qint64, int>> wanted; // key, row; sorted by key
+    for (int i = first; i < end; ++i)
+        if (m_rows[size_t(i)].values.empty())
+            wanted.emplace_back(m_rows[size_t(i)].key, i);
+    if (wanted.empty())
+        return;
+    std::sort(wanted.begin(), wanted.end());
+    if (!m_blockStatement) {
+        QStringList columns;
+        for (const SqlField& field : m_fields)
+            columns << bracketed(field.originColumn);
+        m_blockStatement
+            = m_connection->prepare(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                                        .arg(columns.join(QStringLiteral(", ")), bracketed(m_table),
+                                            bracketed(m_fields[size_t(m_keyFields.front())].originColumn),
+                                            QStringList(kBlockRows, QStringLiteral("?")).join(QLatin1Char(','))));
+    }
+    SqlStatement& statement = *m_blockStatement;
+    // The statement ends its read at once, also when reading fails.
+    const auto reset = qScopeGuard([&statement] { statement.reset(); });
+    for (int i = 0; i < kBlockRows; ++i)
+        statement.bind(i + 1, i < int(wanted.size()) ? QVariant(wanted[size_t(i)].first) : QVariant());
+    const int keyField = m_keyFields.front();
+    const int fieldCount = int(m_fields.size());
+    while (statement.step()) {
+        const qint64 key = statement.valueRef(keyField).integer;
+        const auto found = std::lower_bound(wanted.begin(), wanted.end(), std::pair<qint64, int>(key, -1));
+        for (auto it = found; it != wanted.end() && it->first == key; ++it) {
+            std::vector<QVariant>& values = m_rows[size_t(it->second)].values;
+            values.reserve(size_t(fieldCount));
+            for (int f = 0; f < fieldCount; ++f)
+                values.push_back(statement.value(f));
+        }
+    }
+    for (const auto& [key, i] : wanted) {
+        std::vector<QVariant>& values = m_rows[size_t(i)].values;
+        // A row removed meanwhile by someone else shows its key only.
+        if (values.empty()) {
+            values.resize(size_t(fieldCount));
+            values[size_t(keyField)] = key;
+        }
+        m_readRows.push_back(m_rows[size_t(i)].id);
+    }
+    if (!keepAll)
+        forgetOldRows(row);
+}
+
+void SqlRecordSet::forgetOldRows(int keptRow)
+{
+    if (m_readRows.size() <= kKeptRows)
+        return;
+    // The older half goes; the current row and the row just asked for stay.
+    const size_t forget = m_readRows.size() - kKeptRows / 2;
+    std::vector<Bookmark> kept;
+    for (size_t i = 0; i < forget; ++i) {
+        const Bookmark id = m_readRows[i];
+        const auto it = std::lower_bound(
+            m_rows.begin(), m_rows.end(), id, [](const Row& row, Bookmark wanted) { return row.id < wanted; });
+        if (it == m_rows.end() || it->id != id)
+            continue;
+        const int row = m_firstCached + int(it - m_rows.begin());
+        if (row == m_current || row == keptRow)
+            kept.push_back(id);
+        else
+            std::vector<QVariant>().swap(it->values);
+    }
+    m_readRows.erase(m_readRows.begin(), m_readRows.begin() + qsizetype(forget));
+    m_readRows.insert(m_readRows.begin(), kept.begin(), kept.end());
+}
+
+void SqlRecordSet::readAllValues()
+{
+    fetchAll();
+    for (int row = 0; row < int(m_rows.size()); row += kBlockRows)
+        readBlock(row, true);
+    m_onDemand = false;
+    m_readRows.clear();
+    m_blockStatement.reset();
+}
+
+void SqlRecordSet::readColumn(int field, const std::function<void(int row, const SqlValueRef& value)>& visit)
+{
+    requireActive();
+    if (field < 0 || field >= int(m_fields.size()))
+        throw DbError(QStringLiteral("Feld %1 nicht gefunden.").arg(field + 1));
+    QByteArray bytes;
+    if (!m_onDemand) {
+        fetchAll();
+        for (int row = m_firstCached; row < m_firstCached + int(m_rows.size()); ++row)
+            visit(row, valueRefOf(valueAt(row, field), bytes));
+        return;
+    }
+    fetchAll();
+    std::vector<bool> visited(m_rows.size());
+    std::vector<std::pair<qint64, int>> byKey; // key, row; made when the rows come in another order
+    const std::unique_ptr<SqlStatement> column = m_connection->prepare(
+        QStringLiteral("SELECT %1, %2 FROM (\n%3\n)")
+            .arg(bracketed(keyFieldName()), bracketed(m_fields[size_t(field)].name), sqlText()));
+    size_t next = 0; // the row expected next: the engine gives them in the same order again
+    while (column->step()) {
+        const qint64 key = column->valueRef(0).integer;
+        int row = -1;
+        if (next < m_rows.size() && m_rows[next].key == key) {
+            row = int(next++);
+        } else {
+            if (byKey.empty()) {
+                byKey.reserve(m_rows.size());
+                for (size_t i = 0; i < m_rows.size(); ++i)
+                    byKey.emplace_back(m_rows[i].key, int(i));
+                std::sort(byKey.begin(), byKey.end());
+            }
+            const auto it = std::lower_bound(byKey.begin(), byKey.end(), std::pair<qint64, int>(key, -1));
+            if (it != byKey.end() && it->first == key)
+                row = it->second;
+        }
+        if (row < 0 || visited[size_t(row)])
+            continue;
+        visited[size_t(row)] = true;
+        visit(row, isEditing() && row == m_current ? valueRefOf(m_buffer[size_t(field)], bytes) : column->valueRef(1));
+    }
+    // Rows the statement no longer gives (added here, or changed meanwhile by someone else) give
+    // the values the set holds.
+    for (size_t row = 0; row < visited.size(); ++row)
+        if (!visited[row])
+            visit(int(row), valueRefOf(valueAt(int(row), field), bytes));
+}
+
 const std::vector<QVariant>& SqlRecordSet::currentValues() const
 {
     if (isEditing())
         return m_buffer;
-    static const std::vector<QVariant> none;
-    if (m_current < 0 || m_current - m_firstCached >= int(m_rows.size()))
-        return none;
-    return m_rows[size_t(m_current - m_firstCached)].values;
+    return rowValues(m_current);
 }
 
 void SqlRecordSet::setCurrent(int row)
@@ -292,31 +533,11 @@ SqlValueRef SqlRowRef::value(int field) const
 {
     if (m_statement)
         return m_statement->valueRef(field);
-    SqlValueRef ref;
     if (!m_values || field < 0 || field >= int(m_values->size()))
-        return ref;
-    const QVariant& value = (*m_values)[size_t(field)];
-    if (value.isNull())
-        return ref;
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-        ref.type = SqlValueRef::Type::Integer;
-        ref.integer = value.toLongLong();
-        return ref;
-    case QMetaType::Double:
-        ref.type = SqlValueRef::Type::Float;
-        ref.real = value.toDouble();
-        return ref;
-    default: break;
-    }
+        return {};
     if (m_texts.size() <= size_t(field))
         m_texts.resize(size_t(field) + 1);
-    QByteArray& bytes = m_texts[size_t(field)];
-    ref.type = value.typeId() == QMetaType::QByteArray ? SqlValueRef::Type::Blob : SqlValueRef::Type::Text;
-    bytes = ref.type == SqlValueRef::Type::Blob ? value.toByteArray() : value.toString().toUtf8();
-    ref.data = bytes.constData();
-    ref.size = bytes.size();
-    return ref;
+    return valueRefOf((*m_values)[size_t(field)], m_texts[size_t(field)]);
 }
 
 void SqlRecordSet::readToEnd(const std::function<void(const SqlRowRef&)>& visit)
@@ -437,8 +658,10 @@ bool SqlRecordSet::locate(const QString& fieldName, const QVariant& wanted, bool
         }
         return v.toString().compare(wanted.toString(), ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
     };
+    // Reading on demand, the key is found without reading the rows.
+    const bool byKey = m_onDemand && index == m_keyFields.front();
     for (int row = m_unidirectional ? std::max(m_current, 0) : 0; ensureRow(row); ++row) {
-        if (matches(m_rows[size_t(row - m_firstCached)].values[size_t(index)])) {
+        if (byKey ? matches(QVariant(m_rows[size_t(row)].key)) : matches(valueAt(row, index))) {
             m_eof = m_bof = false;
             setCurrent(row);
             return true;
@@ -535,10 +758,8 @@ QVariant SqlRecordSet::valueAt(int row, int field) const
 {
     if (isEditing() && row == m_current)
         return value(field);
-    const int at = row - m_firstCached;
-    if (at < 0 || at >= int(m_rows.size()) || field < 0 || field >= int(m_fields.size()))
-        return {};
-    return m_rows[size_t(at)].values[size_t(field)];
+    const std::vector<QVariant>& values = rowValues(row);
+    return field >= 0 && field < int(values.size()) ? values[size_t(field)] : QVariant();
 }
 
 QString SqlRecordSet::text(const QString& name) const
@@ -721,6 +942,8 @@ void SqlRecordSet::edit()
     if (m_current < 0 || (m_eof && m_rows.empty()))
         throw DbError(
             QCoreApplication::translate("SqlRecordSet", "Keine Datensätze vorhanden, die bearbeitet werden können."));
+    if (currentValues().size() != m_fields.size())
+        throw DbError(QCoreApplication::translate("SqlRecordSet", "Der Datensatz kann nicht gelesen werden."));
     if (m_hooks.beforeEdit)
         m_hooks.beforeEdit(*this);
     m_original = currentValues();
@@ -889,6 +1112,8 @@ void SqlRecordSet::post()
     } else {
         m_rows[size_t(m_current - m_firstCached)].values = m_buffer;
     }
+    if (m_onDemand)
+        m_rows[size_t(m_current - m_firstCached)].key = m_buffer[size_t(m_keyFields.front())].toLongLong();
     m_buffer.clear();
     m_original.clear();
     m_state = State::Browse;
@@ -940,7 +1165,7 @@ void SqlRecordSet::remove()
             keys << quoteSqlName(m_fields[size_t(k)].originColumn) + QStringLiteral(" = ?");
         QVariantList parameters;
         for (int k : m_keyFields)
-            parameters << m_rows[at].values[size_t(k)];
+            parameters << valueAt(m_current, k);
         m_connection->executeNative(
             QStringLiteral("DELETE FROM %1 WHERE %2").arg(quoteSqlName(m_table), keys.join(QStringLiteral(" AND "))),
             parameters);

@@ -45,7 +45,8 @@ private:
 
 // A record set over a query, with the states closed, browsing, editing and inserting. Rows are
 // read from the engine as the cursor moves (all of them when counted); a unidirectional record
-// set keeps only the current row. Writing back works for a query over one table that includes
+// set keeps only the current row, and one that reads on demand keeps the keys of all rows and
+// the values of the rows used last. Writing back works for a query over one table that includes
 // the table's key ("SELECT * FROM DOCUMENT …").
 //
 // Values are kept as the engine gives them (qint64, double, QString, QByteArray, null); date
@@ -88,6 +89,20 @@ public:
     QString sqlText() const { return m_sql.join(QLatin1Char('\n')); }
 
     void setUnidirectional(bool on) { m_unidirectional = on; }
+    // Reading on demand, for results far larger than what is shown of them: the set reads the key
+    // of each row, the first ones when it opens and the others as they are needed or read ahead,
+    // and the other values of a row when the row is used, together with the rows around it; only
+    // the rows used last keep their values. Once the keys are read, no statement stays open, so a
+    // large result holds no old view of the archive. It applies to a set whose key is one integer
+    // column of its update table; other sets read their rows as before. Switching it off while
+    // open reads every row now; switching it on applies from the next opening.
+    void setReadOnDemand(bool on);
+    bool readsOnDemand() const { return m_onDemand; } // whether the open set reads this way
+    // Reads up to that many more rows (reading on demand: their keys); answers whether rows are
+    // left to read. Saving or deleting, counting and moving to the end read all that are left.
+    bool readAhead(int rows);
+    int rowsRead() const { return m_firstCached + int(m_rows.size()); }
+    bool allRowsRead() const { return m_allFetched; }
     Hooks& hooks() { return m_hooks; }
 
     void open();
@@ -118,6 +133,10 @@ public:
     // converting or keeping them, and without a change notification per record. Afterwards the set
     // is at its end; a forward-only one has no current record then.
     void readToEnd(const std::function<void(const SqlRowRef&)>& visit);
+    // Hands the value of the field of every row to the visitor, once per row, as the engine holds
+    // it (valid during the call; a row being edited gives its edited value). A set that reads on
+    // demand asks the engine for that column alone, without reading the rows' other values.
+    void readColumn(int field, const std::function<void(int row, const SqlValueRef& value)>& visit);
 
     // Display updates
     void disableControls() { ++m_disabled; }
@@ -168,8 +187,12 @@ private:
     struct Row
     {
         Bookmark id;
-        std::vector<QVariant> values;
+        std::vector<QVariant> values; // empty while not read (reading on demand)
+        qint64 key = 0; // reading on demand: the value of the key field
     };
+    static constexpr int kBlockRows = 128; // rows read together on demand
+    static constexpr size_t kKeptRows = 8192; // rows read on demand that keep their values
+    static constexpr int kFirstKeys = 1024; // read on opening: more than a window shows
 
     int requireField(const QString& name) const;
     void requireActive() const;
@@ -177,6 +200,15 @@ private:
     bool fetchRow(); // reads one more row into the cache; false at the end
     bool ensureRow(int row);
     void fetchAll();
+    // Reading on demand: prepares reading the keys and reads the first; false when the set cannot
+    // read that way.
+    bool startReadingKeys();
+    // The values of a row, read on demand when needed; empty when they cannot be read.
+    const std::vector<QVariant>& rowValues(int row) const;
+    void readBlock(int row, bool keepAll); // the rows around it that have no values yet
+    void forgetOldRows(int keptRow);
+    void readAllValues();
+    QString keyFieldName() const { return m_fields[size_t(m_keyFields.front())].name; }
     void setCurrent(int row);
     void notifyChange(const SqlField* field);
     void determineUpdateTable();
@@ -211,6 +243,10 @@ private:
     std::map<std::vector<int>, QString> m_insertTexts; // by the columns written
     std::map<std::vector<int>, QString> m_updateTexts;
     std::vector<int> m_written;
+    bool m_readOnDemand = false; // wished
+    bool m_onDemand = false; // done by the open set
+    std::unique_ptr<SqlStatement> m_blockStatement; // reads a block of rows by their keys
+    std::vector<Bookmark> m_readRows; // rows read on demand, the oldest first
 };
 
 // Display updates of a record set stay suspended for the scope, also when it is left by an error.

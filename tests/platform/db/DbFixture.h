@@ -6,12 +6,11 @@
 #include <gtest/gtest.h>
 
 // A fresh archive with one small table of every kind: a file in the test's home, or a database
-// on the test server for the server instances of a parameterised suite.
-class DbFixture : public testing::TestWithParam<ArchiveEngine>
+// on the test server, as the suite's engine() says.
+class DbFixtureBase : public testing::Test
 {
 protected:
-    // The engine of the test; suites that are not parameterised run on the file.
-    virtual ArchiveEngine engine() const { return GetParam(); }
+    virtual ArchiveEngine engine() const = 0;
     bool onServer() const { return engine() == ArchiveEngine::Server; }
 
     void SetUp() override
@@ -39,8 +38,15 @@ protected:
     SqlConnection db;
 };
 
+// The engine is the suite's parameter; suites that are not parameterised run on the file.
+class DbFixture : public DbFixtureBase, public testing::WithParamInterface<ArchiveEngine>
+{
+protected:
+    ArchiveEngine engine() const override { return GetParam(); }
+};
+
 // The file engine only: what is about the archive file itself.
-class FileDbFixture : public DbFixture
+class FileDbFixture : public DbFixtureBase
 {
 protected:
     ArchiveEngine engine() const override { return ArchiveEngine::File; }

@@ -3,15 +3,27 @@
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
 
-class RecordSetTest : public DbFixture
+// Every behaviour holds alike on both engines and, on the file, for a set that reads its rows as it
+// goes and one that reads them on demand.
+struct RecordSetCase
+{
+    ArchiveEngine engine;
+    bool onDemand;
+};
+
+class RecordSetTest : public DbFixtureBase, public testing::WithParamInterface<RecordSetCase>
 {
 protected:
+    ArchiveEngine engine() const override { return GetParam().engine; }
+    bool onDemand() const { return GetParam().onDemand; }
+
     void SetUp() override
     {
-        DbFixture::SetUp();
+        DbFixtureBase::SetUp();
         if (IsSkipped())
             return;
         insertNames({QStringLiteral("Anna"), QStringLiteral("Bert"), QStringLiteral("Cora")});
+        rs.setReadOnDemand(onDemand());
         rs.setConnection(&db);
         rs.setSql(QStringList{QStringLiteral("SELECT *"), QStringLiteral("FROM T")});
     }
@@ -42,6 +54,7 @@ TEST_P(RecordSetTest, BrowsesFieldsWithKindsAndNavigates)
 {
     rs.open();
     EXPECT_EQ(rs.state(), SqlRecordSet::State::Browse);
+    EXPECT_EQ(rs.readsOnDemand(), onDemand());
     EXPECT_TRUE(rs.canModify());
     EXPECT_EQ(rs.field(QStringLiteral("name")).size, 10);
     EXPECT_EQ(rs.field(QStringLiteral("WHEN_")).kind, FieldKind::DateTime);
@@ -244,6 +257,7 @@ TEST_P(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
         SCOPED_TRACE(forwardOnly);
         SqlRecordSet records(&db);
         records.setSql(rs.sql());
+        records.setReadOnDemand(onDemand());
         records.setUnidirectional(forwardOnly);
         int changes = 0;
         records.hooks().dataChange = [&](SqlRecordSet&, const SqlField*) { ++changes; };
@@ -330,8 +344,16 @@ TEST_P(RecordSetTest, RowsWithDifferentColumnsFilledAreWrittenAsTheyAre)
     EXPECT_EQ(rows(), 3 + 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engines, RecordSetTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);
+std::string caseLabel(const testing::TestParamInfo<RecordSetCase>& info)
+{
+    return std::string(info.param.engine == ArchiveEngine::File ? "File" : "Server")
+        + (info.param.onDemand ? "OnDemand" : "AsItGoes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, RecordSetTest,
+    testing::Values(RecordSetCase{ArchiveEngine::File, false}, RecordSetCase{ArchiveEngine::File, true},
+        RecordSetCase{ArchiveEngine::Server, false}),
+    caseLabel);
 
 // What only a server archive meets.
 using ServerRecordSetTest = RecordSetTest;
@@ -364,4 +386,182 @@ TEST_P(ServerRecordSetTest, AServerGoneWhileSavingLeavesTheRecordUnsavedAndTheNe
     EXPECT_EQ(admin->scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 1")), QStringLiteral("Xaver"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, ServerRecordSetTest, testing::Values(ArchiveEngine::Server), engineLabel);
+INSTANTIATE_TEST_SUITE_P(
+    Engines, ServerRecordSetTest, testing::Values(RecordSetCase{ArchiveEngine::Server, false}), caseLabel);
+
+// A result larger than the rows a set that reads on demand keeps with their values.
+class OnDemandTest : public FileDbFixture
+{
+protected:
+    static constexpr int kRows = 20000;
+
+    void SetUp() override
+    {
+        FileDbFixture::SetUp();
+        db.beginTransaction();
+        for (int id = 1; id <= kRows; ++id)
+            db.execute(QStringLiteral("INSERT INTO T (ID, NAME, SMALL) VALUES (?, ?, ?)"),
+                {id, nameOf(id), id % 7 == 0 ? QVariant() : QVariant(id % 5)});
+        db.commit();
+    }
+
+    static QString nameOf(int id) { return QStringLiteral("N%1").arg(id); }
+
+    // The first column of PRAGMA wal_checkpoint: 1 when a reader kept the checkpoint from ending.
+    int checkpointBlocked()
+    {
+        SqlConnection other;
+        other.open(path);
+        other.execute(QStringLiteral("UPDATE T SET AMOUNT = 1 WHERE ID = 1"));
+        other.setBusyTimeout(0);
+        return other.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).toInt();
+    }
+};
+
+TEST_F(OnDemandTest, ReadsKeysAheadAndRowsWhereTheyAreUsedInTheStatementsOrder)
+{
+    SqlRecordSet rs(&db);
+    rs.setReadOnDemand(true);
+    rs.setSql(QStringLiteral("SELECT * FROM T WHERE ID > 10 ORDER BY ID DESC"));
+    rs.open();
+    ASSERT_TRUE(rs.readsOnDemand());
+    const int first = rs.rowsRead();
+    EXPECT_TRUE(first > 0 && first < kRows - 10);
+    EXPECT_TRUE(rs.readAhead(1000));
+    EXPECT_EQ(rs.rowsRead(), first + 1000);
+    while (rs.readAhead(5000)) { }
+    ASSERT_EQ(rs.rowsRead(), kRows - 10);
+    EXPECT_EQ(rs.recordCount(), kRows - 10);
+    const SqlRecordSet::Bookmark mark = rs.bookmark();
+    // More rows than are kept: those read first are read again when used again.
+    for (int round = 0; round < 2; ++round)
+        for (int row = 0; row < kRows - 10; row += 7)
+            ASSERT_EQ(rs.valueAt(row, 1).toString(), nameOf(kRows - row)) << row;
+    rs.moveTo(kRows - 11);
+    EXPECT_EQ(rs.integer(QStringLiteral("ID")), 11);
+    EXPECT_TRUE(rs.isNull(QStringLiteral("SMALL")) == (11 % 7 == 0));
+    ASSERT_TRUE(rs.gotoBookmark(mark));
+    EXPECT_EQ(rs.text(QStringLiteral("NAME")), nameOf(kRows));
+    ASSERT_TRUE(rs.locate(QStringLiteral("ID"), 5000));
+    EXPECT_EQ(rs.recordNumber(), kRows - 5000);
+    ASSERT_TRUE(rs.locate(QStringLiteral("NAME"), nameOf(12)));
+    EXPECT_EQ(rs.recordNumber(), kRows - 12);
+    EXPECT_FALSE(rs.locate(QStringLiteral("ID"), 3));
+}
+
+TEST_F(OnDemandTest, OnceItsKeysAreReadTheSetKeepsNoReadOfTheArchiveOpen)
+{
+    for (const bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand);
+        SqlRecordSet rs(&db);
+        rs.setReadOnDemand(onDemand);
+        rs.setSql(QStringLiteral("SELECT * FROM T"));
+        rs.open();
+        if (onDemand)
+            rs.readAhead(kRows);
+        for (int row = 0; row < kRows; row += 997)
+            rs.moveTo(row);
+        // A set reading as it goes has not read all rows of its statement yet.
+        EXPECT_EQ(checkpointBlocked(), onDemand ? 0 : 1);
+    }
+}
+
+TEST_F(OnDemandTest, RowsChangedElsewhereShowWhatTheArchiveHoldsWhenTheyAreRead)
+{
+    SqlRecordSet rs(&db);
+    rs.setReadOnDemand(true);
+    rs.setSql(QStringLiteral("SELECT NAME, ID FROM T"));
+    rs.open();
+    ASSERT_EQ(rs.recordCount(), kRows);
+    SqlConnection other;
+    other.open(path);
+    other.execute(QStringLiteral("UPDATE T SET NAME = 'neu' WHERE ID = 15000"));
+    other.execute(QStringLiteral("DELETE FROM T WHERE ID = 16000"));
+    EXPECT_EQ(rs.valueAt(14999, 0).toString(), QStringLiteral("neu"));
+    rs.moveTo(15999);
+    EXPECT_EQ(rs.integer(QStringLiteral("ID")), 16000);
+    EXPECT_TRUE(rs.isNull(QStringLiteral("NAME")));
+    rs.edit();
+    rs.setText(QStringLiteral("NAME"), QStringLiteral("weg"));
+    EXPECT_THROW(rs.post(), DbError);
+    rs.cancel();
+    rs.moveTo(16000);
+    rs.edit();
+    rs.setText(QStringLiteral("NAME"), QStringLiteral("geändert"));
+    rs.post();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT NAME FROM T WHERE ID = 16001")), QStringLiteral("geändert"));
+    rs.remove();
+    EXPECT_EQ(rs.recordCount(), kRows - 1);
+    EXPECT_EQ(rs.integer(QStringLiteral("ID")), 16002);
+}
+
+TEST_F(OnDemandTest, ReadColumnGivesEveryRowsValueOnceAsTheSetShowsIt)
+{
+    for (const bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand);
+        SqlRecordSet rs(&db);
+        rs.setReadOnDemand(onDemand);
+        rs.setSql(QStringLiteral("SELECT * FROM T WHERE ID <= 300 ORDER BY NAME"));
+        rs.open();
+        rs.append(); // a row the statement does not give
+        rs.setInteger(QStringLiteral("ID"), kRows + 1 + int(onDemand));
+        rs.setText(QStringLiteral("NAME"), QStringLiteral("Zuletzt"));
+        rs.post();
+        rs.moveTo(3);
+        rs.edit();
+        rs.setText(QStringLiteral("NAME"), QStringLiteral("bearbeitet"));
+        const int name = rs.fieldIndex(QStringLiteral("NAME"));
+        std::vector<QVariant> seen(size_t(rs.recordCount()));
+        std::vector<int> visits(seen.size());
+        rs.readColumn(name, [&](int row, const SqlValueRef& value) {
+            ASSERT_TRUE(row >= 0 && row < int(seen.size()));
+            ++visits[size_t(row)];
+            seen[size_t(row)] = value.toVariant();
+        });
+        EXPECT_EQ(visits, std::vector<int>(seen.size(), 1));
+        for (int row = 0; row < int(seen.size()); ++row)
+            ASSERT_EQ(seen[size_t(row)], rs.valueAt(row, name)) << row;
+        EXPECT_EQ(seen[3], QVariant(QStringLiteral("bearbeitet")));
+        EXPECT_EQ(seen.back(), QVariant(QStringLiteral("Zuletzt")));
+        rs.cancel();
+    }
+}
+
+TEST_F(OnDemandTest, SwitchedOffWhileOpenTheSetReadsEveryRowAtOnce)
+{
+    SqlRecordSet rs(&db);
+    rs.setReadOnDemand(true);
+    rs.setSql(QStringLiteral("SELECT * FROM T"));
+    rs.open();
+    ASSERT_TRUE(rs.readsOnDemand());
+    rs.setReadOnDemand(false);
+    EXPECT_FALSE(rs.readsOnDemand());
+    db.execute(QStringLiteral("DELETE FROM T"));
+    for (int row = 0; row < kRows; row += 1111)
+        ASSERT_EQ(rs.valueAt(row, 1).toString(), nameOf(row + 1));
+}
+
+TEST_F(OnDemandTest, SetsThatCannotReadOnDemandReadAsTheyGo)
+{
+    db.execute(QStringLiteral("CREATE TABLE W (CODE TEXT(5) NOT NULL, PRIMARY KEY (CODE))"));
+    db.execute(QStringLiteral("INSERT INTO W VALUES ('a'), ('b')"));
+    const struct
+    {
+        const char* sql;
+        int rows;
+    } cases[] = {
+        {"SELECT COUNT(*) AS N FROM T", 1}, // computed
+        {"SELECT * FROM W", 2}, // a text key
+        {"SELECT NAME FROM T WHERE ID < 3", 2}, // without the key
+        {"SELECT * FROM T WHERE ID < 3;", 2}, // not to be put in a subquery
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        SqlRecordSet rs(&db);
+        rs.setReadOnDemand(true);
+        rs.setSql(QString::fromLatin1(c.sql));
+        rs.open();
+        EXPECT_FALSE(rs.readsOnDemand());
+        EXPECT_EQ(rs.recordCount(), c.rows);
+    }
+}

@@ -32,14 +32,14 @@ Shell sqliteShell(const QString& database, const QString& statement, bool loadEx
         QString::fromUtf8(process.readAllStandardError()).trimmed()};
 }
 
-class SqliteExtensionTest : public DbFixture
+class SqliteExtensionTest : public FileDbFixture
 {
 protected:
     void SetUp() override
     {
         if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
             GTEST_SKIP() << "the sqlite3 shell is not installed";
-        DbFixture::SetUp();
+        FileDbFixture::SetUp();
         insertNames({QStringLiteral("Müller"), QStringLiteral("MEIER"), QStringLiteral("Straße")});
         db.close();
     }
