@@ -2026,6 +2026,10 @@ Do you want to replace it?</translation>
         <source>Keine Datensätze vorhanden, die gelöscht werden können.</source>
         <translation>There are no records that can be deleted.</translation>
     </message>
+    <message>
+        <source>Der Datensatz kann nicht gelesen werden.</source>
+        <translation>The record cannot be read.</translation>
+    </message>
 </context>
 <context>
     <name>SqlStatementRules</name>
@@ -3490,6 +3494,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Suchen</source>
         <translation>Search</translation>
+    </message>
+    <message>
+        <source>Dokumente werden gezählt</source>
+        <translation>Counting documents</translation>
     </message>
 </context>
 <context>
