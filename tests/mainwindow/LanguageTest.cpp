@@ -66,7 +66,8 @@ TEST(LanguageTest, EnglishWindowShowsNoGermanMenuText)
             .replace(QStringLiteral("\x01"), QStringLiteral("&"));
     };
     for (const auto& [key, text] : german) {
-        if (sameInBoth.contains(withoutAccelerator(text)))
+        // Web addresses read the same in both languages too.
+        if (sameInBoth.contains(withoutAccelerator(text)) || text.startsWith(QLatin1String("https://")))
             continue;
         EXPECT_NE(english.at(key), text) << key.toStdString() << " has no English text";
     }
