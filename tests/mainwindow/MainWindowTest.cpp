@@ -770,47 +770,49 @@ TEST_F(MainWindowTest, OpensAServerArchiveFromTheAddressAndShowsItsCatalogue)
         << dialogs.messages().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(grid->model()->rowCount(), 0);
     EXPECT_TRUE(dm().AdoConnectDoc.hasTable(QStringLiteral("IDENTNO")));
-    TEST_F(MainWindowTest, WithoutLoadAllRecordsTheGridReadsTheDocumentsWhenItShowsThem)
+}
+
+TEST_F(MainWindowTest, WithoutLoadAllRecordsTheGridReadsTheDocumentsWhenItShowsThem)
+{
+    constexpr int kDocuments = 3000;
+    const QString archive = TestEnv::home() + QStringLiteral("Viele.dva");
     {
-        constexpr int kDocuments = 3000;
-        const QString archive = TestEnv::home() + QStringLiteral("Viele.dva");
-        {
-            TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
-            ArchiveSchema(maker).CreateArchive(archive);
-        }
-        {
-            SqlConnection db;
-            db.open(archive);
-            db.beginTransaction();
-            for (int id = 1; id <= kDocuments; ++id)
-                db.execute(
-                    QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, CATEGORY) VALUES (?, '.pdf', ?, ?)"),
-                    {id, QStringLiteral("Dokument %1").arg(id), QStringLiteral("Art %1").arg(id % 3)});
-            db.commit();
-        }
-        write(true, QStringLiteral("LastOpenedDocDB"), archive);
-        write(false, QStringLiteral("LoadAllRecords"), QStringLiteral("0"));
-        start();
-        EXPECT_TRUE(dm().AdoQueryDoc.readsOnDemand());
-        auto* grid = window->findChild<QTreeView*>(QStringLiteral("DBGridDoc"));
-        auto* info = window->findChild<QLabel*>(QStringLiteral("PanelTableInfo"));
-        ASSERT_TRUE(TestEnv::waitUntil([&] { return info->text().contains(QLatin1String("3000 Dokumente")); }));
-        EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suchergebnis: 3000 Dokumente, 1 markiert"));
-        EXPECT_EQ(grid->model()->rowCount(), kDocuments);
-
-        window->viewCommands().ActDbNavLast->trigger();
-        EXPECT_EQ(dm().AdoQueryDoc.text(QStringLiteral("NAME")), QStringLiteral("Dokument 3000"));
-        ASSERT_TRUE(
-            window->viewCommands().DBGridDocAddGroupColumn(dm().AdoQueryDoc.fieldIndex(QStringLiteral("CATEGORY"))));
-        ASSERT_EQ(grid->model()->rowCount(), 3);
-        EXPECT_EQ(grid->model()->index(1, 0).data().toString(), QStringLiteral("Gruppe: Art 1 (1000)"));
-        EXPECT_EQ(dm().AdoQueryDoc.text(QStringLiteral("NAME")), QStringLiteral("Dokument 3000"));
-        grid->selectAll();
-        EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suchergebnis: 3000 Dokumente, 3000 markiert"));
-
-        // Switched on, the setting reads every document of the result at once.
-        dm().Settings.Cfg.LoadAllRecords = true;
-        window->ApplyLoadAllRecords();
-        EXPECT_FALSE(dm().AdoQueryDoc.readsOnDemand());
-        EXPECT_EQ(dm().AdoQueryDoc.rowsRead(), kDocuments);
+        TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
+        ArchiveSchema(maker).CreateArchive(archive);
     }
+    {
+        SqlConnection db;
+        db.open(archive);
+        db.beginTransaction();
+        for (int id = 1; id <= kDocuments; ++id)
+            db.execute(
+                QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, CATEGORY) VALUES (?, '.pdf', ?, ?)"),
+                {id, QStringLiteral("Dokument %1").arg(id), QStringLiteral("Art %1").arg(id % 3)});
+        db.commit();
+    }
+    write(true, QStringLiteral("LastOpenedDocDB"), archive);
+    write(false, QStringLiteral("LoadAllRecords"), QStringLiteral("0"));
+    start();
+    EXPECT_TRUE(dm().AdoQueryDoc.readsOnDemand());
+    auto* grid = window->findChild<QTreeView*>(QStringLiteral("DBGridDoc"));
+    auto* info = window->findChild<QLabel*>(QStringLiteral("PanelTableInfo"));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return info->text().contains(QLatin1String("3000 Dokumente")); }));
+    EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suchergebnis: 3000 Dokumente, 1 markiert"));
+    EXPECT_EQ(grid->model()->rowCount(), kDocuments);
+
+    window->viewCommands().ActDbNavLast->trigger();
+    EXPECT_EQ(dm().AdoQueryDoc.text(QStringLiteral("NAME")), QStringLiteral("Dokument 3000"));
+    ASSERT_TRUE(
+        window->viewCommands().DBGridDocAddGroupColumn(dm().AdoQueryDoc.fieldIndex(QStringLiteral("CATEGORY"))));
+    ASSERT_EQ(grid->model()->rowCount(), 3);
+    EXPECT_EQ(grid->model()->index(1, 0).data().toString(), QStringLiteral("Gruppe: Art 1 (1000)"));
+    EXPECT_EQ(dm().AdoQueryDoc.text(QStringLiteral("NAME")), QStringLiteral("Dokument 3000"));
+    grid->selectAll();
+    EXPECT_EQ(info->text(), QStringLiteral("Tabelle: Suchergebnis: 3000 Dokumente, 3000 markiert"));
+
+    // Switched on, the setting reads every document of the result at once.
+    dm().Settings.Cfg.LoadAllRecords = true;
+    window->ApplyLoadAllRecords();
+    EXPECT_FALSE(dm().AdoQueryDoc.readsOnDemand());
+    EXPECT_EQ(dm().AdoQueryDoc.rowsRead(), kDocuments);
+}
