@@ -17,6 +17,7 @@
 #include "programcore/ProgramCore.h"
 #include "properties/DBEdit.h"
 #include "properties/LayoutBuilder.h"
+#include "settings/ProgramLanguage.h"
 #include "settings/RegistryKeys.h"
 
 #include <QAction>
@@ -458,6 +459,12 @@ TEST_F(MenuCommandsTest, EachTopMenuOpensBelowItsTitle)
     const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
     const QString language = qEnvironmentVariable("DOXAREL_SCREENSHOT_LANGUAGE", QStringLiteral("de"));
     const QString suffix = language == QLatin1String("de") ? QString() : QLatin1Char('-') + language;
+    ProgramLanguage::Translators translators;
+    if (!suffix.isEmpty()) {
+        translators.install(
+            *QCoreApplication::instance(), language, ProgramLanguage::translationsFolder(TestEnv::programFolder()));
+        restart();
+    }
     QMenuBar* menuBar = window->menuBar();
     const struct
     {
