@@ -84,6 +84,7 @@ public:
     // The password for a server archive that ~/.pgpass does not give, as the user typed it for
     // this run; never stored.
     void setArchivePassword(const QString& password) { m_archivePassword = password; }
+    const QString& archivePassword() const { return m_archivePassword; }
     // Whether the index thread works; the full-text index installs the question.
     std::function<bool()> IndexThreadRunning;
     bool IsIndexThreadRunning() const { return IndexThreadRunning && IndexThreadRunning(); }

@@ -272,7 +272,7 @@ void TUpdateFtiThread::run()
     std::vector<TUpdateFtiItem> items; // taken, not yet written
     try {
         connection.setBusyTimeout(m_archive.busyTimeout);
-        connection.open(m_archive.path);
+        connection.open(m_archive.path, m_archive.password);
         for (;;) {
             items.clear();
             size_t remaining = 0;
@@ -386,8 +386,8 @@ void TFtiIndex::startThread()
             + QStringLiteral(" (Pos: 1)"));
         return;
     }
-    m_thread = std::make_unique<TUpdateFtiThread>(
-        static_cast<TUpdateFtiThread::Work&>(*this), TUpdateFtiThread::Archive{main.path(), main.busyTimeout()});
+    m_thread = std::make_unique<TUpdateFtiThread>(static_cast<TUpdateFtiThread::Work&>(*this),
+        TUpdateFtiThread::Archive{main.path(), main.busyTimeout(), m_dm.archivePassword()});
     m_thread->start(QThread::LowPriority);
 }
 

@@ -92,6 +92,7 @@ public:
     {
         QString path;
         int busyTimeout = 0;
+        QString password; // of a server archive, when the user typed one for this run
     };
 
     TUpdateFtiThread(Work& work, Archive archive);
