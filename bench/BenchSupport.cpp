@@ -455,6 +455,23 @@ std::optional<Run> runChecked(const Measure& measure, const QString& errorFile, 
     return std::nullopt;
 }
 
+void printMeasures(const std::vector<Measure>& measures, int labelWidth)
+{
+    print(QStringLiteral("%1 %2 %3 %4 %5\n")
+              .arg(QStringLiteral("command"), -labelWidth)
+              .arg(QStringLiteral("median (s)"), 11)
+              .arg(QStringLiteral("best (s)"), 10)
+              .arg(QStringLiteral("cpu (s)"), 10)
+              .arg(QStringLiteral("peak (MB)"), 10));
+    for (const Measure& measure : measures)
+        print(QStringLiteral("%1 %2 %3 %4 %5\n")
+                  .arg(measure.label, -labelWidth)
+                  .arg(measure.median(), 11, 'f', 3)
+                  .arg(measure.best(), 10, 'f', 3)
+                  .arg(measure.median(&Run::cpuSeconds), 10, 'f', 3)
+                  .arg(measure.peakMb(), 10, 'f', 1));
+}
+
 QString verdict(bool pass)
 {
     return pass ? QStringLiteral("PASS") : QStringLiteral("FAIL");

@@ -118,6 +118,9 @@ struct Measure
     }
 };
 
+// Prints the table of measures: median, best and processor time, peak memory; labels padded to labelWidth.
+void printMeasures(const std::vector<Measure>& measures, int labelWidth);
+
 // Runs the command with stdout on /dev/null (or into a line counter) and stderr into errorFile.
 Run runCommand(const QStringList& command, const QString& errorFile, bool countLines);
 // Runs the command once; a failure is reported with the command's own messages.

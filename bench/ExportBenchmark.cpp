@@ -139,19 +139,7 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    print(QStringLiteral("%1 %2 %3 %4 %5\n")
-              .arg(QStringLiteral("command"), -16)
-              .arg(QStringLiteral("median (s)"), 11)
-              .arg(QStringLiteral("best (s)"), 10)
-              .arg(QStringLiteral("cpu (s)"), 9)
-              .arg(QStringLiteral("peak (MB)"), 10));
-    for (const Measure& measure : measures)
-        print(QStringLiteral("%1 %2 %3 %4 %5\n")
-                  .arg(measure.label, -16)
-                  .arg(measure.median(), 11, 'f', 3)
-                  .arg(measure.best(), 10, 'f', 3)
-                  .arg(measure.median(&Run::cpuSeconds), 9, 'f', 3)
-                  .arg(measure.peakMb(), 10, 'f', 1));
+    printMeasures(measures, 16);
     const double baseline = measures[0].median();
     const double csv = measures[1].median() / baseline;
     const double html = measures[2].median() / baseline;

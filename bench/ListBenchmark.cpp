@@ -146,19 +146,7 @@ int main(int argc, char** argv)
     }
 
     print(QStringLiteral("Listing %1 documents, %2 runs each, output to /dev/null\n\n").arg(rows).arg(runs));
-    print(QStringLiteral("%1 %2 %3 %4 %5\n")
-              .arg(QStringLiteral("command"), -20)
-              .arg(QStringLiteral("median (s)"), 11)
-              .arg(QStringLiteral("best (s)"), 10)
-              .arg(QStringLiteral("cpu (s)"), 10)
-              .arg(QStringLiteral("peak (MB)"), 10));
-    for (const Measure& measure : measures)
-        print(QStringLiteral("%1 %2 %3 %4 %5\n")
-                  .arg(measure.label, -20)
-                  .arg(measure.median(), 11, 'f', 3)
-                  .arg(measure.best(), 10, 'f', 3)
-                  .arg(measure.median(&Run::cpuSeconds), 10, 'f', 3)
-                  .arg(measure.peakMb(), 10, 'f', 1));
+    printMeasures(measures, 20);
     print(QStringLiteral("(median and best: wall clock; cpu: median of user + system time)\n\n"));
 
     if (measures.size() > 1) {

@@ -807,6 +807,28 @@ bool executeBlock(SqlConnection& connection, const QString& nativeSql, const QVa
     }
 }
 
+// Writes count rows on a server archive, kServerRowsPerStatement in one statement; the rows of a
+// block that fails are handed to writeOne one by one, as in insertRows.
+void insertServerRows(SqlConnection& connection, const QString& table, const QString& columns, size_t count,
+    const std::function<void(size_t row, QVariantList& values)>& values,
+    const std::function<void(size_t row)>& writeOne)
+{
+    QString blockSql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (?,?)").arg(table, columns);
+    for (size_t i = 1; i < kServerRowsPerStatement; ++i)
+        blockSql += QStringLiteral(",(?,?)");
+    size_t done = 0;
+    for (; done + kServerRowsPerStatement <= count; done += kServerRowsPerStatement) {
+        QVariantList block;
+        for (size_t i = 0; i < kServerRowsPerStatement; ++i)
+            values(done + i, block);
+        if (!executeBlock(connection, blockSql, block))
+            for (size_t i = 0; i < kServerRowsPerStatement; ++i)
+                writeOne(done + i);
+    }
+    for (; done < count; ++done)
+        writeOne(done);
+}
+
 QString storeFailure(const DxError& error, qint64 docKey, const QString& word, const QString& sql)
 {
     return error.message() + QStringLiteral(", DocID=") + QString::number(docKey) + QStringLiteral(", Wort=") + word
@@ -1009,35 +1031,25 @@ qint64 TFtiBulkStore::storeNewWords()
                     + QString::number(word.key) + QLatin1Char(')')));
         }
     };
-    if (server) {
-        // Blocks of words in one statement; a block that fails is written again word by word.
-        QString blockSql = QStringLiteral("INSERT INTO \"FTIWORD\" (\"WORD\",\"WORDID\") VALUES (?,?)");
-        for (size_t i = 1; i < kServerRowsPerStatement; ++i)
-            blockSql += QStringLiteral(",(?,?)");
-        size_t done = 0;
-        for (; done + kServerRowsPerStatement <= sorted.size(); done += kServerRowsPerStatement) {
-            QVariantList values;
-            for (size_t i = 0; i < kServerRowsPerStatement; ++i)
-                values << m_list[size_t(sorted[done + i].second)].text << m_list[size_t(sorted[done + i].second)].key;
-            if (!executeBlock(m_connection, blockSql, values))
-                for (size_t i = 0; i < kServerRowsPerStatement; ++i)
-                    insertWord(sorted[done + i].second);
-        }
-        for (; done < sorted.size(); ++done)
-            insertWord(sorted[done].second);
-        m_new.clear();
-        return 0;
-    }
-    insertRows(
-        m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
-        [&](size_t row, int column, sqlite3_context* context) {
-            const QByteArray& text = sorted[row].first;
-            if (column == 0)
-                sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_STATIC);
-            else
-                sqlite3_result_int64(context, m_list[size_t(sorted[row].second)].key);
-        },
-        [&](size_t row) { insertWord(sorted[row].second); });
+    if (server)
+        insertServerRows(
+            m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
+            [&](size_t row, QVariantList& values) {
+                const Word& word = m_list[size_t(sorted[row].second)];
+                values << word.text << word.key;
+            },
+            [&](size_t row) { insertWord(sorted[row].second); });
+    else
+        insertRows(
+            m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
+            [&](size_t row, int column, sqlite3_context* context) {
+                const QByteArray& text = sorted[row].first;
+                if (column == 0)
+                    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_STATIC);
+                else
+                    sqlite3_result_int64(context, m_list[size_t(sorted[row].second)].key);
+            },
+            [&](size_t row) { insertWord(sorted[row].second); });
     m_new.clear();
     return 0;
 }
@@ -1111,22 +1123,10 @@ void TFtiBulkStore::flush()
         }
     };
     if (server) {
-        // Whole blocks of rows in one statement; a block that fails (a row was there already) is
-        // written again row by row, so that each failing row is logged.
-        QString blockSql = QStringLiteral("INSERT INTO \"FTIWID\" (\"WORDID\",\"DOCID\") VALUES (?,?)");
-        for (size_t i = 1; i < kServerRowsPerStatement; ++i)
-            blockSql += QStringLiteral(",(?,?)");
-        size_t done = 0;
-        for (; done + kServerRowsPerStatement <= rows.size(); done += kServerRowsPerStatement) {
-            QVariantList values;
-            for (size_t i = 0; i < kServerRowsPerStatement; ++i)
-                values << rows[done + i].first << rows[done + i].second;
-            if (!executeBlock(m_connection, blockSql, values))
-                for (size_t i = 0; i < kServerRowsPerStatement; ++i)
-                    insertRow(rows[done + i].first, rows[done + i].second);
-        }
-        for (; done < rows.size(); ++done)
-            insertRow(rows[done].first, rows[done].second);
+        insertServerRows(
+            m_connection, QStringLiteral("FTIWID"), QStringLiteral("\"WORDID\",\"DOCID\""), rows.size(),
+            [&](size_t row, QVariantList& values) { values << rows[row].first << rows[row].second; },
+            [&](size_t row) { insertRow(rows[row].first, rows[row].second); });
     } else {
         // A block that fails (a row was there already) is written again row by row, so that each
         // failing row is logged.
