@@ -29,6 +29,8 @@ packages=(
     fonts-dejavu-core
     # a desktop as users have it, for the benchmarks (an icon theme and the MIME database)
     adwaita-icon-theme shared-mime-info
+    # the desktop search a Linux user would otherwise index documents with, compared in bench_fulltext
+    recollcmd
 )
 
 missing=()
