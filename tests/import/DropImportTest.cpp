@@ -223,6 +223,34 @@ TEST_F(DropImportTest, FoldersAreWalkedAndTheirPathsCanBecomeProjects)
     EXPECT_EQ(result.failed, 0);
 }
 
+// A folder's files come first, in the order of their names' characters, then its sub-folders the
+// same way; a link to a folder is walked like a folder, one that leads nowhere is named and skipped.
+TEST_F(DropImportTest, AFolderGivesItsFilesByNameBeforeItsSubFolders)
+{
+    for (const char* file :
+        {"Ablage/b.txt", "Ablage/B.txt", "Ablage/a.txt", "Ablage/c/z.txt", "Ablage/A/y.txt", "Anderswo/x.txt"})
+        TestEnv::writeFile(file, "x");
+    QFile::link(TestEnv::home() + "Anderswo", TestEnv::home() + "Ablage/Verweis");
+    QFile::link(TestEnv::home() + "gibt-es-nicht.txt", TestEnv::home() + "Ablage/kaputt.txt");
+    TDropImport import(*core);
+    const QStringList folders = {TestEnv::home() + "Ablage", TestEnv::home() + "Ablage/"};
+    for (const QString& folder : folders) {
+        dialogs.clear();
+        TImportOptions options;
+        options.allowDuplicates = true;
+        const TImportResult result = import.ImportFiles({folder}, {}, options);
+        QStringList names;
+        for (qint64 key : result.keys)
+            names << field(key, "FILENAME").mid(TestEnv::home().size());
+        EXPECT_EQ(names,
+            QStringList({"Ablage/B.txt", "Ablage/a.txt", "Ablage/b.txt", "Ablage/A/y.txt", "Ablage/Verweis/x.txt",
+                "Ablage/c/z.txt"}))
+            << folder.toStdString();
+        EXPECT_EQ(result.failed, 1);
+        EXPECT_EQ(dialogs.messages().filter("\"" + TestEnv::home() + "Ablage/kaputt.txt\"").size(), 1);
+    }
+}
+
 TEST_F(DropImportTest, MoreThanFiveFilesShowTheProgressWhichCanCancel)
 {
     QStringList files;
