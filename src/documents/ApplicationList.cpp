@@ -141,8 +141,6 @@ TDravonelApplicationList::TDravonelApplicationList(const ProgramSettings& settin
     m_ini = IniFile(m_iniFileName);
     m_iniUnreadable = !m_ini.load();
 
-    for (const char* name : {"ApplIcoEmpty", "ApplIcoNote", "ApplIcoWeb", "ApplIcoMail"})
-        m_images.append(ApplicationImage(QLatin1String(name)));
     m_entries.push_back({QString(), QString(), QString(), QString(), -1});
     m_entries.push_back({QStringLiteral("vxtext"), Text::tr("Notiz"), QString(), QString(), 1});
     m_entries.push_back({QStringLiteral("url"), Text::tr("Internet"), QString(), QString(), 2});
@@ -401,7 +399,8 @@ QImage TDravonelApplicationList::typeImage(const TDravonelApplication& entry)
 
 const QList<QImage>& TDravonelApplicationList::Images() const
 {
+    static const char* const builtIn[kBuiltInCount] = {"ApplIcoEmpty", "ApplIcoNote", "ApplIcoWeb", "ApplIcoMail"};
     for (std::size_t i = std::size_t(m_images.size()); i < m_entries.size(); ++i)
-        m_images.append(typeImage(m_entries[i]));
+        m_images.append(i < kBuiltInCount ? ApplicationImage(QLatin1String(builtIn[i])) : typeImage(m_entries[i]));
     return m_images;
 }

@@ -88,8 +88,8 @@ public:
     int Count() const { return int(m_entries.size()); }
     const TDravonelApplication& Entry(int index) const { return m_entries.at(std::size_t(index)); }
     const std::vector<TDravonelApplication>& Entries() const { return m_entries; }
-    // One image per type, by ImageIndex; the user types' images are read from the desktop when
-    // first asked for (the catalogue's work without a window needs none of them).
+    // One image per type, by ImageIndex; they are read (the user types' from the desktop) when
+    // first asked for, since the catalogue's work without a window needs none of them.
     const QList<QImage>& Images() const;
     static TDocTypeKind KindOfKey(const QString& key) { return ::KindOfKey(key); }
     void Locate(const QString& key);

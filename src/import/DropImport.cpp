@@ -193,8 +193,11 @@ void TDropImport::walkFolder(const QString& folder, const QString& levels, bool 
         prefix.chop(1);
     if (!prefix.endsWith(QLatin1Char('/')))
         prefix += QLatin1Char('/');
+    // The names of a scan hold no "/" and none is "." or "..": below a clean absolute folder every
+    // path is its own absolute path.
+    const bool absoluteAndClean = QDir::isAbsolutePath(prefix) && QDir::cleanPath(prefix) + QLatin1Char('/') == prefix;
     for (const QString& name : std::as_const(files))
-        items.append({prefix + name, levels});
+        items.append({prefix + name, levels, absoluteAndClean});
     for (const QString& name : std::as_const(folders)) {
         const QString sub = levels.isEmpty() ? name : levels + QLatin1Char('\\') + name;
         walkFolder(prefix + name, projectFromFolders ? sub : QString(), projectFromFolders, visited, items);
@@ -220,7 +223,7 @@ QList<TDropImport::Item> TDropImport::collectItems(
             QSet<FolderIdentity> visited;
             walkFolder(path, QString(), options.projectFromFolders, visited, items);
         } else {
-            items.append({path, QString()});
+            items.append({path, QString(), false});
         }
     }
     return items;
@@ -350,7 +353,7 @@ QList<qint64> TDropImport::importItem(
     }
     if (webAddress)
         key = QStringLiteral("url");
-    else
+    else if (!item.absoluteAndClean || target != path)
         target = QFileInfo(target).absoluteFilePath();
 
     if (!options.allowDuplicates) {

@@ -74,6 +74,7 @@ private:
     {
         QString path;
         QString projectLevels; // below the preset project, "\"-separated
+        bool absoluteAndClean = false; // the path is already its own absolute path (one from the walk)
     };
     QList<Item> collectItems(const QStringList& paths, const TImportOptions& options, TImportResult& result);
     // A folder by its device and inode, so that a folder reached again through a link is left out.
