@@ -51,3 +51,18 @@ function(doxarel_check_core_targets)
         endforeach()
     endforeach()
 endfunction()
+
+# doxarel_opened_library(TARGET PKG MACRO): TARGET opens the library of the pkg-config module PKG
+# (found as PkgConfig::PKG) at run time instead of linking it: it gets the module's headers and
+# MACRO, the file name to open, which is the installed library's major version ("libpq.so.5").
+function(doxarel_opened_library target pkg macro)
+    list(GET ${pkg}_LINK_LIBRARIES 0 library)
+    get_filename_component(real "${library}" REALPATH)
+    get_filename_component(name "${real}" NAME)
+    string(REGEX MATCH "^.+\\.so\\.[0-9]+" soname "${name}")
+    if(NOT soname)
+        message(FATAL_ERROR "No versioned file name for ${library} (${name})")
+    endif()
+    target_include_directories(${target} PRIVATE $<TARGET_PROPERTY:PkgConfig::${pkg},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions(${target} PRIVATE ${macro}="${soname}")
+endfunction()

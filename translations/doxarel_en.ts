@@ -1550,6 +1550,10 @@ Do you want to replace it?</translation>
         <source>Die Transaktion wurde vom Archivserver abgebrochen und nicht gespeichert.</source>
         <translation>The archive server aborted the transaction; nothing was saved.</translation>
     </message>
+    <message>
+        <source>Die PostgreSQL-Bibliothek &quot;%1&quot; kann nicht geladen werden (%2).</source>
+        <translation>The PostgreSQL library &quot;%1&quot; cannot be loaded (%2).</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCore</name>
@@ -5518,6 +5522,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Der Eintrag &quot;%1&quot; in &quot;%2&quot; ist beschädigt: %3</source>
         <translation>The entry &quot;%1&quot; in &quot;%2&quot; is damaged: %3</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek &quot;%1&quot; kann nicht geladen werden (%2).</source>
+        <translation>The library &quot;%1&quot; cannot be loaded (%2).</translation>
     </message>
 </context>
 </TS>

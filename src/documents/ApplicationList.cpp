@@ -141,8 +141,6 @@ TDravonelApplicationList::TDravonelApplicationList(const ProgramSettings& settin
     m_ini = IniFile(m_iniFileName);
     m_iniUnreadable = !m_ini.load();
 
-    for (const char* name : {"ApplIcoEmpty", "ApplIcoNote", "ApplIcoWeb", "ApplIcoMail"})
-        m_images.append(ApplicationImage(QLatin1String(name)));
     m_entries.push_back({QString(), QString(), QString(), QString(), -1});
     m_entries.push_back({QStringLiteral("vxtext"), Text::tr("Notiz"), QString(), QString(), 1});
     m_entries.push_back({QStringLiteral("url"), Text::tr("Internet"), QString(), QString(), 2});
@@ -171,7 +169,7 @@ void TDravonelApplicationList::Load()
             entry.Caption = key;
         entry.ApplicationPath = m_ini.value(kApplSection, key);
         entry.IconSource = m_ini.hasKey(kIconSection, key) ? m_ini.value(kIconSection, key) : m_programPath;
-        entry.ImageIndex = AddIcon(entry.IconSource, entry.ApplicationPath);
+        entry.ImageIndex = int(m_entries.size());
         m_entries.push_back(entry);
     }
 }
@@ -248,7 +246,7 @@ bool TDravonelApplicationList::Add(
     entry.Caption = caption.isEmpty() ? Text::tr("%1-Datei").arg(key) : caption;
     entry.IconSource = icon;
     entry.ApplicationPath = applicationPath;
-    entry.ImageIndex = AddIcon(icon, applicationPath);
+    entry.ImageIndex = int(m_entries.size());
     m_entries.push_back(entry);
     changed();
     return true;
@@ -393,11 +391,16 @@ QImage TDravonelApplicationList::iconImage(const QString& iconSource, const QStr
     return image;
 }
 
-int TDravonelApplicationList::AddIcon(const QString& iconSource, const QString& applicationPath)
+QImage TDravonelApplicationList::typeImage(const TDravonelApplication& entry)
 {
-    QImage image = iconImage(iconSource, applicationPath);
-    if (image.isNull())
-        image = ApplicationImage(QStringLiteral("ApplIcoDefault"));
-    m_images.append(image);
-    return int(m_images.size() - 1);
+    const QImage image = iconImage(entry.IconSource, entry.ApplicationPath);
+    return image.isNull() ? ApplicationImage(QStringLiteral("ApplIcoDefault")) : image;
+}
+
+const QList<QImage>& TDravonelApplicationList::Images() const
+{
+    static const char* const builtIn[kBuiltInCount] = {"ApplIcoEmpty", "ApplIcoNote", "ApplIcoWeb", "ApplIcoMail"};
+    for (std::size_t i = std::size_t(m_images.size()); i < m_entries.size(); ++i)
+        m_images.append(i < kBuiltInCount ? ApplicationImage(QLatin1String(builtIn[i])) : typeImage(m_entries[i]));
+    return m_images;
 }

@@ -88,7 +88,9 @@ public:
     int Count() const { return int(m_entries.size()); }
     const TDravonelApplication& Entry(int index) const { return m_entries.at(std::size_t(index)); }
     const std::vector<TDravonelApplication>& Entries() const { return m_entries; }
-    const QList<QImage>& Images() const { return m_images; }
+    // One image per type, by ImageIndex; they are read (the user types' from the desktop) when
+    // first asked for, since the catalogue's work without a window needs none of them.
+    const QList<QImage>& Images() const;
     static TDocTypeKind KindOfKey(const QString& key) { return ::KindOfKey(key); }
     void Locate(const QString& key);
     int CurrentIndex = -1;
@@ -121,13 +123,11 @@ public:
     // "email". Answers false, adding nothing, for an extension the desktop does not know.
     bool EnsureDocumentType(QString& key);
 
-    // The image index of a new image for the icon source, else the application's icon, else the
-    // default image.
-    int AddIcon(const QString& iconSource, const QString& applicationPath);
-
 private:
     void changed();
-    QImage iconImage(const QString& iconSource, const QString& applicationPath);
+    // The image of a user type: its icon source, else the application's icon, else the default image.
+    static QImage typeImage(const TDravonelApplication& entry);
+    static QImage iconImage(const QString& iconSource, const QString& applicationPath);
 
     const ProgramSettings& m_settings;
     QString m_programPath;
@@ -135,7 +135,8 @@ private:
     IniFile m_ini;
     bool m_iniUnreadable = false;
     std::vector<TDravonelApplication> m_entries;
-    QList<QImage> m_images;
+    // The images of the first entries, one per entry by index; the others' are read on demand.
+    mutable QList<QImage> m_images;
     QList<TApplicationListClient*> m_clients;
     bool m_updating = false;
     bool m_changePending = false;

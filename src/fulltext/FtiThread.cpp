@@ -12,9 +12,11 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -399,11 +401,24 @@ bool TFtiIndex::IsIndexThreadRunning() const
 bool TFtiIndex::WaitForIndexThread(int milliseconds)
 {
     QDeadlineTimer deadline(milliseconds < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(milliseconds));
+    // The thread's reports, its last one before it ends included, are events posted to this
+    // object's thread: there a wait for events wakes at each of them (or at the deadline's timer)
+    // instead of polling.
+    const bool reportsWake = QThread::currentThread() == thread() && QAbstractEventDispatcher::instance();
+    QTimer deadlineReached;
+    if (reportsWake && !deadline.isForever()) {
+        deadlineReached.setSingleShot(true);
+        deadlineReached.start(std::chrono::milliseconds(deadline.remainingTime()));
+    }
     while (IsIndexThreadRunning()) {
         if (deadline.hasExpired())
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::usleep(200);
+        if (reportsWake) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        } else {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::usleep(200);
+        }
     }
     if (m_thread)
         m_thread->wait();

@@ -26,6 +26,9 @@
 
 #include <memory>
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 namespace {
 struct Text
 {
@@ -155,22 +158,49 @@ void TDropImport::rememberDocument(const QString& fileName, qint64 key)
         m_knownFiles.insert(fileName, key);
 }
 
-void TDropImport::walkFolder(
-    const QString& folder, const QString& levels, bool projectFromFolders, QSet<QString>& visited, QList<Item>& items)
+void TDropImport::walkFolder(const QString& folder, const QString& levels, bool projectFromFolders,
+    QSet<FolderIdentity>& visited, QList<Item>& items)
 {
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    if (real.isEmpty() || visited.contains(real))
+    // One scan of the folder; only links and entries of an unknown kind are looked at further.
+    DIR* const scan = ::opendir(QFile::encodeName(folder).constData());
+    if (!scan)
+        return;
+    const auto closing = qScopeGuard([scan] { ::closedir(scan); });
+    struct stat self;
+    if (::fstat(::dirfd(scan), &self) != 0)
+        return;
+    const FolderIdentity identity{quint64(self.st_dev), quint64(self.st_ino)};
+    if (visited.contains(identity))
         return; // a folder link that leads back
-    visited.insert(real);
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::System, QDir::Name | QDir::DirsLast);
-    for (const QFileInfo& entry : entries) {
-        if (entry.isDir()) {
-            const QString sub = levels.isEmpty() ? entry.fileName() : levels + QLatin1Char('\\') + entry.fileName();
-            walkFolder(entry.filePath(), projectFromFolders ? sub : QString(), projectFromFolders, visited, items);
-        } else {
-            items.append({entry.filePath(), levels});
+    visited.insert(identity);
+    QStringList files;
+    QStringList folders;
+    while (const dirent* entry = ::readdir(scan)) {
+        if (entry->d_name[0] == '.')
+            continue; // hidden, and the folder itself and its parent
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat target;
+            isFolder = ::fstatat(::dirfd(scan), entry->d_name, &target, 0) == 0 && S_ISDIR(target.st_mode);
         }
+        (isFolder ? folders : files) << QFile::decodeName(entry->d_name);
+    }
+    // Files before sub-folders, each in the order of their names' characters.
+    files.sort(Qt::CaseSensitive);
+    folders.sort(Qt::CaseSensitive);
+    QString prefix = folder;
+    if (prefix.size() > 1 && prefix.endsWith(QLatin1Char('/')))
+        prefix.chop(1);
+    if (!prefix.endsWith(QLatin1Char('/')))
+        prefix += QLatin1Char('/');
+    // The names of a scan hold no "/" and none is "." or "..": below a clean absolute folder every
+    // path is its own absolute path.
+    const bool absoluteAndClean = QDir::isAbsolutePath(prefix) && QDir::cleanPath(prefix) + QLatin1Char('/') == prefix;
+    for (const QString& name : std::as_const(files))
+        items.append({prefix + name, levels, absoluteAndClean});
+    for (const QString& name : std::as_const(folders)) {
+        const QString sub = levels.isEmpty() ? name : levels + QLatin1Char('\\') + name;
+        walkFolder(prefix + name, projectFromFolders ? sub : QString(), projectFromFolders, visited, items);
     }
 }
 
@@ -190,10 +220,10 @@ QList<TDropImport::Item> TDropImport::collectItems(
                 ++result.failed;
                 continue;
             }
-            QSet<QString> visited;
+            QSet<FolderIdentity> visited;
             walkFolder(path, QString(), options.projectFromFolders, visited, items);
         } else {
-            items.append({path, QString()});
+            items.append({path, QString(), false});
         }
     }
     return items;
@@ -323,7 +353,7 @@ QList<qint64> TDropImport::importItem(
     }
     if (webAddress)
         key = QStringLiteral("url");
-    else
+    else if (!item.absoluteAndClean || target != path)
         target = QFileInfo(target).absoluteFilePath();
 
     if (!options.allowDuplicates) {

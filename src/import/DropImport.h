@@ -74,10 +74,14 @@ private:
     {
         QString path;
         QString projectLevels; // below the preset project, "\"-separated
+        bool absoluteAndClean = false; // the path is already its own absolute path (one from the walk)
     };
     QList<Item> collectItems(const QStringList& paths, const TImportOptions& options, TImportResult& result);
-    void walkFolder(const QString& folder, const QString& levels, bool projectFromFolders, QSet<QString>& visited,
-        QList<Item>& items);
+    // A folder by its device and inode, so that a folder reached again through a link is left out.
+    using FolderIdentity = QPair<quint64, quint64>;
+    // Appends the files below the folder: hidden files and folders left out, links followed.
+    void walkFolder(const QString& folder, const QString& levels, bool projectFromFolders,
+        QSet<FolderIdentity>& visited, QList<Item>& items);
     // Imports one item; answers the new keys (none when it was reported or skipped).
     QList<qint64> importItem(
         const Item& item, const TPresets& presets, const TImportOptions& options, TImportResult& result);

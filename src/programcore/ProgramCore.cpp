@@ -66,10 +66,8 @@ ProgramCore::ProgramCore(const QString& programFolder, const QString& settingsFo
 
 TDravonelApplicationList& ProgramCore::applications()
 {
-    if (!m_applications) {
-        m_applications = std::make_unique<TDravonelApplicationList>(m_dm->Settings);
-        m_applications->Load();
-    }
+    if (!m_applications)
+        m_applications = std::make_unique<TDravonelApplicationList>(m_dm->Settings); // reads "appl.ini"
     return *m_applications;
 }
 

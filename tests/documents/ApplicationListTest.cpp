@@ -193,6 +193,27 @@ TEST_F(ApplicationListTest, DeleteRenumbersTheFollowingTypesAndTheirImages)
     (void)green;
 }
 
+// The user types' images are read when first asked for: a type deleted before that takes no other
+// type's image with it, also for types read from the file.
+TEST_F(ApplicationListTest, ImagesAskedForAfterADeleteBelongToTheRemainingTypes)
+{
+    const QString red = DocumentsTest::writeThemeIcon("test-red", qRgb(255, 0, 0));
+    DocumentsTest::writeThemeIcon("test-green", qRgb(0, 255, 0));
+    {
+        const auto list = makeList();
+        list->Add(".a", "A", red, "");
+        list->Add(".b", "B", "test-green", "");
+    }
+    const auto list = makeList();
+    list->Add(".c", "C", red, "");
+    ASSERT_TRUE(list->Delete(".a"));
+    ASSERT_EQ(list->Count(), 6);
+    ASSERT_EQ(list->Images().size(), 6);
+    EXPECT_EQ(list->Images()[list->Entry(4).ImageIndex].pixel(8, 8), qRgb(0, 255, 0)) << ".b";
+    EXPECT_EQ(list->Images()[list->Entry(5).ImageIndex].pixel(8, 8), qRgb(255, 0, 0)) << ".c";
+    EXPECT_EQ(list->Images()[3], ApplicationImage("ApplIcoMail")) << "the built-in images stay";
+}
+
 TEST_F(ApplicationListTest, UpdatingDefersRefreshAndSave)
 {
     const auto list = makeList();

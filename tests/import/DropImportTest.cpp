@@ -223,6 +223,39 @@ TEST_F(DropImportTest, FoldersAreWalkedAndTheirPathsCanBecomeProjects)
     EXPECT_EQ(result.failed, 0);
 }
 
+// A folder's files come first, in the order of their names' characters, then its sub-folders the
+// same way; a link to a folder is walked like a folder, one that leads nowhere is named and skipped.
+// The entries point to the files by their absolute paths, however the folder was named.
+TEST_F(DropImportTest, AFolderGivesItsFilesByNameBeforeItsSubFolders)
+{
+    for (const char* file :
+        {"Ablage/b.txt", "Ablage/B.txt", "Ablage/a.txt", "Ablage/c/z.txt", "Ablage/A/y.txt", "Anderswo/x.txt"})
+        TestEnv::writeFile(file, "x");
+    TestEnv::makeFolder("leer");
+    QFile::link(TestEnv::home() + "Anderswo", TestEnv::home() + "Ablage/Verweis");
+    QFile::link(TestEnv::home() + "gibt-es-nicht.txt", TestEnv::home() + "Ablage/kaputt.txt");
+    const QString current = QDir::currentPath();
+    QDir::setCurrent(TestEnv::home());
+    TDropImport import(*core);
+    for (const QString& folder : {TestEnv::home() + "Ablage", TestEnv::home() + "Ablage/",
+             TestEnv::home() + "leer/../Ablage", QString("Ablage")}) {
+        dialogs.clear();
+        TImportOptions options;
+        options.allowDuplicates = true;
+        const TImportResult result = import.ImportFiles({folder}, {}, options);
+        QStringList files;
+        for (qint64 key : result.keys)
+            files << field(key, "FILENAME");
+        QStringList expected;
+        for (const char* file : {"B.txt", "a.txt", "b.txt", "A/y.txt", "Verweis/x.txt", "c/z.txt"})
+            expected << TestEnv::home() + "Ablage/" + file;
+        EXPECT_EQ(files, expected) << folder.toStdString();
+        EXPECT_EQ(result.failed, 1);
+        EXPECT_EQ(dialogs.messages().filter("kaputt.txt\"").size(), 1);
+    }
+    QDir::setCurrent(current);
+}
+
 TEST_F(DropImportTest, MoreThanFiveFilesShowTheProgressWhichCanCancel)
 {
     QStringList files;

@@ -1,6 +1,7 @@
 #include "PgEngine.h"
 
 #include "platform/Errors.h"
+#include "platform/LoadedLibrary.h"
 #include "platform/db/JetDialect.h"
 #include "platform/db/SqlTokenizer.h"
 
@@ -34,10 +35,108 @@ enum TypeOid : Oid {
     NumericOid = 1700,
 };
 
+// libpq, opened when a server archive is first used (see LoadedLibrary).
+class LibPq
+{
+public:
+    // Raises DbError when the library or one of its functions cannot be loaded.
+    static const LibPq& get()
+    {
+        static const LibPq library;
+        if (!library.m_library.problem().isEmpty())
+            throw DbError(QCoreApplication::translate(
+                "PgEngine", "Die PostgreSQL-Bibliothek \"%1\" kann nicht geladen werden (%2).")
+                              .arg(QString::fromLatin1(kFileName), library.m_library.problem()));
+        return library;
+    }
+
+    decltype(&::PQclear) PQclear = nullptr;
+    decltype(&::PQcmdStatus) PQcmdStatus = nullptr;
+    decltype(&::PQcmdTuples) PQcmdTuples = nullptr;
+    decltype(&::PQconnectdbParams) PQconnectdbParams = nullptr;
+    decltype(&::PQconnectionNeedsPassword) PQconnectionNeedsPassword = nullptr;
+    decltype(&::PQconninfoFree) PQconninfoFree = nullptr;
+    decltype(&::PQconninfoParse) PQconninfoParse = nullptr;
+    decltype(&::PQdb) PQdb = nullptr;
+    decltype(&::PQdescribePrepared) PQdescribePrepared = nullptr;
+    decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
+    decltype(&::PQexec) PQexec = nullptr;
+    decltype(&::PQexecParams) PQexecParams = nullptr;
+    decltype(&::PQexecPrepared) PQexecPrepared = nullptr;
+    decltype(&::PQfinish) PQfinish = nullptr;
+    decltype(&::PQfname) PQfname = nullptr;
+    decltype(&::PQftable) PQftable = nullptr;
+    decltype(&::PQftablecol) PQftablecol = nullptr;
+    decltype(&::PQftype) PQftype = nullptr;
+    decltype(&::PQgetisnull) PQgetisnull = nullptr;
+    decltype(&::PQgetlength) PQgetlength = nullptr;
+    decltype(&::PQgetvalue) PQgetvalue = nullptr;
+    decltype(&::PQhost) PQhost = nullptr;
+    decltype(&::PQnfields) PQnfields = nullptr;
+    decltype(&::PQntuples) PQntuples = nullptr;
+    decltype(&::PQparameterStatus) PQparameterStatus = nullptr;
+    decltype(&::PQport) PQport = nullptr;
+    decltype(&::PQprepare) PQprepare = nullptr;
+    decltype(&::PQreset) PQreset = nullptr;
+    decltype(&::PQresultErrorField) PQresultErrorField = nullptr;
+    decltype(&::PQresultErrorMessage) PQresultErrorMessage = nullptr;
+    decltype(&::PQresultStatus) PQresultStatus = nullptr;
+    decltype(&::PQstatus) PQstatus = nullptr;
+    decltype(&::PQuser) PQuser = nullptr;
+
+private:
+    static constexpr const char* kFileName = DOXAREL_LIBPQ_FILE;
+
+    LibPq()
+        : m_library(kFileName)
+    {
+        m_library.resolve(PQclear, "PQclear");
+        m_library.resolve(PQcmdStatus, "PQcmdStatus");
+        m_library.resolve(PQcmdTuples, "PQcmdTuples");
+        m_library.resolve(PQconnectdbParams, "PQconnectdbParams");
+        m_library.resolve(PQconnectionNeedsPassword, "PQconnectionNeedsPassword");
+        m_library.resolve(PQconninfoFree, "PQconninfoFree");
+        m_library.resolve(PQconninfoParse, "PQconninfoParse");
+        m_library.resolve(PQdb, "PQdb");
+        m_library.resolve(PQdescribePrepared, "PQdescribePrepared");
+        m_library.resolve(PQerrorMessage, "PQerrorMessage");
+        m_library.resolve(PQexec, "PQexec");
+        m_library.resolve(PQexecParams, "PQexecParams");
+        m_library.resolve(PQexecPrepared, "PQexecPrepared");
+        m_library.resolve(PQfinish, "PQfinish");
+        m_library.resolve(PQfname, "PQfname");
+        m_library.resolve(PQftable, "PQftable");
+        m_library.resolve(PQftablecol, "PQftablecol");
+        m_library.resolve(PQftype, "PQftype");
+        m_library.resolve(PQgetisnull, "PQgetisnull");
+        m_library.resolve(PQgetlength, "PQgetlength");
+        m_library.resolve(PQgetvalue, "PQgetvalue");
+        m_library.resolve(PQhost, "PQhost");
+        m_library.resolve(PQnfields, "PQnfields");
+        m_library.resolve(PQntuples, "PQntuples");
+        m_library.resolve(PQparameterStatus, "PQparameterStatus");
+        m_library.resolve(PQport, "PQport");
+        m_library.resolve(PQprepare, "PQprepare");
+        m_library.resolve(PQreset, "PQreset");
+        m_library.resolve(PQresultErrorField, "PQresultErrorField");
+        m_library.resolve(PQresultErrorMessage, "PQresultErrorMessage");
+        m_library.resolve(PQresultStatus, "PQresultStatus");
+        m_library.resolve(PQstatus, "PQstatus");
+        m_library.resolve(PQuser, "PQuser");
+    }
+
+    LoadedLibrary m_library;
+};
+
+const LibPq& libpq()
+{
+    return LibPq::get();
+}
+
 struct ResultGuard
 {
     PGresult* result;
-    ~ResultGuard() { PQclear(result); }
+    ~ResultGuard() { libpq().PQclear(result); }
 };
 
 QString utf8(const char* text)
@@ -47,7 +146,7 @@ QString utf8(const char* text)
 
 bool succeeded(PGresult* result)
 {
-    const ExecStatusType status = PQresultStatus(result);
+    const ExecStatusType status = libpq().PQresultStatus(result);
     return result && (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK);
 }
 
@@ -123,8 +222,8 @@ public:
     }
     ~PgCursor() override
     {
-        PQclear(m_result);
-        PQclear(m_description);
+        libpq().PQclear(m_result);
+        libpq().PQclear(m_description);
     }
 
     bool step() override
@@ -133,18 +232,18 @@ public:
             m_result = m_engine.run(m_statement, m_parameters);
             m_row = -1;
         }
-        if (m_row + 1 < PQntuples(m_result)) {
+        if (m_row + 1 < libpq().PQntuples(m_result)) {
             ++m_row;
             m_blobs.clear();
             return true;
         }
-        m_row = PQntuples(m_result);
+        m_row = libpq().PQntuples(m_result);
         return false;
     }
 
     void reset() override
     {
-        PQclear(m_result);
+        libpq().PQclear(m_result);
         m_result = nullptr;
         m_parameters.clear();
         m_row = -1;
@@ -159,10 +258,10 @@ public:
         m_parameters[index - 1] = value;
     }
 
-    int columnCount() const override { return PQnfields(described()); }
+    int columnCount() const override { return libpq().PQnfields(described()); }
     QString columnName(int column) const override
     {
-        const QString name = utf8(PQfname(described(), column));
+        const QString name = utf8(libpq().PQfname(described(), column));
         if (const auto it = m_statement.translation.spellings.constFind(name);
             it != m_statement.translation.spellings.cend())
             return *it;
@@ -175,32 +274,32 @@ public:
 
     QVariant value(int column) const override
     {
-        if (!current() || PQgetisnull(m_result, m_row, column))
+        if (!current() || libpq().PQgetisnull(m_result, m_row, column))
             return {};
-        return convert(
-            PQftype(m_result, column), PQgetvalue(m_result, m_row, column), PQgetlength(m_result, m_row, column));
+        return convert(libpq().PQftype(m_result, column), libpq().PQgetvalue(m_result, m_row, column),
+            libpq().PQgetlength(m_result, m_row, column));
     }
 
     SqlValueRef valueRef(int column) const override
     {
         SqlValueRef ref;
-        if (!current() || PQgetisnull(m_result, m_row, column))
+        if (!current() || libpq().PQgetisnull(m_result, m_row, column))
             return ref;
-        const char* text = PQgetvalue(m_result, m_row, column);
-        const int length = PQgetlength(m_result, m_row, column);
-        switch (PQftype(m_result, column)) {
+        const char* text = libpq().PQgetvalue(m_result, m_row, column);
+        const int length = libpq().PQgetlength(m_result, m_row, column);
+        switch (libpq().PQftype(m_result, column)) {
         case BoolOid:
         case Int2Oid:
         case Int4Oid:
         case Int8Oid:
         case OidOid:
             ref.type = SqlValueRef::Type::Integer;
-            ref.integer = convert(PQftype(m_result, column), text, length).toLongLong();
+            ref.integer = convert(libpq().PQftype(m_result, column), text, length).toLongLong();
             break;
         case Float4Oid:
         case Float8Oid:
         case NumericOid: {
-            const QVariant number = convert(PQftype(m_result, column), text, length);
+            const QVariant number = convert(libpq().PQftype(m_result, column), text, length);
             if (number.typeId() == QMetaType::LongLong) {
                 ref.type = SqlValueRef::Type::Integer;
                 ref.integer = number.toLongLong();
@@ -226,10 +325,10 @@ public:
         return ref;
     }
 
-    bool isNull(int column) const override { return !current() || PQgetisnull(m_result, m_row, column); }
+    bool isNull(int column) const override { return !current() || libpq().PQgetisnull(m_result, m_row, column); }
 
 private:
-    bool current() const { return m_result && m_row >= 0 && m_row < PQntuples(m_result); }
+    bool current() const { return m_result && m_row >= 0 && m_row < libpq().PQntuples(m_result); }
 
     // The result, or before it the statement's description, for the names and types of its columns.
     PGresult* described() const
@@ -244,10 +343,10 @@ private:
     PgEngine::ColumnOrigin originOf(int column) const
     {
         PGresult* result = described();
-        const Oid table = PQftable(result, column);
+        const Oid table = libpq().PQftable(result, column);
         if (table == InvalidOid)
             return {};
-        return m_engine.origin(table, PQftablecol(result, column));
+        return m_engine.origin(table, libpq().PQftablecol(result, column));
     }
 
     PgEngine& m_engine;
@@ -264,7 +363,7 @@ private:
 
 PgEngine::~PgEngine()
 {
-    PQfinish(m_conn);
+    libpq().PQfinish(m_conn);
 }
 
 pg_conn* PgEngine::connect(const QString& address, const QString& password, const QString& database)
@@ -285,13 +384,13 @@ pg_conn* PgEngine::connect(const QString& address, const QString& password, cons
     }
     keys.push_back(nullptr);
     values.push_back(nullptr);
-    PGconn* conn = PQconnectdbParams(keys.data(), values.data(), 1);
+    PGconn* conn = libpq().PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn)
         throw DbError(QStringLiteral("Der Archivserver \"%1\" kann nicht erreicht werden.").arg(address));
-    if (PQstatus(conn) != CONNECTION_OK) {
-        const QString detail = utf8(PQerrorMessage(conn)).trimmed();
-        const bool needsPassword = PQconnectionNeedsPassword(conn);
-        PQfinish(conn);
+    if (libpq().PQstatus(conn) != CONNECTION_OK) {
+        const QString detail = utf8(libpq().PQerrorMessage(conn)).trimmed();
+        const bool needsPassword = libpq().PQconnectionNeedsPassword(conn);
+        libpq().PQfinish(conn);
         throw DbError(QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden (%2).").arg(address, detail),
             needsPassword ? SqlConnection::kPasswordMissing : kOtherFailure);
     }
@@ -315,7 +414,7 @@ std::unique_ptr<PgEngine> PgEngine::open(const QString& address, const QString& 
     engine->m_conn = connect(address, password);
     engine->configure();
     ResultGuard found{engine->exec(QStringLiteral("SELECT to_regclass('dxcatalog') IS NOT NULL"))};
-    if (QByteArray(PQgetvalue(found.result, 0, 0)) != "t")
+    if (QByteArray(libpq().PQgetvalue(found.result, 0, 0)) != "t")
         throw DbError(QStringLiteral("Die Datenbank \"%1\" enthält kein Archiv.").arg(address));
     return engine;
 }
@@ -323,7 +422,7 @@ std::unique_ptr<PgEngine> PgEngine::open(const QString& address, const QString& 
 std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString& password)
 {
     // The database is made on the server when it has none of that name.
-    PQconninfoOption* options = PQconninfoParse(address.toUtf8().constData(), nullptr);
+    PQconninfoOption* options = libpq().PQconninfoParse(address.toUtf8().constData(), nullptr);
     if (!options)
         throw DbError(QStringLiteral("Die Adresse \"%1\" ist keine gültige Serveradresse.").arg(address));
     QString database;
@@ -331,7 +430,7 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString
     for (PQconninfoOption* option = options; option->keyword; ++option)
         if (qstrcmp(option->keyword, "dbname") == 0 && option->val)
             database = utf8(option->val);
-    PQconninfoFree(options);
+    libpq().PQconninfoFree(options);
     if (!database.isEmpty()) {
         maintenance.reset(new PgEngine);
         try {
@@ -345,11 +444,11 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString
     if (!database.isEmpty() && maintenance) {
         const QByteArray name = database.toUtf8();
         const char* values[] = {name.constData()};
-        ResultGuard exists{PQexecParams(maintenance->m_conn, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr,
-            values, nullptr, nullptr, 0)};
+        ResultGuard exists{libpq().PQexecParams(maintenance->m_conn, "SELECT 1 FROM pg_database WHERE datname = $1", 1,
+            nullptr, values, nullptr, nullptr, 0)};
         if (!succeeded(exists.result))
             maintenance->fail(exists.result, {});
-        if (PQntuples(exists.result) == 0)
+        if (libpq().PQntuples(exists.result) == 0)
             maintenance->execQuietlyOrFail(QStringLiteral("CREATE DATABASE \"%1\" TEMPLATE template0 ENCODING 'UTF8' "
                                                           "LOCALE 'C'")
                                                .arg(database.replace(QLatin1Char('"'), QStringLiteral("\"\""))));
@@ -362,19 +461,19 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString
     engine->configure();
     {
         ResultGuard found{engine->exec(QStringLiteral("SELECT to_regclass('dxcatalog') IS NOT NULL"))};
-        if (QByteArray(PQgetvalue(found.result, 0, 0)) == "t") {
+        if (QByteArray(libpq().PQgetvalue(found.result, 0, 0)) == "t") {
             // A database prepared before whose tables were never made is taken as it is.
             ResultGuard tables{engine->exec(QStringLiteral("SELECT count(*) FROM dxcatalog"))};
-            if (QByteArray(PQgetvalue(tables.result, 0, 0)) != "0")
+            if (QByteArray(libpq().PQgetvalue(tables.result, 0, 0)) != "0")
                 throw DbError(QStringLiteral("Das Archiv \"%1\" ist bereits vorhanden.").arg(address));
             return engine;
         }
     }
-    PQclear(engine->exec(QStringLiteral("BEGIN")));
+    libpq().PQclear(engine->exec(QStringLiteral("BEGIN")));
     try {
         for (const QString& statement : PgDialect::setupStatements())
-            PQclear(engine->exec(statement));
-        PQclear(engine->exec(QStringLiteral("COMMIT")));
+            libpq().PQclear(engine->exec(statement));
+        libpq().PQclear(engine->exec(QStringLiteral("COMMIT")));
     } catch (const DbError&) {
         engine->execQuietly(QStringLiteral("ROLLBACK"));
         throw;
@@ -391,14 +490,14 @@ std::unique_ptr<SqlEngine> PgEngine::connectAgain() const
 
 void PgEngine::ensureConnected()
 {
-    if (PQstatus(m_conn) == CONNECTION_OK)
+    if (libpq().PQstatus(m_conn) == CONNECTION_OK)
         return;
     if (m_inTransaction)
-        throw DbError(lostConnectionText(utf8(PQerrorMessage(m_conn))), kConnectionLost);
+        throw DbError(lostConnectionText(utf8(libpq().PQerrorMessage(m_conn))), kConnectionLost);
     // Between transactions a lost connection is made again: nothing was lost with it.
-    PQreset(m_conn);
-    if (PQstatus(m_conn) != CONNECTION_OK)
-        throw DbError(lostConnectionText(utf8(PQerrorMessage(m_conn))), kConnectionLost);
+    libpq().PQreset(m_conn);
+    if (libpq().PQstatus(m_conn) != CONNECTION_OK)
+        throw DbError(lostConnectionText(utf8(libpq().PQerrorMessage(m_conn))), kConnectionLost);
     m_prepared.clear();
     forgetSchema();
     configure();
@@ -407,7 +506,7 @@ void PgEngine::ensureConnected()
 PGresult* PgEngine::exec(const QString& sql)
 {
     ensureConnected();
-    PGresult* result = PQexec(m_conn, sql.toUtf8().constData());
+    PGresult* result = libpq().PQexec(m_conn, sql.toUtf8().constData());
     if (!succeeded(result)) {
         ResultGuard failed{result};
         fail(result, sql);
@@ -417,12 +516,12 @@ PGresult* PgEngine::exec(const QString& sql)
 
 void PgEngine::execQuietly(const QString& sql)
 {
-    PQclear(PQexec(m_conn, sql.toUtf8().constData()));
+    libpq().PQclear(libpq().PQexec(m_conn, sql.toUtf8().constData()));
 }
 
 void PgEngine::execQuietlyOrFail(const QString& sql)
 {
-    PQclear(exec(sql));
+    libpq().PQclear(exec(sql));
 }
 
 PgEngine::Prepared PgEngine::prepared(const QString& sql, bool native)
@@ -442,8 +541,8 @@ PgEngine::Prepared PgEngine::prepared(const QString& sql, bool native)
         m_prepared.clear();
     }
     statement.name = QStringLiteral("dx%1").arg(m_nextStatement++);
-    ResultGuard done{
-        PQprepare(m_conn, statement.name.toUtf8().constData(), translation.sql.toUtf8().constData(), 0, nullptr)};
+    ResultGuard done{libpq().PQprepare(
+        m_conn, statement.name.toUtf8().constData(), translation.sql.toUtf8().constData(), 0, nullptr)};
     if (!succeeded(done.result))
         fail(done.result, translation.sql);
     return m_prepared.emplace(key, statement).first->second;
@@ -453,11 +552,11 @@ PGresult* PgEngine::describe(const Prepared& statement)
 {
     ensureConnected();
     if (statement.name.isEmpty()) {
-        ResultGuard done{PQprepare(m_conn, "", statement.translation.sql.toUtf8().constData(), 0, nullptr)};
+        ResultGuard done{libpq().PQprepare(m_conn, "", statement.translation.sql.toUtf8().constData(), 0, nullptr)};
         if (!succeeded(done.result))
             fail(done.result, statement.translation.sql);
     }
-    PGresult* result = PQdescribePrepared(m_conn, statement.name.toUtf8().constData());
+    PGresult* result = libpq().PQdescribePrepared(m_conn, statement.name.toUtf8().constData());
     if (!succeeded(result)) {
         ResultGuard failed{result};
         fail(result, statement.translation.sql);
@@ -501,23 +600,23 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
     // commit says so.
     const bool guarded = m_inTransaction && !statement.readsOnly;
     if (guarded)
-        PQclear(exec(QStringLiteral("SAVEPOINT dx_statement")));
-    PGresult* result = statement.name.isEmpty() ? PQexecParams(m_conn, sql.toUtf8().constData(), count, nullptr,
+        libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_statement")));
+    PGresult* result = statement.name.isEmpty() ? libpq().PQexecParams(m_conn, sql.toUtf8().constData(), count, nullptr,
                            values.data(), lengths.data(), formats.data(), 0)
-                                                : PQexecPrepared(m_conn, statement.name.toUtf8().constData(), count,
-                                                    values.data(), lengths.data(), formats.data(), 0);
+                                                : libpq().PQexecPrepared(m_conn, statement.name.toUtf8().constData(),
+                                                    count, values.data(), lengths.data(), formats.data(), 0);
     if (!succeeded(result)) {
         ResultGuard failed{result};
         // The transaction goes on; the failure's text may ask the catalogue.
-        if (guarded && PQstatus(m_conn) == CONNECTION_OK)
+        if (guarded && libpq().PQstatus(m_conn) == CONNECTION_OK)
             execQuietly(QStringLiteral("ROLLBACK TO SAVEPOINT dx_statement; RELEASE SAVEPOINT dx_statement"));
         fail(result, sql);
     }
     if (guarded)
-        PQclear(exec(QStringLiteral("RELEASE SAVEPOINT dx_statement")));
-    const char* tag = PQcmdStatus(result);
+        libpq().PQclear(exec(QStringLiteral("RELEASE SAVEPOINT dx_statement")));
+    const char* tag = libpq().PQcmdStatus(result);
     if (qstrncmp(tag, "INSERT", 6) == 0 || qstrncmp(tag, "UPDATE", 6) == 0 || qstrncmp(tag, "DELETE", 6) == 0)
-        m_lastChanges = QByteArray(PQcmdTuples(result)).toInt();
+        m_lastChanges = QByteArray(libpq().PQcmdTuples(result)).toInt();
     return result;
 }
 
@@ -532,7 +631,7 @@ int PgEngine::execute(const QString& sql, const QVariantList& parameters, bool n
     ResultGuard done{run(statement, parameters)};
     if (statement.translation.changesSchema)
         forgetSchema();
-    return QByteArray(PQcmdTuples(done.result)).toInt();
+    return QByteArray(libpq().PQcmdTuples(done.result)).toInt();
 }
 
 std::unique_ptr<SqlCursor> PgEngine::prepare(const QString& sql, bool native)
@@ -551,20 +650,22 @@ QVariant PgEngine::scalar(const QString& sql, const QVariantList& parameters)
         return {};
     }
     ResultGuard done{run(statement, parameters)};
-    if (PQntuples(done.result) == 0 || PQnfields(done.result) == 0 || PQgetisnull(done.result, 0, 0))
+    if (libpq().PQntuples(done.result) == 0 || libpq().PQnfields(done.result) == 0
+        || libpq().PQgetisnull(done.result, 0, 0))
         return {};
-    return convert(PQftype(done.result, 0), PQgetvalue(done.result, 0, 0), PQgetlength(done.result, 0, 0));
+    return convert(
+        libpq().PQftype(done.result, 0), libpq().PQgetvalue(done.result, 0, 0), libpq().PQgetlength(done.result, 0, 0));
 }
 
 // --- failures -----------------------------------------------------------------------------
 
 void PgEngine::fail(pg_result* result, const QString& sql)
 {
-    if (PQstatus(m_conn) != CONNECTION_OK) {
+    if (libpq().PQstatus(m_conn) != CONNECTION_OK) {
         m_inTransaction = false;
-        throw DbError(lostConnectionText(utf8(PQerrorMessage(m_conn))), kConnectionLost);
+        throw DbError(lostConnectionText(utf8(libpq().PQerrorMessage(m_conn))), kConnectionLost);
     }
-    const QString state = result ? utf8(PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
+    const QString state = result ? utf8(libpq().PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
     int code = kOtherFailure;
     if (state == QLatin1String("23514") || state.startsWith(QLatin1String("22")))
         code = kConstraintCheck;
@@ -601,12 +702,12 @@ QString spelledAsWritten(QString message, const QString& sql)
 QString PgEngine::translateFailure(pg_result* result, const QString& sql)
 {
     if (!result)
-        return utf8(PQerrorMessage(m_conn)).trimmed();
-    auto field = [&](int code) { return utf8(PQresultErrorField(result, code)); };
+        return utf8(libpq().PQerrorMessage(m_conn)).trimmed();
+    auto field = [&](int code) { return utf8(libpq().PQresultErrorField(result, code)); };
     const QString state = field(PG_DIAG_SQLSTATE);
     QString message = field(PG_DIAG_MESSAGE_PRIMARY);
     if (message.isEmpty())
-        message = utf8(PQresultErrorMessage(result)).trimmed();
+        message = utf8(libpq().PQresultErrorMessage(result)).trimmed();
     const QString table = field(PG_DIAG_TABLE_NAME);
     try {
         if (state == QLatin1String("23514")) {
@@ -677,14 +778,14 @@ PgEngine::ColumnOrigin PgEngine::catalogueColumn(const QString& table, const QSt
     const QByteArray tableText = table.toUtf8();
     const QByteArray columnText = column.toUtf8();
     const char* values[] = {tableText.constData(), columnText.constData()};
-    ResultGuard found{PQexecParams(m_conn,
+    ResultGuard found{libpq().PQexecParams(m_conn,
         "SELECT tablename, columnname, jettype FROM dxcatalog WHERE lower(tablename) = lower($1) AND "
         "lower(columnname) = lower($2)",
         2, nullptr, values, nullptr, nullptr, 0)};
-    if (succeeded(found.result) && PQntuples(found.result) > 0) {
-        origin.table = utf8(PQgetvalue(found.result, 0, 0));
-        origin.column = utf8(PQgetvalue(found.result, 0, 1));
-        origin.declaredType = utf8(PQgetvalue(found.result, 0, 2));
+    if (succeeded(found.result) && libpq().PQntuples(found.result) > 0) {
+        origin.table = utf8(libpq().PQgetvalue(found.result, 0, 0));
+        origin.column = utf8(libpq().PQgetvalue(found.result, 0, 1));
+        origin.declaredType = utf8(libpq().PQgetvalue(found.result, 0, 2));
     }
     return origin;
 }
@@ -704,8 +805,8 @@ QStringList PgEngine::tableNames()
         "c.relname), c.relname::text) AS name FROM pg_class c WHERE c.relkind IN ('r', 'p') AND c.relnamespace = "
         "current_schema()::regnamespace AND c.relname <> 'dxcatalog') AS t ORDER BY name COLLATE \"C\""))};
     QStringList list;
-    for (int row = 0; row < PQntuples(names.result); ++row)
-        list << utf8(PQgetvalue(names.result, row, 0));
+    for (int row = 0; row < libpq().PQntuples(names.result); ++row)
+        list << utf8(libpq().PQgetvalue(names.result, row, 0));
     return list;
 }
 
@@ -714,7 +815,7 @@ TableSchema PgEngine::tableSchema(const QString& table)
     ensureConnected();
     const QByteArray name = table.toUtf8();
     const char* values[] = {name.constData()};
-    ResultGuard columns{PQexecParams(m_conn,
+    ResultGuard columns{libpq().PQexecParams(m_conn,
         "SELECT coalesce(d.columnname, a.attname::text), coalesce(d.jettype, ''), format_type(a.atttypid, "
         "a.atttypmod), a.attnotnull, coalesce((SELECT k.n FROM pg_index i, unnest(i.indkey) WITH ORDINALITY AS "
         "k(att, n) WHERE i.indrelid = c.oid AND i.indisprimary AND k.att = a.attnum), 0), coalesce((SELECT "
@@ -729,18 +830,18 @@ TableSchema PgEngine::tableSchema(const QString& table)
     }
     TableSchema schema;
     std::vector<std::pair<int, QString>> keys;
-    for (int row = 0; row < PQntuples(columns.result); ++row) {
+    for (int row = 0; row < libpq().PQntuples(columns.result); ++row) {
         ColumnInfo column;
-        column.name = utf8(PQgetvalue(columns.result, row, 0));
-        column.declaredType = utf8(PQgetvalue(columns.result, row, 1));
+        column.name = utf8(libpq().PQgetvalue(columns.result, row, 0));
+        column.declaredType = utf8(libpq().PQgetvalue(columns.result, row, 1));
         if (column.declaredType.isEmpty())
-            column.declaredType = declaredTypeOf(utf8(PQgetvalue(columns.result, row, 2)));
+            column.declaredType = declaredTypeOf(utf8(libpq().PQgetvalue(columns.result, row, 2)));
         column.type = parseDeclaredType(column.declaredType);
-        column.notNull = QByteArray(PQgetvalue(columns.result, row, 3)) == "t";
-        column.keyPosition = QByteArray(PQgetvalue(columns.result, row, 4)).toInt();
+        column.notNull = QByteArray(libpq().PQgetvalue(columns.result, row, 3)) == "t";
+        column.keyPosition = QByteArray(libpq().PQgetvalue(columns.result, row, 4)).toInt();
         if (column.keyPosition > 0)
             keys.emplace_back(column.keyPosition, column.name);
-        schema.name = utf8(PQgetvalue(columns.result, row, 5));
+        schema.name = utf8(libpq().PQgetvalue(columns.result, row, 5));
         schema.columns.push_back(column);
     }
     if (schema.columns.empty())
@@ -757,7 +858,7 @@ PgEngine::ColumnOrigin PgEngine::origin(unsigned tableOid, int columnNumber)
     if (it == m_tables.end()) {
         const QByteArray oid = QByteArray::number(tableOid);
         const char* values[] = {oid.constData()};
-        ResultGuard columns{PQexecParams(m_conn,
+        ResultGuard columns{libpq().PQexecParams(m_conn,
             "SELECT a.attnum, coalesce(d.columnname, a.attname::text), coalesce(d.jettype, ''), "
             "format_type(a.atttypid, a.atttypmod), coalesce((SELECT min(t.tablename) FROM dxcatalog t WHERE "
             "lower(t.tablename) = c.relname), c.relname::text) FROM pg_class c JOIN pg_attribute a ON a.attrelid = "
@@ -766,15 +867,15 @@ PgEngine::ColumnOrigin PgEngine::origin(unsigned tableOid, int columnNumber)
             1, nullptr, values, nullptr, nullptr, 0)};
         TableMeta meta;
         if (succeeded(columns.result)) {
-            for (int row = 0; row < PQntuples(columns.result); ++row) {
+            for (int row = 0; row < libpq().PQntuples(columns.result); ++row) {
                 ColumnOrigin column;
-                column.table = utf8(PQgetvalue(columns.result, row, 4));
-                column.column = utf8(PQgetvalue(columns.result, row, 1));
-                column.declaredType = utf8(PQgetvalue(columns.result, row, 2));
+                column.table = utf8(libpq().PQgetvalue(columns.result, row, 4));
+                column.column = utf8(libpq().PQgetvalue(columns.result, row, 1));
+                column.declaredType = utf8(libpq().PQgetvalue(columns.result, row, 2));
                 if (column.declaredType.isEmpty())
-                    column.declaredType = declaredTypeOf(utf8(PQgetvalue(columns.result, row, 3)));
+                    column.declaredType = declaredTypeOf(utf8(libpq().PQgetvalue(columns.result, row, 3)));
                 meta.name = column.table;
-                meta.columns.insert(QByteArray(PQgetvalue(columns.result, row, 0)).toInt(), column);
+                meta.columns.insert(QByteArray(libpq().PQgetvalue(columns.result, row, 0)).toInt(), column);
             }
         }
         it = m_tables.insert(tableOid, meta);
@@ -787,7 +888,7 @@ void PgEngine::runSchemaChange(const PgDialect::Translation& translation)
     using T = PgDialect::Translation;
     // The change and its catalogue rows go together or not at all.
     const bool own = !m_inTransaction;
-    PQclear(exec(own ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT dx_schema")));
+    libpq().PQclear(exec(own ? QStringLiteral("BEGIN") : QStringLiteral("SAVEPOINT dx_schema")));
     const QString undo = own ? QStringLiteral("ROLLBACK")
                              : QStringLiteral("ROLLBACK TO SAVEPOINT dx_schema; RELEASE SAVEPOINT dx_schema");
     bool undone = false;
@@ -798,11 +899,11 @@ void PgEngine::runSchemaChange(const PgDialect::Translation& translation)
             texts.push_back(parameter.toUtf8());
         for (const QByteArray& text : texts)
             values.push_back(text.constData());
-        ResultGuard result{PQexecParams(
+        ResultGuard result{libpq().PQexecParams(
             m_conn, sql.toUtf8().constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0)};
         if (!succeeded(result.result)) {
             // Undone first, so that the failure's text can ask the catalogue.
-            if (PQstatus(m_conn) == CONNECTION_OK)
+            if (libpq().PQstatus(m_conn) == CONNECTION_OK)
                 execQuietly(undo);
             undone = true;
             fail(result.result, sql);
@@ -879,9 +980,9 @@ void PgEngine::runSchemaChange(const PgDialect::Translation& translation)
         }
         default: break;
         }
-        PQclear(exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT dx_schema")));
+        libpq().PQclear(exec(own ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE SAVEPOINT dx_schema")));
     } catch (const DbError&) {
-        if (!undone && PQstatus(m_conn) == CONNECTION_OK)
+        if (!undone && libpq().PQstatus(m_conn) == CONNECTION_OK)
             execQuietly(undo);
         forgetSchema();
         throw;
@@ -905,12 +1006,12 @@ void PgEngine::begin(bool immediate, const std::function<bool(const DbError&, in
                              .arg(wait)
                              .arg(kWriteLock);
     for (int failures = 1;; ++failures) {
-        PQclear(exec(QStringLiteral("BEGIN")));
+        libpq().PQclear(exec(QStringLiteral("BEGIN")));
         m_inTransaction = true;
         if (!immediate)
             return;
         try {
-            PQclear(exec(take));
+            libpq().PQclear(exec(take));
             return;
         } catch (const DbError& error) {
             rollback(); // a lock that timed out has ended the transaction
@@ -928,33 +1029,33 @@ void PgEngine::commit()
     ResultGuard done{exec(QStringLiteral("COMMIT"))};
     m_inTransaction = false;
     // A transaction the server had given up is rolled back by COMMIT.
-    if (qstrcmp(PQcmdStatus(done.result), "ROLLBACK") == 0)
+    if (qstrcmp(libpq().PQcmdStatus(done.result), "ROLLBACK") == 0)
         throw DbError(QCoreApplication::translate(
             "PgEngine", "Die Transaktion wurde vom Archivserver abgebrochen und nicht gespeichert."));
 }
 
 void PgEngine::rollback()
 {
-    const bool connected = PQstatus(m_conn) == CONNECTION_OK;
+    const bool connected = libpq().PQstatus(m_conn) == CONNECTION_OK;
     m_inTransaction = false;
     if (connected)
-        PQclear(exec(QStringLiteral("ROLLBACK")));
+        libpq().PQclear(exec(QStringLiteral("ROLLBACK")));
     forgetSchema();
 }
 
 void PgEngine::savepoint(int depth)
 {
-    PQclear(exec(QStringLiteral("SAVEPOINT dx_%1").arg(depth)));
+    libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_%1").arg(depth)));
 }
 
 void PgEngine::releaseSavepoint(int depth)
 {
-    PQclear(exec(QStringLiteral("RELEASE SAVEPOINT dx_%1").arg(depth)));
+    libpq().PQclear(exec(QStringLiteral("RELEASE SAVEPOINT dx_%1").arg(depth)));
 }
 
 void PgEngine::rollbackToSavepoint(int depth)
 {
-    PQclear(exec(QStringLiteral("ROLLBACK TO SAVEPOINT dx_%1; RELEASE SAVEPOINT dx_%1").arg(depth)));
+    libpq().PQclear(exec(QStringLiteral("ROLLBACK TO SAVEPOINT dx_%1; RELEASE SAVEPOINT dx_%1").arg(depth)));
     forgetSchema();
 }
 
@@ -963,11 +1064,11 @@ qint64 PgEngine::lastInsertId()
     // lastval() fails when this session has drawn no number yet; the savepoint keeps a
     // transaction going.
     if (m_inTransaction)
-        PQclear(exec(QStringLiteral("SAVEPOINT dx_lastval")));
-    PGresult* result = PQexec(m_conn, "SELECT lastval()");
+        libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_lastval")));
+    PGresult* result = libpq().PQexec(m_conn, "SELECT lastval()");
     const bool ok = succeeded(result);
-    const qint64 value = ok ? QByteArray(PQgetvalue(result, 0, 0)).toLongLong() : 0;
-    PQclear(result);
+    const qint64 value = ok ? QByteArray(libpq().PQgetvalue(result, 0, 0)).toLongLong() : 0;
+    libpq().PQclear(result);
     if (m_inTransaction)
         execQuietly(ok ? QStringLiteral("RELEASE SAVEPOINT dx_lastval")
                        : QStringLiteral("ROLLBACK TO SAVEPOINT dx_lastval; RELEASE SAVEPOINT dx_lastval"));
@@ -983,11 +1084,12 @@ QString PgEngine::engineName() const
 
 QString PgEngine::engineVersion()
 {
-    return utf8(PQparameterStatus(m_conn, "server_version")).section(QLatin1Char(' '), 0, 0);
+    return utf8(libpq().PQparameterStatus(m_conn, "server_version")).section(QLatin1Char(' '), 0, 0);
 }
 
 QString PgEngine::connectionString()
 {
     return QStringLiteral("Data Source=%1;Server=%2;Port=%3;Database=%4;User=%5")
-        .arg(m_address, utf8(PQhost(m_conn)), utf8(PQport(m_conn)), utf8(PQdb(m_conn)), utf8(PQuser(m_conn)));
+        .arg(m_address, utf8(libpq().PQhost(m_conn)), utf8(libpq().PQport(m_conn)), utf8(libpq().PQdb(m_conn)),
+            utf8(libpq().PQuser(m_conn)));
 }
