@@ -606,16 +606,8 @@ void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QStr
 {
     if (!record.hasField(DocColumn::FtiUpdate))
         return;
-    try {
-        // Written directly: the record may be in the middle of its own save.
-        m_dm.AdoConnectDoc.execute(QStringLiteral("UPDATE DOCUMENT SET FTIUPDATE = ? WHERE DOCID = ?"),
-            {DateSerial::fromDateTime(QFileInfo(file).lastModified()), key});
-    } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(
-            QCoreApplication::translate("FtiThread", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
-            + QLatin1Char('\n') + error.message());
-    }
+    // Written directly: the record may be in the middle of its own save.
+    writeFileTime(m_dm.AdoConnectDoc, key, DateSerial::fromDateTime(QFileInfo(file).lastModified()));
 }
 
 void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queued)
