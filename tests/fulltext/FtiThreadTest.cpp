@@ -193,6 +193,34 @@ TEST_F(FtiThreadTest, NewDocumentsGetTheWordsOfTheirFilesReadByTheThread)
     EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
 }
 
+TEST_F(FtiThreadTest, TheSaveOfANewDocumentDoesNotWaitForItsFileToBeConverted)
+{
+    // The converter finishes only once the test lets it, and says so; after 5 s it gives up.
+    const QString bin = TestEnv::makeFolder(QStringLiteral("bin"));
+    const QString release = TestEnv::home() + QStringLiteral("release");
+    TestEnv::writeFile(QStringLiteral("bin/pdftotext"),
+        ("#!/bin/sh\nfor i in $(seq 1 50); do\n  [ -e '" + release.toUtf8()
+            + "' ] && { echo Freigabewort > \"$6\"; exit 0; }\n  sleep 0.1\ndone\necho Zuspaetwort > \"$6\"\n"));
+    QFile::setPermissions(bin + QStringLiteral("pdftotext"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    dm->Settings.Cfg.FtiTextRecognition = false;
+    const QString pdf = TestEnv::writeFile(QStringLiteral("docs/bericht.pdf"), "%PDF-1.4");
+    const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".pdf")},
+        {QStringLiteral("NAME"), QStringLiteral("Bericht")}, {QStringLiteral("FILENAME"), pdf}});
+    // Saved while the file waits to be converted.
+    const bool unread = scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)).isNull();
+    TestEnv::writeFile(QStringLiteral("release"), "");
+    const bool done = idle();
+    qputenv("PATH", path);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(unread);
+    EXPECT_EQ(find(QStringLiteral("freigabewort bericht")), QStringLiteral("DOCID=%1").arg(key));
+    EXPECT_EQ(find(QStringLiteral("zuspaetwort")), QStringLiteral("DOCID=0"));
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)).isNull());
+}
+
 TEST_F(FtiThreadTest, WordsADocumentHasAlreadyAreLoggedEachAsTheyFail)
 {
     dm->Settings.Cfg.FtiCreateMode = 1;
