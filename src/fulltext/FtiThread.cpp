@@ -191,6 +191,34 @@ qint64 readingCost(const QFileInfo& info)
 {
     return info.size() * (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? 8 : 1);
 }
+
+// The words read from the file join those of the document, each once.
+void takeFileWords(TFtiDocumentWords& document, const TFtiWordList& fileWords)
+{
+    const QStringList& words = fileWords.words();
+    for (qsizetype i = 0; i < words.size(); ++i)
+        document.words.add(words[i], fileWords.hashAt(i));
+    document.file.clear();
+}
+
+void noteFileTime(TFtiDocumentWords& document, const QFileInfo& info)
+{
+    if (document.keepsFileTime && info.isFile())
+        document.fileTime = DateSerial::fromDateTime(info.lastModified());
+}
+
+// Reads the document's file here; a file that cannot be read adds no words, and is logged.
+void readDocumentFile(const TFtiWords& words, TDModul& dm, TFtiDocumentWords& document, qint64 key)
+{
+    noteFileTime(document, QFileInfo(document.file));
+    TFtiWordList fileWords;
+    try {
+        words.CollectFileWords(document.file, fileWords, key);
+    } catch (const DxError& error) {
+        dm.LogQuietly(error.message());
+    }
+    takeFileWords(document, fileWords);
+}
 } // namespace
 
 // --- queue -----------------------------------------------------------------------------------
@@ -213,7 +241,9 @@ std::vector<TUpdateFtiItem> TUpdateFtiQueue::take(size_t count, size_t& remainin
 {
     std::lock_guard lock(m_mutex);
     std::vector<TUpdateFtiItem> items;
-    while (count-- > 0 && !m_items.empty()) {
+    size_t weight = 0;
+    while (!m_items.empty() && (items.empty() || weight + m_items.front().weight() <= count)) {
+        weight += m_items.front().weight();
         items.push_back(std::move(m_items.front()));
         m_items.pop_front();
     }
@@ -284,6 +314,7 @@ void TUpdateFtiThread::run()
             if (items.empty())
                 return;
             step = 5;
+            m_work.readItems(items);
             {
                 SqlTransaction transaction(connection, true);
                 m_work.writeItems(connection, items);
@@ -339,7 +370,136 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
         break;
     case TUpdateFtiItem::RemoveWord: m_words.RemoveWordFromDocument(connection, item.DocId, item.Word); break;
     case TUpdateFtiItem::RemoveAllWords: m_words.RemoveAllWordsOfDocument(connection, item.DocId); break;
+    case TUpdateFtiItem::AddDocumentWords: {
+        TFtiDocumentWords& document = *item.Document;
+        if (!document.file.isEmpty())
+            readDocumentFile(m_words, m_dm, document, item.DocId);
+        for (const QString& word : document.words.words())
+            m_words.AddWordToDocument(connection, word, item.DocId, true, item.Additive);
+        if (document.fileTime)
+            writeFileTime(connection, item.DocId, *document.fileTime);
+        break;
+    }
     default: break;
+    }
+}
+
+void TFtiIndex::readItems(std::vector<TUpdateFtiItem>& items)
+{
+    std::vector<const TUpdateFtiItem*> unread;
+    for (const TUpdateFtiItem& item : items)
+        if (item.Document && !item.Document->file.isEmpty())
+            unread.push_back(&item);
+    if (unread.size() == 1)
+        readDocumentFile(m_words, m_dm, *unread.front()->Document, unread.front()->DocId);
+    if (unread.size() <= 1)
+        return;
+    // Several files are read at once, the costliest first, as the rebuild reads them.
+    FileReaders readers(m_words);
+    size_t next = 0;
+    while (next < unread.size() || readers.outstanding() > 0) {
+        for (; next < unread.size() && readers.wantsJob(); ++next) {
+            const TUpdateFtiItem& item = *unread[next];
+            const QFileInfo info(item.Document->file);
+            noteFileTime(*item.Document, info);
+            readers.submit({qint64(next), item.DocId, item.Document->file, readingCost(info)});
+        }
+        FileReaders::Result read = readers.take();
+        const TUpdateFtiItem& item = *unread[size_t(read.job.position)];
+        if (read.failed) {
+            read.words = TFtiWordList();
+            try {
+                m_words.CollectFileWords(read.job.file, read.words, item.DocId);
+            } catch (const DxError& error) {
+                m_dm.LogQuietly(error.message());
+            }
+        }
+        takeFileWords(*item.Document, read.words);
+    }
+}
+
+void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)
+{
+    // Additions of new documents are written together; every other item on its own, in order, so
+    // that a change or a removal follows the words it changes.
+    for (size_t i = 0; i < items.size();) {
+        if (!items[i].isAddition()) {
+            process(connection, items[i++]);
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < items.size() && items[end].isAddition())
+            ++end;
+        writeAdditions(connection, items, i, end);
+        i = end;
+    }
+}
+
+void TFtiIndex::writeAdditions(
+    SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, size_t first, size_t end)
+{
+    TFtiBulkStore store(m_words, connection);
+    store.reuseStoredKeys();
+    std::vector<std::pair<qint64, double>> fileTimes;
+    // The words of one document, from its consecutive word items; a word met twice starts another
+    // list, so that it is written twice and fails as it would alone.
+    TFtiWordList words;
+    qint64 document = 0;
+    auto collected = [&] {
+        if (!words.isEmpty())
+            store.add(words, document);
+        words = TFtiWordList();
+    };
+    for (size_t i = first; i < end; ++i) {
+        const TUpdateFtiItem& item = items[i];
+        if (item.Action == TUpdateFtiItem::AddDocumentWords) {
+            collected();
+            TFtiDocumentWords& read = *item.Document;
+            if (!read.file.isEmpty())
+                readDocumentFile(m_words, m_dm, read, item.DocId);
+            store.add(read.words, item.DocId);
+            if (read.fileTime)
+                fileTimes.emplace_back(item.DocId, *read.fileTime);
+            continue;
+        }
+        if (item.DocId != document || words.contains(item.Word)) {
+            collected();
+            document = item.DocId;
+        }
+        words.add(item.Word);
+    }
+    collected();
+    try {
+        SqlTransaction additions(connection, true);
+        store.flush();
+        for (const auto& [key, time] : fileTimes)
+            writeFileTime(connection, key, time);
+        additions.commit();
+    } catch (const DxError&) {
+        // Whatever failed as a whole (a missing table) fails and is logged word by word.
+        for (size_t i = first; i < end; ++i)
+            process(connection, items[i]);
+    }
+}
+
+void TFtiIndex::writeFileTime(SqlConnection& connection, qint64 key, double time)
+{
+    try {
+        connection.execute(QStringLiteral("UPDATE DOCUMENT SET FTIUPDATE = ? WHERE DOCID = ?"), {time, key});
+    } catch (const DxError& error) {
+        const QString text
+            = QCoreApplication::translate("FtiThread", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+                  .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
+            + QLatin1Char('\n') + error.message();
+        if (QThread::currentThread() == thread()) {
+            m_dm.ShowErrorAndLog(text);
+            return;
+        }
+        // Shown in the main thread, without waiting: the thread holds the write lock meanwhile.
+        m_dm.LogQuietly(text);
+        QMetaObject::invokeMethod(
+            this, [this, text] { m_dm.dialogs().message(Dialogs::Kind::Error, text, Dialogs::Ok); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -461,16 +621,8 @@ void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QStr
 {
     if (!record.hasField(DocColumn::FtiUpdate))
         return;
-    try {
-        // Written directly: the record may be in the middle of its own save.
-        m_dm.AdoConnectDoc.execute(QStringLiteral("UPDATE DOCUMENT SET FTIUPDATE = ? WHERE DOCID = ?"),
-            {DateSerial::fromDateTime(QFileInfo(file).lastModified()), key});
-    } catch (const DxError& error) {
-        m_dm.ShowErrorAndLog(
-            QCoreApplication::translate("FtiThread", "Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
-                .arg(DocColumn::FtiUpdate, QStringLiteral("DOCUMENT"))
-            + QLatin1Char('\n') + error.message());
-    }
+    // Written directly: the record may be in the middle of its own save.
+    writeFileTime(m_dm.AdoConnectDoc, key, DateSerial::fromDateTime(QFileInfo(file).lastModified()));
 }
 
 void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queued)
@@ -479,11 +631,16 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
     m_words.ProgressCounter = 0;
     TFtiWordList list;
     m_words.CollectFieldWords(record, list);
+    // The file of a new document is read by the index thread, with other files at once: the
+    // save does not wait for it. A note's text is read here, from the catalogue.
+    QString fileToRead;
     if (m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName)) {
         const QString file = record.text(DocColumn::FileName);
         if (m_words.IsFileNotIndexable(file)) {
             if (progress.step && !queued)
                 progress.step(-1, QString(), QString());
+        } else if (queued && additive && file != kInternalDocument) {
+            fileToRead = file;
         } else {
             if (progress.step && !queued)
                 progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
@@ -492,6 +649,16 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
             if (QFileInfo(file).isFile())
                 storeFileTime(record, key, file);
         }
+    }
+    if (!fileToRead.isEmpty()) {
+        // The thread splits words: the stop words are there before it starts.
+        m_words.EnsureStopWords();
+        auto document = std::make_shared<TFtiDocumentWords>();
+        document->words = std::move(list);
+        document->file = fileToRead;
+        document->keepsFileTime = record.hasField(DocColumn::FtiUpdate);
+        enqueue({{key, true, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document)}});
+        return;
     }
     if (queued) {
         std::vector<TUpdateFtiItem> items;

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class DocumentQuery;
@@ -19,15 +20,42 @@ class SqlConnection;
 class SqlRecordSet;
 class TDModul;
 
+// The words of a new document whose file the index thread reads: those of its fields, joined by
+// those of its file once it has been read.
+struct TFtiDocumentWords
+{
+    TFtiWordList words;
+    QString file; // still to be read; empty once read
+    bool keepsFileTime = false; // the catalogue has FTIUPDATE
+    std::optional<double> fileTime; // of the file read, when it was one
+};
+
 // One small index operation for the index thread.
 struct TUpdateFtiItem
 {
-    enum Action { AddWord = 0, RemoveWord = 1, RemoveAllWords = 2 };
+    enum Action { AddWord = 0, RemoveWord = 1, RemoveAllWords = 2, AddDocumentWords = 3 };
+    TUpdateFtiItem() = default;
+    TUpdateFtiItem(
+        qint64 docId, bool additive, int action, QString word = {}, std::shared_ptr<TFtiDocumentWords> document = {})
+        : DocId(docId)
+        , Additive(additive)
+        , Action(action)
+        , Word(std::move(word))
+        , Document(std::move(document))
+    {
+    }
+
     qint64 DocId = 0;
     bool Additive = false;
     int Action = AddWord;
-    QString Word; // normal form; empty for RemoveAllWords
+    QString Word; // normal form; empty for RemoveAllWords and AddDocumentWords
+    std::shared_ptr<TFtiDocumentWords> Document; // AddDocumentWords only
     bool operator==(const TUpdateFtiItem&) const = default;
+
+    // How much of a transaction the item takes: one that reads a file counts as many words.
+    size_t weight() const { return Action == AddDocumentWords ? 10 : 1; }
+    // Adds words to a new document: written in bulk with the additions around it.
+    bool isAddition() const { return Action == AddDocumentWords || (Action == AddWord && Additive); }
 };
 
 // The queue between the main thread and the index thread; every access holds its lock. It also
@@ -42,8 +70,9 @@ public:
     bool append(std::vector<TUpdateFtiItem> items);
     // True when no worker was on the queue: the caller starts one (as append).
     bool claimWorker();
-    // For the worker: up to count items from the front, and how many still wait after them. When
-    // none are there the worker leaves the queue: leaving runs first, with the lock held.
+    // For the worker: items from the front up to a weight of count (at least one), and how many
+    // still wait after them. When none are there the worker leaves the queue: leaving runs first,
+    // with the lock held.
     std::vector<TUpdateFtiItem> take(size_t count, size_t& remaining, const std::function<void()>& leaving);
     // For a worker that cannot go on: its items go back to the front and it leaves the queue (as
     // take does).
@@ -60,13 +89,14 @@ private:
 // Works the queue off with its own connection and ends when it is empty. The connection is opened
 // in the thread, to the archive the main connection had open when the thread was made, and
 // closed before the thread leaves the queue. Items are written in short transactions of at most
-// kBatchSize, so that a record being saved waits at most for one of them; progress is reported
-// after each transaction, and the thread waits for the report.
+// a weight of kBatchSize, the additions of new documents in bulk, so that a record being saved
+// waits at most for one of them; the files of new documents are read before the transaction.
+// Progress is reported after each transaction, and the thread waits for the report.
 class TUpdateFtiThread : public QThread
 {
     Q_OBJECT
 public:
-    static constexpr size_t kBatchSize = 200;
+    static constexpr size_t kBatchSize = 2000;
 
     // What the thread needs of the index.
     class Work
@@ -75,6 +105,9 @@ public:
         virtual ~Work() = default;
         virtual TUpdateFtiQueue& queue() = 0;
         virtual void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) = 0;
+        // Before the transaction of the items: what takes long and needs no archive (reading the
+        // files of new documents). An item keeps what was read when it goes back to the queue.
+        virtual void readItems(std::vector<TUpdateFtiItem>& /*items*/) { }
         // The items of one transaction, in order; one after the other unless done better.
         virtual void writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)
         {
@@ -175,11 +208,16 @@ private:
     // --- what the index thread is given
     TUpdateFtiQueue& queue() override { return m_queue; }
     void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) override { process(connection, item); }
+    void readItems(std::vector<TUpdateFtiItem>& items) override;
+    void writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items) override;
     void reportProgress(int total, int done) override; // delivered in the main thread, waited for
     void reportEnd(int done) override;
     void logFailure(const QString& text) override;
 
     void process(SqlConnection& connection, const TUpdateFtiItem& item);
+    // The additions items[first, end) through the rebuild's store; one by one when that fails.
+    void writeAdditions(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, size_t first, size_t end);
+    void writeFileTime(SqlConnection& connection, qint64 key, double time);
     void startThread();
     void enqueue(std::vector<TUpdateFtiItem> items);
     void storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file);

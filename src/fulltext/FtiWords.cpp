@@ -968,9 +968,44 @@ void insertRows(SqlConnection& connection, const QString& table, const QString& 
 }
 } // namespace
 
+// The new words found in FTIWORD take their keys from there and are new no more. A lookup that
+// fails leaves its words new: storing them fails and is logged.
+void TFtiBulkStore::takeStoredKeys()
+{
+    constexpr size_t kWordsPerLookup = 250;
+    std::unique_ptr<SqlStatement> lookup;
+    for (size_t done = 0; done < m_new.size(); done += kWordsPerLookup) {
+        const size_t count = std::min(kWordsPerLookup, m_new.size() - done);
+        try {
+            if (!lookup || count < kWordsPerLookup) {
+                QString sql = QStringLiteral("SELECT WORD, WORDID FROM FTIWORD WHERE WORD IN (?");
+                for (size_t i = 1; i < count; ++i)
+                    sql += QStringLiteral(",?");
+                lookup = m_connection.prepare(sql + QLatin1Char(')'));
+            } else {
+                lookup->reset();
+            }
+            for (size_t i = 0; i < count; ++i)
+                lookup->bind(int(i + 1), m_list[size_t(m_new[done + i])].text);
+            while (lookup->step()) {
+                const QString word = lookup->value(0).toString();
+                const qsizetype id = m_known.indexOf(word, TFtiWordList::hashOf(word));
+                const qint64 key = lookup->value(1).toLongLong();
+                if (id >= 0 && key > 0)
+                    m_list[size_t(id)].key = key;
+            }
+        } catch (const DxError&) {
+            lookup.reset();
+        }
+    }
+    std::erase_if(m_new, [this](int id) { return m_list[size_t(id)].key > 0; });
+}
+
 // Gives the new words their keys and writes them; answers how many got none.
 qint64 TFtiBulkStore::storeNewWords()
 {
+    if (m_reuseStoredKeys)
+        takeStoredKeys();
     if (m_new.empty())
         return 0;
     const qint64 first = m_words.NewWordKeys(m_connection, qint64(m_new.size()));

@@ -153,6 +153,9 @@ public:
     void add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added = nullptr, qint64 order = -1);
     // The modification time of a document's file, written to FTIUPDATE with its words.
     void addFileTime(qint64 docKey, double time);
+    // Words in FTIWORD keep their keys: they are looked up before new keys are taken. For
+    // additions to an index that holds words; a rebuild starts from empty tables.
+    void reuseStoredKeys() { m_reuseStoredKeys = true; }
     // Rows collected and not yet written.
     size_t pending() const { return m_rows.size(); }
     // Writes what was collected, in one transaction.
@@ -166,6 +169,7 @@ private:
         qint64 firstDocument = 0;
     };
     qint64 storeNewWords();
+    void takeStoredKeys();
     std::vector<std::pair<qint64, qint64>> sortedRows();
 
     TFtiWords& m_words;
@@ -177,4 +181,5 @@ private:
     std::vector<std::pair<int, qint64>> m_rows; // word position, document key
     std::vector<std::pair<qint64, double>> m_times;
     qint64 m_calls = 0;
+    bool m_reuseStoredKeys = false;
 };

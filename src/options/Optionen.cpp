@@ -710,6 +710,8 @@ void TFormOptions::BtnStopWordsClick()
         return;
     m_indexSettingsChanged = true;
     saveIndexValues();
+    // The index thread may be splitting the words of files with the list in use.
+    m_core.fulltext().WaitForIndexThread();
     if (!OptionsRules::RebuildStopWords(m_dm, m_core.fulltext().Words()))
         m_dm.dialogs().warning(tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(m_dm.StopWordFile()));
 }

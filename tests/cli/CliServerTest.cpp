@@ -44,6 +44,12 @@ TEST_F(CliServerTest, TheSameCommandsGiveTheSameOutputOnAFileAndOnAServer)
         {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=Notiz", "PROJECT=Privat"},
         {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=" + QString(31, QLatin1Char('x')).repeated(3)},
         {"set", "ARCHIVE", "3", "STATE=erledigt"},
+        // New documents whose files the index thread reads, written together with words stored already.
+        {"config", "set", "FtiCreateMode", "2"},
+        {"import", "ARCHIVE", "FILES", "--recursive"},
+        {"fulltext", "ARCHIVE", "zwetschgen", "--fields", "DOCID,NAME"},
+        {"fulltext", "ARCHIVE", "müller rechnung", "--fields", "DOCID"},
+        {"config", "set", "FtiCreateMode", "1"},
         {"list", "ARCHIVE", "--fields", kFields},
         {"search", "ARCHIVE", "--criterion", "NAME=müller", "--fields", kFields},
         {"search", "ARCHIVE", "--project", "Kunden", "--fields", "DOCID,NAME", "--format", "json"},
@@ -62,7 +68,11 @@ TEST_F(CliServerTest, TheSameCommandsGiveTheSameOutputOnAFileAndOnAServer)
         {"import-records", "ARCHIVE", "EXPORT.xml"},
         {"list", "ARCHIVE", "--fields", kFields},
     };
-    for (const QStringList& command : commands) {
+    const QString files = TestEnv::home() + QStringLiteral("files/");
+    TestEnv::writeFile(QStringLiteral("files/ernte.txt"), "Zwetschgen und Birnen");
+    TestEnv::writeFile(QStringLiteral("files/post/brief.txt"), "Rechnung an Müller: Zwetschgenkuchen");
+    for (QStringList command : commands) {
+        command.replaceInStrings(QStringLiteral("FILES"), files);
         QStringList onFile = command;
         QStringList onServer = command;
         onFile.replaceInStrings(QStringLiteral("EXPORT"), TestEnv::home() + QStringLiteral("file"));
@@ -72,6 +82,8 @@ TEST_F(CliServerTest, TheSameCommandsGiveTheSameOutputOnAFileAndOnAServer)
         const QString name = command.join(QLatin1Char(' '));
         EXPECT_EQ(a.status, b.status) << name.toStdString() << "\n" << b.err.toStdString();
         EXPECT_EQ(a.out, b.out) << name.toStdString();
+        if (command.contains(QStringLiteral("zwetschgen")))
+            EXPECT_EQ(a.out, QStringLiteral("DOCID\tNAME\n4\ternte\n5\tbrief\n"));
         EXPECT_EQ(QString(a.err)
                       .replace(file, QStringLiteral("ARCHIVE"))
                       .replace(QStringLiteral("/file."), QStringLiteral("/EXPORT.")),

@@ -55,6 +55,11 @@ protected:
         return WordsToCondition(dm->AdoConnectDoc, PrepareSearchWords(index->Words(), text, ignored), "AND");
     }
     bool idle() { return index->WaitForIndexThread(10000); }
+    // Saves made while the thread writes wait for it, as in the program.
+    void savesWaitForTheThread()
+    {
+        dm->Records().wait = [](int) { QThread::msleep(5); };
+    }
     // Every index row names a stored word.
     int orphanRows()
     {
@@ -87,6 +92,149 @@ TEST_F(FtiThreadTest, SavedRecordsAreIndexedInTheBackground)
     EXPECT_EQ(orphanRows(), 0);
     ASSERT_FALSE(reports.empty());
     EXPECT_EQ(reports.back().first, 0);
+}
+
+TEST_F(FtiThreadTest, ABatchOfNewDocumentsIsSearchableAndStoredWordsKeepTheirKeys)
+{
+    savesWaitForTheThread();
+    for (const bool multiUser : {true, false}) {
+        SCOPED_TRACE(multiUser ? "multi-user" : "single-user");
+        dm->Settings.Cfg.MultiUserAccess = multiUser;
+        dm->Settings.Cfg.FtiCreateMode = 1;
+        const QString round = multiUser ? QStringLiteral("m") : QStringLiteral("s");
+        const qint64 first = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+            {QStringLiteral("NAME"), QStringLiteral("Gemeinsam Anfang") + round}});
+        ASSERT_TRUE(idle());
+        auto keyOf = [this](const QString& word) {
+            return scalar(QStringLiteral("SELECT WORDID FROM FTIWORD WHERE WORD = '%1'").arg(word)).toLongLong();
+        };
+        const qint64 shared = keyOf(QStringLiteral("gemeinsam"));
+        ASSERT_GT(shared, 0);
+        // More words than one transaction takes, saved while the thread writes the first ones.
+        std::vector<qint64> keys;
+        for (int i = 0; i < 300; ++i)
+            keys.push_back(add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+                {QStringLiteral("NAME"),
+                    QStringLiteral("Gemeinsam Eintrag ") + round + QStringLiteral("marke") + QChar(u'a' + i / 26 % 26)
+                        + QChar(u'a' + i % 26) + QChar(u'a' + i / 676)},
+                {QStringLiteral("NOTES"), QStringLiteral("alpha beta gamma delta epsilon zeta eta theta")}}));
+        ASSERT_TRUE(idle());
+        for (size_t i = 0; i < keys.size(); i += 37) {
+            const QString mark = round + QStringLiteral("marke") + QChar(u'a' + int(i) / 26 % 26)
+                + QChar(u'a' + int(i) % 26) + QChar(u'a' + int(i) / 676);
+            EXPECT_EQ(find(mark), QStringLiteral("DOCID=%1").arg(keys[i])) << mark.toStdString();
+            QStringList expected = wordsOf(keys[0]);
+            expected.replaceInStrings(round + QStringLiteral("markeaaa"), mark);
+            expected.sort();
+            EXPECT_EQ(wordsOf(keys[i]), expected);
+            EXPECT_TRUE(expected.contains(QStringLiteral("theta")));
+        }
+        EXPECT_EQ(find(QStringLiteral("anfang") + round), QStringLiteral("DOCID=%1").arg(first));
+        EXPECT_EQ(keyOf(QStringLiteral("gemeinsam")), shared);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID WHERE WORDID = %1").arg(shared)).toInt(),
+            multiUser ? 301 : 602);
+        // No word took a second key, and none of the keys taken was wasted.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWORD")).toLongLong(),
+            scalar(QStringLiteral("SELECT MAX(WORDID) FROM FTIWORD")).toLongLong());
+        if (multiUser) {
+            EXPECT_EQ(scalar(QStringLiteral("SELECT NEXTID FROM IDENTNO WHERE IDNAME = 'FTIWORDID'")).toLongLong(),
+                scalar(QStringLiteral("SELECT MAX(WORDID) FROM FTIWORD")).toLongLong() + 1);
+        }
+        EXPECT_EQ(orphanRows(), 0);
+        EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
+    }
+}
+
+TEST_F(FtiThreadTest, NewDocumentsGetTheWordsOfTheirFilesReadByTheThread)
+{
+    savesWaitForTheThread();
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    enum Kind { Text, Html, OtherType, Missing };
+    struct Document
+    {
+        qint64 key;
+        QString mark;
+        Kind kind;
+    };
+    std::vector<Document> documents;
+    for (int i = 0; i < 24; ++i) {
+        const QString mark = QStringLiteral("dateiwort") + QChar(u'a' + i);
+        const Kind kind = i % 8 == 3 ? OtherType : i % 8 == 7 ? Missing : i % 3 == 0 ? Html : Text;
+        const QString name = QStringLiteral("neu/d%1.").arg(i)
+            + (kind == Html             ? QStringLiteral("html")
+                    : kind == OtherType ? QStringLiteral("xyz")
+                                        : QStringLiteral("txt"));
+        QString file = TestEnv::home() + name;
+        // The file repeats a word of the fields: it is stored once.
+        if (kind == Html)
+            file = TestEnv::writeFile(name, ("<p>Akte Inhalt</p>\n<b>" + mark + "</b>").toUtf8());
+        else if (kind != Missing)
+            file = TestEnv::writeFile(name, ("Akte Inhalt " + mark + "\n").toUtf8());
+        documents.push_back({add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+                                 {QStringLiteral("NAME"), QStringLiteral("Akte")}, {QStringLiteral("FILENAME"), file}}),
+            mark, kind});
+    }
+    ASSERT_TRUE(idle());
+    int read = 0;
+    for (const Document& d : documents) {
+        SCOPED_TRACE(d.mark.toStdString());
+        const bool indexed = d.kind == Text || d.kind == Html;
+        read += indexed ? 1 : 0;
+        EXPECT_EQ(find(d.mark), indexed ? QStringLiteral("DOCID=%1").arg(d.key) : QStringLiteral("DOCID=0"));
+        EXPECT_EQ(find(QStringLiteral("akte")).contains(QString::number(d.key)), true);
+        EXPECT_EQ(
+            scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(d.key)).isNull(), !indexed);
+    }
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID ID, FTIWORD W WHERE ID.WORDID = W.WORDID AND "
+                                    "W.WORD = 'inhalt'"))
+                  .toInt(),
+        read);
+    EXPECT_EQ(orphanRows(), 0);
+    EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
+}
+
+TEST_F(FtiThreadTest, TheSaveOfANewDocumentDoesNotWaitForItsFileToBeConverted)
+{
+    // The converter finishes only once the test lets it, and says so; after 5 s it gives up.
+    const QString bin = TestEnv::makeFolder(QStringLiteral("bin"));
+    const QString release = TestEnv::home() + QStringLiteral("release");
+    TestEnv::writeFile(QStringLiteral("bin/pdftotext"),
+        ("#!/bin/sh\nfor i in $(seq 1 50); do\n  [ -e '" + release.toUtf8()
+            + "' ] && { echo Freigabewort > \"$6\"; exit 0; }\n  sleep 0.1\ndone\necho Zuspaetwort > \"$6\"\n"));
+    QFile::setPermissions(bin + QStringLiteral("pdftotext"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    dm->Settings.Cfg.FtiTextRecognition = false;
+    const QString pdf = TestEnv::writeFile(QStringLiteral("docs/bericht.pdf"), "%PDF-1.4");
+    const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".pdf")},
+        {QStringLiteral("NAME"), QStringLiteral("Bericht")}, {QStringLiteral("FILENAME"), pdf}});
+    // Saved while the file waits to be converted.
+    const bool unread = scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)).isNull();
+    TestEnv::writeFile(QStringLiteral("release"), "");
+    const bool done = idle();
+    qputenv("PATH", path);
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(unread);
+    EXPECT_EQ(find(QStringLiteral("freigabewort bericht")), QStringLiteral("DOCID=%1").arg(key));
+    EXPECT_EQ(find(QStringLiteral("zuspaetwort")), QStringLiteral("DOCID=0"));
+    EXPECT_FALSE(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)).isNull());
+}
+
+TEST_F(FtiThreadTest, WordsADocumentHasAlreadyAreLoggedEachAsTheyFail)
+{
+    dm->Settings.Cfg.FtiCreateMode = 1;
+    const qint64 key = add(
+        {{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("NAME"), QStringLiteral("Doppelt")}});
+    ASSERT_TRUE(idle());
+    const QStringList before = wordsOf(key);
+    index->IndexDocument(dm->AdoQueryDoc, key, true, true);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(wordsOf(key), before);
+    for (const QString& word : before)
+        EXPECT_TRUE(
+            logText().contains(QStringLiteral("DocID=%1, Wort=%2, SQL.Text=INSERT INTO FTIWID").arg(key).arg(word)))
+            << word.toStdString();
 }
 
 TEST_F(FtiThreadTest, AnEditQueuesExactlyTheRemovedAndTheAddedWords)
@@ -297,6 +445,34 @@ TEST_F(FtiThreadTest, ItemsOfAFailedPassWaitForTheNextThread)
     ASSERT_TRUE(idle());
     EXPECT_EQ(index->Queue().size(), 0u);
     EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("wartezimmer")));
+}
+
+TEST_F(FtiThreadTest, ANewDocumentOfAFailedPassKeepsWhatWasReadOfItsFile)
+{
+    dm->AdoConnectDoc.setBusyTimeout(50);
+    const QString file = TestEnv::writeFile(QStringLiteral("docs/gelesen.txt"), "Vorher");
+    dm->Settings.Cfg.FtiCreateMode = 0;
+    const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+        {QStringLiteral("NAME"), QStringLiteral("Wartend")}, {QStringLiteral("FILENAME"), file}});
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    {
+        // Another process holds the write lock: the file is read, its words cannot be written.
+        auto blocker = dm->AdoConnectDoc.secondConnection();
+        blocker->beginTransaction(true);
+        ASSERT_TRUE(dm->Records().LocateDocument(key));
+        index->addRecordWords(dm->AdoQueryDoc);
+        ASSERT_TRUE(idle());
+        ASSERT_TRUE(logText().contains(QStringLiteral(" (Pos: 5)")));
+        ASSERT_GT(index->Queue().size(), 0u);
+        blocker->rollback();
+    }
+    // What the file says now is not read again: the item keeps its words.
+    TestEnv::writeFile(QStringLiteral("docs/gelesen.txt"), "Nachher");
+    index->StartIndexThread();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(index->Queue().size(), 0u);
+    EXPECT_EQ(find(QStringLiteral("vorher wartend")), QStringLiteral("DOCID=%1").arg(key));
+    EXPECT_EQ(find(QStringLiteral("nachher")), QStringLiteral("DOCID=0"));
 }
 
 TEST_F(FtiThreadTest, TheRecordHandedOverIsTheOneIndexed)
