@@ -222,6 +222,8 @@ void ArchiveSchema::createTables(SqlConnection& target)
         target.execute(QStringList{QStringLiteral("CREATE TABLE FTIWID"), QStringLiteral("("),
             QStringLiteral("WORDID INTEGER NOT NULL,"), QStringLiteral("DOCID INTEGER NOT NULL,"),
             QStringLiteral("PRIMARY KEY (WORDID,DOCID)"), QStringLiteral(")")});
+        target.storeByKey(QStringLiteral("FTIWORD"));
+        target.storeByKey(QStringLiteral("FTIWID"));
     });
     step(QStringLiteral("DOCBLOBS"), [&] {
         target.execute(QStringList{QStringLiteral("CREATE TABLE DOCBLOBS"), QStringLiteral("("),

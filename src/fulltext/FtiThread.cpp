@@ -33,35 +33,6 @@ QString rebuildTitle()
 
 const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
-// An empty index table made anew with the same definition, stored without row numbers: the
-// table is then one tree ordered by its key, and a rebuild writes half the pages. Nothing
-// changes when that fails.
-void storeByKey(SqlConnection& connection, const QString& table)
-{
-    if (connection.isServer())
-        return; // a layout of the archive file
-    QString sql;
-    {
-        SqlStatement read(connection.handle(),
-            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 AND NOT EXISTS "
-                           "(SELECT 1 FROM \"%1\")")
-                .arg(table));
-        read.bind(1, table);
-        if (read.step())
-            sql = read.value(0).toString();
-    }
-    if (sql.isEmpty() || sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive))
-        return;
-    try {
-        SqlTransaction transaction(connection, true);
-        SqlStatement(connection.handle(), QStringLiteral("DROP TABLE \"%1\"").arg(table)).step();
-        SqlStatement(connection.handle(), sql + QStringLiteral(" WITHOUT ROWID")).step();
-        transaction.commit();
-    } catch (const DxError&) {
-        // The table stays as it was made.
-    }
-}
-
 // Rows a rebuild collects before it writes them.
 constexpr size_t kRebuildRowsHeld = 4'000'000;
 
@@ -908,8 +879,8 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
             connection.execute(QStringList{QStringLiteral("CREATE TABLE FTIWID"), QStringLiteral("("),
                 QStringLiteral("WORDID INTEGER NOT NULL,"), QStringLiteral("DOCID INTEGER NOT NULL,"),
                 QStringLiteral("PRIMARY KEY (WORDID,DOCID)"), QStringLiteral(")")});
-        storeByKey(connection, QStringLiteral("FTIWORD"));
-        storeByKey(connection, QStringLiteral("FTIWID"));
+        connection.storeByKey(QStringLiteral("FTIWORD"));
+        connection.storeByKey(QStringLiteral("FTIWID"));
     } catch (const DxError& error) {
         m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Fehler beim Erstellen der Tabelle \"%1\".")
                             .arg(QStringLiteral("FTIWORD,FTIWID"))

@@ -732,6 +732,33 @@ qint64 SqlConnection::lastInsertId() const
     return m_server ? m_server->lastInsertId() : qint64(sqlite3_last_insert_rowid(m_db));
 }
 
+void SqlConnection::storeByKey(const QString& table)
+{
+    if (isServer())
+        return;
+    QString sql;
+    {
+        SqlStatement read(m_db,
+            QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?1 AND NOT EXISTS "
+                           "(SELECT 1 FROM \"%1\")")
+                .arg(table));
+        read.bind(1, table);
+        if (read.step())
+            sql = read.value(0).toString();
+    }
+    if (sql.isEmpty() || sql.contains(QLatin1String("WITHOUT ROWID"), Qt::CaseInsensitive))
+        return;
+    try {
+        SqlTransaction transaction(*this, true);
+        SqlStatement(m_db, QStringLiteral("DROP TABLE \"%1\"").arg(table)).step();
+        SqlStatement(m_db, sql + QStringLiteral(" WITHOUT ROWID")).step();
+        transaction.commit();
+    } catch (const DxError&) {
+        // The table stays as it was made.
+    }
+    forgetSchemas();
+}
+
 void SqlConnection::vacuumInto(const QString& target)
 {
     requireOpen();

@@ -145,6 +145,12 @@ public:
     // The key the last insert took from an automatic counter.
     qint64 lastInsertId() const;
 
+    // Makes an empty table anew with the same definition, stored without row numbers: the table is
+    // then one tree ordered by its key instead of rows plus a key index, and writing in key order
+    // fills half the pages. Nothing changes when the table holds rows, is stored so already, or on
+    // a server.
+    void storeByKey(const QString& table);
+
     // Writes a compacted copy of the archive to target (which must not exist).
     void vacuumInto(const QString& target);
 
