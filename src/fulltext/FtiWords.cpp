@@ -164,25 +164,44 @@ QString TFtiWords::NormalForm(const QString& word)
 }
 
 namespace {
+// The two letters ä ö ü ß (either case) are written as; nullptr for any other character.
+const char* spelledOut(char16_t c)
+{
+    switch (c) {
+    case u'ä':
+    case u'Ä': return "ae";
+    case u'ö':
+    case u'Ö': return "oe";
+    case u'ü':
+    case u'Ü': return "ue";
+    case u'ß': return "ss";
+    default: return nullptr;
+    }
+}
+
 // The normal form of a word of the text into form, which keeps its memory from one word to the
 // next. Answers true when the form holds only the characters a stored word may hold: a word of
-// ASCII letters and digits needs nothing but lower case.
+// ASCII letters and digits and of ä ö ü ß, the letters words are split at, needs nothing but
+// lower case and the spelling out, done here without a string per word.
 bool normalFormInto(const QChar* word, qsizetype length, QString& form)
 {
-    bool ascii = true;
-    for (qsizetype i = 0; i < length && ascii; ++i)
-        ascii = word[i].unicode() < 0x80;
-    if (!ascii) {
-        form = TFtiWords::NormalForm(QString::fromRawData(word, length));
-        return false;
-    }
-    const qsizetype size = std::min<qsizetype>(length, TFtiWords::kMaxWordLength);
-    form.resize(size);
+    constexpr qsizetype limit = TFtiWords::kMaxWordLength;
+    form.resize(limit + 1); // a letter spelled out at the limit writes one beyond it
     QChar* out = form.data();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < length && size < limit; ++i) {
         const char16_t c = word[i].unicode();
-        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        if (c < 0x80) {
+            out[size++] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        } else if (const char* pair = spelledOut(c)) {
+            out[size++] = QLatin1Char(pair[0]);
+            out[size++] = QLatin1Char(pair[1]);
+        } else {
+            form = TFtiWords::NormalForm(QString::fromRawData(word, length));
+            return false;
+        }
     }
+    form.resize(std::min(size, limit));
     return true;
 }
 } // namespace
@@ -763,36 +782,48 @@ void TFtiBulkStore::addFileTime(qint64 docKey, double time)
 namespace {
 constexpr int kFlushCacheKiB = 256 * 1024;
 
-// The connection's page cache set to a size for the scope.
-class CacheSize
+// A pragma of an archive file's connection set to a value for the scope and set back afterwards;
+// nothing changes on a server.
+class ScopedPragma
 {
 public:
-    CacheSize(SqlConnection& connection, int kibibytes)
+    ScopedPragma(SqlConnection& connection, const QString& name, const QString& value)
         : m_connection(connection)
+        , m_name(name)
     {
+        if (m_connection.isServer())
+            return;
         try {
-            m_before = m_connection.scalar(QStringLiteral("PRAGMA cache_size"));
-            m_connection.executeNative(QStringLiteral("PRAGMA cache_size=-%1").arg(kibibytes));
+            m_before = m_connection.scalar(QStringLiteral("PRAGMA ") + m_name);
+            m_connection.executeNative(QStringLiteral("PRAGMA %1=%2").arg(m_name, value));
         } catch (const DxError&) {
             m_before = QVariant();
         }
     }
-    ~CacheSize()
+    ~ScopedPragma()
     {
         if (m_before.isNull())
             return;
         try {
-            m_connection.executeNative(QStringLiteral("PRAGMA cache_size=%1").arg(m_before.toLongLong()));
+            m_connection.executeNative(QStringLiteral("PRAGMA %1=%2").arg(m_name, m_before.toString()));
         } catch (const DxError&) {
         }
     }
-    CacheSize(const CacheSize&) = delete;
-    CacheSize& operator=(const CacheSize&) = delete;
+    ScopedPragma(const ScopedPragma&) = delete;
+    ScopedPragma& operator=(const ScopedPragma&) = delete;
 
 private:
     SqlConnection& m_connection;
+    const QString m_name;
     QVariant m_before;
 };
+
+// The checks of the index tables' columns (whole numbers, words of at most 30 characters) are left
+// out while rows are written that meet them by construction: they would cost a third of writing.
+ScopedPragma checksLeftOut(SqlConnection& connection)
+{
+    return ScopedPragma(connection, QStringLiteral("ignore_check_constraints"), QStringLiteral("ON"));
+}
 
 constexpr size_t kServerRowsPerStatement = 250;
 
@@ -989,14 +1020,32 @@ qint64 TFtiBulkStore::storeNewWords()
     for (size_t i = 0; i < m_new.size(); ++i)
         m_list[size_t(m_new[i])].key = first + qint64(i);
     // Sorted by their UTF-8 bytes, which for the letters and digits of stored words is the order of
-    // the table's key.
-    std::vector<std::pair<QByteArray, int>> sorted;
+    // the table's key; their first eight bytes as a number decide most comparisons.
+    struct SortedWord
+    {
+        quint64 prefix = 0;
+        QByteArray text;
+        int id = 0;
+    };
+    std::vector<SortedWord> sorted;
     sorted.reserve(m_new.size());
-    for (const int id : m_new)
-        sorted.emplace_back(m_list[size_t(id)].text.toUtf8(), id);
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return std::string_view(a.first.constData(), size_t(a.first.size()))
-            < std::string_view(b.first.constData(), size_t(b.first.size()));
+    std::vector<int> tooLong; // written one by one, so that the column's check refuses them
+    for (const int id : m_new) {
+        const QString& word = m_list[size_t(id)].text;
+        if (word.size() > TFtiWords::kMaxWordLength) {
+            tooLong.push_back(id);
+            continue;
+        }
+        SortedWord entry{0, word.toUtf8(), id};
+        for (qsizetype i = 0; i < 8; ++i)
+            entry.prefix = (entry.prefix << 8) | (i < entry.text.size() ? quint8(entry.text[i]) : 0u);
+        sorted.push_back(std::move(entry));
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const SortedWord& a, const SortedWord& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return std::string_view(a.text.constData(), size_t(a.text.size()))
+            < std::string_view(b.text.constData(), size_t(b.text.size()));
     });
     const QChar q = m_words.m_dm.Settings.QuoteChar;
     const bool server = m_connection.isServer();
@@ -1031,25 +1080,29 @@ qint64 TFtiBulkStore::storeNewWords()
                     + QString::number(word.key) + QLatin1Char(')')));
         }
     };
-    if (server)
+    if (server) {
         insertServerRows(
             m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
             [&](size_t row, QVariantList& values) {
-                const Word& word = m_list[size_t(sorted[row].second)];
+                const Word& word = m_list[size_t(sorted[row].id)];
                 values << word.text << word.key;
             },
-            [&](size_t row) { insertWord(sorted[row].second); });
-    else
+            [&](size_t row) { insertWord(sorted[row].id); });
+    } else {
+        const ScopedPragma unchecked = checksLeftOut(m_connection);
         insertRows(
             m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
             [&](size_t row, int column, sqlite3_context* context) {
-                const QByteArray& text = sorted[row].first;
+                const QByteArray& text = sorted[row].text;
                 if (column == 0)
                     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_STATIC);
                 else
-                    sqlite3_result_int64(context, m_list[size_t(sorted[row].second)].key);
+                    sqlite3_result_int64(context, m_list[size_t(sorted[row].id)].key);
             },
-            [&](size_t row) { insertWord(sorted[row].second); });
+            [&](size_t row) { insertWord(sorted[row].id); });
+    }
+    for (const int id : tooLong)
+        insertWord(id);
     m_new.clear();
     return 0;
 }
@@ -1095,7 +1148,7 @@ void TFtiBulkStore::flush()
     if (m_rows.empty() && m_new.empty() && m_times.empty())
         return;
     // The pages written stay in memory until the commit instead of being spilled one by one.
-    CacheSize cache(m_connection, kFlushCacheKiB);
+    ScopedPragma cache(m_connection, QStringLiteral("cache_size"), QStringLiteral("-%1").arg(kFlushCacheKiB));
     SqlTransaction transaction(m_connection, true);
     storeNewWords();
     const std::vector<std::pair<qint64, qint64>> rows = sortedRows(); // word key, document key
@@ -1130,6 +1183,7 @@ void TFtiBulkStore::flush()
     } else {
         // A block that fails (a row was there already) is written again row by row, so that each
         // failing row is logged.
+        const ScopedPragma unchecked = checksLeftOut(m_connection);
         insertRows(
             m_connection, QStringLiteral("FTIWID"), QStringLiteral("\"WORDID\",\"DOCID\""), rows.size(),
             [&](size_t row, int column, sqlite3_context* context) {
