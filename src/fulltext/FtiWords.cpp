@@ -91,6 +91,29 @@ qsizetype TFtiWordList::indexOf(const QString& word, size_t hash) const
     }
 }
 
+void TFtiWordList::prefetchSlot(size_t hash) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+}
+
+qsizetype TFtiWordList::prefetchEntry(size_t hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const qint32 entry = m_slots[hash & (m_slots.size() - 1)];
+    if (entry == 0)
+        return -1;
+    __builtin_prefetch(&m_hashes[size_t(entry - 1)]);
+    __builtin_prefetch(&m_words[entry - 1]);
+    return entry - 1;
+}
+
+void TFtiWordList::prefetchText(qsizetype i) const
+{
+    __builtin_prefetch(m_words[i].constData());
+}
+
 void TFtiWordList::place(qsizetype i)
 {
     const size_t mask = m_slots.size() - 1;
@@ -750,7 +773,25 @@ void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordL
     ++m_calls;
     quint64 place = documentPlace + quint64(added ? added->size() : 0);
     const QStringList& words = list.words();
+    // The words met are far more than the caches hold: the memory of each lookup is fetched a few
+    // words ahead, so that the lookups wait for it side by side instead of one after the other.
+    constexpr qsizetype kAhead = 4;
+    auto fetchAhead = [&](qsizetype i) {
+        if (i + 3 * kAhead < words.size())
+            m_known.prefetchSlot(list.hashAt(i + 3 * kAhead));
+        if (i + 2 * kAhead < words.size()) {
+            const qsizetype id = m_known.prefetchEntry(list.hashAt(i + 2 * kAhead));
+            if (id >= 0)
+                __builtin_prefetch(&m_firstFound[size_t(id)]);
+        }
+        if (i + kAhead < words.size()) {
+            const qsizetype id = m_known.prefetchEntry(list.hashAt(i + kAhead));
+            if (id >= 0)
+                m_known.prefetchText(id);
+        }
+    };
     for (qsizetype i = 0; i < words.size(); ++i) {
+        fetchAhead(i);
         const QString& word = words[i];
         const size_t hash = list.hashAt(i);
         const quint64 found = place++;

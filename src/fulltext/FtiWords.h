@@ -30,6 +30,12 @@ public:
     // The place of the word in the list, -1 when it is not there.
     qsizetype indexOf(const QString& word, size_t hash) const;
     const QStringList& words() const { return m_words; }
+    // For a lookup of a large list coming soon, its memory is fetched ahead in steps: the slot of the
+    // hash, then the word the slot names (answering its place, -1 when the slot is empty; it may be
+    // another word's), then the word's characters.
+    void prefetchSlot(size_t hash) const;
+    qsizetype prefetchEntry(size_t hash) const;
+    void prefetchText(qsizetype i) const;
     size_t hashAt(qsizetype i) const { return m_hashes[size_t(i)]; }
     bool isEmpty() const { return m_words.isEmpty(); }
     qsizetype size() const { return m_words.size(); }
