@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <thread>
 
 namespace {
 inline bool isLetter(char16_t c)
@@ -256,7 +257,8 @@ void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList*
         const bool plain = normalFormInto(data + start, length, form);
         const size_t hash = TFtiWordList::hashOf(form);
         const bool added = form.size() >= minimum && !list.contains(form, hash)
-            && (plain || isNormalWord(form, ignoreDigits)) && !m_stopWordSet.contains(form) && list.add(form, hash);
+            && (plain || isNormalWord(form, ignoreDigits)) && !m_stopWordSet.contains(form, hash)
+            && list.add(form, hash);
         if (!added && ignored)
             ignored->append(QString(data + start, length));
     }
@@ -267,7 +269,7 @@ void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList*
 void TFtiWords::LoadStopWords()
 {
     m_stopWords.clear();
-    m_stopWordSet.clear();
+    m_stopWordSet = TFtiWordList();
     m_stopWordsLoaded = true;
     const QString file = m_dm.StopWordFile();
     const QString source
@@ -298,7 +300,8 @@ void TFtiWords::LoadStopWords()
             m_stopWords << word;
     }
     std::sort(m_stopWords.begin(), m_stopWords.end());
-    m_stopWordSet = QSet<QString>(m_stopWords.cbegin(), m_stopWords.cend());
+    for (const QString& word : std::as_const(m_stopWords))
+        m_stopWordSet.add(word);
 }
 
 void TFtiWords::EnsureStopWords() const
@@ -1148,22 +1151,37 @@ qint64 TFtiBulkStore::storeNewWords()
     return 0;
 }
 
-// The rows collected, ordered by word key and document key, the rows of words without a key left
-// out: gathered by word (counting the rows of each), the words taken in the order of their keys.
-std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows()
+// The documents of the rows collected, gathered by word (counting the rows of each) and sorted.
+TFtiBulkStore::RowsByWord TFtiBulkStore::groupRows(size_t words)
 {
-    std::vector<size_t> start(m_list.size() + 1, 0);
+    RowsByWord grouped;
+    std::vector<size_t>& start = grouped.start;
+    start.assign(words + 1, 0);
     for (const auto& row : m_rows)
         ++start[size_t(row.first) + 1];
     for (size_t i = 1; i < start.size(); ++i)
         start[i] += start[i - 1];
-    std::vector<qint64> documents(m_rows.size());
+    grouped.documents.resize(m_rows.size());
     {
         std::vector<size_t> next(start.begin(), start.end() - 1);
         for (const auto& [id, docKey] : m_rows)
-            documents[next[size_t(id)]++] = docKey;
+            grouped.documents[next[size_t(id)]++] = docKey;
     }
     std::vector<std::pair<int, qint64>>().swap(m_rows);
+    for (size_t id = 0; id < words; ++id) {
+        const auto from = grouped.documents.begin() + qsizetype(start[id]);
+        const auto to = grouped.documents.begin() + qsizetype(start[id + 1]);
+        if (!std::is_sorted(from, to))
+            std::sort(from, to);
+    }
+    return grouped;
+}
+
+// The rows collected, ordered by word key and document key, the rows of words without a key left
+// out: the words taken in the order of their keys.
+std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows(const RowsByWord& grouped) const
+{
+    const std::vector<size_t>& start = grouped.start;
     std::vector<int> byKey;
     byKey.reserve(m_list.size());
     for (size_t id = 0; id < m_list.size(); ++id)
@@ -1172,15 +1190,10 @@ std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows()
     std::sort(
         byKey.begin(), byKey.end(), [this](int a, int b) { return m_list[size_t(a)].key < m_list[size_t(b)].key; });
     std::vector<std::pair<qint64, qint64>> rows;
-    rows.reserve(documents.size());
-    for (const int id : byKey) {
-        const auto from = documents.begin() + qsizetype(start[size_t(id)]);
-        const auto to = documents.begin() + qsizetype(start[size_t(id) + 1]);
-        if (!std::is_sorted(from, to))
-            std::sort(from, to);
-        for (auto it = from; it != to; ++it)
-            rows.emplace_back(m_list[size_t(id)].key, *it);
-    }
+    rows.reserve(grouped.documents.size());
+    for (const int id : byKey)
+        for (size_t i = start[size_t(id)]; i < start[size_t(id) + 1]; ++i)
+            rows.emplace_back(m_list[size_t(id)].key, grouped.documents[i]);
     return rows;
 }
 
@@ -1191,8 +1204,15 @@ void TFtiBulkStore::flush()
     // The pages written stay in memory until the commit instead of being spilled one by one.
     ScopedPragma cache(m_connection, QStringLiteral("cache_size"), QStringLiteral("-%1").arg(kFlushCacheKiB));
     SqlTransaction transaction(m_connection, true);
-    storeNewWords();
-    const std::vector<std::pair<qint64, qint64>> rows = sortedRows(); // word key, document key
+    // The rows are gathered by word in a thread of their own while the new words are written: that
+    // needs the words' texts and keys, the gathering only their places.
+    RowsByWord grouped;
+    {
+        std::jthread gathering([this, &grouped, words = m_list.size()] { grouped = groupRows(words); });
+        storeNewWords();
+    }
+    const std::vector<std::pair<qint64, qint64>> rows = sortedRows(grouped); // word key, document key
+    grouped = {};
     QHash<qint64, int> byKey; // for the log only: the word of a key
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();

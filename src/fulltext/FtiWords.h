@@ -135,7 +135,7 @@ private:
     TDModul& m_dm;
     bool m_ignoreDigits = true;
     mutable QStringList m_stopWords; // sorted
-    mutable QSet<QString> m_stopWordSet; // the same, for the lookup
+    mutable TFtiWordList m_stopWordSet; // the same, for the lookup by the hash the split has computed
     mutable bool m_stopWordsLoaded = false;
     std::mutex m_keyMutex;
     qint64 m_wordCounter = -1; // single-user: the last key handed out
@@ -171,8 +171,14 @@ private:
         qint64 key = 0; // 0 until stored
         qint64 firstDocument = 0;
     };
+    struct RowsByWord
+    {
+        std::vector<size_t> start; // of a word's documents; one more than there are words
+        std::vector<qint64> documents;
+    };
     qint64 storeNewWords();
-    std::vector<std::pair<qint64, qint64>> sortedRows();
+    RowsByWord groupRows(size_t words);
+    std::vector<std::pair<qint64, qint64>> sortedRows(const RowsByWord& grouped) const;
 
     TFtiWords& m_words;
     SqlConnection& m_connection;
