@@ -1059,10 +1059,18 @@ qint64 TFtiBulkStore::storeNewWords()
         m_new.clear();
         return lost;
     }
-    std::sort(
-        m_new.begin(), m_new.end(), [this](int a, int b) { return m_firstFound[size_t(a)] < m_firstFound[size_t(b)]; });
-    for (size_t i = 0; i < m_new.size(); ++i)
-        m_list[size_t(m_new[i])].key = first + qint64(i);
+    {
+        // Sorted with the place beside the word, not looked up through it at every comparison.
+        std::vector<std::pair<quint64, int>> byPlace;
+        byPlace.reserve(m_new.size());
+        for (const int id : m_new)
+            byPlace.emplace_back(m_firstFound[size_t(id)], id);
+        std::sort(byPlace.begin(), byPlace.end());
+        for (size_t i = 0; i < byPlace.size(); ++i) {
+            m_new[i] = byPlace[i].second;
+            m_list[size_t(m_new[i])].key = first + qint64(i);
+        }
+    }
     // Sorted by their UTF-8 bytes, which for the letters and digits of stored words is the order of
     // the table's key; their first eight bytes as a number decide most comparisons.
     struct SortedWord
@@ -1182,18 +1190,17 @@ TFtiBulkStore::RowsByWord TFtiBulkStore::groupRows(size_t words)
 std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows(const RowsByWord& grouped) const
 {
     const std::vector<size_t>& start = grouped.start;
-    std::vector<int> byKey;
+    std::vector<std::pair<qint64, size_t>> byKey; // a word's key and place
     byKey.reserve(m_list.size());
     for (size_t id = 0; id < m_list.size(); ++id)
         if (m_list[id].key > 0 && start[id + 1] > start[id])
-            byKey.push_back(int(id));
-    std::sort(
-        byKey.begin(), byKey.end(), [this](int a, int b) { return m_list[size_t(a)].key < m_list[size_t(b)].key; });
+            byKey.emplace_back(m_list[id].key, id);
+    std::sort(byKey.begin(), byKey.end());
     std::vector<std::pair<qint64, qint64>> rows;
     rows.reserve(grouped.documents.size());
-    for (const int id : byKey)
-        for (size_t i = start[size_t(id)]; i < start[size_t(id) + 1]; ++i)
-            rows.emplace_back(m_list[size_t(id)].key, grouped.documents[i]);
+    for (const auto& [key, id] : byKey)
+        for (size_t i = start[id]; i < start[id + 1]; ++i)
+            rows.emplace_back(key, grouped.documents[i]);
     return rows;
 }
 
