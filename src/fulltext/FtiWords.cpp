@@ -793,6 +793,7 @@ void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordL
                 m_known.prefetchText(id);
         }
     };
+    int counted = 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
         fetchAhead(i);
         const QString& word = words[i];
@@ -800,9 +801,13 @@ void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordL
         const quint64 found = place++;
         if (added && added->contains(word, hash))
             continue;
-        ++m_words.ProgressCounter;
-        if (m_words.ShowProgress)
+        // Counted once for the list unless each word is shown.
+        if (m_words.ShowProgress) {
+            ++m_words.ProgressCounter;
             m_words.ShowProgress();
+        } else {
+            ++counted;
+        }
         int id = int(m_known.indexOf(word, hash));
         if (id < 0) {
             id = int(m_list.size());
@@ -816,6 +821,7 @@ void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordL
         }
         m_rows.emplace_back(id, docKey);
     }
+    m_words.ProgressCounter += counted;
 }
 
 void TFtiBulkStore::addFileTime(qint64 docKey, double time)
