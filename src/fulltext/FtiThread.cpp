@@ -112,6 +112,13 @@ public:
         --m_outstanding;
         return result;
     }
+    // A result whose words were taken: its memory is given back in a worker's thread, the one that
+    // took it most likely, instead of the caller's.
+    void discard(Result result)
+    {
+        std::lock_guard lock(m_mutex);
+        m_spent.push_back(std::move(result.words));
+    }
 
 private:
     // Heap order: the costliest job on top, among equal ones the first in the catalogue.
@@ -121,7 +128,9 @@ private:
     }
     void work()
     {
+        std::vector<TFtiWordList> spent;
         for (;;) {
+            spent.clear();
             Result result;
             {
                 std::unique_lock lock(m_mutex);
@@ -131,6 +140,7 @@ private:
                 std::pop_heap(m_waiting.begin(), m_waiting.end(), costlier);
                 result.job = std::move(m_waiting.back());
                 m_waiting.pop_back();
+                spent.swap(m_spent);
             }
             try {
                 m_words.CollectFileWords(result.job.file, result.words, result.job.key);
@@ -148,6 +158,7 @@ private:
     const TFtiWords& m_words;
     std::vector<Job> m_waiting; // a heap
     std::deque<Result> m_done;
+    std::vector<TFtiWordList> m_spent; // words of results taken, to be freed
     size_t m_outstanding = 0;
     size_t m_window = 0;
     bool m_stop = false;
@@ -831,6 +842,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
             store.addFileTime(job.key, time->second);
             fileTimesOf.erase(time);
         }
+        readers->discard(std::move(read));
         if (store.pending() >= kRebuildRowsHeld)
             store.flush();
         if (!stepped()) {

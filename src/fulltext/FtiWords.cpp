@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <thread>
 
 namespace {
 inline bool isLetter(char16_t c)
@@ -89,6 +90,29 @@ qsizetype TFtiWordList::indexOf(const QString& word, size_t hash) const
         if (m_hashes[size_t(i)] == hash && m_words[i] == word)
             return i;
     }
+}
+
+void TFtiWordList::prefetchSlot(size_t hash) const
+{
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[hash & (m_slots.size() - 1)]);
+}
+
+qsizetype TFtiWordList::prefetchEntry(size_t hash) const
+{
+    if (m_slots.empty())
+        return -1;
+    const qint32 entry = m_slots[hash & (m_slots.size() - 1)];
+    if (entry == 0)
+        return -1;
+    __builtin_prefetch(&m_hashes[size_t(entry - 1)]);
+    __builtin_prefetch(&m_words[entry - 1]);
+    return entry - 1;
+}
+
+void TFtiWordList::prefetchText(qsizetype i) const
+{
+    __builtin_prefetch(m_words[i].constData());
 }
 
 void TFtiWordList::place(qsizetype i)
@@ -164,25 +188,44 @@ QString TFtiWords::NormalForm(const QString& word)
 }
 
 namespace {
+// The two letters ä ö ü ß (either case) are written as; nullptr for any other character.
+const char* spelledOut(char16_t c)
+{
+    switch (c) {
+    case u'ä':
+    case u'Ä': return "ae";
+    case u'ö':
+    case u'Ö': return "oe";
+    case u'ü':
+    case u'Ü': return "ue";
+    case u'ß': return "ss";
+    default: return nullptr;
+    }
+}
+
 // The normal form of a word of the text into form, which keeps its memory from one word to the
 // next. Answers true when the form holds only the characters a stored word may hold: a word of
-// ASCII letters and digits needs nothing but lower case.
+// ASCII letters and digits and of ä ö ü ß, the letters words are split at, needs nothing but
+// lower case and the spelling out, done here without a string per word.
 bool normalFormInto(const QChar* word, qsizetype length, QString& form)
 {
-    bool ascii = true;
-    for (qsizetype i = 0; i < length && ascii; ++i)
-        ascii = word[i].unicode() < 0x80;
-    if (!ascii) {
-        form = TFtiWords::NormalForm(QString::fromRawData(word, length));
-        return false;
-    }
-    const qsizetype size = std::min<qsizetype>(length, TFtiWords::kMaxWordLength);
-    form.resize(size);
+    constexpr qsizetype limit = TFtiWords::kMaxWordLength;
+    form.resize(limit + 1); // a letter spelled out at the limit writes one beyond it
     QChar* out = form.data();
-    for (qsizetype i = 0; i < size; ++i) {
+    qsizetype size = 0;
+    for (qsizetype i = 0; i < length && size < limit; ++i) {
         const char16_t c = word[i].unicode();
-        out[i] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        if (c < 0x80) {
+            out[size++] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+        } else if (const char* pair = spelledOut(c)) {
+            out[size++] = QLatin1Char(pair[0]);
+            out[size++] = QLatin1Char(pair[1]);
+        } else {
+            form = TFtiWords::NormalForm(QString::fromRawData(word, length));
+            return false;
+        }
     }
+    form.resize(std::min(size, limit));
     return true;
 }
 } // namespace
@@ -214,7 +257,8 @@ void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList*
         const bool plain = normalFormInto(data + start, length, form);
         const size_t hash = TFtiWordList::hashOf(form);
         const bool added = form.size() >= minimum && !list.contains(form, hash)
-            && (plain || isNormalWord(form, ignoreDigits)) && !m_stopWordSet.contains(form) && list.add(form, hash);
+            && (plain || isNormalWord(form, ignoreDigits)) && !m_stopWordSet.contains(form, hash)
+            && list.add(form, hash);
         if (!added && ignored)
             ignored->append(QString(data + start, length));
     }
@@ -225,7 +269,7 @@ void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList*
 void TFtiWords::LoadStopWords()
 {
     m_stopWords.clear();
-    m_stopWordSet.clear();
+    m_stopWordSet = TFtiWordList();
     m_stopWordsLoaded = true;
     const QString file = m_dm.StopWordFile();
     const QString source
@@ -256,7 +300,8 @@ void TFtiWords::LoadStopWords()
             m_stopWords << word;
     }
     std::sort(m_stopWords.begin(), m_stopWords.end());
-    m_stopWordSet = QSet<QString>(m_stopWords.cbegin(), m_stopWords.cend());
+    for (const QString& word : std::as_const(m_stopWords))
+        m_stopWordSet.add(word);
 }
 
 void TFtiWords::EnsureStopWords() const
@@ -731,15 +776,38 @@ void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordL
     ++m_calls;
     quint64 place = documentPlace + quint64(added ? added->size() : 0);
     const QStringList& words = list.words();
+    // The words met are far more than the caches hold: the memory of each lookup is fetched a few
+    // words ahead, so that the lookups wait for it side by side instead of one after the other.
+    constexpr qsizetype kAhead = 4;
+    auto fetchAhead = [&](qsizetype i) {
+        if (i + 3 * kAhead < words.size())
+            m_known.prefetchSlot(list.hashAt(i + 3 * kAhead));
+        if (i + 2 * kAhead < words.size()) {
+            const qsizetype id = m_known.prefetchEntry(list.hashAt(i + 2 * kAhead));
+            if (id >= 0)
+                __builtin_prefetch(&m_firstFound[size_t(id)]);
+        }
+        if (i + kAhead < words.size()) {
+            const qsizetype id = m_known.prefetchEntry(list.hashAt(i + kAhead));
+            if (id >= 0)
+                m_known.prefetchText(id);
+        }
+    };
+    int counted = 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
+        fetchAhead(i);
         const QString& word = words[i];
         const size_t hash = list.hashAt(i);
         const quint64 found = place++;
         if (added && added->contains(word, hash))
             continue;
-        ++m_words.ProgressCounter;
-        if (m_words.ShowProgress)
+        // Counted once for the list unless each word is shown.
+        if (m_words.ShowProgress) {
+            ++m_words.ProgressCounter;
             m_words.ShowProgress();
+        } else {
+            ++counted;
+        }
         int id = int(m_known.indexOf(word, hash));
         if (id < 0) {
             id = int(m_list.size());
@@ -753,6 +821,7 @@ void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordL
         }
         m_rows.emplace_back(id, docKey);
     }
+    m_words.ProgressCounter += counted;
 }
 
 void TFtiBulkStore::addFileTime(qint64 docKey, double time)
@@ -763,36 +832,48 @@ void TFtiBulkStore::addFileTime(qint64 docKey, double time)
 namespace {
 constexpr int kFlushCacheKiB = 256 * 1024;
 
-// The connection's page cache set to a size for the scope.
-class CacheSize
+// A pragma of an archive file's connection set to a value for the scope and set back afterwards;
+// nothing changes on a server.
+class ScopedPragma
 {
 public:
-    CacheSize(SqlConnection& connection, int kibibytes)
+    ScopedPragma(SqlConnection& connection, const QString& name, const QString& value)
         : m_connection(connection)
+        , m_name(name)
     {
+        if (m_connection.isServer())
+            return;
         try {
-            m_before = m_connection.scalar(QStringLiteral("PRAGMA cache_size"));
-            m_connection.executeNative(QStringLiteral("PRAGMA cache_size=-%1").arg(kibibytes));
+            m_before = m_connection.scalar(QStringLiteral("PRAGMA ") + m_name);
+            m_connection.executeNative(QStringLiteral("PRAGMA %1=%2").arg(m_name, value));
         } catch (const DxError&) {
             m_before = QVariant();
         }
     }
-    ~CacheSize()
+    ~ScopedPragma()
     {
         if (m_before.isNull())
             return;
         try {
-            m_connection.executeNative(QStringLiteral("PRAGMA cache_size=%1").arg(m_before.toLongLong()));
+            m_connection.executeNative(QStringLiteral("PRAGMA %1=%2").arg(m_name, m_before.toString()));
         } catch (const DxError&) {
         }
     }
-    CacheSize(const CacheSize&) = delete;
-    CacheSize& operator=(const CacheSize&) = delete;
+    ScopedPragma(const ScopedPragma&) = delete;
+    ScopedPragma& operator=(const ScopedPragma&) = delete;
 
 private:
     SqlConnection& m_connection;
+    const QString m_name;
     QVariant m_before;
 };
+
+// The checks of the index tables' columns (whole numbers, words of at most 30 characters) are left
+// out while rows are written that meet them by construction: they would cost a third of writing.
+ScopedPragma checksLeftOut(SqlConnection& connection)
+{
+    return ScopedPragma(connection, QStringLiteral("ignore_check_constraints"), QStringLiteral("ON"));
+}
 
 constexpr size_t kServerRowsPerStatement = 250;
 
@@ -1019,19 +1100,45 @@ qint64 TFtiBulkStore::storeNewWords()
         m_new.clear();
         return lost;
     }
-    std::sort(
-        m_new.begin(), m_new.end(), [this](int a, int b) { return m_firstFound[size_t(a)] < m_firstFound[size_t(b)]; });
-    for (size_t i = 0; i < m_new.size(); ++i)
-        m_list[size_t(m_new[i])].key = first + qint64(i);
+    {
+        // Sorted with the place beside the word, not looked up through it at every comparison.
+        std::vector<std::pair<quint64, int>> byPlace;
+        byPlace.reserve(m_new.size());
+        for (const int id : m_new)
+            byPlace.emplace_back(m_firstFound[size_t(id)], id);
+        std::sort(byPlace.begin(), byPlace.end());
+        for (size_t i = 0; i < byPlace.size(); ++i) {
+            m_new[i] = byPlace[i].second;
+            m_list[size_t(m_new[i])].key = first + qint64(i);
+        }
+    }
     // Sorted by their UTF-8 bytes, which for the letters and digits of stored words is the order of
-    // the table's key.
-    std::vector<std::pair<QByteArray, int>> sorted;
+    // the table's key; their first eight bytes as a number decide most comparisons.
+    struct SortedWord
+    {
+        quint64 prefix = 0;
+        QByteArray text;
+        int id = 0;
+    };
+    std::vector<SortedWord> sorted;
     sorted.reserve(m_new.size());
-    for (const int id : m_new)
-        sorted.emplace_back(m_list[size_t(id)].text.toUtf8(), id);
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return std::string_view(a.first.constData(), size_t(a.first.size()))
-            < std::string_view(b.first.constData(), size_t(b.first.size()));
+    std::vector<int> tooLong; // written one by one, so that the column's check refuses them
+    for (const int id : m_new) {
+        const QString& word = m_list[size_t(id)].text;
+        if (word.size() > TFtiWords::kMaxWordLength) {
+            tooLong.push_back(id);
+            continue;
+        }
+        SortedWord entry{0, word.toUtf8(), id};
+        for (qsizetype i = 0; i < 8; ++i)
+            entry.prefix = (entry.prefix << 8) | (i < entry.text.size() ? quint8(entry.text[i]) : 0u);
+        sorted.push_back(std::move(entry));
+    }
+    std::sort(sorted.begin(), sorted.end(), [](const SortedWord& a, const SortedWord& b) {
+        if (a.prefix != b.prefix)
+            return a.prefix < b.prefix;
+        return std::string_view(a.text.constData(), size_t(a.text.size()))
+            < std::string_view(b.text.constData(), size_t(b.text.size()));
     });
     const QChar q = m_words.m_dm.Settings.QuoteChar;
     const bool server = m_connection.isServer();
@@ -1066,62 +1173,75 @@ qint64 TFtiBulkStore::storeNewWords()
                     + QString::number(word.key) + QLatin1Char(')')));
         }
     };
-    if (server)
+    if (server) {
         insertServerRows(
             m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
             [&](size_t row, QVariantList& values) {
-                const Word& word = m_list[size_t(sorted[row].second)];
+                const Word& word = m_list[size_t(sorted[row].id)];
                 values << word.text << word.key;
             },
-            [&](size_t row) { insertWord(sorted[row].second); });
-    else
+            [&](size_t row) { insertWord(sorted[row].id); });
+    } else {
+        const ScopedPragma unchecked = checksLeftOut(m_connection);
         insertRows(
             m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
             [&](size_t row, int column, sqlite3_context* context) {
-                const QByteArray& text = sorted[row].first;
+                const QByteArray& text = sorted[row].text;
                 if (column == 0)
                     sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_STATIC);
                 else
-                    sqlite3_result_int64(context, m_list[size_t(sorted[row].second)].key);
+                    sqlite3_result_int64(context, m_list[size_t(sorted[row].id)].key);
             },
-            [&](size_t row) { insertWord(sorted[row].second); });
+            [&](size_t row) { insertWord(sorted[row].id); });
+    }
+    for (const int id : tooLong)
+        insertWord(id);
     m_new.clear();
     return 0;
 }
 
-// The rows collected, ordered by word key and document key, the rows of words without a key left
-// out: gathered by word (counting the rows of each), the words taken in the order of their keys.
-std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows()
+// The documents of the rows collected, gathered by word (counting the rows of each) and sorted.
+TFtiBulkStore::RowsByWord TFtiBulkStore::groupRows(size_t words)
 {
-    std::vector<size_t> start(m_list.size() + 1, 0);
+    RowsByWord grouped;
+    std::vector<size_t>& start = grouped.start;
+    start.assign(words + 1, 0);
     for (const auto& row : m_rows)
         ++start[size_t(row.first) + 1];
     for (size_t i = 1; i < start.size(); ++i)
         start[i] += start[i - 1];
-    std::vector<qint64> documents(m_rows.size());
+    grouped.documents.resize(m_rows.size());
     {
         std::vector<size_t> next(start.begin(), start.end() - 1);
         for (const auto& [id, docKey] : m_rows)
-            documents[next[size_t(id)]++] = docKey;
+            grouped.documents[next[size_t(id)]++] = docKey;
     }
     std::vector<std::pair<int, qint64>>().swap(m_rows);
-    std::vector<int> byKey;
+    for (size_t id = 0; id < words; ++id) {
+        const auto from = grouped.documents.begin() + qsizetype(start[id]);
+        const auto to = grouped.documents.begin() + qsizetype(start[id + 1]);
+        if (!std::is_sorted(from, to))
+            std::sort(from, to);
+    }
+    return grouped;
+}
+
+// The rows collected, ordered by word key and document key, the rows of words without a key left
+// out: the words taken in the order of their keys.
+std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows(const RowsByWord& grouped) const
+{
+    const std::vector<size_t>& start = grouped.start;
+    std::vector<std::pair<qint64, size_t>> byKey; // a word's key and place
     byKey.reserve(m_list.size());
     for (size_t id = 0; id < m_list.size(); ++id)
         if (m_list[id].key > 0 && start[id + 1] > start[id])
-            byKey.push_back(int(id));
-    std::sort(
-        byKey.begin(), byKey.end(), [this](int a, int b) { return m_list[size_t(a)].key < m_list[size_t(b)].key; });
+            byKey.emplace_back(m_list[id].key, id);
+    std::sort(byKey.begin(), byKey.end());
     std::vector<std::pair<qint64, qint64>> rows;
-    rows.reserve(documents.size());
-    for (const int id : byKey) {
-        const auto from = documents.begin() + qsizetype(start[size_t(id)]);
-        const auto to = documents.begin() + qsizetype(start[size_t(id) + 1]);
-        if (!std::is_sorted(from, to))
-            std::sort(from, to);
-        for (auto it = from; it != to; ++it)
-            rows.emplace_back(m_list[size_t(id)].key, *it);
-    }
+    rows.reserve(grouped.documents.size());
+    for (const auto& [key, id] : byKey)
+        for (size_t i = start[id]; i < start[id + 1]; ++i)
+            rows.emplace_back(key, grouped.documents[i]);
     return rows;
 }
 
@@ -1130,10 +1250,17 @@ void TFtiBulkStore::flush()
     if (m_rows.empty() && m_new.empty() && m_times.empty())
         return;
     // The pages written stay in memory until the commit instead of being spilled one by one.
-    CacheSize cache(m_connection, kFlushCacheKiB);
+    ScopedPragma cache(m_connection, QStringLiteral("cache_size"), QStringLiteral("-%1").arg(kFlushCacheKiB));
     SqlTransaction transaction(m_connection, true);
-    storeNewWords();
-    const std::vector<std::pair<qint64, qint64>> rows = sortedRows(); // word key, document key
+    // The rows are gathered by word in a thread of their own while the new words are written: that
+    // needs the words' texts and keys, the gathering only their places.
+    RowsByWord grouped;
+    {
+        std::jthread gathering([this, &grouped, words = m_list.size()] { grouped = groupRows(words); });
+        storeNewWords();
+    }
+    const std::vector<std::pair<qint64, qint64>> rows = sortedRows(grouped); // word key, document key
+    grouped = {};
     QHash<qint64, int> byKey; // for the log only: the word of a key
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();
@@ -1165,6 +1292,7 @@ void TFtiBulkStore::flush()
     } else {
         // A block that fails (a row was there already) is written again row by row, so that each
         // failing row is logged.
+        const ScopedPragma unchecked = checksLeftOut(m_connection);
         insertRows(
             m_connection, QStringLiteral("FTIWID"), QStringLiteral("\"WORDID\",\"DOCID\""), rows.size(),
             [&](size_t row, int column, sqlite3_context* context) {

@@ -30,6 +30,12 @@ public:
     // The place of the word in the list, -1 when it is not there.
     qsizetype indexOf(const QString& word, size_t hash) const;
     const QStringList& words() const { return m_words; }
+    // For a lookup of a large list coming soon, its memory is fetched ahead in steps: the slot of the
+    // hash, then the word the slot names (answering its place, -1 when the slot is empty; it may be
+    // another word's), then the word's characters.
+    void prefetchSlot(size_t hash) const;
+    qsizetype prefetchEntry(size_t hash) const;
+    void prefetchText(qsizetype i) const;
     size_t hashAt(qsizetype i) const { return m_hashes[size_t(i)]; }
     bool isEmpty() const { return m_words.isEmpty(); }
     qsizetype size() const { return m_words.size(); }
@@ -129,7 +135,7 @@ private:
     TDModul& m_dm;
     bool m_ignoreDigits = true;
     mutable QStringList m_stopWords; // sorted
-    mutable QSet<QString> m_stopWordSet; // the same, for the lookup
+    mutable TFtiWordList m_stopWordSet; // the same, for the lookup by the hash the split has computed
     mutable bool m_stopWordsLoaded = false;
     std::mutex m_keyMutex;
     qint64 m_wordCounter = -1; // single-user: the last key handed out
@@ -168,9 +174,15 @@ private:
         qint64 key = 0; // 0 until stored
         qint64 firstDocument = 0;
     };
+    struct RowsByWord
+    {
+        std::vector<size_t> start; // of a word's documents; one more than there are words
+        std::vector<qint64> documents;
+    };
     qint64 storeNewWords();
     void takeStoredKeys();
-    std::vector<std::pair<qint64, qint64>> sortedRows();
+    RowsByWord groupRows(size_t words);
+    std::vector<std::pair<qint64, qint64>> sortedRows(const RowsByWord& grouped) const;
 
     TFtiWords& m_words;
     SqlConnection& m_connection;

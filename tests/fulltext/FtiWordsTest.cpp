@@ -1,5 +1,6 @@
 #include "FtiFixture.h"
 #include "documents/TextConversion.h"
+#include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QFileInfo>
@@ -65,6 +66,9 @@ TEST_F(FtiWordsTest, SplitWordsBySettings)
         {3, true, true, "UND Und und", "", "UND,Und,und"},
         {3, true, false, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghij", "abcdefghijklmnopqrstuvwxyzabcd", ""},
         {3, true, false, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdÄÖÜ", "abcdefghijklmnopqrstuvwxyzabcd", ""},
+        {3, true, false, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcÄÖÜ", "abcdefghijklmnopqrstuvwxyzabca", ""},
+        {3, true, false, "HÄUSER häuser Häuser GRÜẞE", "haeuser.grue", ""},
+        {3, true, false, "Öfen ÖFEN Übel ÜBEL Maß MASS", "oefen.uebel.mass", ""},
         {3, false, true, "ABC123 abc123 123", "abc123.123", "abc123"},
     };
     for (const Case& c : cases) {
@@ -75,6 +79,16 @@ TEST_F(FtiWordsTest, SplitWordsBySettings)
         const QStringList found = split(QString::fromUtf8(c.text), c.withIgnored ? &ignored : nullptr);
         EXPECT_EQ(found.join(QLatin1Char('.')).toStdString(), c.words) << c.text;
         EXPECT_EQ(ignored.join(QLatin1Char(',')).toStdString(), c.ignored) << c.text;
+    }
+}
+
+TEST_F(FtiWordsTest, SplitWordsGiveTheNormalFormOfEachWord)
+{
+    const char* words[] = {"Äpfel", "ÜBERGRÖßENTRÄGERÜBERWACHUNGSÄMTER", "abcdefghijklmnopqrstuvwxyzabcdÖ",
+        "abcdefghijklmnopqrstuvwxyzabÜ", "Straßenbahn", "MüßIGGANG", "ßzß", "ÖÄÜ"};
+    for (const char* word : words) {
+        const QString text = QString::fromUtf8(word);
+        EXPECT_EQ(split(text), QStringList{TFtiWords::NormalForm(text)}) << word;
     }
 }
 
@@ -390,4 +404,24 @@ TEST_F(FtiWordsTest, BulkStoreWritesTheRowsOfEveryDocumentOnce)
     while (read->step())
         byKey << read->value(0).toString();
     EXPECT_EQ(byKey, (QStringList{"tapete", "fenster", "boden", "zimmer"}));
+}
+
+TEST_F(FtiWordsTest, BulkStoreRefusesWordsBeyondTheColumnAndLeavesTheChecksOn)
+{
+    SqlConnection& c = dm->AdoConnectDoc;
+    const QString tooLong(TFtiWords::kMaxWordLength + 1, QLatin1Char('x'));
+    TFtiWordList list;
+    list.add(QStringLiteral("haus"));
+    list.add(tooLong);
+    TFtiBulkStore store(*words, c);
+    store.add(list, 1);
+    store.flush();
+    EXPECT_EQ(wordsOf(1), QStringList{"haus"});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWORD")).toInt(), 1);
+    EXPECT_TRUE(
+        logText().contains(QStringLiteral(", Wort=") + tooLong + QStringLiteral(", SQL.Text=INSERT INTO FTIWORD")))
+        << logText().toStdString();
+    // Afterwards the connection checks what it writes as before.
+    EXPECT_THROW(c.execute(QStringLiteral("INSERT INTO FTIWORD (WORD, WORDID) VALUES (?, 7)"), {tooLong}), DxError);
+    EXPECT_THROW(c.execute(QStringLiteral("INSERT INTO FTIWID (WORDID, DOCID) VALUES ('sieben', 7)")), DxError);
 }
