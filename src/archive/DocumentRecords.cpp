@@ -184,10 +184,10 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
                 records.setText(DocColumn::FileName, kInternalDocument);
         } else if (kind != dtkWebLink && documentFiles) {
             const QString before = records.text(DocColumn::FileName);
-            documentFiles->ensureFile(records);
+            const bool fileThere = documentFiles->ensureFile(records);
             // A file is made only for a record whose FILENAME names none (or is the automatic mark).
             const QString made = records.text(DocColumn::FileName);
-            if (made != before && QFileInfo::exists(made))
+            if (made != before && fileThere)
                 m_createdFile = made;
         }
         if (mode != 0 && indexUpdates)
@@ -547,14 +547,26 @@ qint64 DocumentRecords::takeCounter(
     std::optional<SqlTransaction> transaction;
     if (connection.transactionDepth() == 0)
         transaction.emplace(connection);
-    const QVariant current
-        = connection.scalar(QStringLiteral("SELECT NEXTID FROM IDENTNO WHERE IDNAME = ?"), {counter});
-    const bool found = !current.isNull();
-    const qint64 value = found ? current.toLongLong() : 1;
-    const qint64 next = newValue ? *newValue : value + 1;
-    connection.execute(found ? QStringLiteral("UPDATE IDENTNO SET NEXTID = ? WHERE IDNAME = ?")
-                             : QStringLiteral("INSERT INTO IDENTNO (NEXTID, IDNAME) VALUES (?, ?)"),
-        {next, counter});
+    // Where this instance left the counter is tried first: when no one else took a number since,
+    // one statement moves it on, under the write lock like a read would. Otherwise (another
+    // instance, a save undone, another archive) the counter is read.
+    const auto left = m_counterLeftAt.constFind(counter);
+    const bool movedOn = !newValue && left != m_counterLeftAt.constEnd()
+        && connection.execute(QStringLiteral("UPDATE IDENTNO SET NEXTID = ? WHERE IDNAME = ? AND NEXTID = ?"),
+               {*left + 1, counter, *left})
+            == 1;
+    qint64 value = movedOn ? *left : 1;
+    if (!movedOn) {
+        const QVariant current
+            = connection.scalar(QStringLiteral("SELECT NEXTID FROM IDENTNO WHERE IDNAME = ?"), {counter});
+        const bool found = !current.isNull();
+        if (found)
+            value = current.toLongLong();
+        connection.execute(found ? QStringLiteral("UPDATE IDENTNO SET NEXTID = ? WHERE IDNAME = ?")
+                                 : QStringLiteral("INSERT INTO IDENTNO (NEXTID, IDNAME) VALUES (?, ?)"),
+            {newValue ? *newValue : value + 1, counter});
+    }
+    m_counterLeftAt[counter] = newValue ? *newValue : value + 1;
     if (transaction)
         transaction->commit();
     m_lockCounter = DocColumn::DocId;

@@ -4,6 +4,7 @@
 #include "archive/RecordServices.h"
 #include "archive/ReservedWords.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -142,6 +143,7 @@ private:
     qint64 m_deletedKey = 0;
     QString m_lockCounter = DocColumn::DocId;
     int m_questionAfter = 20;
+    QHash<QString, qint64> m_counterLeftAt; // where this instance last left each counter
     int m_askedAt = 0;
     std::function<void(SqlRecordSet&)> m_pendingIndex;
     bool m_pendingNoteIndex = false; // a note being saved in DOCBLOBS hands its words on afterwards

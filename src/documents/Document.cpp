@@ -416,19 +416,17 @@ void TDravonelDocument::Delete(bool withFile)
         m_dataModule.ShowErrorAndLog(Text::tr("\"%1\" konnte nicht gelöscht werden.").arg(file));
 }
 
-void TDocumentFileMaker::ensureFile(SqlRecordSet& records)
+bool TDocumentFileMaker::ensureFile(SqlRecordSet& records)
 {
     // A record whose file exists needs nothing made; a document object would read the desktop's
     // information on the file type first, which costs more than saving the record.
     if (records.hasField(DocColumn::FileName)) {
         const QString file = records.text(DocColumn::FileName);
         if (!file.isEmpty() && !file.startsWith(DocumentTexts::automaticFileName()) && QFileInfo(file).isFile())
-            return;
+            return true;
     }
-    if (CurrentDocument && &CurrentDocument->Dataset == &records) {
-        CurrentDocument->CreateFile();
-        return;
-    }
+    if (CurrentDocument && &CurrentDocument->Dataset == &records)
+        return CurrentDocument->CreateFile();
     TDravonelDocument document(m_dataModule, m_settings, m_shell, records);
-    document.CreateFile();
+    return document.CreateFile();
 }

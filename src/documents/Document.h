@@ -125,7 +125,7 @@ public:
     {
     }
     TDravonelDocument* CurrentDocument = nullptr;
-    void ensureFile(SqlRecordSet& records) override;
+    bool ensureFile(SqlRecordSet& records) override;
 
 private:
     TDModul& m_dataModule;

@@ -303,6 +303,26 @@ bool CreateEmptyFile(const QString& path, Dialogs& dialogs)
     return true;
 }
 
+namespace {
+// Makes an empty file under a name that must be free; answers 0 or the errno of the failure.
+// mknod makes it without opening it (one call instead of open and close); where the file system
+// does not make files that way, an exclusive open does. Either refuses a name that is taken, a
+// dangling link included.
+int createNewEmptyFile(const QByteArray& path)
+{
+    if (::mknod(path.constData(), S_IFREG | 0666, 0) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EPERM && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    return 0;
+}
+} // namespace
+
 QString CreateUniqueEmptyFile(const QString& path, Dialogs& dialogs)
 {
     const QString extension = ExtractFileExt(path);
@@ -310,15 +330,11 @@ QString CreateUniqueEmptyFile(const QString& path, Dialogs& dialogs)
     bool folderMade = false;
     for (int number = 0;;) {
         const QString candidate = number == 0 ? path : stem + QString::number(number) + extension;
-        // An exclusive create answers at once whether the name is free (a dangling link takes it
-        // too) and whether the folder is there: one call instead of a look at each.
-        const int descriptor
-            = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            ::close(descriptor);
+        // Creating the file exclusively answers at once whether the name is free and whether the
+        // folder is there: one call instead of a look at each.
+        const int error = createNewEmptyFile(QFile::encodeName(candidate));
+        if (error == 0)
             return candidate;
-        }
-        const int error = errno;
         if (error == EEXIST) {
             ++number;
             continue;
