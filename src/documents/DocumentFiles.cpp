@@ -155,21 +155,27 @@ QString CleanFileName(const QString& text, bool namePart)
         default: return false;
         }
     };
-    QString result;
-    result.reserve(text.size());
+    // One pass writing into a buffer of the text's length: a new document's name goes through here.
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    qsizetype kept = 0; // of a name part, the characters counted for its 255
     for (const QChar c : text) {
-        if (removedAlways(c.unicode()))
+        const char16_t u = c.unicode();
+        if (removedAlways(u))
             continue;
-        if (namePart && (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7F))
-            continue;
-        result += c;
+        if (namePart) {
+            if (u == u'/' || u < 0x20 || u == 0x7F)
+                continue;
+            if (kept++ == 255)
+                break;
+            if (u == u'\\' || u == u'.' || u == u':')
+                continue;
+        }
+        *out++ = namePart || u != u'\\' ? u : u'/';
     }
-    if (namePart) {
-        result = result.left(255);
-        result.remove(QLatin1Char('\\')).remove(QLatin1Char('.')).remove(QLatin1Char(':'));
+    result.truncate(out - reinterpret_cast<const char16_t*>(result.constData()));
+    if (namePart)
         return result;
-    }
-    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const bool network = result.startsWith(QLatin1String("//"));
     while (result.contains(QLatin1String("//")))
         result.replace(QLatin1String("//"), QLatin1String("/"));

@@ -445,6 +445,10 @@ TEST(FileNameHelpersTest, CleanFileName)
     for (const auto& c : cases)
         EXPECT_EQ(CleanFileName(c.text, c.namePart), c.cleaned) << c.text;
     EXPECT_EQ(CleanFileName(QString(300, 'a'), true).size(), 255);
+    // The 255 are counted before dots, colons and backslashes go, after the other characters.
+    EXPECT_EQ(CleanFileName(QString(250, 'a') + "?*" + "..:.\\" + QString(10, 'b'), true), QString(250, 'a'));
+    EXPECT_EQ(CleanFileName(QString(), true), QString());
+    EXPECT_EQ(CleanFileName(QString(), false), QString());
 }
 
 TEST(FileNameHelpersTest, ValidNamesExtensionsAndFilters)
