@@ -157,8 +157,11 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
     const int mode = m_dm.Settings.Cfg.FtiCreateMode;
     m_pendingIndex = nullptr;
     m_createdFile.clear();
-    if (records.hasField(DocColumn::ApplName))
-        records.setText(DocColumn::ApplName, records.text(DocColumn::ApplName).toLower());
+    if (records.hasField(DocColumn::ApplName)) {
+        const QString type = records.text(DocColumn::ApplName);
+        if (const QString lowered = type.toLower(); lowered != type)
+            records.setText(DocColumn::ApplName, lowered);
+    }
     const TDocTypeKind kind = KindOfKey(records.text(DocColumn::ApplName));
 
     qint64 docId = 0;
@@ -211,12 +214,12 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
 
     // Only fields with a choice list take anything from the values; they stand in the order of the fields.
     for (qsizetype i = 0; i < ChoiceListNames.size(); ++i) {
-        const QString name = ChoiceListNames[i];
+        const QString& name = ChoiceListNames[i];
         if (!records.hasField(name))
             continue;
         const QString text = records.text(name);
         if (!text.isEmpty())
-            AddItemToChoiseList(name, text, true);
+            addToChoiceList(int(i), text, true);
     }
 }
 
@@ -741,6 +744,7 @@ DocumentRecords::ParsedList& DocumentRecords::parsedList(int index)
     if (parsed.valid && parsed.source.constData() == buffer.constData() && parsed.source.size() == buffer.size())
         return parsed;
     parsed.lines = linesOf(buffer);
+    parsed.exact = QSet<QString>(parsed.lines.cbegin(), parsed.lines.cend());
     parsed.folded.clear();
     for (const QString& line : parsed.lines)
         parsed.folded.insert(line.toCaseFolded());
@@ -752,8 +756,12 @@ DocumentRecords::ParsedList& DocumentRecords::parsedList(int index)
 bool DocumentRecords::AddItemToChoiseList(const QString& fieldName, const QString& input, bool store)
 {
     const int index = choiceListIndex(fieldName);
-    if (index < 0)
-        return false;
+    return index >= 0 && addToChoiceList(index, input, store);
+}
+
+bool DocumentRecords::addToChoiceList(int index, const QString& input, bool store)
+{
+    const QString& fieldName = ChoiceListNames.at(index);
     const std::optional<FieldRules::Rule> rule = fieldRules ? fieldRules->ruleFor(fieldName) : std::nullopt;
     if (!rule) {
         m_dm.LogQuietly(QStringLiteral("AddItemToChoiseList: VxDBField missing for field \"%1\"").arg(fieldName));
@@ -765,7 +773,8 @@ bool DocumentRecords::AddItemToChoiseList(const QString& fieldName, const QStrin
     QString value = input;
     if (value.endsWith(QLatin1Char('\\')))
         value.chop(1);
-    if (value.isEmpty() || parsed.folded.contains(value.toCaseFolded()))
+    // Most values saved are in the list already, spelled as there.
+    if (value.isEmpty() || parsed.exact.contains(value) || parsed.folded.contains(value.toCaseFolded()))
         return false;
 
     QStringList added;

@@ -129,9 +129,12 @@ private:
         bool valid = false;
         QString source; // the text the lines were read from
         QStringList lines;
+        QSet<QString> exact; // the lines as they are
         QSet<QString> folded; // case-folded lines
     };
     ParsedList& parsedList(int index);
+    // AddItemToChoiseList for the list at that position.
+    bool addToChoiceList(int index, const QString& value, bool store);
 
     TDModul& m_dm;
     DocumentQuery* m_runner = nullptr;
