@@ -311,15 +311,15 @@ bool CreateEmptyFile(const QString& path, Dialogs& dialogs)
 
 namespace {
 // Makes an empty file under a name that must be free; answers 0 or the errno of the failure.
-// mknod makes it without opening it (one call instead of open and close); where the file system
-// does not make files that way, an exclusive open does. Either refuses a name that is taken, a
-// dangling link included.
+// mknod makes it without opening it (one call instead of open and close); where the file system or
+// a security policy does not let files be made that way, an exclusive open does. Either refuses a
+// name that is taken, a dangling link included.
 int createNewEmptyFile(const QByteArray& path)
 {
     if (::mknod(path.constData(), S_IFREG | 0666, 0) == 0)
         return 0;
     const int error = errno;
-    if (error != EPERM && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+    if (error != EPERM && error != EACCES && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
         return error;
     const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (descriptor < 0)

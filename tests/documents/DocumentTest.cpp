@@ -115,6 +115,13 @@ TEST_F(DocumentTest, AutomaticFileNamesFromNameAndProject)
         EXPECT_EQ(records.text("FILENAME"), docs() + c.expected) << c.name;
         records.cancel();
     }
+    // A name is cut to 240 bytes with its extension, counted in UTF-8.
+    for (const auto& [letters, letter] : {std::pair{80, u'ä'}, {118, u'ö'}, {130, u'ü'}}) {
+        insert(11, QString(letters, letter), ".txt");
+        EXPECT_TRUE(document().CreateFile()) << letters;
+        EXPECT_EQ(records.text("FILENAME"), docs() + QString(std::min(letters, 118), letter) + ".txt") << letters;
+        records.cancel();
+    }
 }
 
 TEST_F(DocumentTest, TemplatesAreCopied)
