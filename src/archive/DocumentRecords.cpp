@@ -157,8 +157,11 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
     const int mode = m_dm.Settings.Cfg.FtiCreateMode;
     m_pendingIndex = nullptr;
     m_createdFile.clear();
-    if (records.hasField(DocColumn::ApplName))
-        records.setText(DocColumn::ApplName, records.text(DocColumn::ApplName).toLower());
+    if (records.hasField(DocColumn::ApplName)) {
+        const QString type = records.text(DocColumn::ApplName);
+        if (const QString lowered = type.toLower(); lowered != type)
+            records.setText(DocColumn::ApplName, lowered);
+    }
     const TDocTypeKind kind = KindOfKey(records.text(DocColumn::ApplName));
 
     qint64 docId = 0;
@@ -184,10 +187,10 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
                 records.setText(DocColumn::FileName, kInternalDocument);
         } else if (kind != dtkWebLink && documentFiles) {
             const QString before = records.text(DocColumn::FileName);
-            documentFiles->ensureFile(records);
+            const bool fileThere = documentFiles->ensureFile(records);
             // A file is made only for a record whose FILENAME names none (or is the automatic mark).
             const QString made = records.text(DocColumn::FileName);
-            if (made != before && QFileInfo::exists(made))
+            if (made != before && fileThere)
                 m_createdFile = made;
         }
         if (mode != 0 && indexUpdates)
@@ -211,12 +214,12 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
 
     // Only fields with a choice list take anything from the values; they stand in the order of the fields.
     for (qsizetype i = 0; i < ChoiceListNames.size(); ++i) {
-        const QString name = ChoiceListNames[i];
+        const QString& name = ChoiceListNames[i];
         if (!records.hasField(name))
             continue;
         const QString text = records.text(name);
         if (!text.isEmpty())
-            AddItemToChoiseList(name, text, true);
+            addToChoiceList(int(i), text, true);
     }
 }
 
@@ -547,14 +550,26 @@ qint64 DocumentRecords::takeCounter(
     std::optional<SqlTransaction> transaction;
     if (connection.transactionDepth() == 0)
         transaction.emplace(connection);
-    const QVariant current
-        = connection.scalar(QStringLiteral("SELECT NEXTID FROM IDENTNO WHERE IDNAME = ?"), {counter});
-    const bool found = !current.isNull();
-    const qint64 value = found ? current.toLongLong() : 1;
-    const qint64 next = newValue ? *newValue : value + 1;
-    connection.execute(found ? QStringLiteral("UPDATE IDENTNO SET NEXTID = ? WHERE IDNAME = ?")
-                             : QStringLiteral("INSERT INTO IDENTNO (NEXTID, IDNAME) VALUES (?, ?)"),
-        {next, counter});
+    // Where this instance left the counter is tried first: when no one else took a number since,
+    // one statement moves it on, under the write lock like a read would. Otherwise (another
+    // instance, a save undone, another archive) the counter is read.
+    const auto left = m_counterLeftAt.constFind(counter);
+    const bool movedOn = !newValue && left != m_counterLeftAt.constEnd()
+        && connection.execute(QStringLiteral("UPDATE IDENTNO SET NEXTID = ? WHERE IDNAME = ? AND NEXTID = ?"),
+               {*left + 1, counter, *left})
+            == 1;
+    qint64 value = movedOn ? *left : 1;
+    if (!movedOn) {
+        const QVariant current
+            = connection.scalar(QStringLiteral("SELECT NEXTID FROM IDENTNO WHERE IDNAME = ?"), {counter});
+        const bool found = !current.isNull();
+        if (found)
+            value = current.toLongLong();
+        connection.execute(found ? QStringLiteral("UPDATE IDENTNO SET NEXTID = ? WHERE IDNAME = ?")
+                                 : QStringLiteral("INSERT INTO IDENTNO (NEXTID, IDNAME) VALUES (?, ?)"),
+            {newValue ? *newValue : value + 1, counter});
+    }
+    m_counterLeftAt[counter] = newValue ? *newValue : value + 1;
     if (transaction)
         transaction->commit();
     m_lockCounter = DocColumn::DocId;
@@ -729,6 +744,7 @@ DocumentRecords::ParsedList& DocumentRecords::parsedList(int index)
     if (parsed.valid && parsed.source.constData() == buffer.constData() && parsed.source.size() == buffer.size())
         return parsed;
     parsed.lines = linesOf(buffer);
+    parsed.exact = QSet<QString>(parsed.lines.cbegin(), parsed.lines.cend());
     parsed.folded.clear();
     for (const QString& line : parsed.lines)
         parsed.folded.insert(line.toCaseFolded());
@@ -740,8 +756,12 @@ DocumentRecords::ParsedList& DocumentRecords::parsedList(int index)
 bool DocumentRecords::AddItemToChoiseList(const QString& fieldName, const QString& input, bool store)
 {
     const int index = choiceListIndex(fieldName);
-    if (index < 0)
-        return false;
+    return index >= 0 && addToChoiceList(index, input, store);
+}
+
+bool DocumentRecords::addToChoiceList(int index, const QString& input, bool store)
+{
+    const QString& fieldName = ChoiceListNames.at(index);
     const std::optional<FieldRules::Rule> rule = fieldRules ? fieldRules->ruleFor(fieldName) : std::nullopt;
     if (!rule) {
         m_dm.LogQuietly(QStringLiteral("AddItemToChoiseList: VxDBField missing for field \"%1\"").arg(fieldName));
@@ -753,7 +773,8 @@ bool DocumentRecords::AddItemToChoiseList(const QString& fieldName, const QStrin
     QString value = input;
     if (value.endsWith(QLatin1Char('\\')))
         value.chop(1);
-    if (value.isEmpty() || parsed.folded.contains(value.toCaseFolded()))
+    // Most values saved are in the list already, spelled as there.
+    if (value.isEmpty() || parsed.exact.contains(value) || parsed.folded.contains(value.toCaseFolded()))
         return false;
 
     QStringList added;

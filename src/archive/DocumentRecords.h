@@ -4,6 +4,7 @@
 #include "archive/RecordServices.h"
 #include "archive/ReservedWords.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -128,9 +129,12 @@ private:
         bool valid = false;
         QString source; // the text the lines were read from
         QStringList lines;
+        QSet<QString> exact; // the lines as they are
         QSet<QString> folded; // case-folded lines
     };
     ParsedList& parsedList(int index);
+    // AddItemToChoiseList for the list at that position.
+    bool addToChoiceList(int index, const QString& value, bool store);
 
     TDModul& m_dm;
     DocumentQuery* m_runner = nullptr;
@@ -142,6 +146,7 @@ private:
     qint64 m_deletedKey = 0;
     QString m_lockCounter = DocColumn::DocId;
     int m_questionAfter = 20;
+    QHash<QString, qint64> m_counterLeftAt; // where this instance last left each counter
     int m_askedAt = 0;
     std::function<void(SqlRecordSet&)> m_pendingIndex;
     bool m_pendingNoteIndex = false; // a note being saved in DOCBLOBS hands its words on afterwards

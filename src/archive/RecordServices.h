@@ -43,8 +43,9 @@ class DocumentFiles
 {
 public:
     virtual ~DocumentFiles() = default;
-    // Makes sure the document file of the record being inserted exists and fills FILENAME.
-    virtual void ensureFile(SqlRecordSet& records) = 0;
+    // Makes sure the document file of the record being inserted exists and fills FILENAME;
+    // answers whether the file FILENAME names is there afterwards.
+    virtual bool ensureFile(SqlRecordSet& records) = 0;
 };
 
 // The windows that show records, choice lists and notes.

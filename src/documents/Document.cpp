@@ -186,18 +186,6 @@ QString TDravonelDocument::AutoFilePath() const
     if (name.isEmpty())
         name = GetField(DocColumn::DocId);
 
-    QString folder = DocumentFolder();
-    const QString project = GetField(DocColumn::Project);
-    if (!project.isEmpty()) {
-        // Each level of the project is a sub-folder; levels that would leave the folder ("..")
-        // or name none (".") are dropped.
-        for (const QString& level : CleanFileName(project, false).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-            if (level.trimmed().isEmpty() || level == QLatin1String(".") || level == QLatin1String(".."))
-                continue;
-            folder += level + QLatin1Char('/');
-        }
-    }
-
     QString extension = ExtractFileExt(FileName());
     if (extension.isEmpty()) {
         const QString key = GetField(DocColumn::ApplName);
@@ -206,9 +194,23 @@ QString TDravonelDocument::AutoFilePath() const
         else if (KindOfKey(key) == dtkEmail)
             extension = QStringLiteral(".eml");
     }
-    while (!name.isEmpty() && (name + extension).toUtf8().size() > kMaxNameBytes)
+    // A character takes at most three bytes: only a long name is measured.
+    while (!name.isEmpty() && (name.size() + extension.size()) * 3 > kMaxNameBytes
+        && (name + extension).toUtf8().size() > kMaxNameBytes)
         name.chop(1);
-    return folder + name + extension;
+
+    // The path is put together in one buffer: a new document's file name is made on every save.
+    QString path = DocumentFolder();
+    const QString project = CleanFileName(GetField(DocColumn::Project), false);
+    path.reserve(path.size() + project.size() + 1 + name.size() + extension.size());
+    // Each level of the project is a sub-folder; levels that would leave the folder ("..") or name
+    // none (".") are dropped.
+    for (const QStringView level : QStringView(project).split(u'/', Qt::SkipEmptyParts)) {
+        if (level.trimmed().isEmpty() || level == u"." || level == u"..")
+            continue;
+        path.append(level).append(QLatin1Char('/'));
+    }
+    return path.append(name).append(extension);
 }
 
 // --- operations ---------------------------------------------------------------------------
@@ -416,19 +418,17 @@ void TDravonelDocument::Delete(bool withFile)
         m_dataModule.ShowErrorAndLog(Text::tr("\"%1\" konnte nicht gelöscht werden.").arg(file));
 }
 
-void TDocumentFileMaker::ensureFile(SqlRecordSet& records)
+bool TDocumentFileMaker::ensureFile(SqlRecordSet& records)
 {
     // A record whose file exists needs nothing made; a document object would read the desktop's
     // information on the file type first, which costs more than saving the record.
     if (records.hasField(DocColumn::FileName)) {
         const QString file = records.text(DocColumn::FileName);
         if (!file.isEmpty() && !file.startsWith(DocumentTexts::automaticFileName()) && QFileInfo(file).isFile())
-            return;
+            return true;
     }
-    if (CurrentDocument && &CurrentDocument->Dataset == &records) {
-        CurrentDocument->CreateFile();
-        return;
-    }
+    if (CurrentDocument && &CurrentDocument->Dataset == &records)
+        return CurrentDocument->CreateFile();
     TDravonelDocument document(m_dataModule, m_settings, m_shell, records);
-    document.CreateFile();
+    return document.CreateFile();
 }

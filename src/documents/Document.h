@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/DocumentColumns.h"
 #include "archive/RecordServices.h"
 #include "documents/ApplicationList.h"
 #include "documents/DesktopDatabase.h"
@@ -64,7 +65,7 @@ public:
     void EndEdit();
     QString GetField(const QString& name) const;
     void SetField(const QString& name, const QString& value);
-    QString FileName() const { return GetField(QStringLiteral("FileName")); }
+    QString FileName() const { return GetField(DocColumn::FileName); }
     bool FileExists() const;
     TDocTypeKind Kind() const;
     bool CanOpen() const;
@@ -125,7 +126,7 @@ public:
     {
     }
     TDravonelDocument* CurrentDocument = nullptr;
-    void ensureFile(SqlRecordSet& records) override;
+    bool ensureFile(SqlRecordSet& records) override;
 
 private:
     TDModul& m_dataModule;

@@ -155,21 +155,27 @@ QString CleanFileName(const QString& text, bool namePart)
         default: return false;
         }
     };
-    QString result;
-    result.reserve(text.size());
+    // One pass writing into a buffer of the text's length: a new document's name goes through here.
+    QString result(text.size(), Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    qsizetype kept = 0; // of a name part, the characters counted for its 255
     for (const QChar c : text) {
-        if (removedAlways(c.unicode()))
+        const char16_t u = c.unicode();
+        if (removedAlways(u))
             continue;
-        if (namePart && (c == QLatin1Char('/') || c.unicode() < 0x20 || c.unicode() == 0x7F))
-            continue;
-        result += c;
+        if (namePart) {
+            if (u == u'/' || u < 0x20 || u == 0x7F)
+                continue;
+            if (kept++ == 255)
+                break;
+            if (u == u'\\' || u == u'.' || u == u':')
+                continue;
+        }
+        *out++ = namePart || u != u'\\' ? u : u'/';
     }
-    if (namePart) {
-        result = result.left(255);
-        result.remove(QLatin1Char('\\')).remove(QLatin1Char('.')).remove(QLatin1Char(':'));
+    result.truncate(out - reinterpret_cast<const char16_t*>(result.constData()));
+    if (namePart)
         return result;
-    }
-    result.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const bool network = result.startsWith(QLatin1String("//"));
     while (result.contains(QLatin1String("//")))
         result.replace(QLatin1String("//"), QLatin1String("/"));
@@ -303,6 +309,26 @@ bool CreateEmptyFile(const QString& path, Dialogs& dialogs)
     return true;
 }
 
+namespace {
+// Makes an empty file under a name that must be free; answers 0 or the errno of the failure.
+// mknod makes it without opening it (one call instead of open and close); where the file system or
+// a security policy does not let files be made that way, an exclusive open does. Either refuses a
+// name that is taken, a dangling link included.
+int createNewEmptyFile(const QByteArray& path)
+{
+    if (::mknod(path.constData(), S_IFREG | 0666, 0) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EPERM && error != EACCES && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP)
+        return error;
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0)
+        return errno;
+    ::close(descriptor);
+    return 0;
+}
+} // namespace
+
 QString CreateUniqueEmptyFile(const QString& path, Dialogs& dialogs)
 {
     const QString extension = ExtractFileExt(path);
@@ -310,15 +336,11 @@ QString CreateUniqueEmptyFile(const QString& path, Dialogs& dialogs)
     bool folderMade = false;
     for (int number = 0;;) {
         const QString candidate = number == 0 ? path : stem + QString::number(number) + extension;
-        // An exclusive create answers at once whether the name is free (a dangling link takes it
-        // too) and whether the folder is there: one call instead of a look at each.
-        const int descriptor
-            = ::open(QFile::encodeName(candidate).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0) {
-            ::close(descriptor);
+        // Creating the file exclusively answers at once whether the name is free and whether the
+        // folder is there: one call instead of a look at each.
+        const int error = createNewEmptyFile(QFile::encodeName(candidate));
+        if (error == 0)
             return candidate;
-        }
-        const int error = errno;
         if (error == EEXIST) {
             ++number;
             continue;

@@ -92,7 +92,8 @@ bool containsIgnoringCase(const QStringList& list, const QString& value)
 class LoadedTypes
 {
 public:
-    std::optional<TRegApplicationInfo> find(const QString& key, quint64 generation)
+    // Copies what is kept under the key into info; false when nothing is.
+    bool find(const QString& key, quint64 generation, TRegApplicationInfo& info)
     {
         QMutexLocker lock(&m_mutex);
         if (generation != m_generation) {
@@ -100,7 +101,10 @@ public:
             m_generation = generation;
         }
         const auto found = m_loaded.constFind(key);
-        return found == m_loaded.constEnd() ? std::nullopt : std::optional<TRegApplicationInfo>(*found);
+        if (found == m_loaded.constEnd())
+            return false;
+        info = *found;
+        return true;
     }
     void keep(const QString& key, quint64 generation, const TRegApplicationInfo& info)
     {
@@ -213,10 +217,8 @@ bool TRegApplicationInfo::Load(const QString& extension, bool complete)
     // Everything it is made of comes from the desktop's cache: kept until the cache reads anew.
     const quint64 generation = DesktopDatabase::cacheGeneration();
     const QString key = QLatin1String(m_convEnvironment ? "1" : "0") + QLatin1String(complete ? "+" : "-") + extension;
-    if (std::optional<TRegApplicationInfo> loaded = loadedTypes().find(key, generation)) {
-        *this = std::move(*loaded);
+    if (loadedTypes().find(key, generation, *this))
         return Registered;
-    }
     if (complete)
         Load(extension, *DesktopDatabase::currentApplications(), *DesktopDatabase::currentIcons());
     else

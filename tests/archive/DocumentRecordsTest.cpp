@@ -244,6 +244,29 @@ TEST_P(DocumentRecordsTest, AKeyTakenForASaveThatFailsIsGivenBack)
     EXPECT_EQ(add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}}), 1);
 }
 
+TEST_P(DocumentRecordsTest, TheNextKeyFollowsTheCounterAsOthersAndFailedSavesLeftIt)
+{
+    const QList<QPair<QString, QString>> note{{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}};
+    EXPECT_EQ(add(note), 1);
+    EXPECT_EQ(add(note), 2);
+    SqlConnection other;
+    other.open(path);
+    other.execute(QStringLiteral("UPDATE IDENTNO SET NEXTID = 10 WHERE IDNAME = 'DOCID'"));
+    EXPECT_EQ(add(note), 10);
+
+    SqlRecordSet& r = dm->AdoQueryDoc;
+    r.append();
+    r.setText(QStringLiteral("APPLNAME"), QStringLiteral("vxtext"));
+    r.setText(QStringLiteral("NAME"), QString(300, QLatin1Char('x'))); // wider than the field
+    EXPECT_THROW(r.post(), DbError);
+    r.cancel();
+    EXPECT_EQ(add(note), 11);
+
+    other.execute(QStringLiteral("UPDATE IDENTNO SET NEXTID = 5 WHERE IDNAME = 'DOCID'"));
+    EXPECT_EQ(records().NewId(QStringLiteral("DOCID")), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NEXTID FROM IDENTNO WHERE IDNAME = 'DOCID'")), 6);
+}
+
 TEST_P(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAtAll)
 {
     const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}});

@@ -115,6 +115,13 @@ TEST_F(DocumentTest, AutomaticFileNamesFromNameAndProject)
         EXPECT_EQ(records.text("FILENAME"), docs() + c.expected) << c.name;
         records.cancel();
     }
+    // A name is cut to 240 bytes with its extension, counted in UTF-8.
+    for (const auto& [letters, letter] : {std::pair{80, u'ä'}, {118, u'ö'}, {130, u'ü'}}) {
+        insert(11, QString(letters, letter), ".txt");
+        EXPECT_TRUE(document().CreateFile()) << letters;
+        EXPECT_EQ(records.text("FILENAME"), docs() + QString(std::min(letters, 118), letter) + ".txt") << letters;
+        records.cancel();
+    }
 }
 
 TEST_F(DocumentTest, TemplatesAreCopied)
@@ -445,6 +452,10 @@ TEST(FileNameHelpersTest, CleanFileName)
     for (const auto& c : cases)
         EXPECT_EQ(CleanFileName(c.text, c.namePart), c.cleaned) << c.text;
     EXPECT_EQ(CleanFileName(QString(300, 'a'), true).size(), 255);
+    // The 255 are counted before dots, colons and backslashes go, after the other characters.
+    EXPECT_EQ(CleanFileName(QString(250, 'a') + "?*" + "..:.\\" + QString(10, 'b'), true), QString(250, 'a'));
+    EXPECT_EQ(CleanFileName(QString(), true), QString());
+    EXPECT_EQ(CleanFileName(QString(), false), QString());
 }
 
 TEST(FileNameHelpersTest, ValidNamesExtensionsAndFilters)
