@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -31,11 +32,14 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace {
 constexpr int kDefaultRecords = 10000;
 constexpr int kDesktopEntries = 500;
 constexpr double kTargetRatio = 3.0;
 int g_records = kDefaultRecords;
+int g_runs = 3;
 QString g_server; // the server's address without a database; empty: archive files
 
 // The databases of a server run, removed when the run ends.
@@ -222,6 +226,16 @@ Times throughRecordRules(const QString& path, const QString& settingsFolder)
     return times;
 }
 
+// The median of each time on its own.
+Times median(std::vector<Times> runs)
+{
+    auto middle = [&runs](double Times::*time) {
+        std::sort(runs.begin(), runs.end(), [time](const Times& a, const Times& b) { return a.*time < b.*time; });
+        return runs[runs.size() / 2].*time;
+    };
+    return {middle(&Times::seconds), middle(&Times::cpuSeconds)};
+}
+
 int fileDocuments()
 {
     int count = 0;
@@ -237,12 +251,14 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--records") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
             g_records = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc && std::atoi(argv[i + 1]) > 0) {
+            g_runs = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--server") == 0 && i + 1 < argc) {
             g_server = QString::fromLocal8Bit(argv[++i]);
             while (g_server.endsWith(QLatin1Char('/')))
                 g_server.chop(1);
         } else {
-            std::fprintf(stderr, "usage: bench_records [--records N] [--server postgresql://HOST:PORT]\n");
+            std::fprintf(stderr, "usage: bench_records [--records N] [--runs N] [--server postgresql://HOST:PORT]\n");
             return 1;
         }
     }
@@ -267,39 +283,54 @@ int main(int argc, char** argv)
         themeInstalled
             = themeInstalled || QFileInfo::exists(QString::fromLocal8Bit(data) + "/icons/Adwaita/index.theme");
     const QString templ = QStringLiteral(DOXAREL_PROGRAM_DIR "/Default.mdb");
-    QString plain = folder + QStringLiteral("plain.dva");
-    QString rules = folder + QStringLiteral("rules.dva");
+    const QString documents = folder + QStringLiteral("Dokumente");
     ServerDatabases databases;
-    if (g_server.isEmpty() && (!QFile::copy(templ, plain) || !QFile::copy(templ, rules))) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(templ));
-        return 1;
-    }
     try {
-        if (!g_server.isEmpty()) {
-            plain = databases.make(templ, QStringLiteral("plain"));
-            rules = databases.make(templ, QStringLiteral("rules"));
-            std::printf("Archives on the server %s\n", qPrintable(g_server));
-        }
-        std::printf(
-            "Saving %d documents, one transaction each; %d of them file documents\n", g_records, fileDocuments());
-        std::printf("Desktop: %d generated desktop entries before %s; icon theme Adwaita %s\n\n", kDesktopEntries,
+        std::printf("Saving %d documents, one transaction each; %d of them file documents; %d runs in turns\n",
+            g_records, fileDocuments(), g_runs);
+        std::printf("Desktop: %d generated desktop entries before %s; icon theme Adwaita %s\n", kDesktopEntries,
             systemData.constData(), themeInstalled ? "installed" : "MISSING (run scripts/install-deps.sh)");
-        const Times baseline = plainInserts(plain);
-        const Times files = plainFiles(folder + QStringLiteral("files/"));
-        const Times ruled = throughRecordRules(rules, folder + QStringLiteral("settings/"));
-        const int made = filesBelow(folder + QStringLiteral("Dokumente"));
-        if (made != fileDocuments())
-            throw DxError(QStringLiteral("%1 document files made instead of %2").arg(made).arg(fileDocuments()));
-        const double ratio = ruled.seconds / baseline.seconds;
-        std::printf("%-36s %8s %10s\n", "", "wall (s)", "cpu (s)");
-        std::printf("%-36s %8.3f %10.3f\n", "plain INSERT statements", baseline.seconds, baseline.cpuSeconds);
-        std::printf("%-36s %8.3f %10.3f\n", "the empty files alone (information)", files.seconds, files.cpuSeconds);
-        std::printf("%-36s %8.3f %10.3f\n", "through the record rules", ruled.seconds, ruled.cpuSeconds);
+        if (!g_server.isEmpty())
+            std::printf("Archives on the server %s\n", qPrintable(g_server));
+        std::vector<Times> baseline, files, ruled;
+        for (int run = 0; run < g_runs; ++run) {
+            // Fresh archives and an empty documents folder for every turn, so that each saves into
+            // the same state.
+            const QString turn = QString::number(run);
+            QString plain = folder + QStringLiteral("plain%1.dva").arg(turn);
+            QString rules = folder + QStringLiteral("rules%1.dva").arg(turn);
+            if (g_server.isEmpty()) {
+                if (!QFile::copy(templ, plain) || !QFile::copy(templ, rules))
+                    throw DxError(QStringLiteral("cannot copy %1").arg(templ));
+            } else {
+                plain = databases.make(templ, QStringLiteral("plain") + turn);
+                rules = databases.make(templ, QStringLiteral("rules") + turn);
+            }
+            QDir(documents).removeRecursively();
+            baseline.push_back(plainInserts(plain));
+            files.push_back(plainFiles(folder + QStringLiteral("files%1/").arg(turn)));
+            ruled.push_back(throughRecordRules(rules, folder + QStringLiteral("settings%1/").arg(turn)));
+            const int made = filesBelow(documents);
+            if (made != fileDocuments())
+                throw DxError(QStringLiteral("%1 document files made instead of %2").arg(made).arg(fileDocuments()));
+            std::printf("  run %d: plain %.3f s, record rules %.3f s, ratio %.2f\n", run + 1, baseline.back().seconds,
+                ruled.back().seconds, ruled.back().seconds / baseline.back().seconds);
+        }
+        const Times medianBaseline = median(baseline);
+        const Times medianFiles = median(files);
+        const Times medianRuled = median(ruled);
+        const double ratio = medianRuled.seconds / medianBaseline.seconds;
+        std::printf("\nmedians of %d runs\n%-36s %8s %10s\n", g_runs, "", "wall (s)", "cpu (s)");
+        std::printf(
+            "%-36s %8.3f %10.3f\n", "plain INSERT statements", medianBaseline.seconds, medianBaseline.cpuSeconds);
+        std::printf(
+            "%-36s %8.3f %10.3f\n", "the empty files alone (information)", medianFiles.seconds, medianFiles.cpuSeconds);
+        std::printf("%-36s %8.3f %10.3f\n", "through the record rules", medianRuled.seconds, medianRuled.cpuSeconds);
         std::printf("\nper document: plain INSERT %.1f us, file %.1f us, record rules %.1f us\n",
-            baseline.seconds * 1e6 / g_records, files.seconds * 1e6 / std::max(1, fileDocuments()),
-            ruled.seconds * 1e6 / g_records);
+            medianBaseline.seconds * 1e6 / g_records, medianFiles.seconds * 1e6 / std::max(1, fileDocuments()),
+            medianRuled.seconds * 1e6 / g_records);
         std::printf("processor time ratio record rules/plain %6.2f (information)\n",
-            ruled.cpuSeconds / std::max(1e-9, baseline.cpuSeconds));
+            medianRuled.cpuSeconds / std::max(1e-9, medianBaseline.cpuSeconds));
         std::printf("\ntime ratio record rules/plain   %6.2f   target <= %.1f   %s\n", ratio, kTargetRatio,
             ratio <= kTargetRatio ? "PASS" : "FAIL");
     } catch (const DxError& error) {
