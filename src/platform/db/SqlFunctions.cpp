@@ -38,6 +38,56 @@ std::vector<char32_t> foldedCodePoints(QStringView text)
     return out;
 }
 
+constexpr char32_t kMalformed = 0xFFFFFFFF;
+
+// The code point of the well-formed UTF-8 sequence at s[at], at moved past it; kMalformed for a
+// sequence the decoder would replace (broken, overlong, a surrogate, beyond U+10FFFF) and for
+// noncharacters, which are left to the decoder as well.
+char32_t nextCodePoint(const unsigned char* s, int length, int& at)
+{
+    const unsigned lead = s[at];
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    int extra = 0;
+    char32_t code = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        code = lead & 0x1F;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        code = lead & 0x0F;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        code = lead & 0x07;
+        least = 0x10000;
+    } else {
+        return kMalformed;
+    }
+    if (at + extra >= length)
+        return kMalformed;
+    for (int k = 1; k <= extra; ++k) {
+        const unsigned next = s[at + k];
+        if ((next & 0xC0) != 0x80)
+            return kMalformed;
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || (code >= 0xFDD0 && code <= 0xFDEF)
+        || (code & 0xFFFE) == 0xFFFE)
+        return kMalformed;
+    at += extra + 1;
+    return code;
+}
+
+bool startsWithByteOrderMark(const char* s, int length)
+{
+    return length >= 3 && s[0] == '\xEF' && s[1] == '\xBB' && s[2] == '\xBF';
+}
+
 int collate(void*, int aLength, const void* a, int bLength, const void* b)
 {
     return SqlFunctions::compareIgnoringCase(
@@ -109,6 +159,33 @@ int compareIgnoringCase(const char* a, int aLength, const char* b, int bLength)
                 return ca < cb ? -1 : 1;
         }
         return aLength == bLength ? 0 : (aLength < bLength ? -1 : 1);
+    }
+    // Well-formed texts are compared code point by code point, folding only the two that differ:
+    // no string is made, which matters in the key trees of the archive's text columns. What the
+    // decoder would replace goes the long way, so that the order stays the same for every text.
+    if (!startsWithByteOrderMark(a, aLength) && !startsWithByteOrderMark(b, bLength)) {
+        const auto* ua = reinterpret_cast<const unsigned char*>(a);
+        const auto* ub = reinterpret_cast<const unsigned char*>(b);
+        int i = 0;
+        int j = 0;
+        bool wellFormed = true;
+        while (i < aLength && j < bLength) {
+            const char32_t ca = nextCodePoint(ua, aLength, i);
+            const char32_t cb = nextCodePoint(ub, bLength, j);
+            if (ca == kMalformed || cb == kMalformed) {
+                wellFormed = false;
+                break;
+            }
+            if (ca == cb)
+                continue;
+            const char32_t fa = QChar::toCaseFolded(ca);
+            const char32_t fb = QChar::toCaseFolded(cb);
+            if (fa != fb)
+                return fa < fb ? -1 : 1;
+        }
+        // Whatever bytes remain of one text decode to at least one code point: that text is longer.
+        if (wellFormed)
+            return i < aLength ? 1 : (j < bLength ? -1 : 0);
     }
     const auto fa = foldedCodePoints(QString::fromUtf8(a, aLength));
     const auto fb = foldedCodePoints(QString::fromUtf8(b, bLength));

@@ -4,6 +4,10 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 using ConnectionTest = DbFixture;
 
 namespace {
@@ -90,6 +94,53 @@ TEST(SqlFunctionsLike, Patterns)
             << c.pattern << " / " << c.text;
     EXPECT_TRUE(SqlFunctions::like(QStringLiteral("100!%"), QStringLiteral("100%"), QLatin1Char('!')));
     EXPECT_FALSE(SqlFunctions::like(QStringLiteral("100!%"), QStringLiteral("1000"), QLatin1Char('!')));
+}
+
+namespace {
+// The order of the archive's text keys as it was first defined: both texts decoded, every code point
+// case-folded, compared code point by code point. Key trees in existing archives are sorted so.
+int foldedOrder(const QByteArray& a, const QByteArray& b)
+{
+    auto folded = [](const QByteArray& text) {
+        std::vector<char32_t> out;
+        for (const char32_t c : QString::fromUtf8(text).toUcs4())
+            out.push_back(QChar::toCaseFolded(c));
+        return out;
+    };
+    const auto fa = folded(a);
+    const auto fb = folded(b);
+    return std::lexicographical_compare(fa.begin(), fa.end(), fb.begin(), fb.end()) ? -1
+        : std::lexicographical_compare(fb.begin(), fb.end(), fa.begin(), fa.end())  ? 1
+                                                                                    : 0;
+}
+} // namespace
+
+// The comparison behind the archive's text keys keeps that order for any bytes, well-formed or not.
+TEST(SqlFunctionsCollation, KeepsTheFoldedOrderForEveryText)
+{
+    const char* const pieces[] = {"a", "A", "z", "0", "ä", "Ä", "ß", "ẞ", "ss", "σ", "Σ", "ς", "İ", "ı", "i", "€", "😀",
+        "\xEF\xBB\xBF", "\xFF", "\x80", "\xE4", "\xC3", "\xE0\x80\x80", "\xED\xA0\x80", "\xEF\xBF\xBE",
+        "\xF4\x90\x80\x80", "\xEF\xB7\x90", "", " "};
+    const int count = int(std::size(pieces));
+    std::mt19937 random(20261213);
+    auto text = [&] {
+        QByteArray out;
+        const int length = int(random() % 6);
+        for (int i = 0; i < length; ++i)
+            out += pieces[random() % unsigned(count)];
+        return out;
+    };
+    for (int round = 0; round < 200000; ++round) {
+        QByteArray a = text();
+        QByteArray b = random() % 4 == 0 ? a : text();
+        if (random() % 3 == 0) {
+            const QByteArray prefix = text();
+            a.prepend(prefix);
+            b.prepend(prefix);
+        }
+        const int got = SqlFunctions::compareIgnoringCase(a.constData(), int(a.size()), b.constData(), int(b.size()));
+        ASSERT_EQ(got, foldedOrder(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();
+    }
 }
 
 TEST_P(ConnectionTest, StatementsRefuseValuesTheColumnCannotTake)
