@@ -315,6 +315,10 @@ void SqlConnection::openHandle(const QString& path, int flags)
     sqlite3_extended_result_codes(m_db, 1);
 }
 
+namespace {
+constexpr int kPageCacheKiB = 64 * 1024;
+} // namespace
+
 void SqlConnection::configure()
 {
     SqlFunctions::install(m_db);
@@ -326,6 +330,10 @@ void SqlConnection::configure()
         if (mode.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0)
             scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
         execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // The pages read stay with the connection up to this size instead of the engine's 2 MB: a
+        // search or a grid page then reads the index and catalogue pages it met before from
+        // memory, not through a system call each.
+        execute(QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB));
     } catch (const DbError&) {
         const int code = sqlite3_extended_errcode(m_db);
         const QString text = openFailureText(code, m_path, engineText(m_db));
