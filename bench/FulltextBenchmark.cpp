@@ -17,6 +17,7 @@
 //       text files: the same index without the conversions;
 //   (c) an FTS5 table filled with the same text files in one transaction;
 //   (d) extraction followed by (c);
+//   (b) and (c) run three times in turns, each on a fresh archive or database, and their medians count;
 //   prefix searches of one and two words: WordsToCondition ("AND") on the index of (a) against
 //       the FTS5 queries '"w"*' and '"w1"* AND "w2"*' on the table of (c);
 //   Recoll (recollindex over the corpus folder) when it is installed, for the desktop search a
@@ -51,6 +52,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,6 +65,7 @@ constexpr double kTargetBuildRatio = 1.0; // (b) / (c)
 constexpr int kDefaultRuns = 5; // timed runs of each search
 constexpr int kSearches = 40; // of each kind
 constexpr int kDefaultGeneratedFiles = 5000;
+constexpr int kTextTurns = 3; // of (b) and (c)
 
 double seconds(const std::chrono::steady_clock::time_point& start)
 {
@@ -675,19 +678,35 @@ int main(int argc, char** argv)
         cpu = cpuSeconds();
         const double extraction = extract(core.fulltext().Words(), documents, root + QStringLiteral("text"), textBytes);
         const double cpuExtraction = cpuSeconds() - cpu;
-        const QString archiveB = root + QStringLiteral("text.dva");
-        makeArchive(templ, archiveB, documents, corpus, &Document::text);
-        print(QStringLiteral("(b) rebuilding the index over the extracted text ...\n"));
-        cpu = cpuSeconds();
-        const IndexFigures b = rebuild(core, archiveB);
-        const double cpuB = cpuSeconds() - cpu;
-
-        // (c) FTS5 over the same text files; (d) = extraction + (c)
-        print(QStringLiteral("(c) building the FTS5 index of the extracted text ...\n"));
-        Fts5 fts(root + QStringLiteral("fts5.db"));
-        cpu = cpuSeconds();
-        const double c = fts.build(documents);
-        const double cpuC = cpuSeconds() - cpu;
+        // (b) and (c) take a second or two each and scatter by a fifth from one run to the next: they
+        // run in turns, each on a fresh archive and database, and their medians are compared.
+        std::vector<double> bWall, bCpu, cWall, cCpu;
+        IndexFigures b;
+        std::unique_ptr<Fts5> fts;
+        for (int turn = 0; turn < kTextTurns; ++turn) {
+            const QString archiveB = root + QStringLiteral("text%1.dva").arg(turn);
+            makeArchive(templ, archiveB, documents, corpus, &Document::text);
+            print(QStringLiteral("(b) rebuilding the index over the extracted text, turn %1 of %2 ...\n")
+                      .arg(turn + 1)
+                      .arg(kTextTurns));
+            cpu = cpuSeconds();
+            b = rebuild(core, archiveB);
+            bCpu.push_back(cpuSeconds() - cpu);
+            bWall.push_back(b.seconds);
+            core.closeArchive();
+            // (c) FTS5 over the same text files; (d) = extraction + (c)
+            print(QStringLiteral("(c) building the FTS5 index of the extracted text, turn %1 of %2 ...\n")
+                      .arg(turn + 1)
+                      .arg(kTextTurns));
+            fts = std::make_unique<Fts5>(root + QStringLiteral("fts5-%1.db").arg(turn));
+            cpu = cpuSeconds();
+            cWall.push_back(fts->build(documents));
+            cCpu.push_back(cpuSeconds() - cpu);
+        }
+        b.seconds = median(bWall);
+        const double cpuB = median(bCpu);
+        const double c = median(cWall);
+        const double cpuC = median(cCpu);
         const double d = extraction + c;
 
         // searches on the index of (a)
@@ -704,8 +723,8 @@ int main(int argc, char** argv)
             throw DxError(QStringLiteral("the index holds too few words to search for"));
         print(QStringLiteral("    searching, %1 runs per search ...\n\n").arg(runs));
         QStringList mismatches;
-        const SearchFigures one = measureSearches(core, fts, single, runs, mismatches);
-        const SearchFigures two = measureSearches(core, fts, pairs, runs, mismatches);
+        const SearchFigures one = measureSearches(core, *fts, single, runs, mismatches);
+        const SearchFigures two = measureSearches(core, *fts, pairs, runs, mismatches);
         core.closeArchive();
 
         print(QStringLiteral("Text extracted: %1 MiB; index (a): %2 entries for %3 words; (b): %4 entries for "
