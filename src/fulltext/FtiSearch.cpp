@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <iterator>
 
@@ -55,43 +56,59 @@ void sortUnique(std::vector<qint64>& keys)
             keys.push_back(qint64(quint64(first) + word * 64 + quint64(std::countr_zero(set))));
 }
 
-// The keys in the order of their text, as the condition lists them ("10", "100", "9").
-QString keysInTextOrder(std::vector<qint64> keys)
+// Positive keys sorted by value, in the order of their text: the keys of one length are in that
+// order already, so the runs of each length are merged, comparing each key scaled to 19 digits, the
+// shorter text first where those are equal ("1" before "10").
+QByteArray sortedKeysInTextOrder(const std::vector<qint64>& keys)
 {
-    const bool positive = std::all_of(keys.begin(), keys.end(), [](qint64 key) { return key > 0; });
-    QByteArray text;
-    if (positive) {
-        // A positive key's text compares as the key scaled to 19 digits, a shorter text first when
-        // those are equal.
-        std::vector<std::pair<quint64, int>> order;
-        order.reserve(keys.size());
-        for (const qint64 key : keys) {
-            int digits = 1;
-            quint64 scaled = quint64(key);
-            for (quint64 rest = scaled / 10; rest != 0; rest /= 10)
-                ++digits;
-            for (int i = digits; i < 19; ++i)
-                scaled *= 10;
-            order.emplace_back(scaled, digits);
+    struct Run
+    {
+        size_t next = 0;
+        size_t end = 0;
+        quint64 scale = 1;
+    };
+    std::vector<Run> runs; // by length, the shortest first
+    quint64 limit = 10; // 10^length; 10^19 still fits
+    quint64 scale = 1'000'000'000'000'000'000ULL;
+    for (size_t i = 0; i < keys.size();) {
+        while (quint64(keys[i]) >= limit) {
+            limit *= 10;
+            scale /= 10;
         }
-        std::sort(order.begin(), order.end());
-        text.reserve(qsizetype(order.size()) * 8);
-        char buffer[24];
-        for (const auto& [scaled, digits] : order) {
-            quint64 key = scaled;
-            for (int i = digits; i < 19; ++i)
-                key /= 10;
-            int at = sizeof buffer;
-            do {
-                buffer[--at] = char('0' + key % 10);
-                key /= 10;
-            } while (key != 0);
-            if (!text.isEmpty())
-                text += ',';
-            text.append(buffer + at, qsizetype(sizeof buffer) - at);
-        }
-        return QString::fromLatin1(text);
+        size_t end = i;
+        while (end < keys.size() && quint64(keys[end]) < limit)
+            ++end;
+        runs.push_back({i, end, scale});
+        i = end;
     }
+    QByteArray text;
+    text.reserve(qsizetype(keys.size()) * 8);
+    char buffer[24];
+    for (size_t done = 0; done < keys.size(); ++done) {
+        Run* first = nullptr;
+        quint64 firstScaled = 0;
+        for (Run& run : runs) {
+            if (run.next == run.end)
+                continue;
+            const quint64 scaled = quint64(keys[run.next]) * run.scale;
+            if (!first || scaled < firstScaled) {
+                first = &run;
+                firstScaled = scaled;
+            }
+        }
+        const auto written = std::to_chars(buffer, buffer + sizeof buffer, keys[first->next++]);
+        if (done > 0)
+            text += ',';
+        text.append(buffer, qsizetype(written.ptr - buffer));
+    }
+    return text;
+}
+
+// The keys, sorted by value, in the order of their text, as the condition lists them ("10", "100", "9").
+QString keysInTextOrder(const std::vector<qint64>& keys)
+{
+    if (!keys.empty() && keys.front() > 0)
+        return QString::fromLatin1(sortedKeysInTextOrder(keys));
     QStringList sorted;
     for (const qint64 key : keys)
         sorted << QString::number(key);
@@ -157,7 +174,7 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
         return empty;
     if (result.size() == 1)
         return QStringLiteral("DOCID=") + QString::number(result.front());
-    return QStringLiteral("DOCID IN (") + keysInTextOrder(std::move(result)) + QLatin1Char(')');
+    return QStringLiteral("DOCID IN (") + keysInTextOrder(result) + QLatin1Char(')');
 }
 
 TSearchCondition BuildSearchCondition(
