@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace {
 constexpr int kConverterTimeout = 120000;
@@ -33,6 +35,30 @@ qsizetype findTag(const QString& text, const QString& tag, qsizetype from, bool 
     return -1;
 }
 
+// Whether the tag text from "<" on opens or closes an element that a browser shows on a line of its
+// own (or is a line break): its text must not run into the next element's.
+bool breaksLine(QStringView tag)
+{
+    static constexpr std::string_view kBlocks[] = {"address", "article", "aside", "blockquote", "body", "br", "caption",
+        "dd", "details", "div", "dl", "dt", "figcaption", "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5",
+        "h6", "head", "header", "hr", "html", "li", "main", "nav", "ol", "option", "p", "pre", "section", "summary",
+        "table", "tbody", "td", "tfoot", "th", "thead", "title", "tr", "ul"};
+    qsizetype at = 1;
+    if (at < tag.size() && tag[at] == QLatin1Char('/'))
+        ++at;
+    char name[12];
+    size_t length = 0;
+    for (; at < tag.size() && tag[at].isLetterOrNumber() && tag[at].unicode() < 0x80; ++at) {
+        if (length == sizeof name)
+            return false;
+        name[length++] = char(QChar::toLower(tag[at].unicode()));
+    }
+    const std::string_view wanted(name, length);
+    return std::find(std::begin(kBlocks), std::end(kBlocks), wanted) != std::end(kBlocks);
+}
+
+// Every tag removed; the tag of an element shown on a line of its own becomes a line break, so that
+// "<p>eins</p><p>zwei</p>" gives two words, and "Gr<b>ü</b>ße" one.
 QString removeTags(const QString& text)
 {
     QString result;
@@ -48,6 +74,8 @@ QString removeTags(const QString& text)
         const qsizetype close = text.indexOf(QLatin1Char('>'), open + 1);
         if (close < 0)
             break; // an open tag runs to the end
+        if (breaksLine(QStringView(text).mid(open, close - open)))
+            result += QLatin1Char('\n');
         i = close + 1;
     }
     return result;

@@ -27,8 +27,9 @@ bool IsHtmlFile(const QString& path);
 // the end of the text when there is none); "<tag" counts only as a whole tag name.
 QString RemoveTagBlocks(const QString& text, const QString& tag);
 // Without entities: the script and head blocks go, then every tag; with entities the blocks'
-// text stays (tags removed) and &auml; &ouml; &uuml; &szlig; become ae, oe, ue, ss. Lines that
-// are empty or blank are dropped.
+// text stays (tags removed) and &auml; &ouml; &uuml; &szlig; become ae, oe, ue, ss. The tag of an
+// element shown on a line of its own (a paragraph, a cell, a line break) becomes a line break.
+// Lines that are empty or blank are dropped.
 QString HtmlToText(const QString& html, bool entities);
 
 // The plain text of an RTF document; text that is not RTF is answered as it is. Damaged RTF

@@ -61,7 +61,26 @@ TEST(TextConversionTest, HtmlToTextWithAndWithoutEntities)
     const QString html = "<html><head><title>Titel</title></head>\n<body><script>run()</script>"
                          "<p>Gr&uuml;&szlig;e &Auml;rger</p>\n\n   \n<b>zwei</b> &SZLIG;</body></html>";
     EXPECT_EQ(HtmlToText(html, false), "Gr&uuml;&szlig;e &Auml;rger\nzwei &SZLIG;");
-    EXPECT_EQ(HtmlToText(html, true), "Titel\nrun()Gruesse aerger\nzwei &SZLIG;");
+    EXPECT_EQ(HtmlToText(html, true), "Titel\nrun()\nGruesse aerger\nzwei &SZLIG;");
+}
+
+// Elements shown on lines of their own keep their words apart; inline ones do not split a word.
+TEST(TextConversionTest, HtmlToTextKeepsTheWordsOfBlocksApart)
+{
+    const struct
+    {
+        const char* html;
+        const char* text;
+    } cases[] = {
+        {"<p>Einstellungen</p><p>Extras</p>", "Einstellungen\nExtras"},
+        {"<div class=\"k\">eins</div>zwei", "eins\nzwei"},
+        {"eins<BR/>zwei<br>drei", "eins\nzwei\ndrei"},
+        {"<tr><td>Miete</td><td>Nebenkosten</td></tr>", "Miete\nNebenkosten"},
+        {"Gr<b>ü</b>ße <span>und</span><a href=\"x\">Link</a>", "Grüße undLink"},
+        {"<!-- Kommentar -->Text<blink>weiter", "Textweiter"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlToText(QString::fromUtf8(c.html), false), QString::fromUtf8(c.text)) << c.html;
 }
 
 TEST(TextConversionTest, RtfReaderGivesTheTextOfRealDocuments)
