@@ -295,8 +295,9 @@ TEST_F(ScanCommandsTest, AFailedOrCancelledAcquisitionAddsNothing)
         EXPECT_TRUE(window->isEnabled());
     }
     // The properties dialog was never shown for a page that did not come.
-    if (auto* dialog = window->findChild<TFormDBEdit*>())
+    if (auto* dialog = window->findChild<TFormDBEdit*>()) {
         EXPECT_NE(dialog->windowTitle(), "Dokument einscannen");
+    }
     EXPECT_TRUE(QString::fromUtf8(TestEnv::readFile(core->dm().LogFile())).contains("Papierstau"));
 }
 
