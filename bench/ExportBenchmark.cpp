@@ -66,7 +66,7 @@ qint64 csvRecords(const QString& path)
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false});
+    const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false, {}});
     if (!options) {
         print(QStringLiteral("usage: bench_export [--rows N] [--runs N] [--keep]\n"));
         return 2;

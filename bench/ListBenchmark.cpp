@@ -52,7 +52,7 @@ constexpr double kTargetPeakMb = 300.0;
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false});
+    const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false, {}});
     if (!options) {
         print(QStringLiteral("usage: bench_list [--rows N] [--runs N] [--keep] [--server postgresql://HOST:PORT]\n"));
         return 2;

@@ -244,7 +244,7 @@ int main(int argc, char** argv)
             common.push_back(argv[i]);
     }
     const std::optional<Options> options
-        = parseOptions(int(common.size()), common.data(), {kDefaultRows, kDefaultRuns, false});
+        = parseOptions(int(common.size()), common.data(), {kDefaultRows, kDefaultRuns, false, {}});
     if (!options || (!givenArchive.isEmpty() && !QFileInfo::exists(givenArchive))) {
         print(QStringLiteral(
             "usage: bench_mainwindow [--rows N] [--runs N] [--keep] [--load-all] [--archive indexed.dva]\n"

@@ -43,7 +43,7 @@ bool writePage(const QString& path)
 int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
-    const std::optional<bench::Options> options = bench::parseOptions(argc, argv, {0, 3, false});
+    const std::optional<bench::Options> options = bench::parseOptions(argc, argv, {0, 3, false, {}});
     if (!options) {
         std::fprintf(stderr, "usage: bench_recognition [--runs N] [--keep]\n");
         return 2;

@@ -51,7 +51,7 @@ bool writePdf(const QString& path, int pages)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const std::optional<bench::Options> options = bench::parseOptions(argc, argv, {0, 10, false});
+    const std::optional<bench::Options> options = bench::parseOptions(argc, argv, {0, 10, false, {}});
     if (!options) {
         std::fprintf(stderr, "usage: bench_slideshow [--runs N] [--keep]\n");
         return 2;

@@ -82,8 +82,9 @@ TEST_F(CliServerTest, TheSameCommandsGiveTheSameOutputOnAFileAndOnAServer)
         const QString name = command.join(QLatin1Char(' '));
         EXPECT_EQ(a.status, b.status) << name.toStdString() << "\n" << b.err.toStdString();
         EXPECT_EQ(a.out, b.out) << name.toStdString();
-        if (command.contains(QStringLiteral("zwetschgen")))
+        if (command.contains(QStringLiteral("zwetschgen"))) {
             EXPECT_EQ(a.out, QStringLiteral("DOCID\tNAME\n4\ternte\n5\tbrief\n"));
+        }
         EXPECT_EQ(QString(a.err)
                       .replace(file, QStringLiteral("ARCHIVE"))
                       .replace(QStringLiteral("/file."), QStringLiteral("/EXPORT.")),

@@ -262,10 +262,12 @@ TEST_F(MaintenanceTest, TestDocumentsRotateTypesAndProjects)
         EXPECT_EQ(r.text("STATE"), "Test only");
         EXPECT_EQ(r.text("LASTREMARK"), "Dravonel Lumaris testdata");
         const QString type = types[i];
-        if (type == "url")
+        if (type == "url") {
             EXPECT_EQ(r.text("FILENAME"), TArchiveMaintenance::TestWebAddress());
-        if (type == "vxtext")
+        }
+        if (type == "vxtext") {
             EXPECT_EQ(r.text("FILENAME"), "(internes Dokument)");
+        }
     }
 
     progress.cancelAt = 2;
@@ -322,8 +324,9 @@ TEST_F(MaintenanceTest, TheShippedSamplesAreComplete)
     for (SqlRecordSet& r = a->dm->AdoQueryDoc; !r.eof(); r.next()) {
         types << r.text("APPLNAME");
         const TDocTypeKind kind = KindOfKey(r.text("APPLNAME"));
-        if (kind == dtkFile || kind == dtkEmail)
+        if (kind == dtkFile || kind == dtkEmail) {
             EXPECT_TRUE(QFileInfo(r.text("FILENAME")).isFile()) << r.text("FILENAME").toStdString();
+        }
     }
     EXPECT_EQ(types, (QStringList{".txt", ".html", ".pdf", "email", "vxtext", "url"}));
 }

@@ -151,8 +151,9 @@ TEST(GridExportTest, TheExcelWorksheetIsBiff4WithLabelsAndNumbers)
     int dimensionsRows = -1;
     int dimensionsColumns = -1;
     for (const BiffRecord& record : records) {
-        if (record.type == 0x0042)
+        if (record.type == 0x0042) {
             EXPECT_EQ(word(record.data, 0), 1252);
+        }
         if (record.type == 0x0200) {
             dimensionsRows = word(record.data, 2);
             dimensionsColumns = word(record.data, 6);

@@ -610,7 +610,7 @@ TEST_F(FtiThreadTest, TheThreadOpensItsOwnConnectionAndClosesItBeforeItLeavesThe
     constexpr int kBatch = int(TUpdateFtiThread::kBatchSize);
     constexpr int kItems = 2 * kBatch + 50;
     ASSERT_TRUE(work.queue().append(someItems(kItems)));
-    TUpdateFtiThread thread(work, {dm->AdoConnectDoc.path(), dm->AdoConnectDoc.busyTimeout()});
+    TUpdateFtiThread thread(work, {dm->AdoConnectDoc.path(), dm->AdoConnectDoc.busyTimeout(), {}});
     thread.start();
     const bool left = TestEnv::waitUntil([&] { return leaving.load(); }, 10000);
     // The main connection is the archive's last one now: closing it removes the write-ahead log.
@@ -643,7 +643,7 @@ TEST_F(FtiThreadTest, AThreadThatCannotOpenTheArchiveGivesItsItemsBack)
     RecordingWork work;
     ASSERT_TRUE(work.queue().append(someItems(3)));
     const QString missing = TestEnv::home() + QStringLiteral("weg.dva");
-    TUpdateFtiThread thread(work, {missing, 50});
+    TUpdateFtiThread thread(work, {missing, 50, {}});
     thread.start();
     ASSERT_TRUE(TestEnv::waitUntil([&] { return !work.queue().hasWorker(); }, 10000));
     thread.wait();

@@ -148,8 +148,8 @@ TEST_F(MailMessageTest, TheSaveFormatDecidesExtensionAndContents)
     EXPECT_EQ(MailMessage::MessageFile(message, raw, 1, QString()).contents, raw);
     EXPECT_EQ(MailMessage::MessageFile(message, raw, 0, ".MSG").extension, ".msg");
     EXPECT_EQ(MailMessage::MessageFile(message, raw, 0, "txt").extension, ".txt");
-    for (const QString& bad : {"../../x", ".e/ml", "", ".sehr-lang-und-falsch"})
-        EXPECT_EQ(MailMessage::MessageFile(message, raw, 0, bad).extension, ".eml") << bad.toStdString();
+    for (const char* bad : {"../../x", ".e/ml", "", ".sehr-lang-und-falsch"})
+        EXPECT_EQ(MailMessage::MessageFile(message, raw, 0, QString::fromUtf8(bad)).extension, ".eml") << bad;
 
     const auto text = MailMessage::MessageFile(message, raw, 2, QString());
     EXPECT_EQ(text.extension, ".txt");

@@ -184,8 +184,9 @@ TEST_F(SendCommandsTest, OneDocumentGoesToTheChosenFileButNeverOntoItself)
         EXPECT_EQ(dialogs.asked().front().preset, TestEnv::home() + "docs/Brief");
         EXPECT_EQ(asked("message").contains("Quell- und Zieldatei sind gleich."), c.refused) << c.target.toStdString();
         EXPECT_EQ(TestEnv::readFile(source), "Original");
-        if (!c.refused)
+        if (!c.refused) {
             EXPECT_EQ(TestEnv::readFile(c.target), "Original");
+        }
     }
 }
 

@@ -73,7 +73,7 @@ protected:
     QString archiveText()
     {
         QStringList out;
-        for (const QString& table : {"DOCUMENT", "DOCFLD", "ITEMLISTS"}) {
+        for (const char* table : {"DOCUMENT", "DOCFLD", "ITEMLISTS"}) {
             auto rows = dm->AdoConnectDoc.prepare(QStringLiteral("SELECT * FROM ") + table);
             while (rows->step()) {
                 QStringList values;

@@ -277,9 +277,10 @@ TEST_P(RecordSetTest, ReadToEndHandsOutTheEngineValuesFromTheCurrentRecordOn)
         EXPECT_EQ(read, std::vector<QVariantList>(expected.begin() + 1, expected.end()));
         EXPECT_TRUE(records.eof());
         EXPECT_EQ(records.recordNumber(), 4);
-        if (forwardOnly)
+        if (forwardOnly) {
             EXPECT_EQ(changes, 1); // once at the end, not per record
-        records.readToEnd([](const SqlRowRef&) { ADD_FAILURE() << "nothing is left to read"; });
+            records.readToEnd([](const SqlRowRef&) { ADD_FAILURE() << "nothing is left to read"; });
+        }
     }
 }
 
