@@ -24,6 +24,15 @@
 #include <cstring>
 
 namespace bench {
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 namespace {
 constexpr quint64 kSeed = 20040815;
 

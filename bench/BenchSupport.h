@@ -78,6 +78,9 @@ void makeArchive(const QString& templatePath, const QString& path, int rows);
 // mapped when it was forked, and the measuring process has to stay small.
 bool makeArchiveInChild(const QString& templatePath, const QString& path, int rows);
 
+// The middle value (the mean of the two middle ones for an even count); 0 for none.
+double median(std::vector<double> values);
+
 struct Run
 {
     double seconds = 0;
@@ -98,9 +101,7 @@ struct Measure
         std::vector<double> times;
         for (const Run& run : runs)
             times.push_back(run.*time);
-        std::sort(times.begin(), times.end());
-        const size_t n = times.size();
-        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+        return bench::median(std::move(times));
     }
     double best() const
     {

@@ -57,6 +57,7 @@
 #include <vector>
 
 namespace {
+using bench::median;
 using bench::print;
 using bench::verdict;
 
@@ -82,15 +83,6 @@ double cpuSeconds()
             + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     };
     return total(RUSAGE_SELF) + total(RUSAGE_CHILDREN);
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct Document

@@ -156,10 +156,8 @@ int main(int argc, char** argv)
             baselineCpu.push_back(seconds.cpu);
             import.runs.push_back(measured);
         }
-        std::sort(baseline.begin(), baseline.end());
-        std::sort(baselineCpu.begin(), baselineCpu.end());
-        const double base = baseline[baseline.size() / 2];
-        const double baseCpu = baselineCpu[baselineCpu.size() / 2];
+        const double base = bench::median(baseline);
+        const double baseCpu = bench::median(baselineCpu);
         const double ratio = import.median() / base;
         const double cpuRatio = import.median(&bench::Run::cpuSeconds) / baseCpu;
         bench::print(QStringLiteral("%1 %2 s (median of %3, processor %4 s)\n")

@@ -8,6 +8,7 @@
 // With --server ADDRESS ("postgresql://host:port", no database) both archives are databases on that
 // server instead of files, copied from the archive template; they are removed afterwards.
 
+#include "BenchSupport.h"
 #include "archive/ArchiveCopy.h"
 #include "archive/DocumentRecords.h"
 #include "platform/Dialogs.h"
@@ -227,11 +228,13 @@ Times throughRecordRules(const QString& path, const QString& settingsFolder)
 }
 
 // The median of each time on its own.
-Times median(std::vector<Times> runs)
+Times median(const std::vector<Times>& runs)
 {
     auto middle = [&runs](double Times::*time) {
-        std::sort(runs.begin(), runs.end(), [time](const Times& a, const Times& b) { return a.*time < b.*time; });
-        return runs[runs.size() / 2].*time;
+        std::vector<double> values;
+        for (const Times& run : runs)
+            values.push_back(run.*time);
+        return bench::median(std::move(values));
     };
     return {middle(&Times::seconds), middle(&Times::cpuSeconds)};
 }

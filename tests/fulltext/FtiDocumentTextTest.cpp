@@ -34,23 +34,9 @@ QByteArray chapter(const QByteArray& body)
         + body + "</body></html>";
 }
 
-class FtiDocumentTextTest : public FtiFixture
+class FtiDocumentTextTest : public FtiIndexFixture
 {
 protected:
-    void SetUp() override
-    {
-        FtiFixture::SetUp();
-        runner = std::make_unique<DocumentQuery>(*dm);
-        index = std::make_unique<TFtiIndex>(*dm, runner.get());
-        index->Words().wait = [](int) {};
-        dm->Records().indexUpdates = index.get();
-        dm->Records().wait = [](int) {};
-    }
-    void TearDown() override
-    {
-        index->WaitForIndexThread();
-        dm->Records().indexUpdates = nullptr;
-    }
     QStringList fileWords(const QString& path)
     {
         TFtiWordList list;
@@ -59,22 +45,9 @@ protected:
     }
     qint64 addDocument(const QString& file)
     {
-        SqlRecordSet& records = dm->AdoQueryDoc;
-        records.append();
-        records.setText(QStringLiteral("APPLNAME"), QStringLiteral(".txt"));
-        records.setText(QStringLiteral("NAME"), QStringLiteral("Akte"));
-        records.setText(QStringLiteral("FILENAME"), file);
-        records.post();
-        return dm->Records().lastNewKey();
+        return add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+            {QStringLiteral("NAME"), QStringLiteral("Akte")}, {QStringLiteral("FILENAME"), file}});
     }
-    QString find(const QString& word)
-    {
-        QStringList ignored;
-        return WordsToCondition(dm->AdoConnectDoc, PrepareSearchWords(index->Words(), word, ignored), "AND");
-    }
-
-    std::unique_ptr<DocumentQuery> runner;
-    std::unique_ptr<TFtiIndex> index;
 };
 } // namespace
 

@@ -4,6 +4,9 @@
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentQuery.h"
+#include "archive/DocumentRecords.h"
+#include "fulltext/FtiSearch.h"
+#include "fulltext/FtiThread.h"
 #include "fulltext/FtiWords.h"
 #include "platform/Dialogs.h"
 
@@ -13,6 +16,7 @@
 #include <QFile>
 
 #include <memory>
+#include <utility>
 
 // An open new archive with its data module and word rules; the program folder is a copy of the
 // build's shipped files that a test may change.
@@ -56,4 +60,44 @@ protected:
     ScriptedDialogs dialogs;
     std::unique_ptr<TDModul> dm;
     std::unique_ptr<TFtiWords> words;
+};
+
+// The same archive with its full-text index: saved records queue their words for the index thread.
+class FtiIndexFixture : public FtiFixture
+{
+protected:
+    void SetUp() override
+    {
+        FtiFixture::SetUp();
+        runner = std::make_unique<DocumentQuery>(*dm);
+        index = std::make_unique<TFtiIndex>(*dm, runner.get());
+        index->Words().wait = [](int) {};
+        dm->Records().indexUpdates = index.get();
+        dm->Records().wait = [](int) {};
+    }
+    void TearDown() override
+    {
+        index->WaitForIndexThread();
+        dm->Records().indexUpdates = nullptr;
+    }
+
+    // Saves a new document with the field values given; answers its key.
+    qint64 add(const QList<QPair<QString, QString>>& values)
+    {
+        SqlRecordSet& records = dm->AdoQueryDoc;
+        records.append();
+        for (const auto& [name, value] : values)
+            records.setText(name, value);
+        records.post();
+        return dm->Records().lastNewKey();
+    }
+    // The condition a full-text search for the words of text gives.
+    QString find(const QString& text)
+    {
+        QStringList ignored;
+        return WordsToCondition(dm->AdoConnectDoc, PrepareSearchWords(index->Words(), text, ignored), "AND");
+    }
+
+    std::unique_ptr<DocumentQuery> runner;
+    std::unique_ptr<TFtiIndex> index;
 };

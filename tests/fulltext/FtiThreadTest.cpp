@@ -12,35 +12,15 @@
 #include <mutex>
 
 namespace {
-class FtiThreadTest : public FtiFixture
+class FtiThreadTest : public FtiIndexFixture
 {
 protected:
     void SetUp() override
     {
-        FtiFixture::SetUp();
-        runner = std::make_unique<DocumentQuery>(*dm);
-        index = std::make_unique<TFtiIndex>(*dm, runner.get());
-        index->Words().wait = [](int) {};
-        dm->Records().indexUpdates = index.get();
-        dm->Records().wait = [](int) {};
+        FtiIndexFixture::SetUp();
         QObject::connect(index.get(), &TFtiIndex::indexProgress, [this](int total, int done) {
             reports.push_back({total, done});
         });
-    }
-    void TearDown() override
-    {
-        index->WaitForIndexThread();
-        dm->Records().indexUpdates = nullptr;
-    }
-
-    qint64 add(const QList<QPair<QString, QString>>& values)
-    {
-        SqlRecordSet& records = dm->AdoQueryDoc;
-        records.append();
-        for (const auto& [name, value] : values)
-            records.setText(name, value);
-        records.post();
-        return dm->Records().lastNewKey();
     }
     void edit(qint64 key, const QString& field, const QString& value)
     {
@@ -48,11 +28,6 @@ protected:
         dm->AdoQueryDoc.edit();
         dm->AdoQueryDoc.setText(field, value);
         dm->AdoQueryDoc.post();
-    }
-    QString find(const QString& text)
-    {
-        QStringList ignored;
-        return WordsToCondition(dm->AdoConnectDoc, PrepareSearchWords(index->Words(), text, ignored), "AND");
     }
     bool idle() { return index->WaitForIndexThread(10000); }
     // Saves made while the thread writes wait for it, as in the program.
@@ -67,8 +42,40 @@ protected:
             .toInt();
     }
 
-    std::unique_ptr<DocumentQuery> runner;
-    std::unique_ptr<TFtiIndex> index;
+    enum Kind { Text, Html, OtherType, Missing };
+    struct MixedDocument
+    {
+        qint64 key;
+        QString mark;
+        Kind kind;
+        bool indexed() const { return kind == Text || kind == Html; }
+    };
+    // Documents named "Akte", each with a file below folder that holds common and a word of its own
+    // (its mark): text and HTML files, files of a type the index does not read and missing files,
+    // as kindOf says.
+    std::vector<MixedDocument> addMixedDocuments(
+        int count, const QString& folder, const QString& common, const QString& markStem, Kind (*kindOf)(int))
+    {
+        std::vector<MixedDocument> documents;
+        for (int i = 0; i < count; ++i) {
+            const QString mark = markStem + QChar(u'a' + i / 26) + QChar(u'a' + i % 26);
+            const Kind kind = kindOf(i);
+            const QString name = folder + QStringLiteral("/d%1.").arg(i)
+                + (kind == Html             ? QStringLiteral("html")
+                        : kind == OtherType ? QStringLiteral("xyz")
+                                            : QStringLiteral("txt"));
+            QString file = TestEnv::home() + name;
+            if (kind == Html)
+                file = TestEnv::writeFile(name, ("<p>" + common + "</p>\n<b>" + mark + "</b>").toUtf8());
+            else if (kind != Missing)
+                file = TestEnv::writeFile(name, (common + " " + mark + "\n").toUtf8());
+            const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+                {QStringLiteral("NAME"), QStringLiteral("Akte")}, {QStringLiteral("FILENAME"), file}});
+            documents.push_back({key, mark, kind});
+        }
+        return documents;
+    }
+
     std::vector<std::pair<int, int>> reports;
 };
 } // namespace
@@ -149,36 +156,16 @@ TEST_F(FtiThreadTest, NewDocumentsGetTheWordsOfTheirFilesReadByTheThread)
 {
     savesWaitForTheThread();
     dm->Settings.Cfg.FtiCreateMode = 2;
-    enum Kind { Text, Html, OtherType, Missing };
-    struct Document
-    {
-        qint64 key;
-        QString mark;
-        Kind kind;
-    };
-    std::vector<Document> documents;
-    for (int i = 0; i < 24; ++i) {
-        const QString mark = QStringLiteral("dateiwort") + QChar(u'a' + i);
-        const Kind kind = i % 8 == 3 ? OtherType : i % 8 == 7 ? Missing : i % 3 == 0 ? Html : Text;
-        const QString name = QStringLiteral("neu/d%1.").arg(i)
-            + (kind == Html             ? QStringLiteral("html")
-                    : kind == OtherType ? QStringLiteral("xyz")
-                                        : QStringLiteral("txt"));
-        QString file = TestEnv::home() + name;
-        // The file repeats a word of the fields: it is stored once.
-        if (kind == Html)
-            file = TestEnv::writeFile(name, ("<p>Akte Inhalt</p>\n<b>" + mark + "</b>").toUtf8());
-        else if (kind != Missing)
-            file = TestEnv::writeFile(name, ("Akte Inhalt " + mark + "\n").toUtf8());
-        documents.push_back({add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
-                                 {QStringLiteral("NAME"), QStringLiteral("Akte")}, {QStringLiteral("FILENAME"), file}}),
-            mark, kind});
-    }
+    // The files repeat a word of the fields: it is stored once.
+    const std::vector<MixedDocument> documents = addMixedDocuments(
+        24, QStringLiteral("neu"), QStringLiteral("Akte Inhalt"), QStringLiteral("dateiwort"), [](int i) {
+            return i % 8 == 3 ? OtherType : i % 8 == 7 ? Missing : i % 3 == 0 ? Html : Text;
+        });
     ASSERT_TRUE(idle());
     int read = 0;
-    for (const Document& d : documents) {
+    for (const MixedDocument& d : documents) {
         SCOPED_TRACE(d.mark.toStdString());
-        const bool indexed = d.kind == Text || d.kind == Html;
+        const bool indexed = d.indexed();
         read += indexed ? 1 : 0;
         EXPECT_EQ(find(d.mark), indexed ? QStringLiteral("DOCID=%1").arg(d.key) : QStringLiteral("DOCID=0"));
         EXPECT_EQ(find(QStringLiteral("akte")).contains(QString::number(d.key)), true);
@@ -337,36 +324,16 @@ TEST_F(FtiThreadTest, RebuildReadsFilesAheadAndGivesEachDocumentItsOwnWords)
 {
     // More documents than are read ahead at a time; some files are not read.
     dm->Settings.Cfg.FtiCreateMode = 0;
-    enum Kind { Text, Html, OtherType, Missing };
-    struct Document
-    {
-        qint64 key;
-        QString mark;
-        Kind kind;
-    };
-    std::vector<Document> documents;
-    for (int i = 0; i < 60; ++i) {
-        const QString mark = QStringLiteral("merkwort") + QChar(u'a' + i / 26) + QChar(u'a' + i % 26);
-        const Kind kind = i % 10 == 4 ? OtherType : i % 10 == 9 ? Missing : i % 3 == 0 ? Html : Text;
-        const QString name = QStringLiteral("docs/d%1.").arg(i)
-            + (kind == Html             ? QStringLiteral("html")
-                    : kind == OtherType ? QStringLiteral("xyz")
-                                        : QStringLiteral("txt"));
-        QString file = TestEnv::home() + name;
-        if (kind == Html)
-            file = TestEnv::writeFile(name, ("<p>Gemeinsam</p>\n<b>" + mark + "</b>").toUtf8());
-        else if (kind != Missing)
-            file = TestEnv::writeFile(name, ("Gemeinsam " + mark + "\n").toUtf8());
-        const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
-            {QStringLiteral("NAME"), QStringLiteral("Akte")}, {QStringLiteral("FILENAME"), file}});
-        documents.push_back({key, mark, kind});
-    }
+    const std::vector<MixedDocument> documents = addMixedDocuments(
+        60, QStringLiteral("docs"), QStringLiteral("Gemeinsam"), QStringLiteral("merkwort"), [](int i) {
+            return i % 10 == 4 ? OtherType : i % 10 == 9 ? Missing : i % 3 == 0 ? Html : Text;
+        });
     dm->Settings.Cfg.FtiCreateMode = 2;
     index->RebuildIndex(dm->AdoQueryDoc);
 
     int read = 0;
-    for (const Document& d : documents) {
-        const bool indexed = d.kind == Text || d.kind == Html;
+    for (const MixedDocument& d : documents) {
+        const bool indexed = d.indexed();
         read += indexed ? 1 : 0;
         EXPECT_EQ(find(d.mark), indexed ? QStringLiteral("DOCID=%1").arg(d.key) : QStringLiteral("DOCID=0"))
             << d.mark.toStdString();
