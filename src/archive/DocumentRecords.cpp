@@ -9,8 +9,10 @@
 #include "common/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileOperations.h"
 #include "platform/IniFile.h"
 #include "platform/TextCodec.h"
+#include "platform/db/DateSerial.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 #include "platform/db/SqlTokenizer.h"
@@ -20,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -185,7 +188,9 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
         if (kind == dtkNote) {
             if (records.hasField(DocColumn::FileName))
                 records.setText(DocColumn::FileName, kInternalDocument);
-        } else if (kind != dtkWebLink && documentFiles) {
+        } else if (kind != dtkWebLink && documentFiles
+            && (m_statedFile.isEmpty() || records.text(DocColumn::FileName) != m_statedFile)) {
+            // A file just found where the record points needs nothing made.
             const QString before = records.text(DocColumn::FileName);
             const bool fileThere = documentFiles->ensureFile(records);
             // A file is made only for a record whose FILENAME names none (or is the automatic mark).
@@ -445,6 +450,7 @@ qint64 DocumentRecords::AddDocumentToTable(const QList<QPair<QString, QString>>&
         if (name.compare(DocColumn::FileName, Qt::CaseInsensitive) == 0)
             file = value;
     SetDatesFromFile(file);
+    auto forget = qScopeGuard([this] { m_statedFile.clear(); });
     for (const auto& [name, value] : values) {
         if (!records.hasField(name))
             continue;
@@ -462,18 +468,20 @@ qint64 DocumentRecords::AddDocumentToTable(const QList<QPair<QString, QString>>&
 void DocumentRecords::SetDatesFromFile(const QString& path)
 {
     SqlRecordSet& records = m_dm.AdoQueryDoc;
-    QDateTime created = QDateTime::currentDateTime();
-    QDateTime edited = created;
-    const QFileInfo info(path);
-    if (!path.isEmpty() && info.exists()) {
-        edited = info.lastModified();
-        const QDateTime birth = info.birthTime();
-        created = birth.isValid() ? std::min(birth, edited) : std::min(QDateTime::currentDateTime(), edited);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    qint64 created = now;
+    qint64 edited = now;
+    m_statedFile.clear();
+    if (const auto times = FileOperations::fileTimes(path)) {
+        edited = times->modified;
+        created = std::min(times->born.value_or(now), edited);
+        if (times->regularFile)
+            m_statedFile = path;
     }
     if (records.hasField(DocColumn::CreateDate) && records.isNull(DocColumn::CreateDate))
-        records.setDateTime(DocColumn::CreateDate, created);
+        records.setValue(DocColumn::CreateDate, DateSerial::fromEpochMilliseconds(created));
     if (records.hasField(DocColumn::EditDate) && records.isNull(DocColumn::EditDate))
-        records.setDateTime(DocColumn::EditDate, edited);
+        records.setValue(DocColumn::EditDate, DateSerial::fromEpochMilliseconds(edited));
 }
 
 QString DocumentRecords::FitToField(const SqlRecordSet& records, const QString& fieldName, const QString& text)

@@ -151,6 +151,7 @@ private:
     std::function<void(SqlRecordSet&)> m_pendingIndex;
     bool m_pendingNoteIndex = false; // a note being saved in DOCBLOBS hands its words on afterwards
     QString m_createdFile; // the document file the current save made
+    QString m_statedFile; // the file of the document being added, just found a regular file
     TVxReservedWords m_reservedWords;
     bool m_reservedWordsRead = false;
 };

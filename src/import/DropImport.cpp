@@ -390,8 +390,8 @@ QList<qint64> TDropImport::importItem(
                           .arg(path, key));
     Presets::set(values, kFileName, target);
     Presets::set(values, kApplName, typeKey);
-    // The file may have gone meanwhile; the record rules would make an empty one in its place.
-    if (!webAddress && !QFileInfo::exists(target))
+    // A link's target may have gone meanwhile; the record rules would make an empty file in its place.
+    if (!webAddress && target != path && !QFileInfo::exists(target))
         return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
     try {
         const qint64 newKey = addDocument(values);

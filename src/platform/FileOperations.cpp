@@ -298,4 +298,22 @@ std::optional<QString> readTextFile(const QString& path)
     return TextCodec::decodeUtf8OrWindows1252(file.readAll());
 }
 
+std::optional<FileTimes> fileTimes(const QString& path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    struct statx info;
+    if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_NO_AUTOMOUNT, STATX_TYPE | STATX_MTIME | STATX_BTIME,
+            &info)
+        != 0)
+        return std::nullopt;
+    const auto milliseconds
+        = [](const struct statx_timestamp& time) { return qint64(time.tv_sec) * 1000 + time.tv_nsec / 1'000'000; };
+    FileTimes times;
+    times.modified = milliseconds(info.stx_mtime);
+    if (info.stx_mask & STATX_BTIME)
+        times.born = milliseconds(info.stx_btime);
+    times.regularFile = S_ISREG(info.stx_mode);
+    return times;
+}
 } // namespace FileOperations

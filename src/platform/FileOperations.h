@@ -65,4 +65,14 @@ bool isLocked(const QString& path);
 bool writeFileAtomically(const QString& path, const QByteArray& contents);
 // The text of a file: UTF-8 when valid, else Windows-1252; nothing when it cannot be read.
 std::optional<QString> readTextFile(const QString& path);
+
+// The times of a file (links followed) from one look at it, in milliseconds since 1970 UTC;
+// nothing when the path names nothing. No birth time where the file system keeps none.
+struct FileTimes
+{
+    qint64 modified = 0;
+    std::optional<qint64> born;
+    bool regularFile = false;
+};
+std::optional<FileTimes> fileTimes(const QString& path);
 } // namespace FileOperations

@@ -276,3 +276,30 @@ TEST(FileOperations, LockedFilesAreThoseAnotherProgramHolds)
     }
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
+
+TEST(FileOperations, FileTimesFollowLinksAndTellFilesFromFolders)
+{
+    const QString path = TestEnv::writeFile("Rechnung (alt) ~ß~.pdf", "x");
+    const QDateTime modified(QDate(2019, 3, 31), QTime(1, 30, 15, 250), Qt::UTC);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+    const QString link = TestEnv::home() + "Verweis.pdf";
+    ASSERT_TRUE(QFile::link(path, link));
+
+    for (const QString& name : {path, link}) {
+        const auto times = fileTimes(name);
+        ASSERT_TRUE(times) << name.toStdString();
+        EXPECT_EQ(times->modified, modified.toMSecsSinceEpoch());
+        EXPECT_TRUE(times->regularFile);
+        if (times->born)
+            EXPECT_LE(*times->born, QDateTime::currentMSecsSinceEpoch());
+    }
+    const auto folder = fileTimes(TestEnv::home());
+    ASSERT_TRUE(folder);
+    EXPECT_FALSE(folder->regularFile);
+    EXPECT_FALSE(fileTimes(TestEnv::home() + "fehlt.pdf"));
+    EXPECT_FALSE(fileTimes({}));
+}

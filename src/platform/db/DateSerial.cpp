@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <ctime>
 
 namespace {
 constexpr qint64 kJulianDayOfEpoch = 2415019; // 30 December 1899
@@ -99,6 +100,20 @@ double fromDateTime(const QDateTime& dateTime)
 {
     const QTime t = dateTime.time();
     return fromDate(dateTime.date()) + double(t.msecsSinceStartOfDay()) / (kSecondsPerDay * 1000.0);
+}
+
+double fromEpochMilliseconds(qint64 milliseconds)
+{
+    const qint64 remainder = ((milliseconds % 1000) + 1000) % 1000;
+    const time_t seconds = time_t((milliseconds - remainder) / 1000);
+    struct tm local
+    {
+    };
+    if (!localtime_r(&seconds, &local))
+        return fromDateTime(QDateTime::fromMSecsSinceEpoch(milliseconds));
+    const QDate day(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    const qint64 secondOfDay = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+    return fromDate(day) + double(secondOfDay * 1000 + remainder) / (kSecondsPerDay * 1000.0);
 }
 
 QDateTime toDateTime(double serial)

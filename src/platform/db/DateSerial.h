@@ -11,6 +11,9 @@
 namespace DateSerial {
 double fromDateTime(const QDateTime& dateTime);
 double fromDate(const QDate& date);
+// A moment in milliseconds since 1970 UTC, in this machine's local time, as fromDateTime of its
+// local QDateTime gives it, without that conversion's look at the time zone file on every call.
+double fromEpochMilliseconds(qint64 milliseconds);
 QDateTime toDateTime(double serial);
 // "2004-05-17T09:30:00", written without going through QDateTime (fast path for exports).
 void appendIso(QByteArray& out, double serial);

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <thread>
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -322,7 +324,7 @@ constexpr int kPageCacheKiB = 64 * 1024;
 void SqlConnection::configure()
 {
     SqlFunctions::install(m_db);
-    sqlite3_busy_timeout(m_db, m_busyTimeout);
+    waitForLocks(m_busyTimeout);
     try {
         // Reading the schema validates the header before anything is written.
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -668,19 +670,19 @@ void SqlConnection::beginTransaction(bool immediate)
     }
     if (m_depth == 0 && immediate && m_writeLockRetry) {
         // Each attempt fails at once while another connection writes; the policy waits and decides.
-        sqlite3_busy_timeout(m_db, 0);
+        waitForLocks(0);
         for (int failures = 1;; ++failures) {
             try {
                 executeNative(QStringLiteral("BEGIN IMMEDIATE"));
                 break;
             } catch (const DbError& error) {
                 if (!error.isBusy() || !m_writeLockRetry(error, failures)) {
-                    sqlite3_busy_timeout(m_db, m_busyTimeout);
+                    waitForLocks(m_busyTimeout);
                     throw;
                 }
             }
         }
-        sqlite3_busy_timeout(m_db, m_busyTimeout);
+        waitForLocks(m_busyTimeout);
     } else if (m_depth == 0)
         executeNative(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
@@ -786,7 +788,7 @@ void SqlConnection::openExclusive(const QString& path)
         throw DbError(openFailureText(SQLITE_CORRUPT, path, QStringLiteral("database disk image is malformed")));
     openHandle(path, SQLITE_OPEN_READWRITE);
     SqlFunctions::install(m_db);
-    sqlite3_busy_timeout(m_db, m_busyTimeout);
+    waitForLocks(m_busyTimeout);
     auto run = [this](const char* pragma) -> QString {
         SqlStatement statement(m_db, QString::fromLatin1(pragma));
         return statement.step() && statement.columnCount() > 0 ? statement.value(0).toString() : QString();
@@ -818,7 +820,7 @@ void SqlConnection::openReadOnly(const QString& path)
         throw DbError(QCoreApplication::translate("SqlConnection", "Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     openHandle(path, SQLITE_OPEN_READONLY);
     SqlFunctions::install(m_db);
-    sqlite3_busy_timeout(m_db, m_busyTimeout);
+    waitForLocks(m_busyTimeout);
     try {
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     } catch (const DbError&) {
@@ -904,7 +906,32 @@ void SqlConnection::setBusyTimeout(int milliseconds)
 {
     m_busyTimeout = milliseconds;
     if (m_db)
-        sqlite3_busy_timeout(m_db, milliseconds);
+        waitForLocks(milliseconds);
+}
+
+// SQLite's own wait sleeps ever longer, up to 100 ms at a time, so a lock given back early was
+// taken up late: a thread writing beside the program's own saves (the index thread) lost most of
+// each wait. This one looks again every few milliseconds.
+void SqlConnection::waitForLocks(int milliseconds)
+{
+    m_lockWaitLimit = milliseconds;
+    if (milliseconds <= 0) {
+        sqlite3_busy_handler(m_db, nullptr, nullptr);
+        return;
+    }
+    sqlite3_busy_handler(
+        m_db,
+        [](void* connection, int attempt) -> int {
+            auto& self = *static_cast<SqlConnection*>(connection);
+            const auto now = std::chrono::steady_clock::now();
+            if (attempt == 0)
+                self.m_lockWaitStart = now;
+            if (now - self.m_lockWaitStart >= std::chrono::milliseconds(self.m_lockWaitLimit))
+                return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(attempt < 10 ? 500 : 2000));
+            return 1;
+        },
+        this);
 }
 
 QString SqlConnection::lastErrorText() const

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -197,6 +198,7 @@ public:
 private:
     void openHandle(const QString& path, int flags);
     void configure();
+    void waitForLocks(int milliseconds);
     void rebuildTable(const QString& table, const QString& column, const QString* newDefinition);
     void requireOpen() const;
     // A statement prepared once per text; keyed by the text as given.
@@ -208,6 +210,8 @@ private:
     QString m_path;
     int m_depth = 0;
     int m_busyTimeout = 5000;
+    int m_lockWaitLimit = 0; // of the wait installed by waitForLocks
+    std::chrono::steady_clock::time_point m_lockWaitStart;
     std::map<QString, TableSchema> m_schemas; // by upper-case table name
     std::map<std::pair<bool, QString>, std::unique_ptr<SqlStatement>> m_statements;
     std::function<bool(const DbError&, int)> m_writeLockRetry;

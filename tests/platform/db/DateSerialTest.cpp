@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 TEST(DateSerial, KnownDaysAndTimes)
 {
     struct Case
@@ -59,4 +61,33 @@ TEST(DateSerial, AppendedTextsAreTheTextsOfTheDateAndTime)
         EXPECT_EQ(date, dateTime.toString(QStringLiteral("dd.MM.yyyy")).toUtf8()) << serial;
         EXPECT_EQ(time, dateTime.toString(QStringLiteral("HH:mm:ss")).toUtf8()) << serial;
     }
+}
+
+// The local time of a moment without QDateTime agrees with QDateTime's, across daylight saving
+// changes, before 1970 and within a second.
+TEST(DateSerial, EpochMillisecondsAreTakenInLocalTime)
+{
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const qint64 moments[] = {
+        0,
+        -1,
+        -999,
+        -86'400'000LL * 365 * 10 - 1, // 1960
+        QDateTime(QDate(2024, 3, 31), QTime(0, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch(),
+        QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC).toMSecsSinceEpoch(),
+        QDateTime(QDate(2024, 10, 27), QTime(0, 30), Qt::UTC).toMSecsSinceEpoch(),
+        QDateTime(QDate(2024, 10, 27), QTime(1, 30, 0, 1), Qt::UTC).toMSecsSinceEpoch(),
+        QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59, 500), Qt::UTC).toMSecsSinceEpoch(),
+    };
+    for (const qint64 moment : moments)
+        EXPECT_NEAR(DateSerial::fromEpochMilliseconds(moment),
+            DateSerial::fromDateTime(QDateTime::fromMSecsSinceEpoch(moment)), 1e-9)
+            << moment;
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    tzset();
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <thread>
 #include <vector>
 
 using ConnectionTest = DbFixture;
@@ -283,3 +284,26 @@ TEST_P(ConnectionTest, ErrorsCarryTheEngineText)
 
 INSTANTIATE_TEST_SUITE_P(
     Engines, ConnectionTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);
+
+// A writer waits for another connection's write lock: it gets the lock once it is given back within
+// the wait, and gives up with a busy error when the wait ends first.
+TEST_P(ConnectionTest, WriterWaitsForALockGivenBackAndGivesUpAfterItsWait)
+{
+    if (onServer())
+        GTEST_SKIP() << "the server keeps its own locks";
+    auto second = db.secondConnection();
+    db.beginTransaction(true);
+    second->setBusyTimeout(100);
+    EXPECT_THROW(second->beginTransaction(true), DbError);
+
+    second->setBusyTimeout(60'000);
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        db.commit();
+    });
+    second->beginTransaction(true);
+    holder.join();
+    second->execute(QStringLiteral("INSERT INTO T (ID, NAME) VALUES (900, 'warten')"));
+    second->commit();
+    EXPECT_EQ(count(db, QStringLiteral("ID = 900")), 1);
+}
