@@ -718,6 +718,7 @@ void SqlRecordSet::indexFieldNames()
     // The first of several fields with the same name is the one found.
     m_fieldByName.clear();
     m_fieldByFoldedName.clear();
+    m_recentNames.fill({});
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (!m_fieldByName.contains(m_fields[i].name))
             m_fieldByName.insert(m_fields[i].name, int(i));
@@ -729,10 +730,17 @@ void SqlRecordSet::indexFieldNames()
 
 int SqlRecordSet::fieldIndex(const QString& name) const
 {
+    RecentName& recent = m_recentNames[(quintptr(name.constData()) >> 4) % m_recentNames.size()];
+    if (recent.name.constData() == name.constData() && recent.name.size() == name.size() && !name.isNull())
+        return recent.index;
     // Names of the set are looked up often, mostly in their exact spelling.
+    int index = -1;
     if (const auto it = m_fieldByName.constFind(name); it != m_fieldByName.constEnd())
-        return it.value();
-    return m_fieldByFoldedName.value(name.toCaseFolded(), -1);
+        index = it.value();
+    else
+        index = m_fieldByFoldedName.value(name.toCaseFolded(), -1);
+    recent = {name, index};
+    return index;
 }
 
 int SqlRecordSet::requireField(const QString& name) const

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -228,6 +229,14 @@ private:
     std::vector<SqlField> m_fields;
     QHash<QString, int> m_fieldByName; // positions in m_fields
     QHash<QString, int> m_fieldByFoldedName;
+    // Names asked for lately, by the address of their text: the program asks with the same few
+    // constants over and over. A name is kept as a copy, so its text cannot go while it is here.
+    struct RecentName
+    {
+        QString name;
+        int index = -1;
+    };
+    mutable std::array<RecentName, 16> m_recentNames;
     std::vector<Row> m_rows;
     int m_firstCached = 0; // row number of m_rows[0] (unidirectional sets drop rows behind them)
     int m_current = -1;

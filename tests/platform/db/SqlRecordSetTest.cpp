@@ -74,6 +74,28 @@ TEST_P(RecordSetTest, BrowsesFieldsWithKindsAndNavigates)
     EXPECT_FALSE(rs.isActive());
 }
 
+// Names are found by their text, whatever string object carries it: the same object after the
+// set's columns changed, and new texts made where others were just freed.
+TEST_P(RecordSetTest, FieldsAreFoundByNameAfterTheColumnsChangeAndThroughPassingTexts)
+{
+    const QString name = QStringLiteral("NAME");
+    const QString id = QStringLiteral("ID");
+    rs.open();
+    const int nameFirst = rs.fieldIndex(name);
+    EXPECT_EQ(rs.fieldIndex(id), 0);
+    rs.close();
+    rs.setSql(QStringList{QStringLiteral("SELECT NAME, ID"), QStringLiteral("FROM T")});
+    rs.open();
+    EXPECT_NE(nameFirst, 0);
+    EXPECT_EQ(rs.fieldIndex(name), 0);
+    EXPECT_EQ(rs.fieldIndex(id), 1);
+    for (int i = 0; i < 200; ++i) {
+        const QString passing = i % 2 ? QString::fromLatin1("ID") : QString::fromLatin1("nAmE");
+        EXPECT_EQ(rs.fieldIndex(passing), i % 2 ? 1 : 0) << i;
+        EXPECT_EQ(rs.fieldIndex(QString::number(i)), -1);
+    }
+}
+
 TEST_P(RecordSetTest, HooksRunInOrderAndChangesReachTheTable)
 {
     watchAll();
