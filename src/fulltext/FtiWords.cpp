@@ -230,7 +230,8 @@ bool normalFormInto(const QChar* word, qsizetype length, QString& form)
 }
 } // namespace
 
-void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList* ignored) const
+template <class Take>
+void TFtiWords::splitWith(const QString& text, QStringList* ignored, Take&& take) const
 {
     // The setting may have changed since the last split.
     const bool ignoreDigits = m_dm.Settings.Cfg.FtiIgnoreDigits;
@@ -239,7 +240,6 @@ void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList*
     const QChar* data = text.constData();
     const qsizetype size = text.size();
     EnsureStopWords();
-    // Normal forms are in lower case already: the stop words are looked up as they are.
     QString form;
     qsizetype i = 0;
     while (i < size) {
@@ -255,13 +255,55 @@ void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList*
             continue;
         // Word characters of ASCII are letters, and digits only when they are not ignored.
         const bool plain = normalFormInto(data + start, length, form);
-        const size_t hash = TFtiWordList::hashOf(form);
-        const bool added = form.size() >= minimum && !list.contains(form, hash)
-            && (plain || isNormalWord(form, ignoreDigits)) && !m_stopWordSet.contains(form, hash)
-            && list.add(form, hash);
+        const bool added = form.size() >= minimum && (plain || isNormalWord(form, ignoreDigits))
+            && take(form, TFtiWordList::hashOf(form));
         if (!added && ignored)
             ignored->append(QString(data + start, length));
     }
+}
+
+void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList* ignored) const
+{
+    // Normal forms are in lower case already: the stop words are looked up as they are.
+    splitWith(text, ignored, [&](const QString& form, size_t hash) {
+        return !list.contains(form, hash) && !m_stopWordSet.contains(form, hash) && list.add(form, hash);
+    });
+}
+
+// --- the words of a reading thread -----------------------------------------------------------
+
+void TFtiReaderWords::startDocument()
+{
+    ++m_document;
+    m_current.reader = m_reader;
+    m_current.numbers.clear();
+    m_current.newWords.clear();
+}
+
+bool TFtiReaderWords::take(const QString& word, size_t hash, const TFtiWordList& stopWords)
+{
+    qsizetype number = m_words.indexOf(word, hash);
+    if (number < 0) {
+        // Stop words are kept as well, so that each is looked up in the stop words only once.
+        number = m_words.size();
+        m_words.add(word, hash);
+        m_lastDocument.push_back(0);
+        m_stopWord.push_back(stopWords.contains(word, hash));
+        if (!m_stopWord.back())
+            m_current.newWords.push_back({qint32(number), m_words.words().back(), hash});
+    }
+    if (m_stopWord[size_t(number)] || m_lastDocument[size_t(number)] == m_document)
+        return false;
+    m_lastDocument[size_t(number)] = m_document;
+    m_current.numbers.push_back(qint32(number));
+    return true;
+}
+
+TFtiReaderWords::Document TFtiReaderWords::takeDocument()
+{
+    Document document = std::move(m_current);
+    startDocument();
+    return document;
 }
 
 // --- stop words ------------------------------------------------------------------------------
@@ -541,6 +583,14 @@ void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qi
     ReadFileText(fileName, docKey, [&](const QString& piece) { splitPiece(piece, list); });
 }
 
+void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const
+{
+    ReadFileText(fileName, docKey, [&](const QString& piece) {
+        splitWith(
+            piece, nullptr, [&](const QString& form, size_t hash) { return words.take(form, hash, m_stopWordSet); });
+    });
+}
+
 void TFtiWords::ReadFileText(
     const QString& fileName, qint64 docKey, const std::function<void(const QString& piece)>& take) const
 {
@@ -770,6 +820,33 @@ TFtiBulkStore::TFtiBulkStore(TFtiWords& words, SqlConnection& connection)
 {
 }
 
+int TFtiBulkStore::wordId(const QString& word, size_t hash, qint64 docKey, quint64 found)
+{
+    int id = int(m_known.indexOf(word, hash));
+    if (id < 0) {
+        id = int(m_list.size());
+        m_known.add(word, hash);
+        m_list.push_back({word, 0, docKey});
+        m_firstFound.push_back(found);
+        m_new.push_back(id);
+    } else if (found < m_firstFound[size_t(id)]) {
+        m_firstFound[size_t(id)] = found;
+        m_list[size_t(id)].firstDocument = docKey;
+    }
+    return id;
+}
+
+// Counted once for the list unless each word is shown.
+void TFtiBulkStore::countWord(int& counted)
+{
+    if (m_words.ShowProgress) {
+        ++m_words.ProgressCounter;
+        m_words.ShowProgress();
+    } else {
+        ++counted;
+    }
+}
+
 void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added, qint64 order)
 {
     const quint64 documentPlace = quint64(order < 0 ? m_calls : order) << 32;
@@ -801,21 +878,46 @@ void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordL
         const quint64 found = place++;
         if (added && added->contains(word, hash))
             continue;
-        // Counted once for the list unless each word is shown.
-        if (m_words.ShowProgress) {
-            ++m_words.ProgressCounter;
-            m_words.ShowProgress();
-        } else {
-            ++counted;
-        }
-        int id = int(m_known.indexOf(word, hash));
-        if (id < 0) {
-            id = int(m_list.size());
-            m_known.add(word, hash);
-            m_list.push_back({word, 0, docKey});
-            m_firstFound.push_back(found);
-            m_new.push_back(id);
-        } else if (found < m_firstFound[size_t(id)]) {
+        countWord(counted);
+        m_rows.emplace_back(wordId(word, hash, docKey, found), docKey);
+    }
+    m_words.ProgressCounter += counted;
+}
+
+// The words new to a reader get their places in m_list: one lookup for each word of each reader.
+// They are not found in any document yet (their first place is set by the rows that use them).
+void TFtiBulkStore::learn(const TFtiReaderWords::Document& words)
+{
+    if (words.newWords.empty())
+        return;
+    if (m_readerWords.size() <= size_t(words.reader))
+        m_readerWords.resize(size_t(words.reader) + 1);
+    std::vector<int>& places = m_readerWords[size_t(words.reader)];
+    for (const TFtiReaderWords::NewWord& word : words.newWords) {
+        if (places.size() <= size_t(word.number))
+            places.resize(size_t(word.number) + 1, -1);
+        places[size_t(word.number)] = wordId(word.text, word.hash, 0, kNotFound);
+    }
+}
+
+void TFtiBulkStore::add(const TFtiReaderWords::Document& words, qint64 docKey, const TFtiWordList* added, qint64 order)
+{
+    learn(words);
+    const quint64 documentPlace = quint64(order < 0 ? m_calls : order) << 32;
+    ++m_calls;
+    if (words.numbers.empty())
+        return;
+    quint64 place = documentPlace + quint64(added ? added->size() : 0);
+    const bool skipAdded = added && !added->isEmpty();
+    const std::vector<int>& places = m_readerWords[size_t(words.reader)];
+    int counted = 0;
+    for (const qint32 number : words.numbers) {
+        const int id = places[size_t(number)];
+        const quint64 found = place++;
+        if (skipAdded && added->contains(m_list[size_t(id)].text, m_known.hashAt(id)))
+            continue;
+        countWord(counted);
+        if (found < m_firstFound[size_t(id)]) {
             m_firstFound[size_t(id)] = found;
             m_list[size_t(id)].firstDocument = docKey;
         }
@@ -1082,8 +1184,24 @@ void TFtiBulkStore::takeStoredKeys()
     std::erase_if(m_new, [this](int id) { return m_list[size_t(id)].key > 0; });
 }
 
-// Gives the new words their keys and writes them; answers how many got none.
+// Gives the new words found in a document their keys and writes them; answers how many got none.
+// A word a reader met only in a document whose words were not taken from it waits for a document
+// that has it.
 qint64 TFtiBulkStore::storeNewWords()
+{
+    std::vector<int> unused;
+    std::erase_if(m_new, [&](int id) {
+        if (m_firstFound[size_t(id)] != kNotFound)
+            return false;
+        unused.push_back(id);
+        return true;
+    });
+    const qint64 lost = storeFoundWords();
+    m_new = std::move(unused);
+    return lost;
+}
+
+qint64 TFtiBulkStore::storeFoundWords()
 {
     if (m_reuseStoredKeys)
         takeStoredKeys();
