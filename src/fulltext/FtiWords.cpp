@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <thread>
 
@@ -64,20 +65,39 @@ bool isWordByte(char b)
 }
 
 const QString kInternal = QStringLiteral("(internes Dokument)");
+
+// Compared here rather than through the library, which handles every case of comparison: the
+// words of a list mostly differ in length or in their first characters.
+inline bool sameText(const QString& a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(b.size()) * sizeof(QChar)) == 0;
+}
 } // namespace
 
 // --- word list -------------------------------------------------------------------------------
 
 size_t TFtiWordList::hashOf(QStringView word)
 {
-    // FNV-1a over the UTF-16 code units, the high half folded into the low for the table index.
-    quint64 hash = 0xcbf29ce484222325ULL;
-    for (const QChar c : word)
-        hash = (hash ^ c.unicode()) * 0x100000001b3ULL;
-    return size_t(hash ^ (hash >> 29));
+    // Four UTF-16 code units at a time, multiplied in, then mixed so that the low bits, which
+    // choose the slot, depend on every unit.
+    const char16_t* units = word.utf16();
+    qsizetype left = word.size();
+    quint64 hash = 0x9e3779b97f4a7c15ULL ^ quint64(left);
+    for (; left >= 4; left -= 4, units += 4) {
+        quint64 block;
+        std::memcpy(&block, units, sizeof block);
+        hash = (hash ^ block) * 0xff51afd7ed558ccdULL;
+        hash ^= hash >> 32;
+    }
+    quint64 tail = 0;
+    std::memcpy(&tail, units, size_t(left) * sizeof(char16_t));
+    hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    return size_t(hash ^ (hash >> 33));
 }
 
-qsizetype TFtiWordList::indexOf(const QString& word, size_t hash) const
+qsizetype TFtiWordList::indexOf(QStringView word, size_t hash) const
 {
     if (m_slots.empty())
         return -1;
@@ -87,7 +107,7 @@ qsizetype TFtiWordList::indexOf(const QString& word, size_t hash) const
         if (entry == 0)
             return -1;
         const qsizetype i = entry - 1;
-        if (m_hashes[size_t(i)] == hash && m_words[i] == word)
+        if (m_hashes[size_t(i)] == hash && sameText(m_words[i], word))
             return i;
     }
 }
@@ -203,30 +223,27 @@ const char* spelledOut(char16_t c)
     }
 }
 
-// The normal form of a word of the text into form, which keeps its memory from one word to the
-// next. Answers true when the form holds only the characters a stored word may hold: a word of
-// ASCII letters and digits and of ä ö ü ß, the letters words are split at, needs nothing but
-// lower case and the spelling out, done here without a string per word.
-bool normalFormInto(const QChar* word, qsizetype length, QString& form)
+// The normal form of a word of the text into out (room for kMaxWordLength + 1 characters): its
+// length, or -1 when the word holds a character that is not an ASCII letter or digit nor one of
+// ä ö ü ß. Those words, the letters words are split at, need nothing but lower case and the
+// spelling out, done here without a string per word.
+qsizetype normalFormInto(const QChar* word, qsizetype length, char16_t* out)
 {
     constexpr qsizetype limit = TFtiWords::kMaxWordLength;
-    form.resize(limit + 1); // a letter spelled out at the limit writes one beyond it
-    QChar* out = form.data();
     qsizetype size = 0;
     for (qsizetype i = 0; i < length && size < limit; ++i) {
         const char16_t c = word[i].unicode();
         if (c < 0x80) {
-            out[size++] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
+            out[size++] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
         } else if (const char* pair = spelledOut(c)) {
-            out[size++] = QLatin1Char(pair[0]);
-            out[size++] = QLatin1Char(pair[1]);
+            // At the limit the second letter goes one beyond it, and is cut off.
+            out[size++] = char16_t(pair[0]);
+            out[size++] = char16_t(pair[1]);
         } else {
-            form = TFtiWords::NormalForm(QString::fromRawData(word, length));
-            return false;
+            return -1;
         }
     }
-    form.resize(std::min(size, limit));
-    return true;
+    return std::min(size, limit);
 }
 } // namespace
 
@@ -240,7 +257,8 @@ void TFtiWords::splitWith(const QString& text, QStringList* ignored, Take&& take
     const QChar* data = text.constData();
     const qsizetype size = text.size();
     EnsureStopWords();
-    QString form;
+    char16_t buffer[kMaxWordLength + 1];
+    QString unusual; // the normal form of a word normalFormInto does not take
     qsizetype i = 0;
     while (i < size) {
         if (!wordChar(data[i].unicode())) {
@@ -254,8 +272,12 @@ void TFtiWords::splitWith(const QString& text, QStringList* ignored, Take&& take
         if (!ignored && length < minimum)
             continue;
         // Word characters of ASCII are letters, and digits only when they are not ignored.
-        const bool plain = normalFormInto(data + start, length, form);
-        const bool added = form.size() >= minimum && (plain || isNormalWord(form, ignoreDigits))
+        const qsizetype size = normalFormInto(data + start, length, buffer);
+        const bool plain = size >= 0;
+        if (!plain)
+            unusual = NormalForm(QString::fromRawData(data + start, length));
+        const QStringView form = plain ? QStringView(buffer, size) : QStringView(unusual);
+        const bool added = form.size() >= minimum && (plain || isNormalWord(unusual, ignoreDigits))
             && take(form, TFtiWordList::hashOf(form));
         if (!added && ignored)
             ignored->append(QString(data + start, length));
@@ -265,8 +287,8 @@ void TFtiWords::splitWith(const QString& text, QStringList* ignored, Take&& take
 void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList* ignored) const
 {
     // Normal forms are in lower case already: the stop words are looked up as they are.
-    splitWith(text, ignored, [&](const QString& form, size_t hash) {
-        return !list.contains(form, hash) && !m_stopWordSet.contains(form, hash) && list.add(form, hash);
+    splitWith(text, ignored, [&](QStringView form, size_t hash) {
+        return !list.contains(form, hash) && !m_stopWordSet.contains(form, hash) && list.add(form.toString(), hash);
     });
 }
 
@@ -280,13 +302,13 @@ void TFtiReaderWords::startDocument()
     m_current.newWords.clear();
 }
 
-bool TFtiReaderWords::take(const QString& word, size_t hash, const TFtiWordList& stopWords)
+bool TFtiReaderWords::take(QStringView word, size_t hash, const TFtiWordList& stopWords)
 {
     qsizetype number = m_words.indexOf(word, hash);
     if (number < 0) {
         // Stop words are kept as well, so that each is looked up in the stop words only once.
         number = m_words.size();
-        m_words.add(word, hash);
+        m_words.add(word.toString(), hash);
         m_lastDocument.push_back(0);
         m_stopWord.push_back(stopWords.contains(word, hash));
         if (!m_stopWord.back())
@@ -586,8 +608,7 @@ void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qi
 void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const
 {
     ReadFileText(fileName, docKey, [&](const QString& piece) {
-        splitWith(
-            piece, nullptr, [&](const QString& form, size_t hash) { return words.take(form, hash, m_stopWordSet); });
+        splitWith(piece, nullptr, [&](QStringView form, size_t hash) { return words.take(form, hash, m_stopWordSet); });
     });
 }
 

@@ -24,11 +24,11 @@ public:
     static size_t hashOf(QStringView word);
 
     bool contains(const QString& word) const { return indexOf(word, hashOf(word)) >= 0; }
-    bool contains(const QString& word, size_t hash) const { return indexOf(word, hash) >= 0; }
+    bool contains(QStringView word, size_t hash) const { return indexOf(word, hash) >= 0; }
     bool add(const QString& word) { return add(word, hashOf(word)); } // false when it is there already
     bool add(const QString& word, size_t hash);
     // The place of the word in the list, -1 when it is not there.
-    qsizetype indexOf(const QString& word, size_t hash) const;
+    qsizetype indexOf(QStringView word, size_t hash) const;
     const QStringList& words() const { return m_words; }
     // For a lookup of a large list coming soon, its memory is fetched ahead in steps: the slot of the
     // hash, then the word the slot names (answering its place, -1 when the slot is empty; it may be
@@ -78,7 +78,7 @@ public:
     }
     void startDocument();
     // The word of the current document; false when it was there already or is a stop word.
-    bool take(const QString& word, size_t hash, const TFtiWordList& stopWords);
+    bool take(QStringView word, size_t hash, const TFtiWordList& stopWords);
     // The current document's words, those new to the reader included; the reader starts afresh.
     Document takeDocument();
 
