@@ -35,8 +35,6 @@ const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
 // Rows a rebuild collects before it writes them.
 constexpr size_t kRebuildRowsHeld = 4'000'000;
-// New words a rebuild writes at a time while it reads files.
-constexpr size_t kRebuildWordsEarly = 16384;
 
 // Reads the file words of documents in worker threads, so that the conversions of several files
 // run at once while the main thread stores the words of those already read. The main thread hands
@@ -806,19 +804,6 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
     std::unordered_map<qint64, TFtiWordList> fieldWords;
     std::unordered_map<qint64, double> fileTimesOf;
     qint64 next = 0; // the catalogue position of the current record
-    // The documents whose words were handed to the store, and the first position not handed over:
-    // the new words of the documents before it are written while the others are read.
-    std::vector<bool> handedOver;
-    qint64 allHandedOver = 0;
-    auto handed = [&](qint64 position) {
-        if (handedOver.size() <= size_t(position))
-            handedOver.resize(size_t(position) + 1);
-        handedOver[size_t(position)] = true;
-        while (allHandedOver < qint64(handedOver.size()) && handedOver[size_t(allHandedOver)])
-            ++allHandedOver;
-        if (readers)
-            store.storeWordsFoundBefore(allHandedOver, kRebuildWordsEarly);
-    };
     for (catalogue.first();;) {
         // Documents are handed to the readers while they have room; the others are stored at once.
         while (!catalogue.eof() && (!readers || readers->wantsJob())) {
@@ -848,7 +833,6 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
             }
             if (complete) {
                 store.add(list, key, nullptr, next);
-                handed(next);
                 if (!stepped()) {
                     store.flush();
                     return false;
@@ -870,7 +854,6 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
             m_words.CollectFileWords(job.file, list, job.key);
         store.add(list, job.key, nullptr, job.position);
         store.add(read.numbered, job.key, &list, job.position);
-        handed(job.position);
         if (auto time = fileTimesOf.find(job.position); time != fileTimesOf.end()) {
             store.addFileTime(job.key, time->second);
             fileTimesOf.erase(time);

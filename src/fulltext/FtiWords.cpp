@@ -1384,60 +1384,12 @@ std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows(const RowsByWor
     return rows;
 }
 
-namespace {
-// The pages written stay in memory until the commit instead of being spilled one by one.
-ScopedPragma largeCache(SqlConnection& connection)
-{
-    return ScopedPragma(connection, QStringLiteral("cache_size"), QStringLiteral("-%1").arg(kFlushCacheKiB));
-}
-} // namespace
-
-struct TFtiBulkStore::Writing
-{
-    explicit Writing(SqlConnection& connection)
-        : cache(largeCache(connection))
-        , transaction(connection, true)
-    {
-    }
-    ScopedPragma cache;
-    SqlTransaction transaction;
-};
-
-TFtiBulkStore::~TFtiBulkStore() = default;
-
-void TFtiBulkStore::storeWordsFoundBefore(qint64 order, size_t count)
-{
-    // The words are looked through again only when enough new ones came meanwhile.
-    if (m_new.size() < count || m_new.size() < m_newLooked + count / 4)
-        return;
-    const quint64 limit = quint64(order) << 32;
-    std::vector<int> found;
-    std::vector<int> later;
-    for (const int id : m_new)
-        (m_firstFound[size_t(id)] < limit ? found : later).push_back(id);
-    if (found.size() < count) {
-        m_newLooked = m_new.size();
-        return;
-    }
-    if (!m_writing)
-        m_writing = std::make_unique<Writing>(m_connection);
-    m_new = std::move(found);
-    try {
-        storeFoundWords();
-    } catch (...) {
-        m_new.insert(m_new.end(), later.begin(), later.end());
-        throw;
-    }
-    m_new = std::move(later);
-    m_newLooked = 0;
-}
-
 void TFtiBulkStore::flush()
 {
-    if (m_rows.empty() && m_new.empty() && m_times.empty() && !m_writing)
+    if (m_rows.empty() && m_new.empty() && m_times.empty())
         return;
-    const std::unique_ptr<Writing> writing = std::move(m_writing);
-    const ScopedPragma cache = largeCache(m_connection);
+    // The pages written stay in memory until the commit instead of being spilled one by one.
+    ScopedPragma cache(m_connection, QStringLiteral("cache_size"), QStringLiteral("-%1").arg(kFlushCacheKiB));
     SqlTransaction transaction(m_connection, true);
     // The rows are gathered by word in a thread of their own while the new words are written: that
     // needs the words' texts and keys, the gathering only their places.
@@ -1500,6 +1452,4 @@ void TFtiBulkStore::flush()
     }
     m_times.clear();
     transaction.commit();
-    if (writing)
-        writing->transaction.commit();
 }

@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -200,9 +199,6 @@ class TFtiBulkStore
 {
 public:
     TFtiBulkStore(TFtiWords& words, SqlConnection& connection);
-    ~TFtiBulkStore(); // a transaction begun and not ended by flush is rolled back
-    TFtiBulkStore(const TFtiBulkStore&) = delete;
-    TFtiBulkStore& operator=(const TFtiBulkStore&) = delete;
 
     // The words of a document, without those of added (its words handed over already); each is
     // counted as AddWordToDocument counts it (not quiet). New words get their keys in the order
@@ -219,11 +215,6 @@ public:
     void reuseStoredKeys() { m_reuseStoredKeys = true; }
     // Rows collected and not yet written.
     size_t pending() const { return m_rows.size(); }
-    // The new words first found in documents placed before order (every one of which was handed
-    // over) get their keys and are written now, when there are at least count of them: the words
-    // of the coming documents can only come after them. So the words are written while the files
-    // are read, and the last write has less to do. The transaction this begins is ended by flush.
-    void storeWordsFoundBefore(qint64 order, size_t count);
     // Writes what was collected, in one transaction.
     void flush();
 
@@ -257,9 +248,6 @@ private:
     std::vector<quint64> m_firstFound; // of m_list: where it was first found (document place, place in it)
     std::vector<int> m_new; // positions of the words not yet stored, in the order found
     std::vector<std::vector<int>> m_readerWords; // of each reader: its numbers' places in m_list
-    struct Writing; // the transaction words were written in before flush, and its settings
-    std::unique_ptr<Writing> m_writing;
-    size_t m_newLooked = 0; // the size of m_new when storeWordsFoundBefore found too few
     std::vector<std::pair<int, qint64>> m_rows; // word position, document key
     std::vector<std::pair<qint64, double>> m_times;
     qint64 m_calls = 0;
