@@ -868,32 +868,35 @@ void TFtiBulkStore::countWord(int& counted)
     }
 }
 
+// The words met are far more than the caches hold: the memory of each lookup is fetched a few
+// words ahead, so that the lookups wait for it side by side instead of one after the other.
+template <class HashAt>
+void TFtiBulkStore::fetchAhead(qsizetype i, qsizetype count, const HashAt& hashAt) const
+{
+    constexpr qsizetype kAhead = 4;
+    if (i + 3 * kAhead < count)
+        m_known.prefetchSlot(hashAt(i + 3 * kAhead));
+    if (i + 2 * kAhead < count) {
+        const qsizetype id = m_known.prefetchEntry(hashAt(i + 2 * kAhead));
+        if (id >= 0)
+            __builtin_prefetch(&m_firstFound[size_t(id)]);
+    }
+    if (i + kAhead < count) {
+        const qsizetype id = m_known.prefetchEntry(hashAt(i + kAhead));
+        if (id >= 0)
+            m_known.prefetchText(id);
+    }
+}
+
 void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added, qint64 order)
 {
     const quint64 documentPlace = quint64(order < 0 ? m_calls : order) << 32;
     ++m_calls;
     quint64 place = documentPlace + quint64(added ? added->size() : 0);
     const QStringList& words = list.words();
-    // The words met are far more than the caches hold: the memory of each lookup is fetched a few
-    // words ahead, so that the lookups wait for it side by side instead of one after the other.
-    constexpr qsizetype kAhead = 4;
-    auto fetchAhead = [&](qsizetype i) {
-        if (i + 3 * kAhead < words.size())
-            m_known.prefetchSlot(list.hashAt(i + 3 * kAhead));
-        if (i + 2 * kAhead < words.size()) {
-            const qsizetype id = m_known.prefetchEntry(list.hashAt(i + 2 * kAhead));
-            if (id >= 0)
-                __builtin_prefetch(&m_firstFound[size_t(id)]);
-        }
-        if (i + kAhead < words.size()) {
-            const qsizetype id = m_known.prefetchEntry(list.hashAt(i + kAhead));
-            if (id >= 0)
-                m_known.prefetchText(id);
-        }
-    };
     int counted = 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        fetchAhead(i);
+        fetchAhead(i, words.size(), [&](qsizetype k) { return list.hashAt(k); });
         const QString& word = words[i];
         const size_t hash = list.hashAt(i);
         const quint64 found = place++;
@@ -914,7 +917,11 @@ void TFtiBulkStore::learn(const TFtiReaderWords::Document& words)
     if (m_readerWords.size() <= size_t(words.reader))
         m_readerWords.resize(size_t(words.reader) + 1);
     std::vector<int>& places = m_readerWords[size_t(words.reader)];
-    for (const TFtiReaderWords::NewWord& word : words.newWords) {
+    const std::vector<TFtiReaderWords::NewWord>& newWords = words.newWords;
+    const auto count = qsizetype(newWords.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        fetchAhead(i, count, [&](qsizetype k) { return newWords[size_t(k)].hash; });
+        const TFtiReaderWords::NewWord& word = newWords[size_t(i)];
         if (places.size() <= size_t(word.number))
             places.resize(size_t(word.number) + 1, -1);
         places[size_t(word.number)] = wordId(word.text, word.hash, 0, kNotFound);
@@ -929,13 +936,23 @@ void TFtiBulkStore::add(const TFtiReaderWords::Document& words, qint64 docKey, c
     if (words.numbers.empty())
         return;
     quint64 place = documentPlace + quint64(added ? added->size() : 0);
-    const bool skipAdded = added && !added->isEmpty();
+    // The words handed over already are few (those of the fields): they are compared by their
+    // places, which spares reading the text and hash of each word of the document.
+    std::vector<int> addedIds;
+    if (added)
+        for (qsizetype i = 0; i < added->size(); ++i)
+            if (const qsizetype id = m_known.indexOf(added->words()[i], added->hashAt(i)); id >= 0)
+                addedIds.push_back(int(id));
     const std::vector<int>& places = m_readerWords[size_t(words.reader)];
+    const std::vector<qint32>& numbers = words.numbers;
     int counted = 0;
-    for (const qint32 number : words.numbers) {
-        const int id = places[size_t(number)];
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        // Where each word was first found is fetched a few words ahead, as in fetchAhead.
+        if (i + 8 < numbers.size())
+            __builtin_prefetch(&m_firstFound[size_t(places[size_t(numbers[i + 8])])]);
+        const int id = places[size_t(numbers[i])];
         const quint64 found = place++;
-        if (skipAdded && added->contains(m_list[size_t(id)].text, m_known.hashAt(id)))
+        if (!addedIds.empty() && std::find(addedIds.begin(), addedIds.end(), id) != addedIds.end())
             continue;
         countWord(counted);
         if (found < m_firstFound[size_t(id)]) {

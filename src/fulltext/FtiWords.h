@@ -233,6 +233,8 @@ private:
     // The place of the word in m_list, where it is added when it is new; found is where it was met.
     int wordId(const QString& word, size_t hash, qint64 docKey, quint64 found);
     void learn(const TFtiReaderWords::Document& words);
+    template <class HashAt>
+    void fetchAhead(qsizetype i, qsizetype count, const HashAt& hashAt) const;
     void countWord(int& counted);
     qint64 storeNewWords();
     qint64 storeFoundWords();
