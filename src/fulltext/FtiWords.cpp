@@ -669,6 +669,22 @@ void TFtiWords::ReadFileText(
 // --- store -----------------------------------------------------------------------------------
 
 namespace {
+// Words are mostly of ASCII letters, whose UTF-8 bytes are their code units.
+void appendUtf8(QByteArray& bytes, const QString& word)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + word.size());
+    char* out = bytes.data() + at;
+    for (const QChar c : word) {
+        if (c.unicode() >= 0x80) {
+            bytes.resize(at);
+            bytes += word.toUtf8();
+            return;
+        }
+        *out++ = char(c.unicode());
+    }
+}
+
 QString quoted(const QString& text, QChar quote)
 {
     QString result = text;
@@ -1269,15 +1285,19 @@ qint64 TFtiBulkStore::storeFoundWords()
         }
     }
     // Sorted by their UTF-8 bytes, which for the letters and digits of stored words is the order of
-    // the table's key; their first eight bytes as a number decide most comparisons.
+    // the table's key; their first eight bytes as a number decide most comparisons. The bytes of
+    // all words lie in one block, so that no word needs memory of its own.
     struct SortedWord
     {
         quint64 prefix = 0;
-        QByteArray text;
+        qsizetype from = 0; // in bytes
+        int size = 0;
         int id = 0;
     };
     std::vector<SortedWord> sorted;
     sorted.reserve(m_new.size());
+    QByteArray bytes;
+    bytes.reserve(qsizetype(m_new.size()) * 12);
     std::vector<int> tooLong; // written one by one, so that the column's check refuses them
     for (const int id : m_new) {
         const QString& word = m_list[size_t(id)].text;
@@ -1285,16 +1305,19 @@ qint64 TFtiBulkStore::storeFoundWords()
             tooLong.push_back(id);
             continue;
         }
-        SortedWord entry{0, word.toUtf8(), id};
+        SortedWord entry{0, bytes.size(), 0, id};
+        appendUtf8(bytes, word);
+        entry.size = int(bytes.size() - entry.from);
         for (qsizetype i = 0; i < 8; ++i)
-            entry.prefix = (entry.prefix << 8) | (i < entry.text.size() ? quint8(entry.text[i]) : 0u);
-        sorted.push_back(std::move(entry));
+            entry.prefix = (entry.prefix << 8) | (i < entry.size ? quint8(bytes[entry.from + i]) : 0u);
+        sorted.push_back(entry);
     }
-    std::sort(sorted.begin(), sorted.end(), [](const SortedWord& a, const SortedWord& b) {
+    const char* const text = bytes.constData();
+    auto textOf = [text](const SortedWord& word) { return std::string_view(text + word.from, size_t(word.size)); };
+    std::sort(sorted.begin(), sorted.end(), [&](const SortedWord& a, const SortedWord& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        return std::string_view(a.text.constData(), size_t(a.text.size()))
-            < std::string_view(b.text.constData(), size_t(b.text.size()));
+        return textOf(a) < textOf(b);
     });
     const QChar q = m_words.m_dm.Settings.QuoteChar;
     const bool server = m_connection.isServer();
@@ -1342,9 +1365,8 @@ qint64 TFtiBulkStore::storeFoundWords()
         insertRows(
             m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
             [&](size_t row, int column, sqlite3_context* context) {
-                const QByteArray& text = sorted[row].text;
                 if (column == 0)
-                    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_STATIC);
+                    sqlite3_result_text(context, text + sorted[row].from, sorted[row].size, SQLITE_STATIC);
                 else
                     sqlite3_result_int64(context, m_list[size_t(sorted[row].id)].key);
             },

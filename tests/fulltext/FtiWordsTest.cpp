@@ -484,6 +484,15 @@ TEST_F(FtiWordsTest, BulkStoreTakesTheNumberedWordsOfAReader)
     store.flush();
     EXPECT_EQ(wordsOf(4), (QStringList{"dach", "haus"}));
     EXPECT_EQ(byKey(), (QStringList{"haus", "keller", "akte", "garten", "zaun", "dach"}));
+    // Words beyond ASCII, as a list handed over may hold them, are stored as well.
+    TFtiWordList unusual;
+    for (const char* word : {"caf\u00e9", "cafe", "\u00e9t\u00e9", "cafz"})
+        unusual.add(QString::fromUtf8(word));
+    store.add(unusual, 5, nullptr, 5);
+    store.flush();
+    const QStringList stored = wordsOf(5);
+    EXPECT_EQ(
+        QSet<QString>(stored.begin(), stored.end()), QSet<QString>(unusual.words().begin(), unusual.words().end()));
     EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
 }
 
