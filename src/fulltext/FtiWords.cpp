@@ -223,28 +223,6 @@ const char* spelledOut(char16_t c)
     }
 }
 
-// The normal form of a word of the text into out (room for kMaxWordLength + 1 characters): its
-// length, or -1 when the word holds a character that is not an ASCII letter or digit nor one of
-// ä ö ü ß. Those words, the letters words are split at, need nothing but lower case and the
-// spelling out, done here without a string per word.
-qsizetype normalFormInto(const QChar* word, qsizetype length, char16_t* out)
-{
-    constexpr qsizetype limit = TFtiWords::kMaxWordLength;
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < length && size < limit; ++i) {
-        const char16_t c = word[i].unicode();
-        if (c < 0x80) {
-            out[size++] = c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
-        } else if (const char* pair = spelledOut(c)) {
-            // At the limit the second letter goes one beyond it, and is cut off.
-            out[size++] = char16_t(pair[0]);
-            out[size++] = char16_t(pair[1]);
-        } else {
-            return -1;
-        }
-    }
-    return std::min(size, limit);
-}
 } // namespace
 
 template <class Take>
@@ -253,32 +231,46 @@ void TFtiWords::splitWith(const QString& text, QStringList* ignored, Take&& take
     // The setting may have changed since the last split.
     const bool ignoreDigits = m_dm.Settings.Cfg.FtiIgnoreDigits;
     const int minimum = m_dm.Settings.Cfg.FtiIgnoreLength;
-    auto wordChar = [ignoreDigits](char16_t c) { return isLetter(c) || (!ignoreDigits && isDigit(c)); };
     const QChar* data = text.constData();
     const qsizetype size = text.size();
     EnsureStopWords();
-    char16_t buffer[kMaxWordLength + 1];
-    QString unusual; // the normal form of a word normalFormInto does not take
+    // A word's normal form is written while the word is found: its characters, ASCII letters (and
+    // digits unless ignored) and ä ö ü ß, need nothing but lower case and the spelling out. Beyond
+    // the limit the characters only end the word; a letter spelled out at the limit writes one
+    // beyond it, which is cut off.
+    constexpr qsizetype limit = kMaxWordLength;
+    char16_t form[limit + 1];
     qsizetype i = 0;
     while (i < size) {
-        if (!wordChar(data[i].unicode())) {
+        const qsizetype start = i;
+        qsizetype formSize = 0;
+        for (; i < size; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c < 0x80) {
+                const char16_t lower = c | 0x20; // A–Z to a–z; no other character lands there
+                const bool letter = lower >= u'a' && lower <= u'z';
+                if (!letter && (ignoreDigits || !isDigit(c)))
+                    break;
+                if (formSize < limit)
+                    form[formSize++] = letter ? lower : c;
+            } else if (const char* pair = spelledOut(c)) {
+                if (formSize < limit) {
+                    form[formSize++] = char16_t(pair[0]);
+                    form[formSize++] = char16_t(pair[1]);
+                }
+            } else {
+                break;
+            }
+        }
+        const qsizetype length = i - start;
+        if (length == 0) {
             ++i;
             continue;
         }
-        const qsizetype start = i;
-        while (i < size && wordChar(data[i].unicode()))
-            ++i;
-        const qsizetype length = i - start;
         if (!ignored && length < minimum)
             continue;
-        // Word characters of ASCII are letters, and digits only when they are not ignored.
-        const qsizetype size = normalFormInto(data + start, length, buffer);
-        const bool plain = size >= 0;
-        if (!plain)
-            unusual = NormalForm(QString::fromRawData(data + start, length));
-        const QStringView form = plain ? QStringView(buffer, size) : QStringView(unusual);
-        const bool added = form.size() >= minimum && (plain || isNormalWord(unusual, ignoreDigits))
-            && take(form, TFtiWordList::hashOf(form));
+        const QStringView word(form, std::min(formSize, limit));
+        const bool added = word.size() >= minimum && take(word, TFtiWordList::hashOf(word));
         if (!added && ignored)
             ignored->append(QString(data + start, length));
     }
