@@ -301,12 +301,13 @@ bool TFtiReaderWords::take(QStringView word, size_t hash, const TFtiWordList& st
         // Stop words are kept as well, so that each is looked up in the stop words only once.
         number = m_words.size();
         m_words.add(word.toString(), hash);
-        m_lastDocument.push_back(0);
-        m_stopWord.push_back(stopWords.contains(word, hash));
-        if (!m_stopWord.back())
+        const bool stopWord = stopWords.contains(word, hash);
+        m_lastDocument.push_back(stopWord ? kStopWord : 0);
+        if (!stopWord)
             m_current.newWords.push_back({qint32(number), m_words.words().back(), hash});
     }
-    if (m_stopWord[size_t(number)] || m_lastDocument[size_t(number)] == m_document)
+    const qint32 last = m_lastDocument[size_t(number)];
+    if (last == m_document || last == kStopWord)
         return false;
     m_lastDocument[size_t(number)] = m_document;
     m_current.numbers.push_back(qint32(number));

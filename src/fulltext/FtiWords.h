@@ -85,8 +85,8 @@ public:
 private:
     int m_reader;
     TFtiWordList m_words;
-    std::vector<qint32> m_lastDocument; // of m_words: the document it was last taken for
-    std::vector<bool> m_stopWord; // of m_words
+    static constexpr qint32 kStopWord = -1;
+    std::vector<qint32> m_lastDocument; // of m_words: the document it was last taken for, or kStopWord
     qint32 m_document = 0;
     Document m_current;
 };
