@@ -54,17 +54,21 @@ public:
     struct Result
     {
         Job job;
-        TFtiWordList words;
+        TFtiWordList words; // unless numbered
+        TFtiReaderWords::Document numbered; // when numbered: its new words even when it failed
         bool failed = false; // an error was raised: the caller reads the file itself
     };
 
-    explicit FileReaders(const TFtiWords& words)
+    // Numbered: the words are handed over as the numbers of each reader's words (a rebuild's store
+    // takes them so); else as a list of words.
+    explicit FileReaders(const TFtiWords& words, bool numbered = false)
         : m_words(words)
+        , m_numbered(numbered)
     {
         // One more than there are cores: a core stays busy while a worker starts its converter.
         const unsigned workers = std::max(2u, std::thread::hardware_concurrency()) + 1;
         for (unsigned i = 0; i < workers; ++i)
-            m_threads.emplace_back([this] { work(); });
+            m_threads.emplace_back([this, i] { work(int(i)); });
         m_window = size_t(workers) * 32;
     }
     ~FileReaders()
@@ -126,8 +130,11 @@ private:
     {
         return a.cost != b.cost ? a.cost < b.cost : a.position > b.position;
     }
-    void work()
+    void work(int reader)
     {
+        std::optional<TFtiReaderWords> numbered;
+        if (m_numbered)
+            numbered.emplace(reader);
         std::vector<TFtiWordList> spent;
         for (;;) {
             spent.clear();
@@ -143,9 +150,17 @@ private:
                 spent.swap(m_spent);
             }
             try {
-                m_words.CollectFileWords(result.job.file, result.words, result.job.key);
+                if (numbered)
+                    m_words.CollectFileWords(result.job.file, *numbered, result.job.key);
+                else
+                    m_words.CollectFileWords(result.job.file, result.words, result.job.key);
             } catch (...) {
                 result.failed = true;
+            }
+            if (numbered) {
+                result.numbered = numbered->takeDocument();
+                if (result.failed)
+                    result.numbered.numbers.clear();
             }
             {
                 std::lock_guard lock(m_mutex);
@@ -156,6 +171,7 @@ private:
     }
 
     const TFtiWords& m_words;
+    const bool m_numbered;
     std::vector<Job> m_waiting; // a heap
     std::deque<Result> m_done;
     std::vector<TFtiWordList> m_spent; // words of results taken, to be freed
@@ -782,7 +798,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
     std::optional<FileReaders> readers;
     if (files) {
         m_words.EnsureStopWords();
-        readers.emplace(m_words);
+        readers.emplace(m_words, true);
     }
     // The field words of the documents whose file is being read, by catalogue position.
     std::unordered_map<qint64, TFtiWordList> fieldWords;
@@ -837,7 +853,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
         if (read.failed)
             m_words.CollectFileWords(job.file, list, job.key);
         store.add(list, job.key, nullptr, job.position);
-        store.add(read.words, job.key, &list, job.position);
+        store.add(read.numbered, job.key, &list, job.position);
         if (auto time = fileTimesOf.find(job.position); time != fileTimesOf.end()) {
             store.addFileTime(job.key, time->second);
             fileTimesOf.erase(time);

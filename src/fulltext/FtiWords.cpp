@@ -27,6 +27,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <thread>
 
@@ -64,20 +65,39 @@ bool isWordByte(char b)
 }
 
 const QString kInternal = QStringLiteral("(internes Dokument)");
+
+// Compared here rather than through the library, which handles every case of comparison: the
+// words of a list mostly differ in length or in their first characters.
+inline bool sameText(const QString& a, QStringView b)
+{
+    return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(b.size()) * sizeof(QChar)) == 0;
+}
 } // namespace
 
 // --- word list -------------------------------------------------------------------------------
 
 size_t TFtiWordList::hashOf(QStringView word)
 {
-    // FNV-1a over the UTF-16 code units, the high half folded into the low for the table index.
-    quint64 hash = 0xcbf29ce484222325ULL;
-    for (const QChar c : word)
-        hash = (hash ^ c.unicode()) * 0x100000001b3ULL;
-    return size_t(hash ^ (hash >> 29));
+    // Four UTF-16 code units at a time, multiplied in, then mixed so that the low bits, which
+    // choose the slot, depend on every unit.
+    const char16_t* units = word.utf16();
+    qsizetype left = word.size();
+    quint64 hash = 0x9e3779b97f4a7c15ULL ^ quint64(left);
+    for (; left >= 4; left -= 4, units += 4) {
+        quint64 block;
+        std::memcpy(&block, units, sizeof block);
+        hash = (hash ^ block) * 0xff51afd7ed558ccdULL;
+        hash ^= hash >> 32;
+    }
+    quint64 tail = 0;
+    std::memcpy(&tail, units, size_t(left) * sizeof(char16_t));
+    hash = (hash ^ tail) * 0xc4ceb9fe1a85ec53ULL;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdULL;
+    return size_t(hash ^ (hash >> 33));
 }
 
-qsizetype TFtiWordList::indexOf(const QString& word, size_t hash) const
+qsizetype TFtiWordList::indexOf(QStringView word, size_t hash) const
 {
     if (m_slots.empty())
         return -1;
@@ -87,7 +107,7 @@ qsizetype TFtiWordList::indexOf(const QString& word, size_t hash) const
         if (entry == 0)
             return -1;
         const qsizetype i = entry - 1;
-        if (m_hashes[size_t(i)] == hash && m_words[i] == word)
+        if (m_hashes[size_t(i)] == hash && sameText(m_words[i], word))
             return i;
     }
 }
@@ -203,65 +223,102 @@ const char* spelledOut(char16_t c)
     }
 }
 
-// The normal form of a word of the text into form, which keeps its memory from one word to the
-// next. Answers true when the form holds only the characters a stored word may hold: a word of
-// ASCII letters and digits and of ä ö ü ß, the letters words are split at, needs nothing but
-// lower case and the spelling out, done here without a string per word.
-bool normalFormInto(const QChar* word, qsizetype length, QString& form)
-{
-    constexpr qsizetype limit = TFtiWords::kMaxWordLength;
-    form.resize(limit + 1); // a letter spelled out at the limit writes one beyond it
-    QChar* out = form.data();
-    qsizetype size = 0;
-    for (qsizetype i = 0; i < length && size < limit; ++i) {
-        const char16_t c = word[i].unicode();
-        if (c < 0x80) {
-            out[size++] = QChar(c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c);
-        } else if (const char* pair = spelledOut(c)) {
-            out[size++] = QLatin1Char(pair[0]);
-            out[size++] = QLatin1Char(pair[1]);
-        } else {
-            form = TFtiWords::NormalForm(QString::fromRawData(word, length));
-            return false;
-        }
-    }
-    form.resize(std::min(size, limit));
-    return true;
-}
 } // namespace
 
-void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList* ignored) const
+template <class Take>
+void TFtiWords::splitWith(const QString& text, QStringList* ignored, Take&& take) const
 {
     // The setting may have changed since the last split.
     const bool ignoreDigits = m_dm.Settings.Cfg.FtiIgnoreDigits;
     const int minimum = m_dm.Settings.Cfg.FtiIgnoreLength;
-    auto wordChar = [ignoreDigits](char16_t c) { return isLetter(c) || (!ignoreDigits && isDigit(c)); };
     const QChar* data = text.constData();
     const qsizetype size = text.size();
     EnsureStopWords();
-    // Normal forms are in lower case already: the stop words are looked up as they are.
-    QString form;
+    // A word's normal form is written while the word is found: its characters, ASCII letters (and
+    // digits unless ignored) and ä ö ü ß, need nothing but lower case and the spelling out. Beyond
+    // the limit the characters only end the word; a letter spelled out at the limit writes one
+    // beyond it, which is cut off.
+    constexpr qsizetype limit = kMaxWordLength;
+    char16_t form[limit + 1];
     qsizetype i = 0;
     while (i < size) {
-        if (!wordChar(data[i].unicode())) {
+        const qsizetype start = i;
+        qsizetype formSize = 0;
+        for (; i < size; ++i) {
+            const char16_t c = data[i].unicode();
+            if (c < 0x80) {
+                const char16_t lower = c | 0x20; // A–Z to a–z; no other character lands there
+                const bool letter = lower >= u'a' && lower <= u'z';
+                if (!letter && (ignoreDigits || !isDigit(c)))
+                    break;
+                if (formSize < limit)
+                    form[formSize++] = letter ? lower : c;
+            } else if (const char* pair = spelledOut(c)) {
+                if (formSize < limit) {
+                    form[formSize++] = char16_t(pair[0]);
+                    form[formSize++] = char16_t(pair[1]);
+                }
+            } else {
+                break;
+            }
+        }
+        const qsizetype length = i - start;
+        if (length == 0) {
             ++i;
             continue;
         }
-        const qsizetype start = i;
-        while (i < size && wordChar(data[i].unicode()))
-            ++i;
-        const qsizetype length = i - start;
         if (!ignored && length < minimum)
             continue;
-        // Word characters of ASCII are letters, and digits only when they are not ignored.
-        const bool plain = normalFormInto(data + start, length, form);
-        const size_t hash = TFtiWordList::hashOf(form);
-        const bool added = form.size() >= minimum && !list.contains(form, hash)
-            && (plain || isNormalWord(form, ignoreDigits)) && !m_stopWordSet.contains(form, hash)
-            && list.add(form, hash);
+        const QStringView word(form, std::min(formSize, limit));
+        const bool added = word.size() >= minimum && take(word, TFtiWordList::hashOf(word));
         if (!added && ignored)
             ignored->append(QString(data + start, length));
     }
+}
+
+void TFtiWords::SplitWords(const QString& text, TFtiWordList& list, QStringList* ignored) const
+{
+    // Normal forms are in lower case already: the stop words are looked up as they are.
+    splitWith(text, ignored, [&](QStringView form, size_t hash) {
+        return !list.contains(form, hash) && !m_stopWordSet.contains(form, hash) && list.add(form.toString(), hash);
+    });
+}
+
+// --- the words of a reading thread -----------------------------------------------------------
+
+void TFtiReaderWords::startDocument()
+{
+    ++m_document;
+    m_current.reader = m_reader;
+    m_current.numbers.clear();
+    m_current.newWords.clear();
+}
+
+bool TFtiReaderWords::take(QStringView word, size_t hash, const TFtiWordList& stopWords)
+{
+    qsizetype number = m_words.indexOf(word, hash);
+    if (number < 0) {
+        // Stop words are kept as well, so that each is looked up in the stop words only once.
+        number = m_words.size();
+        m_words.add(word.toString(), hash);
+        const bool stopWord = stopWords.contains(word, hash);
+        m_lastDocument.push_back(stopWord ? kStopWord : 0);
+        if (!stopWord)
+            m_current.newWords.push_back({qint32(number), m_words.words().back(), hash});
+    }
+    const qint32 last = m_lastDocument[size_t(number)];
+    if (last == m_document || last == kStopWord)
+        return false;
+    m_lastDocument[size_t(number)] = m_document;
+    m_current.numbers.push_back(qint32(number));
+    return true;
+}
+
+TFtiReaderWords::Document TFtiReaderWords::takeDocument()
+{
+    Document document = std::move(m_current);
+    startDocument();
+    return document;
 }
 
 // --- stop words ------------------------------------------------------------------------------
@@ -541,6 +598,13 @@ void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qi
     ReadFileText(fileName, docKey, [&](const QString& piece) { splitPiece(piece, list); });
 }
 
+void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const
+{
+    ReadFileText(fileName, docKey, [&](const QString& piece) {
+        splitWith(piece, nullptr, [&](QStringView form, size_t hash) { return words.take(form, hash, m_stopWordSet); });
+    });
+}
+
 void TFtiWords::ReadFileText(
     const QString& fileName, qint64 docKey, const std::function<void(const QString& piece)>& take) const
 {
@@ -598,6 +662,22 @@ void TFtiWords::ReadFileText(
 // --- store -----------------------------------------------------------------------------------
 
 namespace {
+// Words are mostly of ASCII letters, whose UTF-8 bytes are their code units.
+void appendUtf8(QByteArray& bytes, const QString& word)
+{
+    const qsizetype at = bytes.size();
+    bytes.resize(at + word.size());
+    char* out = bytes.data() + at;
+    for (const QChar c : word) {
+        if (c.unicode() >= 0x80) {
+            bytes.resize(at);
+            bytes += word.toUtf8();
+            return;
+        }
+        *out++ = char(c.unicode());
+    }
+}
+
 QString quoted(const QString& text, QChar quote)
 {
     QString result = text;
@@ -770,52 +850,121 @@ TFtiBulkStore::TFtiBulkStore(TFtiWords& words, SqlConnection& connection)
 {
 }
 
+int TFtiBulkStore::wordId(const QString& word, size_t hash, qint64 docKey, quint64 found)
+{
+    int id = int(m_known.indexOf(word, hash));
+    if (id < 0) {
+        id = int(m_list.size());
+        m_known.add(word, hash);
+        m_list.push_back({word, 0, docKey});
+        m_firstFound.push_back(found);
+        m_new.push_back(id);
+    } else if (found < m_firstFound[size_t(id)]) {
+        m_firstFound[size_t(id)] = found;
+        m_list[size_t(id)].firstDocument = docKey;
+    }
+    return id;
+}
+
+// Counted once for the list unless each word is shown.
+void TFtiBulkStore::countWord(int& counted)
+{
+    if (m_words.ShowProgress) {
+        ++m_words.ProgressCounter;
+        m_words.ShowProgress();
+    } else {
+        ++counted;
+    }
+}
+
+// The words met are far more than the caches hold: the memory of each lookup is fetched a few
+// words ahead, so that the lookups wait for it side by side instead of one after the other.
+template <class HashAt>
+void TFtiBulkStore::fetchAhead(qsizetype i, qsizetype count, const HashAt& hashAt) const
+{
+    constexpr qsizetype kAhead = 4;
+    if (i + 3 * kAhead < count)
+        m_known.prefetchSlot(hashAt(i + 3 * kAhead));
+    if (i + 2 * kAhead < count) {
+        const qsizetype id = m_known.prefetchEntry(hashAt(i + 2 * kAhead));
+        if (id >= 0)
+            __builtin_prefetch(&m_firstFound[size_t(id)]);
+    }
+    if (i + kAhead < count) {
+        const qsizetype id = m_known.prefetchEntry(hashAt(i + kAhead));
+        if (id >= 0)
+            m_known.prefetchText(id);
+    }
+}
+
 void TFtiBulkStore::add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added, qint64 order)
 {
     const quint64 documentPlace = quint64(order < 0 ? m_calls : order) << 32;
     ++m_calls;
     quint64 place = documentPlace + quint64(added ? added->size() : 0);
     const QStringList& words = list.words();
-    // The words met are far more than the caches hold: the memory of each lookup is fetched a few
-    // words ahead, so that the lookups wait for it side by side instead of one after the other.
-    constexpr qsizetype kAhead = 4;
-    auto fetchAhead = [&](qsizetype i) {
-        if (i + 3 * kAhead < words.size())
-            m_known.prefetchSlot(list.hashAt(i + 3 * kAhead));
-        if (i + 2 * kAhead < words.size()) {
-            const qsizetype id = m_known.prefetchEntry(list.hashAt(i + 2 * kAhead));
-            if (id >= 0)
-                __builtin_prefetch(&m_firstFound[size_t(id)]);
-        }
-        if (i + kAhead < words.size()) {
-            const qsizetype id = m_known.prefetchEntry(list.hashAt(i + kAhead));
-            if (id >= 0)
-                m_known.prefetchText(id);
-        }
-    };
     int counted = 0;
     for (qsizetype i = 0; i < words.size(); ++i) {
-        fetchAhead(i);
+        fetchAhead(i, words.size(), [&](qsizetype k) { return list.hashAt(k); });
         const QString& word = words[i];
         const size_t hash = list.hashAt(i);
         const quint64 found = place++;
         if (added && added->contains(word, hash))
             continue;
-        // Counted once for the list unless each word is shown.
-        if (m_words.ShowProgress) {
-            ++m_words.ProgressCounter;
-            m_words.ShowProgress();
-        } else {
-            ++counted;
-        }
-        int id = int(m_known.indexOf(word, hash));
-        if (id < 0) {
-            id = int(m_list.size());
-            m_known.add(word, hash);
-            m_list.push_back({word, 0, docKey});
-            m_firstFound.push_back(found);
-            m_new.push_back(id);
-        } else if (found < m_firstFound[size_t(id)]) {
+        countWord(counted);
+        m_rows.emplace_back(wordId(word, hash, docKey, found), docKey);
+    }
+    m_words.ProgressCounter += counted;
+}
+
+// The words new to a reader get their places in m_list: one lookup for each word of each reader.
+// They are not found in any document yet (their first place is set by the rows that use them).
+void TFtiBulkStore::learn(const TFtiReaderWords::Document& words)
+{
+    if (words.newWords.empty())
+        return;
+    if (m_readerWords.size() <= size_t(words.reader))
+        m_readerWords.resize(size_t(words.reader) + 1);
+    std::vector<int>& places = m_readerWords[size_t(words.reader)];
+    const std::vector<TFtiReaderWords::NewWord>& newWords = words.newWords;
+    const auto count = qsizetype(newWords.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        fetchAhead(i, count, [&](qsizetype k) { return newWords[size_t(k)].hash; });
+        const TFtiReaderWords::NewWord& word = newWords[size_t(i)];
+        if (places.size() <= size_t(word.number))
+            places.resize(size_t(word.number) + 1, -1);
+        places[size_t(word.number)] = wordId(word.text, word.hash, 0, kNotFound);
+    }
+}
+
+void TFtiBulkStore::add(const TFtiReaderWords::Document& words, qint64 docKey, const TFtiWordList* added, qint64 order)
+{
+    learn(words);
+    const quint64 documentPlace = quint64(order < 0 ? m_calls : order) << 32;
+    ++m_calls;
+    if (words.numbers.empty())
+        return;
+    quint64 place = documentPlace + quint64(added ? added->size() : 0);
+    // The words handed over already are few (those of the fields): they are compared by their
+    // places, which spares reading the text and hash of each word of the document.
+    std::vector<int> addedIds;
+    if (added)
+        for (qsizetype i = 0; i < added->size(); ++i)
+            if (const qsizetype id = m_known.indexOf(added->words()[i], added->hashAt(i)); id >= 0)
+                addedIds.push_back(int(id));
+    const std::vector<int>& places = m_readerWords[size_t(words.reader)];
+    const std::vector<qint32>& numbers = words.numbers;
+    int counted = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        // Where each word was first found is fetched a few words ahead, as in fetchAhead.
+        if (i + 8 < numbers.size())
+            __builtin_prefetch(&m_firstFound[size_t(places[size_t(numbers[i + 8])])]);
+        const int id = places[size_t(numbers[i])];
+        const quint64 found = place++;
+        if (!addedIds.empty() && std::find(addedIds.begin(), addedIds.end(), id) != addedIds.end())
+            continue;
+        countWord(counted);
+        if (found < m_firstFound[size_t(id)]) {
             m_firstFound[size_t(id)] = found;
             m_list[size_t(id)].firstDocument = docKey;
         }
@@ -1082,8 +1231,24 @@ void TFtiBulkStore::takeStoredKeys()
     std::erase_if(m_new, [this](int id) { return m_list[size_t(id)].key > 0; });
 }
 
-// Gives the new words their keys and writes them; answers how many got none.
+// Gives the new words found in a document their keys and writes them; answers how many got none.
+// A word a reader met only in a document whose words were not taken from it waits for a document
+// that has it.
 qint64 TFtiBulkStore::storeNewWords()
+{
+    std::vector<int> unused;
+    std::erase_if(m_new, [&](int id) {
+        if (m_firstFound[size_t(id)] != kNotFound)
+            return false;
+        unused.push_back(id);
+        return true;
+    });
+    const qint64 lost = storeFoundWords();
+    m_new = std::move(unused);
+    return lost;
+}
+
+qint64 TFtiBulkStore::storeFoundWords()
 {
     if (m_reuseStoredKeys)
         takeStoredKeys();
@@ -1113,15 +1278,19 @@ qint64 TFtiBulkStore::storeNewWords()
         }
     }
     // Sorted by their UTF-8 bytes, which for the letters and digits of stored words is the order of
-    // the table's key; their first eight bytes as a number decide most comparisons.
+    // the table's key; their first eight bytes as a number decide most comparisons. The bytes of
+    // all words lie in one block, so that no word needs memory of its own.
     struct SortedWord
     {
         quint64 prefix = 0;
-        QByteArray text;
+        qsizetype from = 0; // in bytes
+        int size = 0;
         int id = 0;
     };
     std::vector<SortedWord> sorted;
     sorted.reserve(m_new.size());
+    QByteArray bytes;
+    bytes.reserve(qsizetype(m_new.size()) * 12);
     std::vector<int> tooLong; // written one by one, so that the column's check refuses them
     for (const int id : m_new) {
         const QString& word = m_list[size_t(id)].text;
@@ -1129,16 +1298,19 @@ qint64 TFtiBulkStore::storeNewWords()
             tooLong.push_back(id);
             continue;
         }
-        SortedWord entry{0, word.toUtf8(), id};
+        SortedWord entry{0, bytes.size(), 0, id};
+        appendUtf8(bytes, word);
+        entry.size = int(bytes.size() - entry.from);
         for (qsizetype i = 0; i < 8; ++i)
-            entry.prefix = (entry.prefix << 8) | (i < entry.text.size() ? quint8(entry.text[i]) : 0u);
-        sorted.push_back(std::move(entry));
+            entry.prefix = (entry.prefix << 8) | (i < entry.size ? quint8(bytes[entry.from + i]) : 0u);
+        sorted.push_back(entry);
     }
-    std::sort(sorted.begin(), sorted.end(), [](const SortedWord& a, const SortedWord& b) {
+    const char* const text = bytes.constData();
+    auto textOf = [text](const SortedWord& word) { return std::string_view(text + word.from, size_t(word.size)); };
+    std::sort(sorted.begin(), sorted.end(), [&](const SortedWord& a, const SortedWord& b) {
         if (a.prefix != b.prefix)
             return a.prefix < b.prefix;
-        return std::string_view(a.text.constData(), size_t(a.text.size()))
-            < std::string_view(b.text.constData(), size_t(b.text.size()));
+        return textOf(a) < textOf(b);
     });
     const QChar q = m_words.m_dm.Settings.QuoteChar;
     const bool server = m_connection.isServer();
@@ -1186,9 +1358,8 @@ qint64 TFtiBulkStore::storeNewWords()
         insertRows(
             m_connection, QStringLiteral("FTIWORD"), QStringLiteral("\"WORD\",\"WORDID\""), sorted.size(),
             [&](size_t row, int column, sqlite3_context* context) {
-                const QByteArray& text = sorted[row].text;
                 if (column == 0)
-                    sqlite3_result_text(context, text.constData(), int(text.size()), SQLITE_STATIC);
+                    sqlite3_result_text(context, text + sorted[row].from, sorted[row].size, SQLITE_STATIC);
                 else
                     sqlite3_result_int64(context, m_list[size_t(sorted[row].id)].key);
             },

@@ -24,11 +24,11 @@ public:
     static size_t hashOf(QStringView word);
 
     bool contains(const QString& word) const { return indexOf(word, hashOf(word)) >= 0; }
-    bool contains(const QString& word, size_t hash) const { return indexOf(word, hash) >= 0; }
+    bool contains(QStringView word, size_t hash) const { return indexOf(word, hash) >= 0; }
     bool add(const QString& word) { return add(word, hashOf(word)); } // false when it is there already
     bool add(const QString& word, size_t hash);
     // The place of the word in the list, -1 when it is not there.
-    qsizetype indexOf(const QString& word, size_t hash) const;
+    qsizetype indexOf(QStringView word, size_t hash) const;
     const QStringList& words() const { return m_words; }
     // For a lookup of a large list coming soon, its memory is fetched ahead in steps: the slot of the
     // hash, then the word the slot names (answering its place, -1 when the slot is empty; it may be
@@ -47,6 +47,48 @@ private:
     QStringList m_words;
     std::vector<size_t> m_hashes; // of m_words
     std::vector<qint32> m_slots; // a word's index + 1, or 0; open addressing, a power of two long
+};
+
+// The words one reading thread met, each with a number of its own (0, 1, 2, ... in the order met),
+// and the words of its current document as those numbers: each once, in the order found. The
+// numbers go to the store with the words met for the first time in the document, so that the store
+// looks each word up once per reader instead of once per document, and no word of a document is
+// copied.
+class TFtiReaderWords
+{
+public:
+    struct NewWord
+    {
+        qint32 number = 0;
+        QString text;
+        size_t hash = 0;
+    };
+    // The words of a document, handed to the store (TFtiBulkStore::add) in the order they were made.
+    struct Document
+    {
+        int reader = 0; // which reader's numbers
+        std::vector<qint32> numbers;
+        std::vector<NewWord> newWords; // met for the first time: they are learnt even when numbers is empty
+    };
+
+    explicit TFtiReaderWords(int reader)
+        : m_reader(reader)
+    {
+        startDocument();
+    }
+    void startDocument();
+    // The word of the current document; false when it was there already or is a stop word.
+    bool take(QStringView word, size_t hash, const TFtiWordList& stopWords);
+    // The current document's words, those new to the reader included; the reader starts afresh.
+    Document takeDocument();
+
+private:
+    int m_reader;
+    TFtiWordList m_words;
+    static constexpr qint32 kStopWord = -1;
+    std::vector<qint32> m_lastDocument; // of m_words: the document it was last taken for, or kStopWord
+    qint32 m_document = 0;
+    Document m_current;
 };
 
 // What a word is, how the words of a record and of its file are found, and the store operations
@@ -88,6 +130,8 @@ public:
     void CollectValueWords(const QString& fieldName, const QString& value, TFtiWordList& list) const;
     // The words of the document's file contents (a note's text for "(internes Dokument)").
     void CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey) const;
+    // The same for a reading thread: the words go to the reader's current document.
+    void CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const;
     // The text CollectFileWords splits, handed over piece by piece: the converted file, at most
     // FtiMaxFileSize megabytes in pieces of 1 MiB that cut no word, HTML reduced to its text; the
     // text of an office document, EPUB book or mail message (at most FtiMaxFileSize mebi-characters);
@@ -122,6 +166,10 @@ private:
     qint64 multiUserKey(SqlConnection& connection, qint64 count);
     qint64 singleUserKey(SqlConnection& connection, qint64 count);
     void splitPiece(const QString& text, TFtiWordList& list) const { SplitWords(text, list, nullptr); }
+    // Splits the text; take(form, hash) decides whether a word of the normal form, long enough and of
+    // the characters a stored word may hold, is added (answering true when it was).
+    template <class Take>
+    void splitWith(const QString& text, QStringList* ignored, Take&& take) const;
     QString convertedFile(const QString& fileName, bool& skip) const;
     // Office documents, EPUB books and mail messages, whose text is read inside the program: their
     // text, at most limit characters (0: all), handed over. False for any other file.
@@ -157,6 +205,9 @@ public:
     // they were first found: by the document's place (order; by default the order of the calls),
     // and within a document the words of added before those of the list.
     void add(const TFtiWordList& list, qint64 docKey, const TFtiWordList* added = nullptr, qint64 order = -1);
+    // The same for the words of a reading thread; the documents of each reader in the order it made them.
+    void add(
+        const TFtiReaderWords::Document& words, qint64 docKey, const TFtiWordList* added = nullptr, qint64 order = -1);
     // The modification time of a document's file, written to FTIUPDATE with its words.
     void addFileTime(qint64 docKey, double time);
     // Words in FTIWORD keep their keys: they are looked up before new keys are taken. For
@@ -179,7 +230,14 @@ private:
         std::vector<size_t> start; // of a word's documents; one more than there are words
         std::vector<qint64> documents;
     };
+    // The place of the word in m_list, where it is added when it is new; found is where it was met.
+    int wordId(const QString& word, size_t hash, qint64 docKey, quint64 found);
+    void learn(const TFtiReaderWords::Document& words);
+    template <class HashAt>
+    void fetchAhead(qsizetype i, qsizetype count, const HashAt& hashAt) const;
+    void countWord(int& counted);
     qint64 storeNewWords();
+    qint64 storeFoundWords();
     void takeStoredKeys();
     RowsByWord groupRows(size_t words);
     std::vector<std::pair<qint64, qint64>> sortedRows(const RowsByWord& grouped) const;
@@ -188,8 +246,10 @@ private:
     SqlConnection& m_connection;
     TFtiWordList m_known; // every word met, in the order of m_list
     std::vector<Word> m_list;
+    static constexpr quint64 kNotFound = ~quint64(0); // learnt from a reader, in no document yet
     std::vector<quint64> m_firstFound; // of m_list: where it was first found (document place, place in it)
     std::vector<int> m_new; // positions of the words not yet stored, in the order found
+    std::vector<std::vector<int>> m_readerWords; // of each reader: its numbers' places in m_list
     std::vector<std::pair<int, qint64>> m_rows; // word position, document key
     std::vector<std::pair<qint64, double>> m_times;
     qint64 m_calls = 0;

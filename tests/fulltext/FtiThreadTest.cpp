@@ -9,7 +9,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <set>
 
 namespace {
 class FtiThreadTest : public FtiIndexFixture
@@ -691,6 +693,78 @@ TEST_F(FtiThreadTest, RebuildMakesTheTablesAnewAndKeysNewWordsInCatalogueOrderWh
     EXPECT_LT(key("mittelteil"), key("waaaa"));
     EXPECT_LT(scalar(QStringLiteral("SELECT MAX(WORDID) FROM FTIWORD WHERE WORD LIKE 'w____'")).toLongLong(),
         key("schlussteil"));
+}
+
+TEST_F(FtiThreadTest, RebuildGivesTheKeysAndRowsOfReadingEveryDocumentInCatalogueOrder)
+{
+    // Files of words shared in changing mixes, read by several threads in an order of their own: a
+    // long one, words of the name field again in the file, a missing file and one not read.
+    dm->Settings.Cfg.FtiCreateMode = 0;
+    const char* const pool[] = {"Apfel", "Birne", "Kirsche", "Pflaume", "Traube", "Melone", "Zitrone", "Mango",
+        "Banane", "Feige", "Dattel", "Quitte", "Orange", "Limette", "Ananas", "Papaya", "Kiwi", "Beere"};
+    constexpr int kPool = int(std::size(pool));
+    for (int i = 0; i < 48; ++i) {
+        QByteArray text;
+        for (int j = 0; j < 6 + i % 7; ++j)
+            text += QByteArray(pool[(i * 5 + j * 7) % kPool]) + ' ';
+        const int own = i * 37 % 48; // a word of each file's own, in another order than the files'
+        text += "Eigen" + QByteArray(1, char('a' + own / 26)) + char('a' + own % 26) + " Akte"
+            + QByteArray(1, char('a' + i % 26));
+        if (i == 9)
+            for (int k = 0; k < 17000; ++k)
+                text += " lang" + QByteArray(1, char('a' + k % 26)) + char('a' + k / 26 % 26) + char('a' + k / 676);
+        const QString suffix = i % 4 == 1 ? QStringLiteral("html")
+            : i == 20                     ? QStringLiteral("xyz")
+                                          : QStringLiteral("txt");
+        const QString file = i == 33 ? TestEnv::home() + QStringLiteral("fehlt.txt")
+                                     : TestEnv::writeFile(QStringLiteral("mix/d%1.%2").arg(i).arg(suffix), text);
+        add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+            {QStringLiteral("NAME"),
+                QStringLiteral("Akte%1 %2").arg(QChar(u'a' + i % 26)).arg(QLatin1String(pool[i % kPool]))},
+            {QStringLiteral("FILENAME"), file}});
+    }
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    index->RebuildIndex(dm->AdoQueryDoc);
+
+    // What one reading thread gives: the words of each document in catalogue order, those of its
+    // fields first, each new word keyed one after the other.
+    QStringList expectedWords;
+    QHash<QString, qint64> placeOf;
+    std::set<std::pair<qint64, qint64>> expectedRows; // word's place, document
+    SqlRecordSet& catalogue = dm->AdoQueryDoc;
+    TFtiWords& rules = index->Words();
+    for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
+        const qint64 key = catalogue.integer(QStringLiteral("DOCID"));
+        TFtiWordList list;
+        rules.CollectFieldWords(catalogue, list);
+        const QString file = catalogue.text(QStringLiteral("FILENAME"));
+        if (!rules.IsFileNotIndexable(file))
+            rules.CollectFileWords(file, list, key);
+        for (const QString& word : list.words()) {
+            if (!placeOf.contains(word)) {
+                placeOf.insert(word, expectedWords.size());
+                expectedWords << word;
+            }
+            expectedRows.emplace(placeOf.value(word), key);
+        }
+    }
+    ASSERT_GT(expectedWords.size(), 17000);
+    QStringList storedWords;
+    std::map<qint64, qint64> placeOfKey;
+    auto words = dm->AdoConnectDoc.prepare(QStringLiteral("SELECT WORD, WORDID FROM FTIWORD ORDER BY WORDID"));
+    while (words->step()) {
+        placeOfKey[words->value(1).toLongLong()] = storedWords.size();
+        storedWords << words->value(0).toString();
+    }
+    EXPECT_EQ(storedWords, expectedWords);
+    ASSERT_FALSE(placeOfKey.empty());
+    EXPECT_EQ(placeOfKey.rbegin()->first - placeOfKey.begin()->first + 1, qint64(placeOfKey.size()));
+    std::set<std::pair<qint64, qint64>> storedRows;
+    auto rows = dm->AdoConnectDoc.prepare(QStringLiteral("SELECT WORDID, DOCID FROM FTIWID"));
+    while (rows->step())
+        storedRows.emplace(placeOfKey.at(rows->value(0).toLongLong()), rows->value(1).toLongLong());
+    EXPECT_TRUE(storedRows == expectedRows)
+        << storedRows.size() << " rows stored, " << expectedRows.size() << " expected";
 }
 
 TEST_F(FtiThreadTest, RebuildIsRefusedWhileTheThreadWorks)

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <map>
+
 namespace {
 class FtiWordsTest : public FtiFixture
 {
@@ -404,6 +406,94 @@ TEST_F(FtiWordsTest, BulkStoreWritesTheRowsOfEveryDocumentOnce)
     while (read->step())
         byKey << read->value(0).toString();
     EXPECT_EQ(byKey, (QStringList{"tapete", "fenster", "boden", "zimmer"}));
+}
+
+TEST_F(FtiWordsTest, AReaderGivesEachDocumentItsFileWordsAndEachWordOneNumber)
+{
+    const std::pair<const char*, const char*> files[] = {
+        {"a.txt", "Der Vertrag über die Lieferung, Lieferung und Straße"},
+        {"b.html", "<p>Straße &amp; Gr&ouml;&szlig;e</p><p>vertrag NEUBAU der</p>"},
+        {"c.txt", "Übergrößenträgerüberwachungsämter 2024 ab Neubau neubau"},
+        {"d.txt", ""},
+        {"e.txt", "lieferung strasse neubau Zaun"},
+    };
+    TFtiReaderWords reader(0);
+    std::map<qint32, QString> known; // the reader's words by their numbers
+    QSet<QString> told;
+    for (const auto& [name, text] : files) {
+        const QString path = TestEnv::writeFile(QStringLiteral("reader/") + QLatin1String(name), text);
+        words->CollectFileWords(path, reader, 1);
+        const TFtiReaderWords::Document document = reader.takeDocument();
+        for (const TFtiReaderWords::NewWord& word : document.newWords) {
+            // Each word is told once, with a number larger than those told before.
+            EXPECT_TRUE(known.empty() || word.number > known.rbegin()->first) << name;
+            EXPECT_FALSE(told.contains(word.text)) << name;
+            EXPECT_EQ(word.hash, TFtiWordList::hashOf(word.text));
+            known[word.number] = word.text;
+            told.insert(word.text);
+        }
+        QStringList found;
+        for (const qint32 number : document.numbers)
+            found << (known.count(number) ? known.at(number) : QStringLiteral("?"));
+        EXPECT_EQ(found, fileWords(path)) << name;
+    }
+}
+
+TEST_F(FtiWordsTest, BulkStoreTakesTheNumberedWordsOfAReader)
+{
+    SqlConnection& c = dm->AdoConnectDoc;
+    auto list = [this](const char* text) {
+        TFtiWordList words;
+        this->words->SplitWords(QString::fromUtf8(text), words);
+        return words;
+    };
+    // Reader 1 (the store has seen no other); a document that failed hands over its new words only.
+    TFtiReaderWords reader(1);
+    auto read = [&](const char* text, bool failed = false) {
+        const TFtiWordList none;
+        const TFtiWordList split = list(text);
+        for (const QString& word : split.words())
+            reader.take(word, TFtiWordList::hashOf(word), none);
+        TFtiReaderWords::Document document = reader.takeDocument();
+        if (failed)
+            document.numbers.clear();
+        return document;
+    };
+    TFtiBulkStore store(*words, c);
+    const TFtiWordList fields = list("Akte Garten");
+    store.add(fields, 2, nullptr, 2);
+    store.add(read("Garten Haus Zaun"), 2, &fields, 2);
+    store.add(read("Zaun Dach", true), 3, nullptr, 3);
+    store.add(read("Haus Keller"), 1, nullptr, 1);
+    EXPECT_EQ(store.pending(), 6u);
+    EXPECT_EQ(words->ProgressCounter.load(), 6);
+    store.flush();
+    EXPECT_EQ(wordsOf(1), (QStringList{"haus", "keller"}));
+    EXPECT_EQ(wordsOf(2), (QStringList{"akte", "garten", "haus", "zaun"}));
+    EXPECT_EQ(wordsOf(3), QStringList());
+    auto byKey = [&] {
+        QStringList stored;
+        auto read = c.prepare(QStringLiteral("SELECT WORD FROM FTIWORD ORDER BY WORDID"));
+        while (read->step())
+            stored << read->value(0).toString();
+        return stored;
+    };
+    EXPECT_EQ(byKey(), (QStringList{"haus", "keller", "akte", "garten", "zaun"}));
+    // The word of the failed document is stored with the first document that has it.
+    store.add(read("Dach Haus"), 4, nullptr, 4);
+    store.flush();
+    EXPECT_EQ(wordsOf(4), (QStringList{"dach", "haus"}));
+    EXPECT_EQ(byKey(), (QStringList{"haus", "keller", "akte", "garten", "zaun", "dach"}));
+    // Words beyond ASCII, as a list handed over may hold them, are stored as well.
+    TFtiWordList unusual;
+    for (const char* word : {"caf\u00e9", "cafe", "\u00e9t\u00e9", "cafz"})
+        unusual.add(QString::fromUtf8(word));
+    store.add(unusual, 5, nullptr, 5);
+    store.flush();
+    const QStringList stored = wordsOf(5);
+    EXPECT_EQ(
+        QSet<QString>(stored.begin(), stored.end()), QSet<QString>(unusual.words().begin(), unusual.words().end()));
+    EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
 }
 
 TEST_F(FtiWordsTest, BulkStoreRefusesWordsBeyondTheColumnAndLeavesTheChecksOn)
