@@ -218,8 +218,16 @@ public:
     {
         if (!item.waitsForFile())
             return;
-        m_handedOver.push_back({item.DocId, item.Document});
-        submit();
+        if (!m_readers)
+            m_readers.emplace(m_words);
+        // All files held are given to the readers at once, not a window of them as the rebuild
+        // does: the costliest among them are read first, so that the last files read are small
+        // ones and a long PDF file does not keep one core busy while the other waits.
+        TFtiDocumentWords& document = *item.Document;
+        const QFileInfo info(document.file);
+        noteFileTime(document, info);
+        m_readers->submit({m_submitted, item.DocId, document.file, readingCost(info)});
+        m_reading.emplace(m_submitted++, item.Document);
     }
     bool joinOne() override
     {
@@ -239,34 +247,12 @@ public:
         }
         takeFileWords(document, read.words);
         m_readers->discard(std::move(read));
-        submit();
         return true;
     }
 
 private:
-    struct Unread
-    {
-        qint64 key = 0;
-        std::shared_ptr<TFtiDocumentWords> document;
-    };
-    // Hands files to the readers in the order they were handed over, as far as the readers take.
-    void submit()
-    {
-        if (!m_readers)
-            m_readers.emplace(m_words);
-        while (!m_handedOver.empty() && m_readers->wantsJob()) {
-            Unread unread = std::move(m_handedOver.front());
-            m_handedOver.pop_front();
-            const QFileInfo info(unread.document->file);
-            noteFileTime(*unread.document, info);
-            m_readers->submit({m_submitted, unread.key, unread.document->file, readingCost(info)});
-            m_reading.emplace(m_submitted++, std::move(unread.document));
-        }
-    }
-
     const TFtiWords& m_words;
     TDModul& m_dm;
-    std::deque<Unread> m_handedOver; // not yet given to the readers
     std::unordered_map<qint64, std::shared_ptr<TFtiDocumentWords>> m_reading; // by job position
     qint64 m_submitted = 0;
     std::optional<FileReaders> m_readers; // made for the first file

@@ -119,8 +119,8 @@ public:
         virtual TUpdateFtiQueue& queue() = 0;
         virtual void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) = 0;
 
-        // Reads the files of new documents for one run of the thread, in other threads, so that
-        // they need no transaction. An item keeps what was read when it goes back to the queue.
+        // Reads the files of new documents for one run of the thread, in other threads and outside
+        // its transactions. An item keeps what was read when it goes back to the queue.
         class Reading
         {
         public:
