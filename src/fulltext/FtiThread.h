@@ -100,7 +100,7 @@ private:
 // in the thread, to the archive the main connection had open when the thread was made, and
 // closed before the thread leaves the queue. Items are written in short transactions of at most
 // a weight of kBatchSize, the additions of new documents in bulk, so that a record being saved
-// waits at most for one of them. The thread holds the items of up to kReadAhead from the front of
+// waits at most for one of them. The thread holds items up to a weight of kReadAhead from the front of
 // the queue, in its order: the files of new documents among them are read in other threads while
 // it writes those before them, and a transaction starts once the files of its items are read.
 // Progress is reported after each transaction, and the thread waits for the report.
