@@ -1,6 +1,8 @@
 // bench_import: "doxarel-cli import --recursive" of a folder of about 5,000 files (index mode 1), against
 // the same number of plain INSERT statements in one transaction plus a stat of each file, in the same
 // run. The folder is generated (long, odd names in sub-folders, fixed seed) unless --corpus names one.
+// With --index-files: index mode 2 (the words of the files too), the import until its index is done
+// against "doxarel-cli index --rebuild" of the archive it made, in turns.
 
 #include "BenchSupport.h"
 #include "platform/Errors.h"
@@ -20,6 +22,7 @@
 
 namespace {
 constexpr double kTargetRatio = 3.0;
+constexpr double kIndexFilesTargetRatio = 1.0;
 
 // Names such as "Rechnung Müller & Söhne #0815 [Entwurf] (Kopie 2) ~ß~ {alt} ;, 0042.pdf".
 void makeCorpus(const QString& folder, int files)
@@ -94,6 +97,7 @@ int main(int argc, char** argv)
     int files = 5000;
     int runs = 3;
     bool keep = false;
+    bool indexFiles = false;
     QString corpus;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -105,8 +109,11 @@ int main(int argc, char** argv)
             corpus = QDir(args[++i]).absolutePath() + QLatin1Char('/');
         else if (args[i] == QLatin1String("--keep"))
             keep = true;
+        else if (args[i] == QLatin1String("--index-files"))
+            indexFiles = true;
         else {
-            std::fprintf(stderr, "usage: bench_import [--files N] [--runs N] [--corpus FOLDER] [--keep]\n");
+            std::fprintf(
+                stderr, "usage: bench_import [--files N] [--runs N] [--corpus FOLDER] [--index-files] [--keep]\n");
             return 1;
         }
     }
@@ -125,12 +132,57 @@ int main(int argc, char** argv)
         }
         const QStringList paths = filesBelow(corpus);
         bench::print(QStringLiteral("%1 files in %2\n\n").arg(paths.size()).arg(corpus));
-        if (bench::runCommand({cli, QStringLiteral("--config-dir"), settings, QStringLiteral("config"),
-                                  QStringLiteral("set"), QStringLiteral("FtiCreateMode"), QStringLiteral("1")},
+        if (bench::runCommand(
+                {cli, QStringLiteral("--config-dir"), settings, QStringLiteral("config"), QStringLiteral("set"),
+                    QStringLiteral("FtiCreateMode"), indexFiles ? QStringLiteral("2") : QStringLiteral("1")},
                 folder + QStringLiteral("config.err"), false)
                 .exitCode
             != 0)
             throw DxError(QStringLiteral("doxarel-cli config set failed"));
+
+        if (indexFiles) {
+            // The import and the rebuild of what it made, in turns, so that both meet the same load.
+            bench::Measure import{QStringLiteral("doxarel-cli import --recursive"), {}, {}};
+            bench::Measure rebuild{QStringLiteral("doxarel-cli index --rebuild"), {}, {}};
+            for (int run = 0; run <= runs; ++run) {
+                const QString target = folder + QStringLiteral("import%1.dva").arg(run);
+                if (!QFile::copy(program + QStringLiteral("Default.mdb"), target))
+                    throw DxError(QStringLiteral("cannot copy Default.mdb"));
+                const bench::Run imported
+                    = bench::runCommand({cli, QStringLiteral("--config-dir"), settings, QStringLiteral("import"),
+                                            target, corpus, QStringLiteral("--recursive")},
+                        folder + QStringLiteral("import.err"), true);
+                if (imported.exitCode != 0 || imported.lines != paths.size())
+                    throw DxError(QStringLiteral("doxarel-cli import gave %1 keys, exit code %2 (see %3)")
+                                      .arg(imported.lines)
+                                      .arg(imported.exitCode)
+                                      .arg(folder + QStringLiteral("import.err")));
+                const bench::Run rebuilt
+                    = bench::runCommand({cli, QStringLiteral("--config-dir"), settings, QStringLiteral("--yes"),
+                                            QStringLiteral("index"), target, QStringLiteral("--rebuild")},
+                        folder + QStringLiteral("rebuild.err"), false);
+                if (rebuilt.exitCode != 0)
+                    throw DxError(QStringLiteral("doxarel-cli index --rebuild failed (see %1)")
+                                      .arg(folder + QStringLiteral("rebuild.err")));
+                if (run == 0)
+                    continue; // the page cache warms up
+                import.runs.push_back(imported);
+                rebuild.runs.push_back(rebuilt);
+            }
+            bench::printMeasures({rebuild, import}, 34);
+            QStringList turns;
+            for (size_t i = 0; i < import.runs.size(); ++i)
+                turns << QString::number(import.runs[i].seconds / rebuild.runs[i].seconds, 'f', 2);
+            const double ratio = import.median() / rebuild.median();
+            bench::print(QStringLiteral("\ntime ratio import/rebuild %1   target <= %2   %3   (turns: %4)\n")
+                             .arg(ratio, 0, 'f', 2)
+                             .arg(kIndexFilesTargetRatio, 0, 'f', 1)
+                             .arg(bench::verdict(ratio <= kIndexFilesTargetRatio), turns.join(QStringLiteral(", "))));
+            bench::print(
+                QStringLiteral("processor time ratio      %1   (for information)\n")
+                    .arg(import.median(&bench::Run::cpuSeconds) / rebuild.median(&bench::Run::cpuSeconds), 0, 'f', 2));
+            return 0;
+        }
 
         std::vector<double> baseline;
         std::vector<double> baselineCpu;

@@ -217,6 +217,62 @@ void readDocumentFile(const TFtiWords& words, TDModul& dm, TFtiDocumentWords& do
     }
     takeFileWords(document, fileWords);
 }
+
+// Reads the files of the new documents the index thread takes in a pool of readers, the costliest
+// of those handed over first, while the thread writes the items before them. Only the index
+// thread uses it; the readers never touch a document, the thread gives each its words.
+class DocumentFileReading final : public TUpdateFtiThread::Work::Reading
+{
+public:
+    DocumentFileReading(const TFtiWords& words, TDModul& dm)
+        : m_words(words)
+        , m_dm(dm)
+    {
+    }
+
+    void add(const TUpdateFtiItem& item) override
+    {
+        if (!item.waitsForFile())
+            return;
+        if (!m_readers)
+            m_readers.emplace(m_words);
+        // All files held are given to the readers at once, not a window of them as the rebuild
+        // does: the costliest among them are read first, so that the last files read are small
+        // ones and a long PDF file does not keep one core busy while the other waits.
+        TFtiDocumentWords& document = *item.Document;
+        const QFileInfo info(document.file);
+        noteFileTime(document, info);
+        m_readers->submit({m_submitted, item.DocId, document.file, readingCost(info)});
+        m_reading.emplace(m_submitted++, item.Document);
+    }
+    bool joinOne() override
+    {
+        if (!m_readers || m_readers->outstanding() == 0)
+            return false;
+        FileReaders::Result read = m_readers->take();
+        auto reading = m_reading.extract(read.job.position);
+        TFtiDocumentWords& document = *reading.mapped();
+        if (read.failed) {
+            // Read again here, so that the error is logged.
+            read.words = TFtiWordList();
+            try {
+                m_words.CollectFileWords(read.job.file, read.words, read.job.key);
+            } catch (const DxError& error) {
+                m_dm.LogQuietly(error.message());
+            }
+        }
+        takeFileWords(document, read.words);
+        m_readers->discard(std::move(read));
+        return true;
+    }
+
+private:
+    const TFtiWords& m_words;
+    TDModul& m_dm;
+    std::unordered_map<qint64, std::shared_ptr<TFtiDocumentWords>> m_reading; // by job position
+    qint64 m_submitted = 0;
+    std::optional<FileReaders> m_readers; // made for the first file
+};
 } // namespace
 
 // --- queue -----------------------------------------------------------------------------------
@@ -235,17 +291,34 @@ bool TUpdateFtiQueue::claimWorker()
     return !std::exchange(m_worker, true);
 }
 
+size_t TUpdateFtiQueue::batchLength(const std::deque<TUpdateFtiItem>& items, size_t count)
+{
+    size_t length = 0;
+    size_t weight = 0;
+    while (length < items.size() && (length == 0 || weight + items[length].weight() <= count))
+        weight += items[length++].weight();
+    return length;
+}
+
+std::vector<TUpdateFtiItem> TUpdateFtiQueue::takeFront(size_t count, size_t& remaining)
+{
+    const auto end = m_items.begin() + std::ptrdiff_t(batchLength(m_items, count));
+    std::vector<TUpdateFtiItem> items(std::make_move_iterator(m_items.begin()), std::make_move_iterator(end));
+    m_items.erase(m_items.begin(), end);
+    remaining = m_items.size();
+    return items;
+}
+
+std::vector<TUpdateFtiItem> TUpdateFtiQueue::takeMore(size_t count, size_t& remaining)
+{
+    std::lock_guard lock(m_mutex);
+    return takeFront(count, remaining);
+}
+
 std::vector<TUpdateFtiItem> TUpdateFtiQueue::take(size_t count, size_t& remaining, const std::function<void()>& leaving)
 {
     std::lock_guard lock(m_mutex);
-    std::vector<TUpdateFtiItem> items;
-    size_t weight = 0;
-    while (!m_items.empty() && (items.empty() || weight + m_items.front().weight() <= count)) {
-        weight += m_items.front().weight();
-        items.push_back(std::move(m_items.front()));
-        m_items.pop_front();
-    }
-    remaining = m_items.size();
+    std::vector<TUpdateFtiItem> items = takeFront(count, remaining);
     if (items.empty()) {
         // An item queued before this moment is still taken, one queued after it starts a new
         // worker.
@@ -299,36 +372,66 @@ void TUpdateFtiThread::run()
     };
     int step = 1; // opening
     TUpdateFtiQueue& queue = m_work.queue();
-    std::vector<TUpdateFtiItem> items; // taken, not yet written
+    // Taken from the queue, in its order, and not yet written: the next transaction's items and
+    // those after them, whose files are being read meanwhile.
+    std::deque<TUpdateFtiItem> taken;
+    size_t takenWeight = 0;
+    size_t remaining = 0; // in the queue after the last take
+    std::unique_ptr<Work::Reading> reading;
+    auto hold = [&](std::vector<TUpdateFtiItem> items) {
+        for (TUpdateFtiItem& item : items) {
+            if (reading)
+                reading->add(item);
+            takenWeight += item.weight();
+            taken.push_back(std::move(item));
+        }
+    };
     try {
         connection.setBusyTimeout(m_archive.busyTimeout);
         connection.open(m_archive.path, m_archive.password);
+        reading = m_work.reading();
         for (;;) {
-            items.clear();
-            size_t remaining = 0;
             step = 2;
-            items = queue.take(kBatchSize, remaining, leaving);
-            step = 3;
-            if (items.empty())
-                return;
+            if (taken.empty()) {
+                hold(queue.take(kBatchSize, remaining, leaving));
+                if (taken.empty())
+                    return;
+            }
+            step = 4;
+            // Items queued meanwhile are taken while the files of the next transaction are read,
+            // so that the readers always have files to go on with, during the transaction too.
+            size_t length = 0;
+            for (;;) {
+                if (takenWeight < kReadAhead)
+                    hold(queue.takeMore(kReadAhead - takenWeight, remaining));
+                length = TUpdateFtiQueue::batchLength(taken, kBatchSize);
+                const bool read = std::none_of(taken.begin(), taken.begin() + std::ptrdiff_t(length),
+                    [](const TUpdateFtiItem& item) { return item.waitsForFile(); });
+                if (read || !reading || !reading->joinOne())
+                    break;
+            }
             step = 5;
-            m_work.readItems(items);
+            const auto end = taken.begin() + std::ptrdiff_t(length);
             {
+                const std::vector<TUpdateFtiItem> items(taken.begin(), end);
                 SqlTransaction transaction(connection, true);
                 m_work.writeItems(connection, items);
                 transaction.commit();
             }
-            const int written = int(items.size());
-            items.clear();
-            m_done += written;
+            for (auto it = taken.begin(); it != end; ++it)
+                takenWeight -= it->weight();
+            taken.erase(taken.begin(), end);
+            m_done += int(length);
             step = 6;
-            m_work.reportProgress(m_done + int(remaining), m_done);
+            m_work.reportProgress(m_done + int(taken.size() + remaining), m_done);
         }
     } catch (const std::exception& error) {
         const QString text = dynamic_cast<const DxError*>(&error) ? static_cast<const DxError&>(error).message()
                                                                   : QString::fromLocal8Bit(error.what());
-        // Items whose transaction did not end wait at the front for the next thread.
-        queue.giveBack(std::move(items), leaving);
+        // Items whose transaction did not end wait at the front for the next thread, in their order.
+        queue.giveBack(
+            std::vector<TUpdateFtiItem>(std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end())),
+            leaving);
         m_work.logFailure(QStringLiteral("TUpdateFtiThread.Execute: ") + text + QStringLiteral(" (Pos: ")
             + QString::number(step) + QLatin1Char(')'));
     }
@@ -382,38 +485,9 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
     }
 }
 
-void TFtiIndex::readItems(std::vector<TUpdateFtiItem>& items)
+std::unique_ptr<TUpdateFtiThread::Work::Reading> TFtiIndex::reading()
 {
-    std::vector<const TUpdateFtiItem*> unread;
-    for (const TUpdateFtiItem& item : items)
-        if (item.Document && !item.Document->file.isEmpty())
-            unread.push_back(&item);
-    if (unread.size() == 1)
-        readDocumentFile(m_words, m_dm, *unread.front()->Document, unread.front()->DocId);
-    if (unread.size() <= 1)
-        return;
-    // Several files are read at once, the costliest first, as the rebuild reads them.
-    FileReaders readers(m_words);
-    size_t next = 0;
-    while (next < unread.size() || readers.outstanding() > 0) {
-        for (; next < unread.size() && readers.wantsJob(); ++next) {
-            const TUpdateFtiItem& item = *unread[next];
-            const QFileInfo info(item.Document->file);
-            noteFileTime(*item.Document, info);
-            readers.submit({qint64(next), item.DocId, item.Document->file, readingCost(info)});
-        }
-        FileReaders::Result read = readers.take();
-        const TUpdateFtiItem& item = *unread[size_t(read.job.position)];
-        if (read.failed) {
-            read.words = TFtiWordList();
-            try {
-                m_words.CollectFileWords(read.job.file, read.words, item.DocId);
-            } catch (const DxError& error) {
-                m_dm.LogQuietly(error.message());
-            }
-        }
-        takeFileWords(*item.Document, read.words);
-    }
+    return std::make_unique<DocumentFileReading>(m_words, m_dm);
 }
 
 void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)

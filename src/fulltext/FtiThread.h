@@ -56,6 +56,8 @@ struct TUpdateFtiItem
     size_t weight() const { return Action == AddDocumentWords ? 10 : 1; }
     // Adds words to a new document: written in bulk with the additions around it.
     bool isAddition() const { return Action == AddDocumentWords || (Action == AddWord && Additive); }
+    // The file of its new document is still to be read.
+    bool waitsForFile() const { return Document && !Document->file.isEmpty(); }
 };
 
 // The queue between the main thread and the index thread; every access holds its lock. It also
@@ -74,13 +76,21 @@ public:
     // still wait after them. When none are there the worker leaves the queue: leaving runs first,
     // with the lock held.
     std::vector<TUpdateFtiItem> take(size_t count, size_t& remaining, const std::function<void()>& leaving);
+    // For a worker that still holds items taken before: as take, but it stays on the queue when
+    // none are there.
+    std::vector<TUpdateFtiItem> takeMore(size_t count, size_t& remaining);
     // For a worker that cannot go on: its items go back to the front and it leaves the queue (as
     // take does).
     void giveBack(std::vector<TUpdateFtiItem> items, const std::function<void()>& leaving);
     bool hasWorker() const;
     size_t size() const;
+    // How many items from the front of items make one batch of at most a weight of count (at least
+    // one when there are any).
+    static size_t batchLength(const std::deque<TUpdateFtiItem>& items, size_t count);
 
 private:
+    std::vector<TUpdateFtiItem> takeFront(size_t count, size_t& remaining);
+
     mutable std::mutex m_mutex;
     std::deque<TUpdateFtiItem> m_items;
     bool m_worker = false;
@@ -90,13 +100,16 @@ private:
 // in the thread, to the archive the main connection had open when the thread was made, and
 // closed before the thread leaves the queue. Items are written in short transactions of at most
 // a weight of kBatchSize, the additions of new documents in bulk, so that a record being saved
-// waits at most for one of them; the files of new documents are read before the transaction.
+// waits at most for one of them. The thread holds items up to a weight of kReadAhead from the front of
+// the queue, in its order: the files of new documents among them are read in other threads while
+// it writes those before them, and a transaction starts once the files of its items are read.
 // Progress is reported after each transaction, and the thread waits for the report.
 class TUpdateFtiThread : public QThread
 {
     Q_OBJECT
 public:
     static constexpr size_t kBatchSize = 2000;
+    static constexpr size_t kReadAhead = 2 * kBatchSize;
 
     // What the thread needs of the index.
     class Work
@@ -105,9 +118,22 @@ public:
         virtual ~Work() = default;
         virtual TUpdateFtiQueue& queue() = 0;
         virtual void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) = 0;
-        // Before the transaction of the items: what takes long and needs no archive (reading the
-        // files of new documents). An item keeps what was read when it goes back to the queue.
-        virtual void readItems(std::vector<TUpdateFtiItem>& /*items*/) { }
+
+        // Reads the files of new documents for one run of the thread, in other threads and outside
+        // its transactions. An item keeps what was read when it goes back to the queue.
+        class Reading
+        {
+        public:
+            // Files still being read are dropped: their items read them again.
+            virtual ~Reading() = default;
+            // An item just taken from the queue: its file, when it waits for one, is read meanwhile.
+            virtual void add(const TUpdateFtiItem& item) = 0;
+            // Waits until one file handed over has been read and gives its words to its document,
+            // in the calling thread; false when none is being read.
+            virtual bool joinOne() = 0;
+        };
+        // Without one, files are read as their items are written.
+        virtual std::unique_ptr<Reading> reading() { return nullptr; }
         // The items of one transaction, in order; one after the other unless done better.
         virtual void writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)
         {
@@ -208,7 +234,7 @@ private:
     // --- what the index thread is given
     TUpdateFtiQueue& queue() override { return m_queue; }
     void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) override { process(connection, item); }
-    void readItems(std::vector<TUpdateFtiItem>& items) override;
+    std::unique_ptr<Reading> reading() override;
     void writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items) override;
     void reportProgress(int total, int done) override; // delivered in the main thread, waited for
     void reportEnd(int done) override;

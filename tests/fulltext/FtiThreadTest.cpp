@@ -2,6 +2,7 @@
 #include "FtiFixture.h"
 #include "archive/DocumentRecords.h"
 #include "fulltext/FtiSearch.h"
+#include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <QThread>
 
 #include <atomic>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -77,6 +79,34 @@ protected:
         }
         return documents;
     }
+
+    // A converter for PDF files on the path that writes "Freigabewort" once release() was called,
+    // after 5 s "Zuspaetwort"; the path is restored when it goes.
+    class HeldConverter
+    {
+    public:
+        HeldConverter()
+            : m_path(qgetenv("PATH"))
+            , m_release(TestEnv::home() + QStringLiteral("release"))
+        {
+            const QString bin = TestEnv::makeFolder(QStringLiteral("bin"));
+            TestEnv::writeFile(QStringLiteral("bin/pdftotext"),
+                ("#!/bin/sh\nfor i in $(seq 1 50); do\n  [ -e '" + m_release.toUtf8()
+                    + "' ] && { echo Freigabewort > \"$6\"; exit 0; }\n  sleep 0.1\ndone\necho Zuspaetwort > "
+                      "\"$6\"\n"));
+            QFile::setPermissions(
+                bin + QStringLiteral("pdftotext"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            qputenv("PATH", QFile::encodeName(bin) + ':' + m_path);
+        }
+        ~HeldConverter() { qputenv("PATH", m_path); }
+        HeldConverter(const HeldConverter&) = delete;
+        HeldConverter& operator=(const HeldConverter&) = delete;
+        void release() { TestEnv::writeFile(QStringLiteral("release"), ""); }
+
+    private:
+        const QByteArray m_path;
+        const QString m_release;
+    };
 
     std::vector<std::pair<int, int>> reports;
 };
@@ -184,15 +214,7 @@ TEST_F(FtiThreadTest, NewDocumentsGetTheWordsOfTheirFilesReadByTheThread)
 
 TEST_F(FtiThreadTest, TheSaveOfANewDocumentDoesNotWaitForItsFileToBeConverted)
 {
-    // The converter finishes only once the test lets it, and says so; after 5 s it gives up.
-    const QString bin = TestEnv::makeFolder(QStringLiteral("bin"));
-    const QString release = TestEnv::home() + QStringLiteral("release");
-    TestEnv::writeFile(QStringLiteral("bin/pdftotext"),
-        ("#!/bin/sh\nfor i in $(seq 1 50); do\n  [ -e '" + release.toUtf8()
-            + "' ] && { echo Freigabewort > \"$6\"; exit 0; }\n  sleep 0.1\ndone\necho Zuspaetwort > \"$6\"\n"));
-    QFile::setPermissions(bin + QStringLiteral("pdftotext"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QByteArray path = qgetenv("PATH");
-    qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+    HeldConverter converter;
     dm->Settings.Cfg.FtiCreateMode = 2;
     dm->Settings.Cfg.FtiTextRecognition = false;
     const QString pdf = TestEnv::writeFile(QStringLiteral("docs/bericht.pdf"), "%PDF-1.4");
@@ -200,14 +222,36 @@ TEST_F(FtiThreadTest, TheSaveOfANewDocumentDoesNotWaitForItsFileToBeConverted)
         {QStringLiteral("NAME"), QStringLiteral("Bericht")}, {QStringLiteral("FILENAME"), pdf}});
     // Saved while the file waits to be converted.
     const bool unread = scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)).isNull();
-    TestEnv::writeFile(QStringLiteral("release"), "");
-    const bool done = idle();
-    qputenv("PATH", path);
-    ASSERT_TRUE(done);
+    converter.release();
+    ASSERT_TRUE(idle());
     EXPECT_TRUE(unread);
     EXPECT_EQ(find(QStringLiteral("freigabewort bericht")), QStringLiteral("DOCID=%1").arg(key));
     EXPECT_EQ(find(QStringLiteral("zuspaetwort")), QStringLiteral("DOCID=0"));
     EXPECT_FALSE(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)).isNull());
+}
+
+TEST_F(FtiThreadTest, AnEditQueuedWhileTheNewDocumentsFileIsReadIsWrittenAfterItsWords)
+{
+    savesWaitForTheThread();
+    HeldConverter converter;
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    dm->Settings.Cfg.FtiTextRecognition = false;
+    const QString pdf = TestEnv::writeFile(QStringLiteral("docs/anlage.pdf"), "%PDF-1.4");
+    const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".pdf")},
+        {QStringLiteral("NAME"), QStringLiteral("Bericht")}, {QStringLiteral("FILENAME"), pdf}});
+    // Queued behind the new document while its file is converted: takes "bericht" out again.
+    edit(key, QStringLiteral("NAME"), QStringLiteral("Vermerk"));
+    // A new document queued after the edit, whose file is read before the held one.
+    const QString text = TestEnv::writeFile(QStringLiteral("docs/notiz.txt"), "Nachtrag");
+    const qint64 later = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+        {QStringLiteral("NAME"), QStringLiteral("Notiz")}, {QStringLiteral("FILENAME"), text}});
+    converter.release();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(find(QStringLiteral("freigabewort vermerk")), QStringLiteral("DOCID=%1").arg(key));
+    EXPECT_EQ(find(QStringLiteral("bericht")), QStringLiteral("DOCID=0"));
+    EXPECT_EQ(find(QStringLiteral("nachtrag notiz")), QStringLiteral("DOCID=%1").arg(later));
+    EXPECT_EQ(orphanRows(), 0);
+    EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
 }
 
 TEST_F(FtiThreadTest, WordsADocumentHasAlreadyAreLoggedEachAsTheyFail)
@@ -513,15 +557,25 @@ public:
         QString path;
         int busyTimeout = 0;
         qint64 documents = -1; // read through the connection
+        TUpdateFtiItem item;
+        size_t handedOver = 0; // items given to the reading before this one was written
     };
 
     TUpdateFtiQueue& queue() override { return m_queue; }
-    void writeItem(SqlConnection& connection, const TUpdateFtiItem&) override
+    void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) override
     {
+        if (beforeWrite)
+            beforeWrite(item);
         const qint64 documents = connection.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toLongLong();
         std::lock_guard lock(m_mutex);
-        writes.push_back(
-            {QThread::currentThread(), connection.handle(), connection.path(), connection.busyTimeout(), documents});
+        writes.push_back({QThread::currentThread(), connection.handle(), connection.path(), connection.busyTimeout(),
+            documents, item, m_handedOver});
+    }
+    std::unique_ptr<Reading> reading() override
+    {
+        if (!readsLastFirst)
+            return nullptr;
+        return std::make_unique<LastFirstReading>(m_handedOver);
     }
     void reportProgress(int total, int done) override
     {
@@ -545,14 +599,50 @@ public:
 
     // Called in the thread as it leaves the queue.
     std::function<void()> ending;
+    // Called in the thread before an item is written; may throw.
+    std::function<void(const TUpdateFtiItem&)> beforeWrite;
+    // Files are read by a reading that reads the one handed over last first.
+    bool readsLastFirst = false;
     // Read once the thread has ended.
     std::vector<Write> writes;
     std::vector<std::pair<int, int>> reports;
     QStringList failures;
 
 private:
+    // Reads the file handed over last first, as a pool that takes the costliest file first may: a
+    // word named after the file joins the document's words.
+    class LastFirstReading : public Reading
+    {
+    public:
+        explicit LastFirstReading(size_t& handedOver)
+            : m_handedOver(handedOver)
+        {
+        }
+        void add(const TUpdateFtiItem& item) override
+        {
+            ++m_handedOver;
+            if (item.waitsForFile())
+                m_unread.push_back(item.Document);
+        }
+        bool joinOne() override
+        {
+            if (m_unread.empty())
+                return false;
+            TFtiDocumentWords& document = *m_unread.back();
+            m_unread.pop_back();
+            document.words.add(document.file);
+            document.file.clear();
+            return true;
+        }
+
+    private:
+        size_t& m_handedOver;
+        std::vector<std::shared_ptr<TFtiDocumentWords>> m_unread;
+    };
+
     TUpdateFtiQueue m_queue;
     std::mutex m_mutex;
+    size_t m_handedOver = 0; // by the thread's reading
 };
 
 std::vector<TUpdateFtiItem> someItems(int count)
@@ -562,7 +652,97 @@ std::vector<TUpdateFtiItem> someItems(int count)
         items.push_back({1, true, TUpdateFtiItem::AddWord, QStringLiteral("wort%1").arg(i)});
     return items;
 }
+// In turns: a new document whose file is still to be read, a word added to it and a word taken
+// from it; the documents' items weigh 12 in all.
+std::vector<TUpdateFtiItem> documentItems(int documents)
+{
+    std::vector<TUpdateFtiItem> items;
+    for (int i = 1; i <= documents; ++i) {
+        auto document = std::make_shared<TFtiDocumentWords>();
+        document->file = QStringLiteral("datei%1").arg(i);
+        items.push_back({i, true, TUpdateFtiItem::AddDocumentWords, QString(), document});
+        items.push_back({i, false, TUpdateFtiItem::AddWord, QStringLiteral("neu%1").arg(i)});
+        items.push_back({i, false, TUpdateFtiItem::RemoveWord, QStringLiteral("alt%1").arg(i)});
+    }
+    return items;
+}
+constexpr int kDocumentsPerTransaction = int(TUpdateFtiThread::kBatchSize) / 12;
+
+std::vector<TUpdateFtiItem> writtenItems(const std::vector<RecordingWork::Write>& writes)
+{
+    std::vector<TUpdateFtiItem> items;
+    for (const RecordingWork::Write& write : writes)
+        items.push_back(write.item);
+    return items;
+}
+
+// Takes what waits in the queue, in its order.
+std::vector<TUpdateFtiItem> queued(TUpdateFtiQueue& queue)
+{
+    size_t remaining = 0;
+    return queue.takeMore(std::numeric_limits<size_t>::max(), remaining);
+}
 } // namespace
+
+TEST_F(FtiThreadTest, ItemsAreWrittenInTheirOrderOnceTheirFilesAreReadAndTheNextFilesAreReadMeanwhile)
+{
+    RecordingWork work;
+    work.readsLastFirst = true;
+    constexpr int kDocuments = 2 * kDocumentsPerTransaction + 50;
+    const std::vector<TUpdateFtiItem> items = documentItems(kDocuments);
+    ASSERT_TRUE(work.queue().append(items));
+    TUpdateFtiThread thread(work, {dm->AdoConnectDoc.path(), 50, {}});
+    thread.start();
+    ASSERT_TRUE(thread.wait(10000));
+
+    EXPECT_TRUE(writtenItems(work.writes) == items);
+    for (const RecordingWork::Write& write : work.writes)
+        EXPECT_FALSE(write.item.waitsForFile()) << write.item.DocId;
+    // The items of the second transaction were given to the reading before the first was written.
+    const size_t first = 3 * size_t(kDocumentsPerTransaction);
+    ASSERT_FALSE(work.writes.empty());
+    EXPECT_GT(work.writes.front().handedOver, first);
+    const int total = int(items.size());
+    const std::vector<std::pair<int, int>> reports
+        = {{total, int(first)}, {total, 2 * int(first)}, {total, total}, {0, total}};
+    EXPECT_EQ(work.reports, reports);
+    EXPECT_TRUE(work.failures.isEmpty());
+}
+
+TEST_F(FtiThreadTest, ItemsTakenAheadGoBackInTheirOrderWithWhatWasReadWhenATransactionFails)
+{
+    RecordingWork work;
+    work.readsLastFirst = true;
+    const std::vector<TUpdateFtiItem> items = documentItems(2 * kDocumentsPerTransaction + 50);
+    // The second transaction fails at its first item.
+    const size_t first = 3 * size_t(kDocumentsPerTransaction);
+    work.beforeWrite = [&](const TUpdateFtiItem& item) {
+        if (item == items[first])
+            throw DxError(QStringLiteral("Schreibfehler"));
+    };
+    ASSERT_TRUE(work.queue().append(items));
+    {
+        TUpdateFtiThread thread(work, {dm->AdoConnectDoc.path(), 50, {}});
+        thread.start();
+        ASSERT_TRUE(thread.wait(10000));
+    }
+    EXPECT_EQ(work.failures, QStringList{QStringLiteral("TUpdateFtiThread.Execute: Schreibfehler (Pos: 5)")});
+    EXPECT_FALSE(work.queue().hasWorker());
+    const std::vector<TUpdateFtiItem> waiting = queued(work.queue());
+    EXPECT_TRUE(waiting == std::vector<TUpdateFtiItem>(items.begin() + std::ptrdiff_t(first), items.end()));
+    // The files of the failed transaction had been read; their words stay with their items.
+    for (size_t i = first; i < 2 * first; ++i)
+        EXPECT_FALSE(items[i].waitsForFile()) << i;
+
+    // The next thread writes them, each once.
+    work.beforeWrite = nullptr;
+    work.writes.clear();
+    ASSERT_TRUE(work.queue().append(waiting));
+    TUpdateFtiThread thread(work, {dm->AdoConnectDoc.path(), 50, {}});
+    thread.start();
+    ASSERT_TRUE(thread.wait(10000));
+    EXPECT_TRUE(writtenItems(work.writes) == waiting);
+}
 
 TEST_F(FtiThreadTest, TheThreadOpensItsOwnConnectionAndClosesItBeforeItLeavesTheQueue)
 {
