@@ -83,14 +83,24 @@ QString removeTags(const QString& text)
 
 QString withoutBlankLines(const QString& text)
 {
-    QStringList lines;
-    for (QString line : text.split(QLatin1Char('\n'))) {
+    QString result;
+    result.reserve(text.size());
+    const QStringView all(text);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype end = all.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = all.size();
+        QStringView line = all.mid(start, end - start);
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
-        if (!line.trimmed().isEmpty())
-            lines.append(line);
+        if (std::any_of(line.begin(), line.end(), [](QChar c) { return !c.isSpace(); })) {
+            if (!result.isEmpty())
+                result += QLatin1Char('\n');
+            result += line;
+        }
+        start = end + 1;
     }
-    return lines.join(QLatin1Char('\n'));
+    return result;
 }
 
 bool writeTarget(const QString& target, const QByteArray& contents)
@@ -165,6 +175,46 @@ QString RemoveTagBlocks(const QString& text, const QString& tag)
     return result;
 }
 
+namespace {
+// "&auml;", "&ouml;" and "&uuml;" in any case become "ae", "oe" and "ue", "&szlig;" becomes "ss";
+// in one pass over the text.
+QString withUmlautEntitiesSpelledOut(const QString& text)
+{
+    qsizetype at = text.indexOf(QLatin1Char('&'));
+    if (at < 0)
+        return text;
+    struct Entity
+    {
+        QLatin1StringView name; // after the "&"
+        Qt::CaseSensitivity cs;
+        QLatin1StringView spelled;
+    };
+    static const Entity kEntities[] = {
+        {QLatin1StringView("auml;"), Qt::CaseInsensitive, QLatin1StringView("ae")},
+        {QLatin1StringView("ouml;"), Qt::CaseInsensitive, QLatin1StringView("oe")},
+        {QLatin1StringView("uuml;"), Qt::CaseInsensitive, QLatin1StringView("ue")},
+        {QLatin1StringView("szlig;"), Qt::CaseSensitive, QLatin1StringView("ss")},
+    };
+    QString result;
+    result.reserve(text.size());
+    qsizetype copied = 0;
+    for (; at >= 0; at = text.indexOf(QLatin1Char('&'), at + 1)) {
+        const QStringView rest = QStringView(text).mid(at + 1);
+        for (const Entity& entity : kEntities) {
+            if (!rest.startsWith(entity.name, entity.cs))
+                continue;
+            result += QStringView(text).mid(copied, at - copied);
+            result += entity.spelled;
+            copied = at + 1 + entity.name.size();
+            at = copied - 1;
+            break;
+        }
+    }
+    result += QStringView(text).mid(copied);
+    return result;
+}
+} // namespace
+
 QString HtmlToText(const QString& html, bool entities)
 {
     QString text = html;
@@ -173,13 +223,7 @@ QString HtmlToText(const QString& html, bool entities)
         text = RemoveTagBlocks(text, QStringLiteral("head"));
     }
     text = withoutBlankLines(removeTags(text));
-    if (entities) {
-        text.replace(QLatin1String("&auml;"), QLatin1String("ae"), Qt::CaseInsensitive);
-        text.replace(QLatin1String("&ouml;"), QLatin1String("oe"), Qt::CaseInsensitive);
-        text.replace(QLatin1String("&uuml;"), QLatin1String("ue"), Qt::CaseInsensitive);
-        text.replace(QLatin1String("&szlig;"), QLatin1String("ss"), Qt::CaseSensitive);
-    }
-    return text;
+    return entities ? withUmlautEntitiesSpelledOut(text) : text;
 }
 
 bool RtfToText(QIODevice& stream)

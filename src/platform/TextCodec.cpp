@@ -1,6 +1,7 @@
 #include "platform/TextCodec.h"
 
 #include <cerrno>
+#include <cstring>
 #include <iconv.h>
 
 namespace TextCodec {
@@ -17,48 +18,118 @@ bool isContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
 }
+
+// The length of the UTF-8 sequence that starts at data[i] with a byte of 0x80 or more, or 0 where
+// it is not valid: a stray continuation byte, an overlong form, a surrogate, a code point above
+// U+10FFFF or a sequence cut off by the end.
+int sequenceLength(const unsigned char* data, qsizetype i, qsizetype size)
+{
+    const unsigned char lead = data[i];
+    int length = 0;
+    unsigned char secondLow = 0x80, secondHigh = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            secondLow = 0xA0;
+        else if (lead == 0xED)
+            secondHigh = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            secondLow = 0x90;
+        else if (lead == 0xF4)
+            secondHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (i + length > size || data[i + 1] < secondLow || data[i + 1] > secondHigh)
+        return 0;
+    for (int k = 2; k < length; ++k) {
+        if (!isContinuation(data[i + k]))
+            return 0;
+    }
+    return length;
+}
+
+bool isAscii(const unsigned char* data)
+{
+    quint64 word;
+    std::memcpy(&word, data, sizeof word);
+    return (word & 0x8080808080808080ULL) == 0;
+}
+
+// Decodes data as UTF-8 in one pass; false at the first sequence that is not valid UTF-8.
+bool decodeValidUtf8(const unsigned char* data, qsizetype size, QString& text)
+{
+    text.resize(size); // never more code units than bytes
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    qsizetype i = 0;
+    qsizetype n = 0;
+    while (i < size) {
+        // Most text is ASCII: eight bytes at a time.
+        for (; i + 8 <= size && isAscii(data + i); i += 8, n += 8) {
+            for (int k = 0; k < 8; ++k)
+                out[n + k] = data[i + k];
+        }
+        if (i >= size)
+            break;
+        const unsigned char lead = data[i];
+        if (lead < 0x80) {
+            out[n++] = lead;
+            ++i;
+            continue;
+        }
+        const int length = sequenceLength(data, i, size);
+        if (length == 0)
+            return false;
+        char32_t point = 0;
+        if (length == 2)
+            point = char32_t(lead & 0x1F) << 6 | (data[i + 1] & 0x3F);
+        else if (length == 3)
+            point = char32_t(lead & 0x0F) << 12 | char32_t(data[i + 1] & 0x3F) << 6 | (data[i + 2] & 0x3F);
+        else
+            point = char32_t(lead & 0x07) << 18 | char32_t(data[i + 1] & 0x3F) << 12 | char32_t(data[i + 2] & 0x3F) << 6
+                | (data[i + 3] & 0x3F);
+        if (point >= 0x10000) {
+            point -= 0x10000;
+            out[n++] = char16_t(0xD800 + (point >> 10));
+            out[n++] = char16_t(0xDC00 + (point & 0x3FF));
+        } else {
+            out[n++] = char16_t(point);
+        }
+        i += length;
+    }
+    text.resize(n);
+    return true;
+}
+
+QString fromWindows1252(const unsigned char* data, qsizetype size)
+{
+    QString text;
+    text.resize(size);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < size; ++i) {
+        const unsigned char byte = data[i];
+        out[i] = (byte >= 0x80 && byte <= 0x9F) ? QChar(kHighControls[byte - 0x80]) : QChar(byte);
+    }
+    return text;
+}
 } // namespace
 
 bool isValidUtf8(const QByteArray& bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const unsigned char lead = data[i];
-        if (lead < 0x80) {
+    for (qsizetype i = 0; i < size;) {
+        if (data[i] < 0x80) {
             ++i;
             continue;
         }
-        int length = 0;
-        // The allowed range of the second byte excludes overlong forms, surrogates and
-        // code points above U+10FFFF.
-        unsigned char secondLow = 0x80, secondHigh = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                secondLow = 0xA0;
-            else if (lead == 0xED)
-                secondHigh = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                secondLow = 0x90;
-            else if (lead == 0xF4)
-                secondHigh = 0x8F;
-        } else {
-            return false; // stray continuation byte, C0/C1 overlong lead, or F5..FF
-        }
-        if (i + length > size)
+        const int length = sequenceLength(data, i, size);
+        if (length == 0)
             return false;
-        if (data[i + 1] < secondLow || data[i + 1] > secondHigh)
-            return false;
-        for (int k = 2; k < length; ++k) {
-            if (!isContinuation(data[i + k]))
-                return false;
-        }
         i += length;
     }
     return true;
@@ -66,14 +137,7 @@ bool isValidUtf8(const QByteArray& bytes)
 
 QString fromWindows1252(const QByteArray& bytes)
 {
-    QString text;
-    text.resize(bytes.size());
-    QChar* out = text.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        out[i] = (byte >= 0x80 && byte <= 0x9F) ? QChar(kHighControls[byte - 0x80]) : QChar(byte);
-    }
-    return text;
+    return fromWindows1252(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size());
 }
 
 QByteArray toWindows1252(const QString& text, char replacement)
@@ -106,8 +170,14 @@ QByteArray withoutUtf8Bom(const QByteArray& bytes)
 
 QString decodeUtf8OrWindows1252(const QByteArray& bytes)
 {
-    const QByteArray body = withoutUtf8Bom(bytes);
-    return isValidUtf8(body) ? QString::fromUtf8(body) : fromWindows1252(body);
+    const qsizetype skip = hasUtf8Bom(bytes) ? 3 : 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + skip;
+    QString text;
+    // As Qt's decoder, the UTF-8 text leaves out a byte order mark at its start as well.
+    const qsizetype second = bytes.size() - skip >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    if (decodeValidUtf8(data + second, bytes.size() - skip - second, text))
+        return text;
+    return fromWindows1252(data, bytes.size() - skip);
 }
 std::optional<QString> decodeCharset(const QByteArray& bytes, const QByteArray& charset)
 {

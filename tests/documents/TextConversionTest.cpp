@@ -62,6 +62,7 @@ TEST(TextConversionTest, HtmlToTextWithAndWithoutEntities)
                          "<p>Gr&uuml;&szlig;e &Auml;rger</p>\n\n   \n<b>zwei</b> &SZLIG;</body></html>";
     EXPECT_EQ(HtmlToText(html, false), "Gr&uuml;&szlig;e &Auml;rger\nzwei &SZLIG;");
     EXPECT_EQ(HtmlToText(html, true), "Titel\nrun()\nGruesse aerger\nzwei &SZLIG;");
+    EXPECT_EQ(HtmlToText("a&&AUML;b&szlig&szlig;&oUmL;&uuml", true), "a&aeb&szligssoe&uuml");
 }
 
 // Elements shown on lines of their own keep their words apart; inline ones do not split a word.

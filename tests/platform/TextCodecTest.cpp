@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace {
 struct Utf8Case
 {
@@ -110,3 +112,29 @@ TEST(TextCodec, DropsTheByteOrderMark)
     EXPECT_EQ(TextCodec::withoutUtf8Bom(QByteArray("\xEF\xBB")), QByteArray("\xEF\xBB"));
 }
 } // namespace
+
+// The one-pass decoder agrees with validating first and decoding then, on random texts of ASCII
+// runs, sequences of every length, broken and cut sequences, surrogates and overlong forms.
+TEST(TextCodec, OnePassDecodingAgreesWithValidatingFirst)
+{
+    const QByteArray pieces[] = {"Rechnung ", "abcdefghijklmnop", "\xC3\xBC", "\xC3\x9F", "\xE2\x82\xAC",
+        "\xF0\x9F\x93\x84", "\xEF\xBB\xBF", "\xEF\xBF\xBF", "\x80", "\xC3", "\xE2\x82", "\xED\xA0\x80", "\xC0\xAF",
+        "\xF4\x90\x80\x80", "\xF8", "\x9F", "\x00", "\n"};
+    std::mt19937 random(4711);
+    std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<int> validOnly(0, 1);
+    for (int round = 0; round < 20'000; ++round) {
+        QByteArray bytes;
+        const bool valid = validOnly(random) == 0;
+        for (int n = length(random); n > 0; --n) {
+            const QByteArray& piece = pieces[pick(random)];
+            if (!valid || TextCodec::isValidUtf8(piece))
+                bytes += piece;
+        }
+        const QByteArray body = TextCodec::hasUtf8Bom(bytes) ? bytes.mid(3) : bytes;
+        const QString expected
+            = TextCodec::isValidUtf8(body) ? QString::fromUtf8(body) : TextCodec::fromWindows1252(body);
+        ASSERT_EQ(TextCodec::decodeUtf8OrWindows1252(bytes), expected) << bytes.toHex().toStdString();
+    }
+}
