@@ -190,6 +190,14 @@ qint64 readingCost(const QFileInfo& info)
     return info.size() * (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? 8 : 1);
 }
 
+// The texts of a new document's fields are split in the index thread, not in the save.
+void splitFieldTexts(const TFtiWords& words, TFtiDocumentWords& document)
+{
+    for (const QString& text : std::as_const(document.fieldTexts))
+        words.SplitWords(text, document.words);
+    document.fieldTexts.clear();
+}
+
 // The words read from the file join those of the document, each once.
 void takeFileWords(TFtiDocumentWords& document, const TFtiWordList& fileWords)
 {
@@ -232,6 +240,8 @@ public:
 
     void add(const TUpdateFtiItem& item) override
     {
+        if (item.Document)
+            splitFieldTexts(m_words, *item.Document);
         if (!item.waitsForFile())
             return;
         if (!m_readers)
@@ -473,6 +483,7 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
     case TUpdateFtiItem::RemoveAllWords: m_words.RemoveAllWordsOfDocument(connection, item.DocId); break;
     case TUpdateFtiItem::AddDocumentWords: {
         TFtiDocumentWords& document = *item.Document;
+        splitFieldTexts(m_words, document);
         if (!document.file.isEmpty())
             readDocumentFile(m_words, m_dm, document, item.DocId);
         for (const QString& word : document.words.words())
@@ -527,6 +538,7 @@ void TFtiIndex::writeAdditions(
         if (item.Action == TUpdateFtiItem::AddDocumentWords) {
             collected();
             TFtiDocumentWords& read = *item.Document;
+            splitFieldTexts(m_words, read);
             if (!read.file.isEmpty())
                 readDocumentFile(m_words, m_dm, read, item.DocId);
             store.add(read.words, item.DocId);
@@ -701,36 +713,34 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
 {
     const qint64 key = record.integer(DocColumn::DocId);
     m_words.ProgressCounter = 0;
-    TFtiWordList list;
-    m_words.CollectFieldWords(record, list);
-    // The file of a new document is read by the index thread, with other files at once: the
-    // save does not wait for it. A note's text is read here, from the catalogue.
-    QString fileToRead;
-    if (m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName)) {
-        const QString file = record.text(DocColumn::FileName);
-        if (m_words.IsFileNotIndexable(file)) {
-            if (progress.step && !queued)
-                progress.step(-1, QString(), QString());
-        } else if (queued && additive && file != kInternalDocument) {
-            fileToRead = file;
-        } else {
-            if (progress.step && !queued)
-                progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
-            // Reading a note looks its document up in the catalogue; the key was taken before.
-            m_words.CollectFileWords(file, list, key);
-            if (QFileInfo(file).isFile())
-                storeFileTime(record, key, file);
-        }
-    }
-    if (!fileToRead.isEmpty()) {
-        // The thread splits words: the stop words are there before it starts.
+    const bool withFiles = m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName);
+    const QString file = withFiles ? record.text(DocColumn::FileName) : QString();
+    const bool readsFile = withFiles && !m_words.IsFileNotIndexable(file);
+    if (queued && additive && (!readsFile || file != kInternalDocument)) {
+        // The index thread splits a new document's words and reads its file, with other files at
+        // once: the save waits for neither. The stop words are there before it starts.
         m_words.EnsureStopWords();
         auto document = std::make_shared<TFtiDocumentWords>();
-        document->words = std::move(list);
-        document->file = fileToRead;
-        document->keepsFileTime = record.hasField(DocColumn::FtiUpdate);
+        document->fieldTexts = m_words.FieldTexts(record);
+        if (readsFile) {
+            document->file = file;
+            document->keepsFileTime = record.hasField(DocColumn::FtiUpdate);
+        }
         enqueue({{key, true, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document)}});
         return;
+    }
+    TFtiWordList list;
+    m_words.CollectFieldWords(record, list);
+    if (withFiles && !readsFile) {
+        if (progress.step && !queued)
+            progress.step(-1, QString(), QString());
+    } else if (readsFile) {
+        if (progress.step && !queued)
+            progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
+        // Reading a note looks its document up in the catalogue; the key was taken before.
+        m_words.CollectFileWords(file, list, key);
+        if (QFileInfo(file).isFile())
+            storeFileTime(record, key, file);
     }
     if (queued) {
         std::vector<TUpdateFtiItem> items;

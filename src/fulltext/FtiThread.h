@@ -25,6 +25,7 @@ class TDModul;
 struct TFtiDocumentWords
 {
     TFtiWordList words;
+    QStringList fieldTexts; // still to be split, before the file's words join; empty once split
     QString file; // still to be read; empty once read
     bool keepsFileTime = false; // the catalogue has FTIUPDATE
     std::optional<double> fileTime; // of the file read, when it was one

@@ -415,23 +415,40 @@ bool TFtiWords::IsFileNotIndexable(const QString& fileName) const
     return !m_dm.Settings.FtiFileTypes.contains(QLatin1Char('.') + suffix + QLatin1Char('.'), Qt::CaseSensitive);
 }
 
-void TFtiWords::CollectValueWords(const QString& fieldName, const QString& value, TFtiWordList& list) const
+namespace {
+void appendValueTexts(const TFtiWords& words, const QString& fieldName, const QString& value, QStringList& texts)
 {
     if (value.isEmpty())
         return;
-    SplitWords(value, list);
-    if (fieldName.compare(DocColumn::ApplName, Qt::CaseInsensitive) == 0 && TypeCaption)
-        SplitWords(TypeCaption(value), list);
+    texts.append(value);
+    if (fieldName.compare(DocColumn::ApplName, Qt::CaseInsensitive) == 0 && words.TypeCaption)
+        texts.append(words.TypeCaption(value));
+}
+} // namespace
+
+void TFtiWords::CollectValueWords(const QString& fieldName, const QString& value, TFtiWordList& list) const
+{
+    QStringList texts;
+    appendValueTexts(*this, fieldName, value, texts);
+    for (const QString& text : std::as_const(texts))
+        SplitWords(text, list);
+}
+
+QStringList TFtiWords::FieldTexts(const SqlRecordSet& records) const
+{
+    DocumentRecords& rules = m_dm.Records();
+    QStringList texts;
+    for (const SqlField& field : records.fields()) {
+        if (rules.IsIndexableField(field))
+            appendValueTexts(*this, field.name, records.text(field.name), texts);
+    }
+    return texts;
 }
 
 void TFtiWords::CollectFieldWords(const SqlRecordSet& records, TFtiWordList& list) const
 {
-    DocumentRecords& rules = m_dm.Records();
-    for (const SqlField& field : records.fields()) {
-        if (!rules.IsIndexableField(field))
-            continue;
-        CollectValueWords(field.name, records.text(field.name), list);
-    }
+    for (const QString& text : FieldTexts(records))
+        SplitWords(text, list);
 }
 
 namespace {

@@ -126,6 +126,9 @@ public:
     // --- records and files
     bool IsFileNotIndexable(const QString& fileName) const;
     void CollectFieldWords(const SqlRecordSet& records, TFtiWordList& list) const;
+    // The texts CollectFieldWords splits: the values of the indexed fields (APPLNAME: with the
+    // type's caption). Taken where the record is; SplitWords may split them in another thread.
+    QStringList FieldTexts(const SqlRecordSet& records) const;
     // The words of one field value (APPLNAME: with the type's caption).
     void CollectValueWords(const QString& fieldName, const QString& value, TFtiWordList& list) const;
     // The words of the document's file contents (a note's text for "(internes Dokument)").

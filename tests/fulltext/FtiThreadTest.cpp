@@ -309,10 +309,17 @@ TEST_F(FtiThreadTest, ProgressCountsTheQueuedItemsAndEndsWithZero)
     const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
         {QStringLiteral("NOTES"), names.join(QLatin1Char(' '))}});
     ASSERT_TRUE(idle());
-    const int stored = int(wordsOf(key).size());
-    EXPECT_GE(stored, 10);
+    EXPECT_GE(wordsOf(key).size(), 10);
+    // A new document is one item, whatever the number of its words; a change one per word.
     ASSERT_GE(reports.size(), 2u);
-    EXPECT_EQ(reports[reports.size() - 2], std::make_pair(stored, stored));
+    EXPECT_EQ(reports[reports.size() - 2], std::make_pair(1, 1));
+    EXPECT_EQ(reports.back().first, 0);
+
+    reports.clear();
+    edit(key, QStringLiteral("NOTES"), names.mid(0, 8).join(QLatin1Char(' ')));
+    ASSERT_TRUE(idle());
+    ASSERT_GE(reports.size(), 2u);
+    EXPECT_EQ(reports[reports.size() - 2], std::make_pair(2, 2)) << "two words removed";
     EXPECT_EQ(reports.back().first, 0);
 }
 
