@@ -1,8 +1,8 @@
 // bench_fulltext: how fast the full-text index of index mode 2 is built and searched, measured
 // against an SQLite FTS5 index of the same text in the same run.
 //
-//   bench_fulltext <corpus folder> [--runs N] [--keep]
-//   bench_fulltext --generate [FILES] [--runs N] [--keep]
+//   bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--keep]
+//   bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--keep]
 //
 // The corpus is a folder of documents as it lies on disk (scripts/make-fulltext-corpus.sh makes one
 // from Debian documentation packages), or one the benchmark writes itself (--generate: 5,000 text
@@ -18,6 +18,7 @@
 //   (c) an FTS5 table filled with the same text files in one transaction;
 //   (d) extraction followed by (c);
 //   (b) and (c) run three times in turns, each on a fresh archive or database, and their medians count;
+//   (a) and the extraction run --file-turns times (1 by default: a turn over a real corpus takes minutes);
 //   prefix searches of one and two words: WordsToCondition ("AND") on the index of (a) against
 //       the FTS5 queries '"w"*' and '"w1"* AND "w2"*' on the table of (c);
 //   Recoll (recollindex over the corpus folder) when it is installed, for the desktop search a
@@ -530,8 +531,8 @@ std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& fol
 
 int usage()
 {
-    print(QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--keep]\n"
-                         "       bench_fulltext --generate [FILES] [--runs N] [--keep]\n"
+    print(QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--keep]\n"
+                         "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--keep]\n"
                          "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
                          "       text and HTML files with long names, %1 by default)\n")
               .arg(kDefaultGeneratedFiles));
@@ -545,6 +546,7 @@ int main(int argc, char** argv)
     QString corpus;
     int generate = 0; // files of a generated corpus
     int runs = kDefaultRuns;
+    int fileTurns = 1; // of (a) and the extraction
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -552,6 +554,11 @@ int main(int argc, char** argv)
             bool ok = false;
             runs = QByteArray(argv[++i]).toInt(&ok);
             if (!ok || runs < 1)
+                return usage();
+        } else if (arg == "--file-turns" && i + 1 < argc) {
+            bool ok = false;
+            fileTurns = QByteArray(argv[++i]).toInt(&ok);
+            if (!ok || fileTurns < 1)
                 return usage();
         } else if (arg == "--keep") {
             keep = true;
@@ -652,24 +659,40 @@ int main(int argc, char** argv)
         core.loadSettings();
         core.dm().Settings.Cfg.FtiCreateMode = 2;
 
-        // (a) end to end over the corpus files
-        const QString archiveA = root + QStringLiteral("files.dva");
-        makeArchive(templ, archiveA, documents, corpus, &Document::path);
+        // (a) end to end over the corpus files, and the extraction alone, in turns; the last archive
+        // of (a) is searched.
+        QString archiveA;
         const double peakBeforeA = peakMb();
-        print(QStringLiteral("(a) rebuilding the index over the corpus files ...\n"));
-        double cpu = cpuSeconds();
-        const IndexFigures a = rebuild(core, archiveA);
-        const double cpuA = cpuSeconds() - cpu;
-        const double peakA = peakMb();
-        core.closeArchive();
-        const qint64 archiveBytes = bytesOf(archiveA);
-
-        // extraction alone, then (b) over the text files
+        IndexFigures a;
+        double peakA = 0; // up to the end of the first turn of (a)
         qint64 textBytes = 0;
-        print(QStringLiteral("    extracting the text, one file after the other ...\n"));
-        cpu = cpuSeconds();
-        const double extraction = extract(core.fulltext().Words(), documents, root + QStringLiteral("text"), textBytes);
-        const double cpuExtraction = cpuSeconds() - cpu;
+        std::vector<double> aWall, aCpu, extractionWall, extractionCpu;
+        for (int turn = 0; turn < fileTurns; ++turn) {
+            archiveA = root + QStringLiteral("files%1.dva").arg(turn);
+            makeArchive(templ, archiveA, documents, corpus, &Document::path);
+            print(QStringLiteral("(a) rebuilding the index over the corpus files, turn %1 of %2 ...\n")
+                      .arg(turn + 1)
+                      .arg(fileTurns));
+            double cpu = cpuSeconds();
+            a = rebuild(core, archiveA);
+            aCpu.push_back(cpuSeconds() - cpu);
+            aWall.push_back(a.seconds);
+            if (turn == 0)
+                peakA = peakMb();
+            core.closeArchive();
+            print(QStringLiteral("    extracting the text, one file after the other ...\n"));
+            textBytes = 0;
+            cpu = cpuSeconds();
+            extractionWall.push_back(
+                extract(core.fulltext().Words(), documents, root + QStringLiteral("text"), textBytes));
+            extractionCpu.push_back(cpuSeconds() - cpu);
+        }
+        a.seconds = median(aWall);
+        const double cpuA = median(aCpu);
+        const qint64 archiveBytes = bytesOf(archiveA);
+        const double extraction = median(extractionWall);
+        const double cpuExtraction = median(extractionCpu);
+        double cpu = 0;
         // (b) and (c) take a second or two each and scatter by a fifth from one run to the next: they
         // run in turns, each on a fresh archive and database, and their medians are compared.
         std::vector<double> bWall, bCpu, cWall, cCpu;
