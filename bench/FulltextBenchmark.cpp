@@ -18,7 +18,8 @@
 //   (c) an FTS5 table filled with the same text files in one transaction;
 //   (d) extraction followed by (c);
 //   (b) and (c) run three times in turns, each on a fresh archive or database, and their medians count;
-//   (a) and the extraction run --file-turns times (1 by default: a turn over a real corpus takes minutes);
+//   (a) and the extraction run --file-turns times (by default 3 on a generated corpus, 1 on a folder,
+//   where a turn takes minutes);
 //   prefix searches of one and two words: WordsToCondition ("AND") on the index of (a) against
 //       the FTS5 queries '"w"*' and '"w1"* AND "w2"*' on the table of (c);
 //   Recoll (recollindex over the corpus folder) when it is installed, for the desktop search a
@@ -546,7 +547,7 @@ int main(int argc, char** argv)
     QString corpus;
     int generate = 0; // files of a generated corpus
     int runs = kDefaultRuns;
-    int fileTurns = 1; // of (a) and the extraction
+    int fileTurns = 0; // of (a) and the extraction; 0: 3 on a generated corpus, 1 on a folder
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -580,6 +581,8 @@ int main(int argc, char** argv)
     }
     if (corpus.isEmpty() == (generate == 0))
         return usage();
+    if (fileTurns == 0)
+        fileTurns = generate ? 3 : 1;
     if (!generate && !QFileInfo(corpus).isDir()) {
         print(QStringLiteral("bench_fulltext: %1 is not a folder\n").arg(corpus));
         return 1;
