@@ -68,6 +68,18 @@ const QString kInternal = QStringLiteral("(internes Dokument)");
 
 // Compared here rather than through the library, which handles every case of comparison: the
 // words of a list mostly differ in length or in their first characters.
+// A slot holds a word's index + 1 in its low half and the high half of the word's hash in its
+// high half, so that a word of another hash is passed by without looking at the word itself.
+inline quint64 slotTag(quint64 value)
+{
+    return value >> 32;
+}
+
+inline qsizetype slotIndex(quint64 entry)
+{
+    return qsizetype(entry & 0xFFFFFFFFu) - 1;
+}
+
 inline bool sameText(const QString& a, QStringView b)
 {
     return a.size() == b.size() && std::memcmp(a.constData(), b.data(), size_t(b.size()) * sizeof(QChar)) == 0;
@@ -103,12 +115,11 @@ qsizetype TFtiWordList::indexOf(QStringView word, size_t hash) const
         return -1;
     const size_t mask = m_slots.size() - 1;
     for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-        const qint32 entry = m_slots[slot];
+        const quint64 entry = m_slots[slot];
         if (entry == 0)
             return -1;
-        const qsizetype i = entry - 1;
-        if (m_hashes[size_t(i)] == hash && sameText(m_words[i], word))
-            return i;
+        if (slotTag(entry) == slotTag(hash) && sameText(m_words[slotIndex(entry)], word))
+            return slotIndex(entry);
     }
 }
 
@@ -122,12 +133,11 @@ qsizetype TFtiWordList::prefetchEntry(size_t hash) const
 {
     if (m_slots.empty())
         return -1;
-    const qint32 entry = m_slots[hash & (m_slots.size() - 1)];
+    const quint64 entry = m_slots[hash & (m_slots.size() - 1)];
     if (entry == 0)
         return -1;
-    __builtin_prefetch(&m_hashes[size_t(entry - 1)]);
-    __builtin_prefetch(&m_words[entry - 1]);
-    return entry - 1;
+    __builtin_prefetch(&m_words[slotIndex(entry)]);
+    return slotIndex(entry);
 }
 
 void TFtiWordList::prefetchText(qsizetype i) const
@@ -138,10 +148,11 @@ void TFtiWordList::prefetchText(qsizetype i) const
 void TFtiWordList::place(qsizetype i)
 {
     const size_t mask = m_slots.size() - 1;
-    size_t slot = m_hashes[size_t(i)] & mask;
+    const size_t hash = m_hashes[size_t(i)];
+    size_t slot = hash & mask;
     while (m_slots[slot] != 0)
         slot = (slot + 1) & mask;
-    m_slots[slot] = qint32(i + 1);
+    m_slots[slot] = slotTag(hash) << 32 | quint64(i + 1);
 }
 
 bool TFtiWordList::add(const QString& word, size_t hash)

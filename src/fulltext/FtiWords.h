@@ -46,7 +46,8 @@ private:
 
     QStringList m_words;
     std::vector<size_t> m_hashes; // of m_words
-    std::vector<qint32> m_slots; // a word's index + 1, or 0; open addressing, a power of two long
+    // A word's index + 1 and the high half of its hash, or 0; open addressing, a power of two long.
+    std::vector<quint64> m_slots;
 };
 
 // The words one reading thread met, each with a number of its own (0, 1, 2, ... in the order met),
