@@ -501,8 +501,34 @@ std::unique_ptr<TUpdateFtiThread::Work::Reading> TFtiIndex::reading()
     return std::make_unique<DocumentFileReading>(m_words, m_dm);
 }
 
-void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)
+namespace {
+// The items of documents still in the catalogue. A document deleted after its words were queued
+// would keep rows in the index that a search finds: its deletion removed the rows there were then.
+// The caller's transaction holds the write lock, so no deletion comes between this and the writing.
+std::vector<TUpdateFtiItem> itemsOfPresentDocuments(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)
 {
+    std::unordered_map<qint64, bool> present;
+    auto lookup = connection.prepare(QStringLiteral("SELECT 1 FROM DOCUMENT WHERE DOCID = ?"));
+    for (const TUpdateFtiItem& item : items) {
+        if (present.contains(item.DocId))
+            continue;
+        lookup->reset();
+        lookup->bind(1, item.DocId);
+        present[item.DocId] = lookup->step();
+    }
+    std::vector<TUpdateFtiItem> kept;
+    kept.reserve(items.size());
+    for (const TUpdateFtiItem& item : items) {
+        if (present[item.DocId])
+            kept.push_back(item);
+    }
+    return kept;
+}
+} // namespace
+
+void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
+{
+    const std::vector<TUpdateFtiItem> items = itemsOfPresentDocuments(connection, queued);
     // Additions of new documents are written together; every other item on its own, in order, so
     // that a change or a removal follows the words it changes.
     for (size_t i = 0; i < items.size();) {

@@ -254,6 +254,30 @@ TEST_F(FtiThreadTest, AnEditQueuedWhileTheNewDocumentsFileIsReadIsWrittenAfterIt
     EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
 }
 
+// A document deleted while its words wait in the queue (here: its file is still converted, and an
+// edit is queued behind it) leaves no index rows behind.
+TEST_F(FtiThreadTest, ADocumentDeletedBeforeTheThreadWroteItsWordsLeavesNoRows)
+{
+    savesWaitForTheThread();
+    HeldConverter converter;
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    dm->Settings.Cfg.FtiTextRecognition = false;
+    const QString pdf = TestEnv::writeFile(QStringLiteral("docs/entwurf.pdf"), "%PDF-1.4");
+    const qint64 gone = add({{QStringLiteral("APPLNAME"), QStringLiteral(".pdf")},
+        {QStringLiteral("NAME"), QStringLiteral("Entwurf")}, {QStringLiteral("FILENAME"), pdf}});
+    edit(gone, QStringLiteral("NAME"), QStringLiteral("Verworfen"));
+    const QString text = TestEnv::writeFile(QStringLiteral("docs/bleibt.txt"), "Bestand");
+    const qint64 kept = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+        {QStringLiteral("NAME"), QStringLiteral("Bleibt")}, {QStringLiteral("FILENAME"), text}});
+    ASSERT_TRUE(dm->Records().LocateDocument(gone));
+    dm->AdoQueryDoc.remove();
+    converter.release();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID WHERE DOCID = %1").arg(gone)).toInt(), 0);
+    EXPECT_EQ(find(QStringLiteral("verworfen")), QStringLiteral("DOCID=0"));
+    EXPECT_EQ(find(QStringLiteral("bestand bleibt")), QStringLiteral("DOCID=%1").arg(kept));
+}
+
 TEST_F(FtiThreadTest, WordsADocumentHasAlreadyAreLoggedEachAsTheyFail)
 {
     dm->Settings.Cfg.FtiCreateMode = 1;
