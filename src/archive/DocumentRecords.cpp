@@ -449,7 +449,9 @@ qint64 DocumentRecords::AddDocumentToTable(const QList<QPair<QString, QString>>&
     for (const auto& [name, value] : values)
         if (name.compare(DocColumn::FileName, Qt::CaseInsensitive) == 0)
             file = value;
-    SetDatesFromFile(file);
+    // The record rules need not look at a file just found where the record points.
+    if (datesFromFile(file) == FileFound::Regular)
+        m_statedFile = file;
     auto forget = qScopeGuard([this] { m_statedFile.clear(); });
     for (const auto& [name, value] : values) {
         if (!records.hasField(name))
@@ -467,21 +469,25 @@ qint64 DocumentRecords::AddDocumentToTable(const QList<QPair<QString, QString>>&
 
 void DocumentRecords::SetDatesFromFile(const QString& path)
 {
+    datesFromFile(path);
+}
+
+DocumentRecords::FileFound DocumentRecords::datesFromFile(const QString& path)
+{
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     qint64 created = now;
     qint64 edited = now;
-    m_statedFile.clear();
-    if (const auto times = FileOperations::fileTimes(path)) {
+    const auto times = FileOperations::fileTimes(path);
+    if (times) {
         edited = times->modified;
         created = std::min(times->born.value_or(now), edited);
-        if (times->regularFile)
-            m_statedFile = path;
     }
     if (records.hasField(DocColumn::CreateDate) && records.isNull(DocColumn::CreateDate))
         records.setValue(DocColumn::CreateDate, DateSerial::fromEpochMilliseconds(created));
     if (records.hasField(DocColumn::EditDate) && records.isNull(DocColumn::EditDate))
         records.setValue(DocColumn::EditDate, DateSerial::fromEpochMilliseconds(edited));
+    return !times ? FileFound::None : times->regularFile ? FileFound::Regular : FileFound::Other;
 }
 
 QString DocumentRecords::FitToField(const SqlRecordSet& records, const QString& fieldName, const QString& text)

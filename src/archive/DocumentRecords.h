@@ -122,6 +122,9 @@ private:
         SqlConnection& connection, const QString& counter, std::optional<qint64> newValue, int questionAfter);
     // Waits after a failed attempt to take the write lock; asks after questionAfter failures.
     bool retryBusy(const QString& counter, const DbError& error, int failures, int questionAfter);
+    enum class FileFound { None, Regular, Other };
+    // SetDatesFromFile, telling what it found at the path.
+    FileFound datesFromFile(const QString& path);
 
     // The lines of a list in memory, read again only when its buffer changed.
     struct ParsedList
@@ -151,7 +154,7 @@ private:
     std::function<void(SqlRecordSet&)> m_pendingIndex;
     bool m_pendingNoteIndex = false; // a note being saved in DOCBLOBS hands its words on afterwards
     QString m_createdFile; // the document file the current save made
-    QString m_statedFile; // the file of the document being added, just found a regular file
+    QString m_statedFile; // the file of the document AddDocumentToTable adds, just found a regular file
     TVxReservedWords m_reservedWords;
     bool m_reservedWordsRead = false;
 };
