@@ -450,7 +450,7 @@ qint64 DocumentRecords::AddDocumentToTable(const QList<QPair<QString, QString>>&
         if (name.compare(DocColumn::FileName, Qt::CaseInsensitive) == 0)
             file = value;
     // The record rules need not look at a file just found where the record points.
-    if (datesFromFile(file) == FileFound::Regular)
+    if (datesFromFile(file))
         m_statedFile = file;
     auto forget = qScopeGuard([this] { m_statedFile.clear(); });
     for (const auto& [name, value] : values) {
@@ -472,7 +472,7 @@ void DocumentRecords::SetDatesFromFile(const QString& path)
     datesFromFile(path);
 }
 
-DocumentRecords::FileFound DocumentRecords::datesFromFile(const QString& path)
+bool DocumentRecords::datesFromFile(const QString& path)
 {
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -487,7 +487,7 @@ DocumentRecords::FileFound DocumentRecords::datesFromFile(const QString& path)
         records.setValue(DocColumn::CreateDate, DateSerial::fromEpochMilliseconds(created));
     if (records.hasField(DocColumn::EditDate) && records.isNull(DocColumn::EditDate))
         records.setValue(DocColumn::EditDate, DateSerial::fromEpochMilliseconds(edited));
-    return !times ? FileFound::None : times->regularFile ? FileFound::Regular : FileFound::Other;
+    return times && times->regularFile;
 }
 
 QString DocumentRecords::FitToField(const SqlRecordSet& records, const QString& fieldName, const QString& text)

@@ -122,9 +122,8 @@ private:
         SqlConnection& connection, const QString& counter, std::optional<qint64> newValue, int questionAfter);
     // Waits after a failed attempt to take the write lock; asks after questionAfter failures.
     bool retryBusy(const QString& counter, const DbError& error, int failures, int questionAfter);
-    enum class FileFound { None, Regular, Other };
-    // SetDatesFromFile, telling what it found at the path.
-    FileFound datesFromFile(const QString& path);
+    // SetDatesFromFile, answering whether a regular file is at the path.
+    bool datesFromFile(const QString& path);
 
     // The lines of a list in memory, read again only when its buffer changed.
     struct ParsedList

@@ -34,6 +34,19 @@ protected:
         dm->AdoQueryDoc.post();
     }
     bool idle() { return index->WaitForIndexThread(10000); }
+    // Index mode 2 without text recognition: the thread reads the files of new documents.
+    void indexFiles()
+    {
+        dm->Settings.Cfg.FtiCreateMode = 2;
+        dm->Settings.Cfg.FtiTextRecognition = false;
+    }
+    // A new document of that name whose file docs/FILE holds the contents; its type is the file's.
+    qint64 addWithFile(const QString& file, const QByteArray& contents, const QString& name)
+    {
+        const QString path = TestEnv::writeFile(QStringLiteral("docs/") + file, contents);
+        return add({{QStringLiteral("APPLNAME"), QLatin1Char('.') + QFileInfo(path).suffix()},
+            {QStringLiteral("NAME"), name}, {QStringLiteral("FILENAME"), path}});
+    }
     // Saves made while the thread writes wait for it, as in the program.
     void savesWaitForTheThread()
     {
@@ -215,11 +228,8 @@ TEST_F(FtiThreadTest, NewDocumentsGetTheWordsOfTheirFilesReadByTheThread)
 TEST_F(FtiThreadTest, TheSaveOfANewDocumentDoesNotWaitForItsFileToBeConverted)
 {
     HeldConverter converter;
-    dm->Settings.Cfg.FtiCreateMode = 2;
-    dm->Settings.Cfg.FtiTextRecognition = false;
-    const QString pdf = TestEnv::writeFile(QStringLiteral("docs/bericht.pdf"), "%PDF-1.4");
-    const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".pdf")},
-        {QStringLiteral("NAME"), QStringLiteral("Bericht")}, {QStringLiteral("FILENAME"), pdf}});
+    indexFiles();
+    const qint64 key = addWithFile(QStringLiteral("bericht.pdf"), "%PDF-1.4", QStringLiteral("Bericht"));
     // Saved while the file waits to be converted.
     const bool unread = scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)).isNull();
     converter.release();
@@ -234,17 +244,12 @@ TEST_F(FtiThreadTest, AnEditQueuedWhileTheNewDocumentsFileIsReadIsWrittenAfterIt
 {
     savesWaitForTheThread();
     HeldConverter converter;
-    dm->Settings.Cfg.FtiCreateMode = 2;
-    dm->Settings.Cfg.FtiTextRecognition = false;
-    const QString pdf = TestEnv::writeFile(QStringLiteral("docs/anlage.pdf"), "%PDF-1.4");
-    const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".pdf")},
-        {QStringLiteral("NAME"), QStringLiteral("Bericht")}, {QStringLiteral("FILENAME"), pdf}});
+    indexFiles();
+    const qint64 key = addWithFile(QStringLiteral("anlage.pdf"), "%PDF-1.4", QStringLiteral("Bericht"));
     // Queued behind the new document while its file is converted: takes "bericht" out again.
     edit(key, QStringLiteral("NAME"), QStringLiteral("Vermerk"));
     // A new document queued after the edit, whose file is read before the held one.
-    const QString text = TestEnv::writeFile(QStringLiteral("docs/notiz.txt"), "Nachtrag");
-    const qint64 later = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
-        {QStringLiteral("NAME"), QStringLiteral("Notiz")}, {QStringLiteral("FILENAME"), text}});
+    const qint64 later = addWithFile(QStringLiteral("notiz.txt"), "Nachtrag", QStringLiteral("Notiz"));
     converter.release();
     ASSERT_TRUE(idle());
     EXPECT_EQ(find(QStringLiteral("freigabewort vermerk")), QStringLiteral("DOCID=%1").arg(key));
@@ -260,15 +265,10 @@ TEST_F(FtiThreadTest, ADocumentDeletedBeforeTheThreadWroteItsWordsLeavesNoRows)
 {
     savesWaitForTheThread();
     HeldConverter converter;
-    dm->Settings.Cfg.FtiCreateMode = 2;
-    dm->Settings.Cfg.FtiTextRecognition = false;
-    const QString pdf = TestEnv::writeFile(QStringLiteral("docs/entwurf.pdf"), "%PDF-1.4");
-    const qint64 gone = add({{QStringLiteral("APPLNAME"), QStringLiteral(".pdf")},
-        {QStringLiteral("NAME"), QStringLiteral("Entwurf")}, {QStringLiteral("FILENAME"), pdf}});
+    indexFiles();
+    const qint64 gone = addWithFile(QStringLiteral("entwurf.pdf"), "%PDF-1.4", QStringLiteral("Entwurf"));
     edit(gone, QStringLiteral("NAME"), QStringLiteral("Verworfen"));
-    const QString text = TestEnv::writeFile(QStringLiteral("docs/bleibt.txt"), "Bestand");
-    const qint64 kept = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
-        {QStringLiteral("NAME"), QStringLiteral("Bleibt")}, {QStringLiteral("FILENAME"), text}});
+    const qint64 kept = addWithFile(QStringLiteral("bleibt.txt"), "Bestand", QStringLiteral("Bleibt"));
     ASSERT_TRUE(dm->Records().LocateDocument(gone));
     dm->AdoQueryDoc.remove();
     converter.release();
