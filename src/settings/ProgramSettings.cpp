@@ -5,6 +5,7 @@
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
 #include "platform/Registry.h"
+#include "settings/CommonFilesFolder.h"
 #include "settings/RegistryKeys.h"
 #include "settings/SettingsCatalogue.h"
 
@@ -82,8 +83,6 @@ bool ProgramSettings::readMachine(RegistryHives& hives)
     ApplCfg.OpenWithExe = m.readString(key(), QStringLiteral("OpenWithExe"), QString());
     Cfg.DropDownCount = m.readInteger(key(), QStringLiteral("DropDownCount"), 8);
     Cfg.UseSystemPopupMenu = m.readBool(key(), QStringLiteral("UseSystemPopupMenu"), true);
-    Cfg.CommonFilesPath = WithTrailingSlash(
-        m.readString(key(), QStringLiteral("CommonFilesPath"), SettingsCatalogue::defaultCommonFilesPath()));
     Cfg.DocDataBase = m.readString(key(), QStringLiteral("DocDataBase"), QString());
     Cfg.PrjPreselect = m.readBool(key(), QStringLiteral("PrjPreselect"), false);
     Cfg.ShowDocCount = m.readBool(key(), QStringLiteral("ShowDocCount"), true);
@@ -177,6 +176,17 @@ bool ProgramSettings::LoadSettings(
 {
     bool ok = readMachine(hives);
     ok = readUser(hives) && ok;
+
+    const CommonFilesFolder::Settled common = CommonFilesFolder::settle(hives.machine());
+    Cfg.CommonFilesPath = common.path;
+    if (log) {
+        for (const QString& problem : common.problems)
+            log(problem);
+        if (!common.moved.isEmpty())
+            log(QCoreApplication::translate("ProgramSettings", "In den Ordner für gemeinsame Dateien übernommen: %1")
+                    .arg(common.moved.join(QStringLiteral(", "))));
+    }
+    hives.machine().flush();
 
     if (FirstRun && Cfg.DocDataBase.contains(QLatin1Char('~'))) {
         QString absolute = Cfg.DocDataBase;

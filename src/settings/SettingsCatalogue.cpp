@@ -13,8 +13,9 @@ namespace SettingsCatalogue {
 
 QString defaultCommonFilesPath()
 {
+    // Not whether the folder exists yet: that changes once anything makes it, and the answer must not.
     QString folder = SpecialFolders::commonAppData();
-    if (folder.isEmpty() || !QDir(folder).exists())
+    if (folder.isEmpty())
         folder = SpecialFolders::personalDocuments();
     return folder + RegistryKeys::kProductTitle + QLatin1Char('/');
 }

@@ -5,6 +5,8 @@
 #include "settings/RegistryKeys.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace {
 class ProgramSettingsTest : public testing::Test
@@ -193,4 +195,46 @@ TEST_F(ProgramSettingsTest, TheAdministrationFile)
     EXPECT_EQ(dialogs.asked()[0].text, message);
     EXPECT_EQ(dialogs.asked()[0].helpTopic, 1984);
     EXPECT_TRUE(logged.contains(message));
+}
+
+// An account whose data folder does not exist yet: an earlier version put the common files into the documents
+// folder. The first start settles on the data folder, takes those files over and keeps the choice, so that
+// later starts find the same files whatever folders appear meanwhile.
+TEST_F(ProgramSettingsTest, TheCommonFilesFolderIsDecidedOnceAndTakesOverAnEarlierFolder)
+{
+    const QString dataHome = TestEnv::home() + QStringLiteral(".local/share/");
+    const QString expected = dataHome + RegistryKeys::kProductTitle + QLatin1Char('/');
+    const QString earlier = TestEnv::home() + QStringLiteral("Dokumente/") + RegistryKeys::kProductTitle + '/';
+    QDir(dataHome).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(earlier));
+    for (const char* name : {"appl.ini", "users.itm"}) {
+        QFile file(earlier + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Applications]\n");
+    }
+
+    const ProgramSettings first = load();
+    EXPECT_EQ(first.Cfg.CommonFilesPath, expected);
+    EXPECT_TRUE(QFileInfo::exists(expected + QStringLiteral("appl.ini")));
+    EXPECT_TRUE(QFileInfo::exists(expected + QStringLiteral("users.itm")));
+    EXPECT_FALSE(QFileInfo::exists(earlier + QStringLiteral("appl.ini")));
+    EXPECT_TRUE(logged.join('\n').contains(QStringLiteral("appl.ini"))) << logged.join('\n').toStdString();
+
+    // A file of the earlier folder that the chosen one already has stays where it is.
+    QFile again(earlier + QStringLiteral("appl.ini"));
+    ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+    again.close();
+    EXPECT_EQ(load().Cfg.CommonFilesPath, expected);
+    EXPECT_TRUE(QFileInfo::exists(earlier + QStringLiteral("appl.ini")));
+    RegistryHives hives(folder());
+    EXPECT_EQ(
+        hives.machine().readString(RegistryKeys::kSettings, QStringLiteral("CommonFilesPath"), QString()), expected);
+}
+
+TEST_F(ProgramSettingsTest, AStoredCommonFilesFolderIsKeptAndMadeWhenMissing)
+{
+    const QString chosen = TestEnv::home() + QStringLiteral("gemeinsam/");
+    writeMachine("CommonFilesPath", chosen);
+    EXPECT_EQ(load().Cfg.CommonFilesPath, chosen);
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
 }
