@@ -1,4 +1,5 @@
 #include "archive/DataMod.h"
+#include "common/widgets/WindowPlacement.h"
 #include "documents/Document.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/HelpCommands.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
 {
     DoxarelApplication app(argc, argv);
     SetApplicationNames();
+    WindowPlacement::fitAllWindows(app);
 
     const QString programFolder = ProgramFolderOf(QApplication::applicationDirPath());
     // The language chosen in the options, before the first text is made.

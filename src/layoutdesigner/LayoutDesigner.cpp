@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "common/widgets/FormLook.h"
+#include "common/widgets/WindowPlacement.h"
 #include "layoutdesigner/LayoutDesign.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -319,15 +320,13 @@ void TFormLayoutDesigner::Design(TVxDesignSession session)
 
 void TFormLayoutDesigner::placeWindow()
 {
+    // Beside the designed window, so that the tools never cover what they design.
     const QWidget* form = formOf();
-    const QScreen* screen = form->screen() ? form->screen() : QApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect owner = form->frameGeometry();
-    int left = available.width() - frameGeometry().width() - 4;
-    const int ownerRight = owner.left() + owner.width();
-    if (ownerRight < left)
-        left = ownerRight - 4;
-    move(left, owner.top());
+    const QMargins margins = WindowPlacement::frameMargins(*this);
+    const QSize frame = size().grownBy(margins);
+    const QPoint topLeft
+        = WindowPlacement::besideOwner(frame, form->frameGeometry(), WindowPlacement::availableArea(*this));
+    setGeometry(QRect(topLeft, frame).marginsRemoved(margins));
 }
 
 void TFormLayoutDesigner::clearState()
