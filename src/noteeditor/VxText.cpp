@@ -232,7 +232,8 @@ void TFormVxText::createActions()
             made->setShortcut(key);
         return made;
     };
-    ActDataPost = action("ActDataPost", tr("&Übernehmen"), tr("Änderungen in Datenbank speichern"));
+    ActDataPost = action(
+        "ActDataPost", tr("&Übernehmen"), tr("Änderungen in Datenbank speichern"), QKeySequence(Qt::CTRL | Qt::Key_S));
     ActDataPost->setIcon(QIcon::fromTheme(QStringLiteral("document-save")));
     ActFileExport = action("ActFileExport", tr("&Exportieren..."), tr("Text in Datei speichern"));
     ActFileExport->setIcon(QIcon::fromTheme(QStringLiteral("document-export")));
@@ -249,13 +250,13 @@ void TFormVxText::createActions()
     ActEditPaste = action("ActEditPaste", tr("&Einfügen"), {}, QKeySequence(Qt::CTRL | Qt::Key_V));
     ActEditPaste->setIcon(QIcon::fromTheme(QStringLiteral("edit-paste")));
     ActEditDelete = action("ActEditDelete", tr("Löschen"), {});
-    ActEditSelectAll = action("ActEditSelectAll", tr("&Alles markieren"), {});
+    ActEditSelectAll = action("ActEditSelectAll", tr("&Alles markieren"), {}, QKeySequence(Qt::CTRL | Qt::Key_A));
     ActFormatFont = action("ActFormatFont", tr("&Schriftart ändern..."), {});
-    ActFormatBold = action("ActFormatBold", tr("Fett"), {});
+    ActFormatBold = action("ActFormatBold", tr("Fett"), {}, QKeySequence(Qt::CTRL | Qt::Key_B));
     ActFormatBold->setIcon(QIcon::fromTheme(QStringLiteral("format-text-bold")));
-    ActFormatItalic = action("ActFormatItalic", tr("Kursiv"), {});
+    ActFormatItalic = action("ActFormatItalic", tr("Kursiv"), {}, QKeySequence(Qt::CTRL | Qt::Key_I));
     ActFormatItalic->setIcon(QIcon::fromTheme(QStringLiteral("format-text-italic")));
-    ActFormatUnderline = action("ActFormatUnderline", tr("Unterstrichen"), {});
+    ActFormatUnderline = action("ActFormatUnderline", tr("Unterstrichen"), {}, QKeySequence(Qt::CTRL | Qt::Key_U));
     ActFormatUnderline->setIcon(QIcon::fromTheme(QStringLiteral("format-text-underline")));
     ActFormatAlignLeft = action("ActFormatAlignLeft", tr("Linksbündig"), {});
     ActFormatAlignLeft->setIcon(QIcon::fromTheme(QStringLiteral("format-justify-left")));

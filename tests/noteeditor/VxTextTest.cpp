@@ -169,6 +169,27 @@ TEST_F(VxTextTest, FormattingTypedTextSurvivesReopening)
     });
 }
 
+TEST_F(VxTextTest, TheUsualKeysFormatAndStore)
+{
+    const qint64 key = addNote(QStringLiteral("Tasten"));
+    open([&](TFormVxText& editor) {
+        editor.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&editor));
+        for (const Qt::Key format : {Qt::Key_B, Qt::Key_I, Qt::Key_U})
+            QTest::keyClick(editor.EditText, format, Qt::ControlModifier);
+        type(editor, QStringLiteral("wichtig"));
+        const QTextCharFormat typed = editor.EditText->currentCharFormat();
+        EXPECT_GE(typed.fontWeight(), QFont::Bold);
+        EXPECT_TRUE(typed.fontItalic());
+        EXPECT_TRUE(typed.fontUnderline());
+        QTest::keyClick(editor.EditText, Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(editor.ActDataPost->isEnabled()) << "Ctrl+S stores the note";
+        EXPECT_TRUE(storedText(key).has_value());
+        editor.close();
+    });
+    EXPECT_EQ(NoteFiles::NotePlainText(dm(), key), QStringLiteral("wichtig"));
+}
+
 TEST_F(VxTextTest, TheEditorsPlainTextEqualsThatOfItsRtf)
 {
     QTextDocument document;
