@@ -671,6 +671,34 @@ DocumentRecords::NoteText DocumentRecords::NoteField(qint64 key)
     return {&blobs, DocColumn::RtfText};
 }
 
+void DocumentRecords::StoreNoteText(qint64 key, const QString& text)
+{
+    if (!LocateDocument(key))
+        return;
+    SqlRecordSet* target = &m_dm.AdoQueryDoc;
+    if (!target->hasField(DocColumn::RtfText)) {
+        target = &m_dm.AdoQueryBlobs;
+        if (!NoteField(key).records) {
+            if (text.isEmpty())
+                return;
+            target->append();
+            target->setInteger(DocColumn::DocId, key);
+        }
+    }
+    if (!target->isEditing())
+        target->edit();
+    try {
+        target->setText(DocColumn::RtfText, text);
+        NoteTextChanged = true;
+        target->post();
+    } catch (const DxError&) {
+        target->cancel();
+        NoteTextChanged = false;
+        throw;
+    }
+    NoteTextChanged = false;
+}
+
 // --- choice lists -------------------------------------------------------------------------
 
 int DocumentRecords::choiceListIndex(const QString& fieldName) const

@@ -92,6 +92,9 @@ public:
         explicit operator bool() const { return records != nullptr; }
     };
     NoteText NoteField(qint64 key);
+    // Stores the text of a note (RTF or plain text) for the document `key`, in the catalogue or in its own
+    // table, and hands its words to the index as an edit in the note window does.
+    void StoreNoteText(qint64 key, const QString& text);
 
     // --- choice lists
     void LoadItemList(QString& buffer, const QString& fieldName);

@@ -178,6 +178,18 @@ QList<qint64> TArchiveMaintenance::InsertSampleDocuments()
     return importRows(table, Source::Samples);
 }
 
+// A note's text that the catalogue has no column for goes to the notes' own table.
+void TArchiveMaintenance::storeNoteOfRow(
+    const ExchangeFiles::Table& table, const std::vector<QVariant>& row, qint64 key)
+{
+    if (m_dm.AdoQueryDoc.hasField(DocColumn::RtfText))
+        return;
+    for (std::size_t c = 0; c < table.columns.size(); ++c)
+        if (table.columns[c].name.compare(DocColumn::RtfText, Qt::CaseInsensitive) == 0 && !row[c].isNull()
+            && !row[c].toString().isEmpty())
+            m_dm.Records().StoreNoteText(key, row[c].toString());
+}
+
 QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table, Source source)
 {
     QList<qint64> keys;
@@ -240,6 +252,7 @@ QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table,
             try {
                 records.post();
                 keys << m_dm.Records().lastNewKey();
+                storeNoteOfRow(table, row, keys.back());
                 // The record rules make the user the owner of a new record; samples keep theirs.
                 if (source == Source::Samples && records.hasField(DocColumn::UserName)) {
                     records.edit();

@@ -140,6 +140,7 @@ private:
     // Stores the file name in the current record, or nothing when it cannot be saved (reported).
     bool storeFileName(const QString& fileName);
     QList<qint64> importRows(const ExchangeFiles::Table& table, Source source);
+    void storeNoteOfRow(const ExchangeFiles::Table& table, const std::vector<QVariant>& row, qint64 key);
     // Reads an exchange file; a file that cannot be read is reported and answers nothing.
     std::optional<ExchangeFiles::Table> readImportFile(const QString& file);
     bool ensureDocumentQuery();

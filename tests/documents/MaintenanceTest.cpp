@@ -329,6 +329,12 @@ TEST_F(MaintenanceTest, TheShippedSamplesAreComplete)
         }
     }
     EXPECT_EQ(types, (QStringList{".txt", ".html", ".pdf", "email", "vxtext", "url"}));
+    // The note holds its sample text.
+    ASSERT_TRUE(a->query->RunSelect("WHERE APPLNAME = 'vxtext'"));
+    const DocumentRecords::NoteText note = a->dm->Records().NoteField(a->dm->AdoQueryDoc.integer("DOCID"));
+    ASSERT_TRUE(note);
+    EXPECT_TRUE(note.records->text(note.field).contains("Telefonnummern"))
+        << note.records->text(note.field).toStdString();
 }
 // --- maintenance, folders of the document files, links -------------------------------------
 
