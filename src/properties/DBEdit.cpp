@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -1016,9 +1017,9 @@ void TFormDBEdit::BtnFileDlgClick()
     if (!m_rules.IsBound())
         return;
     const TDBEditMode mode = m_rules.Mode();
+    // A new document without a type: the file chosen first gives it its type.
     if (mode == TDBEditMode::New && m_rules.ApplName().isEmpty()) {
-        m_dm.dialogs().error(tr("Geben Sie bitte einen Wert im Feld \"%1\" ein.").arg(FieldCaptionAppl->text()));
-        CoBoxApplication->setFocus();
+        FileDialog();
         return;
     }
     if (mode != TDBEditMode::Scan && m_rules.Kind() == dtkWebLink) {
@@ -1050,6 +1051,7 @@ void TFormDBEdit::FileDialog()
 {
     if (!m_rules.IsBound())
         return;
+    const QString type = m_rules.ApplName();
     const std::optional<QString> chosen = m_dm.dialogs().openFileName(m_rules.FileRequest());
     try {
         if (!chosen || chosen->isEmpty())
@@ -1059,6 +1061,21 @@ void TFormDBEdit::FileDialog()
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
     }
+    if (m_rules.ApplName() != type) {
+        showTypeOfRules();
+        return;
+    }
+    refreshAll();
+}
+
+void TFormDBEdit::showTypeOfRules()
+{
+    {
+        const QScopedValueRollback<bool> updating(m_updating, true);
+        m_types.Locate(m_rules.ApplName());
+        CoBoxApplication->setCurrentIndex(m_types.CurrentIndex);
+    }
+    m_rules.TypeChanged();
     refreshAll();
 }
 
@@ -1070,16 +1087,37 @@ void TFormDBEdit::DropFiles(const QStringList& paths)
     if (!m_rules.TakeDroppedFile(paths.first()))
         return;
     if (m_rules.ApplName() != type) {
-        const QScopedValueRollback<bool> updating(m_updating, true);
-        m_types.Locate(m_rules.ApplName());
-        CoBoxApplication->setCurrentIndex(m_types.CurrentIndex);
+        showTypeOfRules();
+        return;
     }
     m_rules.TypeChanged();
     refreshAll();
 }
 
+namespace {
+// Return in a drop-down (its list closed: an open list takes the keys itself) is meant for the dialog, not
+// for the drop-down's completion of what was typed.
+bool confirmsDialog(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    if (qobject_cast<QComboBox*>(watched))
+        return true;
+    auto* edit = qobject_cast<QLineEdit*>(watched);
+    return edit && qobject_cast<QComboBox*>(edit->parentWidget());
+}
+} // namespace
+
 bool TFormDBEdit::eventFilter(QObject* watched, QEvent* event)
 {
+    if (confirmsDialog(watched, event)) {
+        BtnOk->click();
+        return true;
+    }
     if (watched == PanelImagePreview && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         fitScanPreview();
         return false;

@@ -178,6 +178,8 @@ private:
     void applyFieldWidths();
     void setTabOrderChain();
     void installDropWatch();
+    // The type combo box and the dialog follow the type the rules took (from a dropped or chosen file).
+    void showTypeOfRules();
     // The controls show the record and the rules again.
     void refreshAll();
     void refreshTypeControls();

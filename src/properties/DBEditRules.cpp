@@ -402,6 +402,8 @@ void TDBEditRules::ChooseDocumentFile(const QString& chosen)
     }
     if (m_mode != TDBEditMode::Edit) {
         setFieldText(DocColumn::FileName, chosen);
+        if (m_mode == TDBEditMode::New)
+            takeTypeFromFile(chosen);
         // A name derived from the file, for a new document without one.
         if (m_mode != TDBEditMode::Search && fieldText(DocColumn::Name).isEmpty())
             DocumentRecords::SetDerivedText(records, DocColumn::Name, QFileInfo(chosen).completeBaseName());
@@ -436,17 +438,22 @@ void TDBEditRules::ChooseDocumentFile(const QString& chosen)
         setFieldText(DocColumn::FileName, previous);
 }
 
+void TDBEditRules::takeTypeFromFile(const QString& path)
+{
+    if (!ApplName().isEmpty())
+        return;
+    const QString extension = ExtractFileExt(path).toLower();
+    if (!extension.isEmpty())
+        DocumentRecords::SetDerivedText(*m_records, DocColumn::ApplName, extension);
+}
+
 bool TDBEditRules::TakeDroppedFile(const QString& path)
 {
     if ((m_mode != TDBEditMode::Edit && m_mode != TDBEditMode::New) || !isFile(path))
         return false;
     SqlRecordSet& records = *m_records;
     setFieldText(DocColumn::FileName, path);
-    if (ApplName().isEmpty()) {
-        const QString extension = ExtractFileExt(path).toLower();
-        if (!extension.isEmpty())
-            DocumentRecords::SetDerivedText(records, DocColumn::ApplName, extension);
-    }
+    takeTypeFromFile(path);
     if (m_mode == TDBEditMode::New && fieldText(DocColumn::Name).isEmpty())
         DocumentRecords::SetDerivedText(records, DocColumn::Name, QFileInfo(path).completeBaseName());
     return true;

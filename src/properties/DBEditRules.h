@@ -198,6 +198,8 @@ public:
     void ClearSearchRecord();
 
 private:
+    // A new document without a type takes the type of its file's extension.
+    void takeTypeFromFile(const QString& path);
     Dialogs& dialogs() const;
     QString fieldText(const QString& field) const;
     QString typeKey() const;

@@ -403,3 +403,46 @@ TEST_F(DBEditTest, AFileDroppedOnTheDialogBecomesTheDocumentsFile)
     EXPECT_FALSE(dialog->ShowExtendedSearch(scratch()));
     scratch().cancel();
 }
+
+TEST_F(DBEditTest, AFileChosenBeforeTheTypeGivesTheType)
+{
+    const QString chosen = TestEnv::writeFile("Eingang/Angebot Dach.pdf", "%PDF-1.4");
+    core->applications().Add(".pdf", "PDF-Dokument", QString(), QString());
+    records().append();
+    TDravonelDocument document(core->dm(), core->dm().Settings, core->shell(), records());
+    dialogs.queueText(chosen);
+    whenShown([&] {
+        dialog->BtnFileDlg->click();
+        EXPECT_EQ(dialogs.messages(), QStringList()) << "no complaint about the missing type";
+        EXPECT_EQ(dialog->CoBoxApplication->currentText(), "PDF-Dokument");
+        EXPECT_EQ(dialog->EditFileName->text(), chosen);
+        EXPECT_EQ(edit("NAME")->text(), "Angebot Dach");
+        dialog->BtnOk->click();
+    });
+    ASSERT_TRUE(dialog->ShowNew(records(), document));
+    EXPECT_EQ(records().text("APPLNAME"), ".pdf");
+    records().cancel();
+}
+
+TEST_F(DBEditTest, ReturnInADropDownConfirmsTheDialogWithWhatItShows)
+{
+    TestEnv::writeFile("custom.lay",
+        "[FormDBEdit.PanelMainFields]\n"
+        "VxLayCompo_131_1=TDBComboBox,131,100,40,150,21,Status,Doc,STATE,,,0\n"
+        "VxLayCompo_110_1=TDBEdit,110,100,70,150,21,Name,Doc,NAME,,,0\n");
+    dialog->LoadDialogLayout(TestEnv::home() + "custom.lay");
+    scratch().open();
+    scratch().append();
+    whenShown([&] {
+        auto* box = qobject_cast<QComboBox*>(element("STATE", 131));
+        ASSERT_TRUE(box && box->isEditable());
+        box->addItems({"erledigt", "offen"});
+        QTest::keyClicks(box->lineEdit(), "erl");
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        EXPECT_FALSE(dialog->isVisible()) << "Return confirms the dialog";
+    });
+    const auto condition = dialog->ShowExtendedSearch(scratch());
+    ASSERT_TRUE(condition);
+    EXPECT_TRUE(condition->startsWith("WHERE STATE LIKE 'erl")) << condition->toStdString();
+    scratch().cancel();
+}
