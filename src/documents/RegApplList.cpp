@@ -425,24 +425,56 @@ void TRegApplicationList::Build()
     const DesktopDatabase::Icons& icons = *keptIcons;
     const QStringList templates = QDir(SpecialFolders::templates()).entryList(QDir::Files | QDir::Readable);
     const QStringList extensions = DesktopDatabase::knownExtensions();
-    QSet<QString> takenTypes;
+    struct Candidate
+    {
+        QString extension;
+        QMimeType type;
+        QString progId;
+        bool hasCaption = false;
+        bool included = false;
+        const DesktopDatabase::DesktopEntry* program = nullptr;
+    };
+    std::vector<Candidate> candidates;
     for (const QString& extension : extensions) {
         if (containsIgnoringCase(IgnoreExtensions, extension))
             continue;
-        const QMimeType type = DesktopDatabase::mimeTypeForExtension(extension);
-        const QString progId = type.isValid() ? type.name() : QString();
-        const bool hasCaption = type.isValid() && !type.comment().isEmpty();
-        const DesktopDatabase::DesktopEntry* program = type.isValid() ? applications.defaultFor(progId) : nullptr;
-        bool taken = containsIgnoringCase(IncludeExtensions, extension) || !m_onlyAppl;
-        if (!taken && type.isValid()) {
+        Candidate c{extension, DesktopDatabase::mimeTypeForExtension(extension)};
+        c.progId = c.type.isValid() ? c.type.name() : QString();
+        c.hasCaption = c.type.isValid() && !c.type.comment().isEmpty();
+        c.program = c.type.isValid() ? applications.defaultFor(c.progId) : nullptr;
+        c.included = containsIgnoringCase(IncludeExtensions, extension);
+        bool taken = c.included || !m_onlyAppl;
+        if (!taken && c.type.isValid()) {
             if (m_onlyDefault)
-                taken = hasCaption && (hasTemplateWith(templates, extension) || isTextType(type));
+                taken = c.hasCaption && (hasTemplateWith(templates, extension) || isTextType(c.type));
             else
-                taken = hasCaption && program != nullptr;
+                taken = c.hasCaption && c.program != nullptr;
         }
-        if (!taken || (m_ignoreDuplicates && !progId.isEmpty() && takenTypes.contains(progId)))
+        if (taken)
+            candidates.push_back(std::move(c));
+    }
+    // One entry per program identifier: the extensions that are document types already (they keep their
+    // entries), else the type's preferred extension, else the first.
+    QSet<QString> withDocumentType;
+    QHash<QString, QString> representative;
+    for (const Candidate& c : candidates) {
+        if (c.progId.isEmpty())
             continue;
-        takenTypes.insert(progId);
+        if (c.included)
+            withDocumentType.insert(c.progId);
+        const bool preferred = QLatin1Char('.') + c.type.preferredSuffix() == c.extension.toLower();
+        if (!representative.contains(c.progId) || preferred)
+            representative.insert(c.progId, c.extension);
+    }
+    for (const Candidate& c : candidates) {
+        if (m_ignoreDuplicates && !c.progId.isEmpty() && !c.included
+            && (withDocumentType.contains(c.progId) || representative.value(c.progId) != c.extension))
+            continue;
+        const QString& extension = c.extension;
+        const QMimeType& type = c.type;
+        const QString& progId = c.progId;
+        const bool hasCaption = c.hasCaption;
+        const DesktopDatabase::DesktopEntry* program = c.program;
 
         const QString caption = hasCaption ? DesktopDatabase::mimeComment(type) : QString();
         m_captions.append(caption.isEmpty()

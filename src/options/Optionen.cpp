@@ -330,7 +330,8 @@ QWidget* TFormOptions::createApplicationsPage()
     QVBoxLayout* layout = pageLayout(page, tr("Dokumenttyp"));
     ApplListBox = new TApplicationCheckListBox(page);
     ApplListBox->setObjectName(QStringLiteral("ApplListBox"));
-    ApplListBox->ApplInfos().setIgnoreDuplicates(false);
+    // One entry per desktop type: the other extensions of a type are no further choice.
+    ApplListBox->ApplInfos().setIgnoreDuplicates(true);
     layout->addWidget(ApplListBox, 1);
 
     PopupApplTable = new QMenu(this);

@@ -6,6 +6,8 @@
 
 #include <QProcess>
 
+#include <QMimeDatabase>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -200,6 +202,20 @@ TEST(RegApplicationListTest, FiltersOfTheCatalogue)
     EXPECT_EQ(catalogue.Captions()[odt], "ODT-Dokument");
     EXPECT_EQ(catalogue.ProgIds()[odt], "application/vnd.oasis.opendocument.text");
     EXPECT_EQ(countOf(catalogue.ProgIds(), "text/plain"), 1) << "one entry per type";
+    const QMimeType plain = QMimeDatabase().mimeTypeForName("text/plain");
+    EXPECT_GE(catalogue.IndexOfExtension("." + plain.preferredSuffix()), 0) << "the type's own extension";
+    // A document type of another extension of the type keeps its entry, and is the type's only one.
+    QString sibling;
+    for (const QString& suffix : plain.suffixes())
+        if (suffix != plain.preferredSuffix() && sibling.isEmpty()
+            && DesktopDatabase::mimeTypeForExtension("." + suffix).name() == "text/plain")
+            sibling = "." + suffix;
+    ASSERT_FALSE(sibling.isEmpty());
+    catalogue.IncludeExtensions = QStringList{sibling};
+    catalogue.Refresh();
+    EXPECT_GE(catalogue.IndexOfExtension(sibling), 0);
+    EXPECT_LT(catalogue.IndexOfExtension("." + plain.preferredSuffix()), 0);
+    EXPECT_EQ(countOf(catalogue.ProgIds(), "text/plain"), 1);
     EXPECT_LT(catalogue.IndexOfExtension(".pdf"), 0) << "no template, no text type";
     EXPECT_EQ(catalogue.SmallImages().size(), catalogue.Count());
     EXPECT_EQ(catalogue.LargeImages().size(), catalogue.Count());
