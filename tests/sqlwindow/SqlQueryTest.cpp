@@ -4,6 +4,7 @@
 #include "sqlwindow/SqlHighlighter.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -66,7 +67,9 @@ TEST_F(SqlQueryTest, ShowingTakesTheStatementWithoutEmptyLinesAsUntitled)
     EXPECT_FALSE(form->IsModified());
     EXPECT_EQ(form->windowTitle(), QStringLiteral("SQL-Abfrage - unbenannt"));
     EXPECT_EQ(form->SQLMemo->toolTip(), QStringLiteral("SQL-Abfragetext"));
-    EXPECT_TRUE(QFontInfo(form->SQLMemo->font()).fixedPitch());
+    // Monospaced by its glyphs: the font database's own mark is missing for some monospaced fonts.
+    const QFontMetrics metrics(form->SQLMemo->font());
+    EXPECT_EQ(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('W')));
 
     form->SetStatement({QStringLiteral("-- Rechnungen seit 2024, neueste zuerst"), QStringLiteral("SELECT *"),
         QStringLiteral("FROM DOCUMENT"), QStringLiteral("WHERE APPLNAME = '.pdf' AND NAME LIKE 'Rechnung%'"),
