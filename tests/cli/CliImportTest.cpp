@@ -97,7 +97,8 @@ TEST_F(CliImportTest, FoldersDuplicatesAndPresetsFollowTheOptions)
 TEST_F(CliImportTest, SubjectsAndFileAndFolderNamesComeBackFromExpandAsText)
 {
     const QString sentinel = TestEnv::writeFile("sentinel", "bleibt");
-    const QString subjects[] = {"{deletefile:" + sentinel + ",noconfirm}", "{vxapi:CreateTestDocs,5}"};
+    // The sentinel in the current folder: a name is cut to the field's width.
+    const QString subjects[] = {"{deletefile:sentinel,noconfirm}", "{vxapi:CreateTestDocs,5}"};
     for (int i = 0; i < 2; ++i)
         TestEnv::writeFile(QString("Post/%1.eml").arg(i),
             ("From: a@example.org\r\nSubject: " + subjects[i]
@@ -107,6 +108,7 @@ TEST_F(CliImportTest, SubjectsAndFileAndFolderNamesComeBackFromExpandAsText)
     TestEnv::writeFile("Ablage/{createdir:angelegt}/{vxapi:CreateTestDocs,5}.txt", "x");
     const QString current = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(TestEnv::home()));
+    ASSERT_TRUE(QFileInfo::exists("sentinel"));
     const auto back = qScopeGuard([&] { QDir::setCurrent(current); });
 
     ASSERT_EQ(cli({"import", archive, TestEnv::home() + "Post/0.eml", TestEnv::home() + "Post/1.eml"}).out, "1\n2\n");
