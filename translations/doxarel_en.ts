@@ -124,6 +124,18 @@
         <source>Quelle und Ziel sind dasselbe Archiv.</source>
         <translation>Source and target are the same archive.</translation>
     </message>
+    <message>
+        <source>Die Kopie &quot;%1&quot; kann nicht nach &quot;%2&quot; umbenannt werden: %3</source>
+        <translation>The copy &quot;%1&quot; cannot be renamed to &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelöscht werden.</source>
+        <translation>The file &quot;%1&quot; cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Die Kopie &quot;%1&quot; kann nicht abgeschlossen werden.</source>
+        <translation>The copy &quot;%1&quot; cannot be completed.</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveSchema</name>
@@ -1951,6 +1963,50 @@ Do you want to replace it?</translation>
         <source>Ein Archiv auf einem Datenbankserver wird vom Server selbst verdichtet.</source>
         <translation>An archive on a database server is compacted by the server itself.</translation>
     </message>
+    <message>
+        <source>Die Tabelle &quot;%1&quot; ist nicht vorhanden.</source>
+        <translation>The table &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Feld &quot;%1&quot; ist nicht vorhanden.</source>
+        <translation>The field &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Archiv wird gerade von einem anderen Programm oder Benutzer gesperrt. Bitte versuchen Sie es später erneut (%1).</source>
+        <translation>The archive is locked by another program or user. Please try again later (%1).</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger des Archivs ist kein Platz mehr (%1).</source>
+        <translation>The archive&apos;s disk is full (%1).</translation>
+    </message>
+    <message>
+        <source>Die Archivdatei kann nicht gelesen oder geschrieben werden (%1).</source>
+        <translation>The archive file cannot be read or written (%1).</translation>
+    </message>
+    <message>
+        <source>Die Archivdatei ist beschädigt (%1).</source>
+        <translation>The archive file is damaged (%1).</translation>
+    </message>
+    <message>
+        <source>Das Archiv darf nicht geändert werden (%1).</source>
+        <translation>The archive may not be changed (%1).</translation>
+    </message>
+    <message>
+        <source>Eine Datei des Archivs kann nicht geöffnet werden (%1).</source>
+        <translation>A file of the archive cannot be opened (%1).</translation>
+    </message>
+    <message>
+        <source>Der Datenbank fehlt Arbeitsspeicher (%1).</source>
+        <translation>The database is out of memory (%1).</translation>
+    </message>
+    <message>
+        <source>Die Tabelle nimmt den Wert nicht an (%1).</source>
+        <translation>The table does not accept the value (%1).</translation>
+    </message>
+    <message>
+        <source>Die SQL-Anweisung kann nicht ausgeführt werden (%1).</source>
+        <translation>The SQL statement cannot be run (%1).</translation>
+    </message>
 </context>
 <context>
     <name>SqlRecordSet</name>
@@ -2256,6 +2312,14 @@ Do you want to replace it?</translation>
     <message>
         <source>%1 Datensätze überprüft. Es wird jetzt eine Datenabfrage nach den %2 ungültigen Verknüpfungen erstellt.</source>
         <translation>%1 records checked. A data query for the %2 invalid links is made now.</translation>
+    </message>
+    <message>
+        <source>Fehlgeschlagen</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Abgebrochen</source>
+        <translation>Cancelled</translation>
     </message>
 </context>
 <context>

@@ -116,8 +116,11 @@ void copySynced(const QString& source, const QString& target, const Steps& steps
         if (out.write(buffer.constData(), read) != read)
             fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(target, out.errorString()));
     }
-    if (!out.flush() || ::fsync(out.handle()) != 0)
+    if (!out.flush())
         fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(target, out.errorString()));
+    // The file knows nothing of a failed sync: the system's reason is told.
+    if (::fsync(out.handle()) != 0)
+        fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(target, systemReason(errno)));
 }
 
 // The compacted copy opens, passes the integrity check and holds as many rows as the archive.

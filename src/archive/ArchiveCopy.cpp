@@ -8,6 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 QString bracketName(const QString& name)
 {
@@ -18,6 +24,33 @@ void removeArchiveFiles(const QString& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QLatin1String(suffix));
+}
+
+// Gives the finished copy the target's name, unless a file took that name meanwhile.
+void putInPlace(const QString& written, const QString& target)
+{
+    const QByteArray from = QFile::encodeName(written);
+    const QByteArray to = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        int error = errno;
+        if (error == EINVAL || error == ENOSYS) {
+            // A file system without the exclusive rename: a second name, then the first one goes.
+            error = ::link(from.constData(), to.constData()) == 0 ? 0 : errno;
+            if (error == 0)
+                ::unlink(from.constData());
+        }
+        if (error != 0)
+            throw IoError(QCoreApplication::translate(
+                "ArchiveCopy", "Die Kopie \"%1\" kann nicht nach \"%2\" umbenannt werden: %3")
+                              .arg(written, target, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    // The new name is on the disk before the command reports success.
+    const int folder
+        = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 qint64 copyRows(SqlConnection& source, SqlConnection& target, const TableSchema& schema)
@@ -63,6 +96,11 @@ QString CreateStatementOf(SqlConnection& source, const QString& table)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(bracketName(schema.name), items.join(QLatin1Char(',')));
 }
 
+QString TemporaryCopyName(const QString& target)
+{
+    return target + QStringLiteral(".kopie.tmp");
+}
+
 Result CopyArchive(const QString& source, const QString& target, const QString& emptyTemplate, int busyTimeout)
 {
     const bool fileTarget = !SqlConnection::isServerAddress(target);
@@ -79,19 +117,29 @@ Result CopyArchive(const QString& source, const QString& target, const QString& 
     if (!from.hasTable(QStringLiteral("DOCUMENT")))
         throw DbError(QStringLiteral("Das Archiv \"%1\" enthält keine Dokumenttabelle.").arg(source));
 
+    // A file archive is written under a name of its own beside the target and takes the target's
+    // name only when it is whole: a run that is killed leaves no half archive under that name, and
+    // the next run removes what it left.
+    const QString written = fileTarget ? TemporaryCopyName(target) : target;
+    if (fileTarget) {
+        removeArchiveFiles(written);
+        if (QFileInfo::exists(written) || QFileInfo(written).isSymLink())
+            throw IoError(QCoreApplication::translate("ArchiveCopy", "Die Datei \"%1\" kann nicht gelöscht werden.")
+                              .arg(written));
+    }
     SqlConnection to;
     to.setBusyTimeout(busyTimeout);
     bool made = false;
     try {
         if (fileTarget && QFileInfo::exists(emptyTemplate)) {
-            if (!QFile::copy(emptyTemplate, target))
-                throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(target));
+            if (!QFile::copy(emptyTemplate, written))
+                throw IoError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden.").arg(written));
             made = true;
-            QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-            to.open(target);
+            QFile::setPermissions(written, QFile::permissions(written) | QFileDevice::WriteOwner);
+            to.open(written);
         } else {
-            to.create(target);
             made = fileTarget;
+            to.create(written);
         }
         Result result;
         // Everything in one transaction: the archive is there whole or not at all. The source
@@ -107,11 +155,24 @@ Result CopyArchive(const QString& source, const QString& target, const QString& 
         }
         writing.commit();
         reading.commit();
+        if (fileTarget) {
+            // Everything in the one file before it is renamed: the log is written into it and
+            // removed (the next opening starts a log again).
+            if (to.scalar(QStringLiteral("PRAGMA journal_mode=DELETE"))
+                    .toString()
+                    .compare(QLatin1String("delete"), Qt::CaseInsensitive)
+                != 0)
+                throw DbError(
+                    QCoreApplication::translate("ArchiveCopy", "Die Kopie \"%1\" kann nicht abgeschlossen werden.")
+                        .arg(written));
+            to.close();
+            putInPlace(written, target);
+        }
         return result;
     } catch (...) {
         to.close();
         if (made)
-            removeArchiveFiles(target);
+            removeArchiveFiles(written);
         throw;
     }
 }

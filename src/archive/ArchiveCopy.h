@@ -17,8 +17,13 @@ struct Result
 };
 
 // emptyTemplate: the empty archive file a new file archive starts from (its header marks it as
-// an archive); an SQLite file of its own when it is missing.
+// an archive); an SQLite file of its own when it is missing. A file archive is written as
+// TemporaryCopyName(target) and renamed to target when it is complete.
 Result CopyArchive(const QString& source, const QString& target, const QString& emptyTemplate, int busyTimeout);
+
+// The name beside the target under which a file archive is copied; removed by the next copy to
+// that target when a run left it.
+QString TemporaryCopyName(const QString& target);
 
 // The CREATE TABLE statement of the archive's dialect that makes a table like that of source.
 QString CreateStatementOf(SqlConnection& source, const QString& table);

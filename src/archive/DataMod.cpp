@@ -2,6 +2,7 @@
 
 #include "archive/DocumentRecords.h"
 #include "common/Helpers.h"
+#include "platform/ArchiveAddress.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
@@ -18,7 +19,7 @@ void TCurrConfigRec::setPath(const QString& path)
     if (SqlConnection::isServerAddress(path)) {
         // A server archive is named by its address; its folder is the archive folder (OpenArchive).
         FullPath = path;
-        FileName = path;
+        FileName = WithoutPasswords(path); // the name shown
         Folder.clear();
         return;
     }
@@ -169,11 +170,17 @@ void TDModul::WriteLog(const QString& text) const
     const std::lock_guard lock(m_logMutex);
     const QString path = LogFile();
     QFile log(path);
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    // The log is the user's alone: it may name archives, folders and what failed in them.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (QFileInfo::exists(path) && (QFile::permissions(path) & others))
+        QFile::setPermissions(path, ownerOnly); // a log made before, readable by everyone
+    if (!log.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text, ownerOnly))
         throw IoError(
             QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2")
                 .arg(path, log.errorString()));
-    const QByteArray line = (LogPrefix() + text + QLatin1Char('\n')).toUtf8();
+    const QByteArray line = (LogPrefix() + WithoutPasswords(text) + QLatin1Char('\n')).toUtf8();
     if (log.write(line) != line.size() || !log.flush())
         throw IoError(
             QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2")
@@ -192,7 +199,8 @@ void TDModul::LogQuietly(const QString& text) const
 void TDModul::ShowErrorAndLog(const QString& text, int helpTopic) const
 {
     LogQuietly(text);
-    dialogs().message(Dialogs::Kind::Error, text, helpTopic > 0 ? Dialogs::Ok | Dialogs::Help : Dialogs::Ok, helpTopic);
+    dialogs().message(Dialogs::Kind::Error, WithoutPasswords(text),
+        helpTopic > 0 ? Dialogs::Ok | Dialogs::Help : Dialogs::Ok, helpTopic);
 }
 
 SqlRecordSet* TDModul::DataSourceFor(const QString& tableName, SqlRecordSet* ownerSource)

@@ -192,7 +192,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
             && (m_statedFile.isEmpty() || records.text(DocColumn::FileName) != m_statedFile)) {
             // A file just found where the record points needs nothing made.
             const QString before = records.text(DocColumn::FileName);
-            const bool fileThere = documentFiles->ensureFile(records);
+            const bool fileThere = documentFiles->ensureFile(records, NewFilesOnlyInDocumentFolder);
             // A file is made only for a record whose FILENAME names none (or is the automatic mark).
             const QString made = records.text(DocColumn::FileName);
             if (made != before && fileThere)

@@ -38,6 +38,9 @@ public:
     // Set by the note editor while its note is changed; saving the note then hands its words to
     // the index anew. A change of the current document clears it.
     bool NoteTextChanged = false;
+    // Set while records from a file made elsewhere are added: a document file is made for them
+    // only inside the document folder (see DocumentFiles::ensureFile).
+    bool NewFilesOnlyInDocumentFolder = false;
     // The runner used to include a record in the current result; the data module's own by default.
     void setQueryRunner(DocumentQuery* runner) { m_runner = runner; }
     // How a failed counter attempt waits; 150 ms by default. Tests and doxarel-cli may change it.

@@ -44,8 +44,10 @@ class DocumentFiles
 public:
     virtual ~DocumentFiles() = default;
     // Makes sure the document file of the record being inserted exists and fills FILENAME;
-    // answers whether the file FILENAME names is there afterwards.
-    virtual bool ensureFile(SqlRecordSet& records) = 0;
+    // answers whether the file FILENAME names is there afterwards. With onlyInDocumentFolder a
+    // file is made only inside the document folder: a record that names one elsewhere keeps its
+    // name, and nothing there is made or changed.
+    virtual bool ensureFile(SqlRecordSet& records, bool onlyInDocumentFolder = false) = 0;
 };
 
 // The windows that show records, choice lists and notes.

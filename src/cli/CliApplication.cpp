@@ -22,6 +22,7 @@
 #include "infowindows/SysInfoPages.h"
 #include "noteeditor/NoteBinding.h"
 #include "noteeditor/NoteFiles.h"
+#include "platform/ArchiveAddress.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
@@ -158,6 +159,7 @@ public:
         , m_errorTerminalColumns(errorTerminalColumns)
     {
         m_dialogs.setAnswerYes(yes);
+        m_dialogs.setRefuseUnanswered(true);
         m_dialogs.setEcho([this](const QString& text) { say(text); });
         m_macroDialogs.setEcho([this](const QString& text) { say(text); });
         m_core = std::make_unique<ProgramCore>(
@@ -217,7 +219,7 @@ private:
         if (m_progress)
             m_progress->clear();
         text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        m_err.write((text + QLatin1Char('\n')).toUtf8());
+        m_err.write((WithoutPasswords(text) + QLatin1Char('\n')).toUtf8());
     }
 
     // The progress line of a long command on stderr, taken off before any message is written there.
@@ -689,7 +691,9 @@ private:
         for (qint64 key : keys)
             text += QByteArray::number(key) + '\n';
         m_out.write(text);
-        return maintenance.Failed ? kFailure : kSuccess;
+        if (maintenance.Declined)
+            say(QStringLiteral("Es wurden keine Datensätze importiert."));
+        return maintenance.Failed || maintenance.Declined ? kFailure : kSuccess;
     }
 
     // The maintenance dialog's steps; without an option the one it starts with checked, the

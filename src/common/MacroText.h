@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// The macro language marks a brace that is text, not the start or end of a macro, with a
-// placeholder; the interpreter turns the placeholders into braces after all macros are done.
+// A brace that is text, not the start or end of a macro, written into a text before it is
+// expanded: a placeholder that the interpreter turns into a brace after all macros are done. (The
+// values the interpreter itself puts in are text anyway and need none.)
 inline const QString kMacroBraceBegin = QStringLiteral("VXProVarBraceBegin");
 inline const QString kMacroBraceEnd = QStringLiteral("VXProVarBraceEnd");
 

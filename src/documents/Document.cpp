@@ -5,6 +5,7 @@
 #include "documents/DesktopCache.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
+#include "platform/Paths.h"
 #include "platform/Shell.h"
 #include "platform/SpecialFolders.h"
 #include "platform/db/SqlRecordSet.h"
@@ -418,14 +419,21 @@ void TDravonelDocument::Delete(bool withFile)
         m_dataModule.ShowErrorAndLog(Text::tr("\"%1\" konnte nicht gelöscht werden.").arg(file));
 }
 
-bool TDocumentFileMaker::ensureFile(SqlRecordSet& records)
+bool TDocumentFileMaker::ensureFile(SqlRecordSet& records, bool onlyInDocumentFolder)
 {
     // A record whose file exists needs nothing made; a document object would read the desktop's
     // information on the file type first, which costs more than saving the record.
     if (records.hasField(DocColumn::FileName)) {
         const QString file = records.text(DocColumn::FileName);
-        if (!file.isEmpty() && !file.startsWith(DocumentTexts::automaticFileName()) && QFileInfo(file).isFile())
+        const bool named = !file.isEmpty() && !file.startsWith(DocumentTexts::automaticFileName());
+        if (named && QFileInfo(file).isFile())
             return true;
+        if (named && onlyInDocumentFolder) {
+            TDravonelDocument document(m_dataModule, m_settings, m_shell, records);
+            if (!IsInsideFolder(file, document.DocumentFolder()))
+                return false;
+            return document.CreateFile();
+        }
     }
     if (CurrentDocument && &CurrentDocument->Dataset == &records)
         return CurrentDocument->CreateFile();

@@ -126,7 +126,7 @@ public:
     {
     }
     TDravonelDocument* CurrentDocument = nullptr;
-    bool ensureFile(SqlRecordSet& records) override;
+    bool ensureFile(SqlRecordSet& records, bool onlyInDocumentFolder = false) override;
 
 private:
     TDModul& m_dataModule;

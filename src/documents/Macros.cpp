@@ -7,6 +7,7 @@
 #include "documents/Document.h"
 #include "documents/ShellIntegration.h"
 #include "documents/ShellLinks.h"
+#include "platform/ArchiveAddress.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
@@ -158,50 +159,97 @@ QString TMacroInterpreter::exeName() const
     return ExeName.isEmpty() ? QCoreApplication::applicationFilePath() : ExeName;
 }
 
+namespace {
+// The position of the first character c at or after from that is the text's own (not part of a
+// value), or -1.
+qsizetype nextOwn(const QString& text, const QByteArray& inserted, QChar c, qsizetype from)
+{
+    for (qsizetype i = text.indexOf(c, from); i >= 0; i = text.indexOf(c, i + 1))
+        if (!inserted[i])
+            return i;
+    return -1;
+}
+
+// The position of the last character c before before that is the text's own, or -1.
+qsizetype previousOwn(const QString& text, const QByteArray& inserted, QChar c, qsizetype before)
+{
+    for (qsizetype i = before - 1; i >= 0; --i) {
+        i = text.lastIndexOf(c, i);
+        if (i < 0 || !inserted[i])
+            return i;
+    }
+    return -1;
+}
+
+// The brace placeholders of the text's own characters become braces; a value keeps its text.
+QString revealOwnPlaceholders(const QString& text, const QByteArray& inserted)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && inserted[end] == inserted[start])
+            ++end;
+        const QString run = text.mid(start, end - start);
+        result += inserted[start] ? run : RevealProtectedBraces(run);
+        start = end;
+    }
+    return result;
+}
+} // namespace
+
 std::optional<QString> TMacroInterpreter::ExpandMacros(const QString& input, Mode mode)
 {
+    // The value of a macro is text. Its characters are marked as inserted: the search for braces,
+    // the split into keyword, argument and format and the brace placeholders pass them by, so a
+    // value (a field, a file name, a setting) can be the argument of the macro around it but never
+    // becomes a macro itself.
     QString text = input;
+    QByteArray inserted(text.size(), 0);
     qsizetype from = 0;
     int evaluations = 0;
     qint64 work = 0; // characters moved by the replacements
     for (;;) {
-        // Nothing before the macro just replaced holds a "}".
-        const qsizetype close = text.indexOf(QLatin1Char('}'), from);
+        // Nothing before the value just put in holds a "}" of the text's own.
+        const qsizetype close = nextOwn(text, inserted, QLatin1Char('}'), from);
         if (close < 0)
             break;
-        const qsizetype open = text.lastIndexOf(QLatin1Char('{'), close);
+        const qsizetype open = previousOwn(text, inserted, QLatin1Char('{'), close);
         if (open < 0) {
             interpreterError(input);
             break;
         }
-        const QString value = EvaluateMacro(text.mid(open, close - open + 1), mode);
-        text.replace(open, close - open + 1, value);
+        const qsizetype length = close - open + 1;
+        const QString value = evaluateMacro(text.mid(open + 1, length - 2), inserted.mid(open + 1, length - 2), mode);
+        text.replace(open, length, value);
+        inserted.replace(open, length, QByteArray(value.size(), 1));
         if (AbortFlag)
             return std::nullopt;
-        from = open;
+        from = open + value.size();
         work += text.size() - open;
         if (++evaluations > kMaxEvaluations || text.size() > kMaxTextLength || work > kMaxWork) {
-            // A value that keeps producing macros (a field naming itself) would never end.
             interpreterError(input.size() > 200 ? input.left(200) + QStringLiteral("...") : input);
             break;
         }
     }
-    return RevealProtectedBraces(std::move(text));
+    return revealOwnPlaceholders(text, inserted);
 }
 
-TMacroInterpreter::Parts TMacroInterpreter::split(const QString& inner)
+TMacroInterpreter::Parts TMacroInterpreter::split(const QString& inner, const QByteArray& inserted)
 {
+    // Only the macro's own ":" and "," separate; those of a value are text.
     Parts parts;
-    const qsizetype colon = inner.indexOf(QLatin1Char(':'));
-    if (colon < 0) {
-        parts.keyword = inner.toLower();
+    const qsizetype colon = nextOwn(inner, inserted, QLatin1Char(':'), 0);
+    const qsizetype keywordEnd = colon < 0 ? inner.size() : colon;
+    parts.keyword = inner.left(keywordEnd).toLower();
+    parts.keywordFromValue = inserted.left(keywordEnd).contains(char(1));
+    if (colon < 0)
         return parts;
-    }
-    parts.keyword = inner.left(colon).toLower();
     parts.argument = inner.mid(colon + 1).left(kPartLimit);
-    const qsizetype comma = parts.argument.lastIndexOf(QLatin1Char(','));
+    const QByteArray argumentInserted = inserted.mid(colon + 1).left(kPartLimit);
+    const qsizetype comma = previousOwn(parts.argument, argumentInserted, QLatin1Char(','), parts.argument.size());
     if (comma > 0) {
-        if (parts.argument[comma - 1] == QLatin1Char(',')) {
+        if (parts.argument[comma - 1] == QLatin1Char(',') && !argumentInserted[comma - 1]) {
             parts.argument.remove(comma, 1); // a doubled comma is one literal comma
         } else {
             parts.format = parts.argument.mid(comma + 1).left(kPartLimit);
@@ -221,14 +269,22 @@ bool TMacroInterpreter::allowedWhenRestricted(const QString& keyword)
 
 QString TMacroInterpreter::EvaluateMacro(const QString& macro, Mode mode)
 {
-    AbortFlag = false;
     const QString inner = macro.mid(1, macro.size() - 2);
-    const Parts parts = split(inner);
+    return evaluateMacro(inner, QByteArray(inner.size(), 0), mode);
+}
+
+QString TMacroInterpreter::evaluateMacro(const QString& inner, const QByteArray& inserted, Mode mode)
+{
+    AbortFlag = false;
+    const Parts parts = split(inner, inserted);
+    if (parts.keywordFromValue)
+        return inner; // a value never names what runs
     if (mode == Mode::Restricted && !allowedWhenRestricted(parts.keyword)) {
+        const QString macro = QLatin1Char('{') + inner + QLatin1Char('}');
         m_dm.LogQuietly(
             QCoreApplication::translate("Macros", "Makro \"%1\" aus einer fremden Datei wurde nicht ausgeführt.")
                 .arg(macro));
-        return kMacroBraceBegin + inner + kMacroBraceEnd; // stays as written
+        return macro; // stays as written
     }
     return evaluate(inner, parts);
 }
@@ -253,17 +309,12 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
         } else if (keyword == QLatin1String("adminini")) {
             value = adminIniValue(argument, parts.format);
         } else if (keyword == QLatin1String("chr")) {
+            // A brace given this way is a value like any other: text, never a macro's start or end.
             const qint64 code = wholeNumber(argument);
-            if (code == '{')
-                value = kMacroBraceBegin;
-            else if (code == '}')
-                value = kMacroBraceEnd;
-            else if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                 throw ConversionError(QCoreApplication::translate("Macros", "%1 ist kein Zeichencode.").arg(code));
-            else {
-                const char32_t c = char32_t(code);
-                value = QString::fromUcs4(&c, 1);
-            }
+            const char32_t c = char32_t(code);
+            value = QString::fromUcs4(&c, 1);
         } else if (keyword == QLatin1String("execopendlg")) {
             Dialogs::FileRequest request;
             request.title = QCoreApplication::translate("Macros", "Datei importieren");
@@ -435,7 +486,7 @@ QString TMacroInterpreter::selfValue(const QString& argument) const
     if (name == QLatin1String("commonfilespath"))
         return m_dm.CommonFolder();
     if (name == QLatin1String("docdb"))
-        return m_dm.CurrentArchive.FullPath;
+        return WithoutPasswords(m_dm.CurrentArchive.FullPath);
     if (name == QLatin1String("pathdocdb"))
         return m_dm.CurrentArchive.Folder;
     if (name == QLatin1String("doctable"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -101,8 +102,11 @@ private:
         QString argument;
         QString format;
         bool hasFormat = false;
+        bool keywordFromValue = false; // a character of the keyword came from a macro's value
     };
-    static Parts split(const QString& inner);
+    // inserted: one byte for each character of inner, not 0 where it came from a macro's value.
+    static Parts split(const QString& inner, const QByteArray& inserted);
+    QString evaluateMacro(const QString& inner, const QByteArray& inserted, Mode mode);
     static bool allowedWhenRestricted(const QString& keyword);
     QString evaluate(const QString& inner, const Parts& parts);
     QString docValue(const QString& inner, QString field);

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -142,6 +143,7 @@ std::optional<ExchangeFiles::Table> TArchiveMaintenance::readImportFile(const QS
 QList<qint64> TArchiveMaintenance::ImportRecords(const QString& file)
 {
     Failed = false;
+    Declined = false;
     const std::optional<ExchangeFiles::Table> read = readImportFile(file);
     if (!read)
         return {};
@@ -156,8 +158,10 @@ QList<qint64> TArchiveMaintenance::ImportRecords(const QString& file)
                 .arg(table.rows.size())
                 .arg(file),
             Dialogs::Yes | Dialogs::No | Dialogs::Help, 5001, Dialogs::Yes)
-        != Dialogs::Yes)
+        != Dialogs::Yes) {
+        Declined = true;
         return {};
+    }
     return importRows(table, Source::Exchange);
 }
 
@@ -198,6 +202,9 @@ QList<qint64> TArchiveMaintenance::importRows(const ExchangeFiles::Table& table,
         return keys;
     }
     SqlRecordSet& records = m_dm.AdoQueryDoc;
+    // The file names of records made elsewhere make no file outside the document folder.
+    m_dm.Records().NewFilesOnlyInDocumentFolder = source == Source::Exchange;
+    const auto confined = qScopeGuard([this] { m_dm.Records().NewFilesOnlyInDocumentFolder = false; });
     const int maximum = int(table.rows.size());
     if (Progress) {
         Progress->setTitle(QCoreApplication::translate("Maintenance", "Daten importieren") + QStringLiteral("..."));
@@ -461,7 +468,13 @@ bool TArchiveMaintenance::RunMaintenance(const MaintenanceSteps& steps, Progress
         });
     }
     moveTo(maximum);
-    show(CapitaliseFirst(Text::tr("fertig")));
+    // "Fertig" only when every step succeeded; a failure has been reported by then.
+    if (!ok)
+        show(Text::tr("Fehlgeschlagen"));
+    else if (progress && progress->cancelled())
+        show(Text::tr("Abgebrochen"));
+    else
+        show(CapitaliseFirst(Text::tr("fertig")));
     return ok;
 }
 

@@ -115,6 +115,8 @@ public:
     ProgressSink* Progress = nullptr;
     // Set when the last import could not read its file or ended at a record it could not save.
     bool Failed = false;
+    // Set when the last import was not done because its question was answered No.
+    bool Declined = false;
 
     // Saves all records of the current result, all fields, as XML (the rowset form) or in our
     // binary form. An existing file is first copied to its backup (".~ext") and removed.

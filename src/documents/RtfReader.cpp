@@ -225,7 +225,7 @@ private:
             bool ok = false;
             const int value = m_rtf.mid(m_pos, 2).toInt(&ok, 16);
             m_pos += 2;
-            if (ok && !consumeFallback())
+            if (ok && !consumeFallback() && value != 0) // a NUL is no text
                 addByte(char(value));
             return;
         }
@@ -289,7 +289,7 @@ private:
             return;
         }
         if (word == "u" && hasParameter) {
-            unicode(parameter < 0 ? parameter + 65536 : parameter);
+            unicode(parameter);
             m_fallback = g.uc;
             return;
         }
@@ -360,12 +360,17 @@ private:
         }
     }
 
-    void unicode(int code)
+    void unicode(int parameter)
     {
         flush();
         if (!producing())
             return;
-        const char16_t unit = char16_t(code);
+        const std::optional<char16_t> named = TextCodec::rtfUnicodeUnit(parameter);
+        if (!named) {
+            m_highSurrogate = 0;
+            return; // a number that names no character is dropped
+        }
+        const char16_t unit = *named;
         if (QChar::isLowSurrogate(unit) && m_highSurrogate) {
             m_text += QChar(m_highSurrogate);
             m_text += QChar(unit);

@@ -4,6 +4,7 @@
 #include "archive/DocumentRecords.h"
 #include "documents/ApplicationList.h"
 #include "fulltext/FtiThread.h"
+#include "platform/ArchiveAddress.h"
 #include "platform/Errors.h"
 #include "platform/Paths.h"
 #include "platform/SpecialFolders.h"
@@ -131,7 +132,7 @@ void TSysInfoPages::archiveSummary(TInfoLines& lines)
     lines.empty();
     lines.heading(Text::tr("geöffnetes Archiv"));
     lines.empty();
-    lines.line(QLatin1Char(' ') + m_core.dm().CurrentArchive.FullPath);
+    lines.line(QLatin1Char(' ') + WithoutPasswords(m_core.dm().CurrentArchive.FullPath));
 }
 
 void TSysInfoPages::archive(TInfoLines& lines)
@@ -140,7 +141,7 @@ void TSysInfoPages::archive(TInfoLines& lines)
     lines.empty();
     lines.heading(Text::tr("geöffnetes Archiv"));
     lines.empty();
-    lines.value(Text::tr("Datenbank"), dm.CurrentArchive.FullPath);
+    lines.value(Text::tr("Datenbank"), WithoutPasswords(dm.CurrentArchive.FullPath));
     lines.value(Text::tr("Verzeichnis"), dm.CurrentArchive.Folder);
     lines.value(Text::tr("Datenverbindung"), dm.AdoConnectDoc.connectionString());
     lines.empty();
@@ -295,7 +296,7 @@ void TSysInfoPages::developer(TInfoLines& lines)
     lines.empty();
     lines.line(QStringLiteral(" CurrCfg"));
     lines.padded(QStringLiteral("   Caption:"), dm.CurrentArchive.FileName);
-    lines.padded(QStringLiteral("   DocDbFile:"), dm.CurrentArchive.FullPath);
+    lines.padded(QStringLiteral("   DocDbFile:"), WithoutPasswords(dm.CurrentArchive.FullPath));
     lines.padded(QStringLiteral("   DocDbPath:"), dm.CurrentArchive.Folder);
     lines.empty();
     lines.value(QStringLiteral("AdoQueryDoc.CanModify"),

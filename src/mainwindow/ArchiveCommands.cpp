@@ -4,6 +4,7 @@
 #include "archive/DataMod.h"
 #include "common/StandardMessages.h"
 #include "mainwindow/Deskmain.h"
+#include "platform/ArchiveAddress.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
@@ -78,7 +79,7 @@ void TArchiveCommands::setRecentArchives(const QStringList& names)
 void TArchiveCommands::rememberCurrentArchive()
 {
     if (SqlConnection::isServerAddress(m_dm.CurrentArchive.FullPath)) {
-        setRecentArchives(AddRecentArchive(m_recentArchives, m_dm.CurrentArchive.FullPath));
+        setRecentArchives(AddRecentArchive(m_recentArchives, WithoutPasswords(m_dm.CurrentArchive.FullPath)));
         return;
     }
     if (m_dm.CurrentArchive.Folder.compare(m_dm.ArchiveFolder(), Qt::CaseInsensitive) == 0)
@@ -117,9 +118,9 @@ void TArchiveCommands::openArchiveReporting(const QString& path)
     } catch (const DbError& error) {
         // A server that asks for a password ~/.pgpass does not give: asked for, used for this run.
         if (error.code() == SqlConnection::kPasswordMissing) {
-            const auto password
-                = m_dm.dialogs().password(QCoreApplication::translate("TArchiveCommands", "Archiv öffnen"),
-                    QCoreApplication::translate("TArchiveCommands", "Kennwort für \"%1\":").arg(path));
+            const auto password = m_dm.dialogs().password(
+                QCoreApplication::translate("TArchiveCommands", "Archiv öffnen"),
+                QCoreApplication::translate("TArchiveCommands", "Kennwort für \"%1\":").arg(WithoutPasswords(path)));
             if (password) {
                 m_dm.setArchivePassword(*password);
                 openArchiveReporting(path);

@@ -37,6 +37,7 @@
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
 #include "mainwindow/dialogs/Warten.h"
+#include "platform/ArchiveAddress.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
@@ -1104,7 +1105,7 @@ void TFormMain::closeEvent(QCloseEvent* event)
         return;
     }
     ProgramSettings& settings = m_dm.Settings;
-    settings.UserCfg.LastOpenedDocDB = m_dm.CurrentArchive.FullPath;
+    settings.UserCfg.LastOpenedDocDB = WithoutPasswords(m_dm.CurrentArchive.FullPath);
     settings.WindowCfg.LastOpenedDBs = m_archive->recentArchives().join(QLatin1Char(','));
     settings.WindowCfg.PanelProjectNavVisible = PanelProjectNav->isVisibleTo(this);
     settings.WindowCfg.LockSearch = m_search->ActSearchLock->isChecked();

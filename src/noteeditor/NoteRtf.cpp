@@ -265,6 +265,8 @@ private:
             m_pos += 2;
             if (!ok)
                 return false;
+            if (value == 0)
+                return true; // a NUL is no text
             return text(TextCodec::fromWindows1252(QByteArray(1, char(value))).at(0));
         }
         return false;
@@ -423,7 +425,8 @@ private:
             if (m_pos < m_rtf.size() && m_rtf[m_pos] != QLatin1Char('\\') && m_rtf[m_pos] != QLatin1Char('{')
                 && m_rtf[m_pos] != QLatin1Char('}'))
                 ++m_pos;
-            return text(QChar(char16_t(*parameter < 0 ? *parameter + 65536 : *parameter)));
+            const std::optional<char16_t> unit = TextCodec::rtfUnicodeUnit(*parameter);
+            return unit ? text(QChar(*unit)) : true; // a number that names no character is dropped
         }
         return false;
     }

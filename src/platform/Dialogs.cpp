@@ -164,7 +164,7 @@ Dialogs::Button ScriptedDialogs::nextButton(Buttons buttons, Button defaultButto
                 return button;
         }
     }
-    return unansweredButton(buttons, defaultButton);
+    return unansweredButton(buttons, m_refuseUnanswered ? NoButton : defaultButton);
 }
 
 Dialogs::Button ScriptedDialogs::askDelete(DeleteRequest& request)

@@ -155,6 +155,9 @@ public:
     };
 
     void setAnswerYes(bool yes) { m_answerYes = yes; }
+    // A question left unanswered gets No (or Cancel, Abort, OK, in that order) even where it
+    // offers Yes as its default: doxarel-cli answers Yes only with --yes.
+    void setRefuseUnanswered(bool refuse) { m_refuseUnanswered = refuse; }
     void setEcho(std::function<void(const QString&)> echo) { m_echo = std::move(echo); }
 
     void queueButton(Button button) { m_buttons.append(button); }
@@ -203,6 +206,7 @@ private:
     Button nextButton(Buttons buttons, Button defaultButton);
 
     bool m_answerYes = false;
+    bool m_refuseUnanswered = false;
     bool m_deleteFiles = false;
     bool m_confirmEach = false;
     std::function<void(const QString&)> m_echo;

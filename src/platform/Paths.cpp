@@ -53,3 +53,26 @@ QString ExecutableFolderOf(const QString& programFolder)
         return WithTrailingSlash(folder);
     return WithTrailingSlash(folder.chopped(installedDataSuffix().size()) + QStringLiteral("/bin"));
 }
+
+namespace {
+// The path with ".." removed and the links of its longest existing part resolved.
+QString resolvedPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(path);
+    QString rest;
+    while (!existing.isEmpty() && existing != QLatin1String("/") && !QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(QLatin1Char('/'));
+        rest = existing.mid(slash) + rest;
+        existing = slash > 0 ? existing.left(slash) : QStringLiteral("/");
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return QDir::cleanPath((canonical.isEmpty() ? existing : canonical) + rest);
+}
+} // namespace
+
+bool IsInsideFolder(const QString& path, const QString& folder)
+{
+    if (!QDir::isAbsolutePath(path) || !QDir::isAbsolutePath(folder))
+        return false;
+    return resolvedPath(path).startsWith(WithTrailingSlash(resolvedPath(folder)));
+}

@@ -21,3 +21,7 @@ QString ExecutableFolderOf(const QString& programFolder);
 // True for the program folder of an installed program, whose files belong to the package and are
 // never written by the program.
 bool IsInstalledProgramFolder(const QString& programFolder);
+
+// True when path lies inside folder (at any depth) as the file system resolves it: ".." and
+// symbolic links of the part that exists are followed. A relative path is inside nothing.
+bool IsInsideFolder(const QString& path, const QString& folder);

@@ -219,4 +219,13 @@ std::optional<QString> decodeCharset(const QByteArray& bytes, const QByteArray& 
     return QString::fromUtf8(out);
 }
 
+std::optional<char16_t> rtfUnicodeUnit(int parameter)
+{
+    if (parameter < -32768 || parameter > 65535)
+        return std::nullopt;
+    const char16_t unit = char16_t(parameter < 0 ? parameter + 65536 : parameter);
+    if ((unit < 0x20 && unit != u'\t' && unit != u'\n' && unit != u'\r') || unit == 0xFFFE || unit == 0xFFFF)
+        return std::nullopt;
+    return unit;
+}
 } // namespace TextCodec

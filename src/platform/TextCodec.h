@@ -26,4 +26,8 @@ QByteArray withoutUtf8Bom(const QByteArray& bytes);
 // read as Windows-1252, as mail programs write them. Bytes that are invalid in the set become
 // U+FFFD. Nothing when the set is unknown.
 std::optional<QString> decodeCharset(const QByteArray& bytes, const QByteArray& charset);
+// The UTF-16 unit an RTF "\uN" names (N is signed: -1 is 0xFFFF). Nothing for a number outside
+// -32768..65535, for the control characters but tab, line feed and carriage return (a NUL would
+// end the text for many readers) and for the non-characters 0xFFFE and 0xFFFF.
+std::optional<char16_t> rtfUnicodeUnit(int parameter);
 } // namespace TextCodec

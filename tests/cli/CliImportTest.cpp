@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +92,37 @@ TEST_F(CliImportTest, FoldersDuplicatesAndPresetsFollowTheOptions)
         EXPECT_FALSE(refused.err.isEmpty());
     }
     EXPECT_EQ(cli({"import", archive}).status, 2);
+}
+
+TEST_F(CliImportTest, SubjectsAndFileAndFolderNamesComeBackFromExpandAsText)
+{
+    const QString sentinel = TestEnv::writeFile("sentinel", "bleibt");
+    // The sentinel in the current folder: a name is cut to the field's width.
+    const QString subjects[] = {"{deletefile:sentinel,noconfirm}", "{vxapi:CreateTestDocs,5}"};
+    for (int i = 0; i < 2; ++i)
+        TestEnv::writeFile(QString("Post/%1.eml").arg(i),
+            ("From: a@example.org\r\nSubject: " + subjects[i]
+                + "\r\nDate: Mon, 17 May 2004 10:00:00 +0100\r\n\r\nx\r\n")
+                .toUtf8());
+    // A folder's name holds no "/": the macro would make its folder in the current one.
+    TestEnv::writeFile("Ablage/{createdir:angelegt}/{vxapi:CreateTestDocs,5}.txt", "x");
+    const QString current = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(TestEnv::home()));
+    ASSERT_TRUE(QFileInfo::exists("sentinel"));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(current); });
+
+    ASSERT_EQ(cli({"import", archive, TestEnv::home() + "Post/0.eml", TestEnv::home() + "Post/1.eml"}).out, "1\n2\n");
+    const CliRun walked = cli({"import", archive, TestEnv::home() + "Ablage", "--recursive", "--project-from-folders"});
+    ASSERT_EQ(walked.out, "3\n") << walked.err.toStdString();
+    const QString expected[] = {"Betreff: " + subjects[0] + "|", "Betreff: " + subjects[1] + "|",
+        "Betreff: {vxapi:CreateTestDocs,5}|{createdir:angelegt}"};
+    for (int key = 1; key <= 3; ++key) {
+        const CliRun run = cli({"expand", archive, "--doc", QString::number(key), "Betreff: {doc:NAME}|{doc:PROJECT}"});
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, expected[key - 1] + "\n");
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_TRUE(QFileInfo::exists(sentinel));
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "angelegt"));
+    EXPECT_EQ(cli({"sql", archive, "SELECT COUNT(*) AS N FROM DOCUMENT"}).out, "N\n3\n");
 }

@@ -94,8 +94,21 @@ TEST_F(CliMaintainTest, AnUnwritableTemporaryFolderFailsTheCompactionWithTheArch
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(QString::fromUtf8(err.data()).startsWith("Komprimierung der Datenbank fehlgeschlagen.\n"))
         << err.data().toStdString();
-    EXPECT_EQ(QString::fromUtf8(out.data()), "Access-Datenbank komprimieren...\nFertig\n");
+    EXPECT_EQ(QString::fromUtf8(out.data()), "Access-Datenbank komprimieren...\nFehlgeschlagen\n");
     EXPECT_EQ(names(archive), before);
     EXPECT_EQ(cli({"sql", archive, "SELECT COUNT(*) AS N FROM DOCUMENT"}).out, "N\n30\n");
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "A.~bak"));
+}
+
+TEST_F(CliMaintainTest, AFailedCompactionIsNotFollowedByFertig)
+{
+    // A folder under the name of the compacted copy cannot be removed: the compaction fails.
+    TestEnv::writeFile("A.tmp/darin.txt", "x");
+    const QString before = names(archive);
+    const CliRun run = cli({"maintain", archive, "--compact"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.startsWith("Komprimierung der Datenbank fehlgeschlagen.\n")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("Unknown error")) << run.err.toStdString();
+    EXPECT_EQ(run.out, "Access-Datenbank komprimieren...\nFehlgeschlagen\n");
+    EXPECT_EQ(names(archive), before);
 }

@@ -135,3 +135,23 @@ TEST_F(CliServerTest, CopyArchiveMovesEveryTableToTheServerAndBack)
     EXPECT_EQ(runCliForTest({"sql", server, everyTable}).out, counts);
     EXPECT_EQ(runCliForTest({"copy-archive", server, back}).status, 1);
 }
+
+TEST_F(CliServerTest, TheInformationPagesShowTheAddressWithoutItsPassword)
+{
+    // The test cluster trusts its users: the password in the address is never asked for.
+    QString withPassword = server;
+    withPassword.insert(server.indexOf('@'), QStringLiteral(":geheimeswort"));
+    ASSERT_TRUE(withPassword.contains(QStringLiteral(":geheimeswort@"))) << withPassword.toStdString();
+    ASSERT_EQ(runCliForTest({"create", withPassword}).status, 0);
+    for (const QString page : {"archive", "connection", "general"}) {
+        const CliRun info = runCliForTest({"info", withPassword, "--page", page});
+        EXPECT_EQ(info.status, 0) << info.err.toStdString();
+        EXPECT_FALSE((info.out + info.err).contains(QStringLiteral("geheimeswort"))) << info.out.toStdString();
+        if (page == QLatin1String("archive")) {
+            EXPECT_TRUE(info.out.contains(QStringLiteral("Data Source=") + server)) << info.out.toStdString();
+            EXPECT_TRUE(info.out.contains(server)) << info.out.toStdString();
+        }
+    }
+    const CliRun expanded = runCliForTest({"expand", withPassword, "{self:docdb}"});
+    EXPECT_EQ(expanded.out, server + QStringLiteral("\n"));
+}

@@ -3,12 +3,19 @@
 #include "archive/DocumentRecords.h"
 #include "cli/CliApplication.h"
 #include "platform/Dialogs.h"
+#include "platform/db/SqlConnection.h"
 #include "programcore/ProgramCore.h"
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
 
 namespace {
 class CliTest : public testing::Test
@@ -33,6 +40,20 @@ protected:
                                   + row})
                           .status,
                 0);
+    }
+
+    // Many documents without their words in the index: copying and indexing them takes a while.
+    void makeLargeArchive(int documents)
+    {
+        ASSERT_EQ(cli({"create", archive}).status, 0);
+        SqlConnection db;
+        db.open(archive);
+        SqlTransaction transaction(db);
+        for (int key = 1; key <= documents; ++key)
+            db.execute("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, NOTES) VALUES (?, 'vxtext', ?, ?)",
+                {key, QString("Dokument %1").arg(key), QString("Wort%1 ").arg(key % 997).repeated(40)});
+        db.execute("UPDATE IDENTNO SET NEXTID = ? WHERE IDNAME = 'DOCID'", {documents + 1});
+        transaction.commit();
     }
 
     QString archive;
@@ -103,7 +124,9 @@ TEST_F(CliTest, BadArchivesAndConditionsFailWithTheirMessage)
     createWithRows();
     CliRun bad = cli({QStringLiteral("list"), archive, QStringLiteral("--where"), QStringLiteral("NOSUCH = 1")});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("no such column: NOSUCH\nDie letzte Suche wird wiederhergestellt.")))
+    // The program's words first, the engine's after them.
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Die SQL-Anweisung kann nicht ausgeführt werden (no such column: "
+                                                "NOSUCH).\nDie letzte Suche wird wiederhergestellt.")))
         << bad.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("list"), archive, QStringLiteral("--fields"), QStringLiteral("NOSUCH")}).status, 1);
 
@@ -365,7 +388,10 @@ TEST_F(CliTest, ExpandAndApiRunTheMacroLanguage)
 TEST_F(CliTest, ApiCreatesTestAndSampleDocuments)
 {
     ASSERT_EQ(cli({"create", archive}).status, 0);
-    const CliRun run = cli({"api", archive, "CreateTestDocs,100"});
+    // The question before the test documents is answered No without --yes.
+    EXPECT_EQ(cli({"api", archive, "CreateTestDocs,100"}).status, 0);
+    EXPECT_EQ(cli({"sql", archive, "SELECT COUNT(*) AS N FROM DOCUMENT"}).out, "N\n0\n");
+    const CliRun run = cli({"--yes", "api", archive, "CreateTestDocs,100"});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const CliRun list = cli({"sql", archive, "SELECT APPLNAME, COUNT(*) AS N FROM DOCUMENT GROUP BY APPLNAME"});
     EXPECT_EQ(list.out, "APPLNAME\tN\nemail\t33\nurl\t34\nvxtext\t33\n");
@@ -387,7 +413,12 @@ TEST_F(CliTest, ExportAndImportRecords)
         const QString file = TestEnv::home() + "export." + format;
         const CliRun exported = cli({"export", archive, file, "--format", format, "--where", "DOCID = 1"});
         ASSERT_EQ(exported.status, 0) << exported.err.toStdString();
-        const CliRun imported = cli({"import-records", target, file});
+        // The question is answered No without --yes: nothing is imported.
+        const CliRun refused = cli({"import-records", target, file});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_TRUE(refused.err.contains("Datensätze aus")) << refused.err.toStdString();
+        const CliRun imported = cli({"--yes", "import-records", target, file});
         EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
         EXPECT_EQ(imported.out, format == "xml" ? "2\n" : "3\n");
     }
@@ -399,9 +430,125 @@ TEST_F(CliTest, ExportAndImportRecords)
 
     EXPECT_EQ(cli({"export", archive, TestEnv::home() + "x", "--format", "doc"}).status, 2);
     TestEnv::writeFile("bad.xml", "<!DOCTYPE xml [<!ENTITY a 'b'>]><xml>&a;</xml>");
-    const CliRun bad = cli({"import-records", target, TestEnv::home() + "bad.xml"});
+    const CliRun bad = cli({"--yes", "import-records", target, TestEnv::home() + "bad.xml"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_TRUE(bad.err.contains("DOCTYPE"));
+}
+
+TEST_F(CliTest, AKilledArchiveCopyLeavesNothingThatBlocksTheNextOne)
+{
+    constexpr int kDocuments = 20000;
+    makeLargeArchive(kDocuments);
+    const QString target = TestEnv::home() + "Kopie/B.dva";
+    ASSERT_TRUE(QDir().mkpath(TestEnv::home() + "Kopie"));
+    auto copy = [&](QProcess& process) {
+        process.setProgram(TestEnv::programFolder() + "doxarel-cli");
+        process.setArguments({"--config-dir", TestEnv::home() + "settings", "copy-archive", archive, target});
+        process.start();
+        return process.waitForStarted();
+    };
+    // Killed as soon as the copy has put anything on the disk.
+    QProcess killed;
+    ASSERT_TRUE(copy(killed));
+    bool interrupted = false;
+    while (!killed.waitForFinished(1)) {
+        if (!QDir(TestEnv::home() + "Kopie").isEmpty()) {
+            ::kill(pid_t(killed.processId()), SIGKILL);
+            killed.waitForFinished(60000);
+            interrupted = true;
+            break;
+        }
+    }
+    ASSERT_TRUE(interrupted) << "the copy ended before anything of it was seen";
+    if (QFileInfo::exists(target)) // killed after the last step: the copy is whole
+        EXPECT_EQ(cli({"sql", target, "SELECT COUNT(*) AS N FROM DOCUMENT"}).out, QString("N\n%1\n").arg(kDocuments));
+
+    // The next run copes with what the killed one left and leaves nothing beside the copy.
+    QFile::remove(target);
+    QProcess again;
+    ASSERT_TRUE(copy(again));
+    ASSERT_TRUE(again.waitForFinished(600000));
+    EXPECT_EQ(again.exitCode(), 0) << again.readAllStandardError().toStdString();
+    EXPECT_EQ(cli({"sql", target, "SELECT COUNT(*) AS N FROM DOCUMENT"}).out, QString("N\n%1\n").arg(kDocuments));
+    EXPECT_EQ(QDir(TestEnv::home() + "Kopie").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList{"B.dva"});
+}
+
+TEST_F(CliTest, WhatIsWrittenToStdoutIsOutAtOnce)
+{
+    // The first status line of a long maintenance is read while the command runs; killed then,
+    // the command has printed what it wrote and no more (nothing waits in a buffer for its end).
+    makeLargeArchive(20000);
+    QProcess run;
+    run.setProgram(TestEnv::programFolder() + "doxarel-cli");
+    run.setArguments(
+        {"--config-dir", TestEnv::home() + "settings", "maintain", archive, "--integrity", "--refresh-index"});
+    run.start();
+    ASSERT_TRUE(run.waitForStarted());
+    QByteArray out;
+    while (!out.contains('\n') && run.state() != QProcess::NotRunning) {
+        run.waitForReadyRead(10);
+        out += run.readAllStandardOutput();
+    }
+    ::kill(pid_t(run.processId()), SIGKILL);
+    run.waitForFinished(60000);
+    out += run.readAllStandardOutput();
+    EXPECT_TRUE(out.startsWith("Daten-Integrität sicherstellen...\n")) << out.constData();
+    EXPECT_FALSE(out.contains("Fertig")) << "the output came only at the end";
+}
+
+TEST_F(CliTest, ImportedRecordsMakeNoFilesOutsideTheDocumentFolder)
+{
+    // Records whose files are gone name places outside the document folder (one through "..").
+    ASSERT_EQ(cli({"create", archive}).status, 0);
+    const QString documents = TestEnv::home() + "Dokumente/Dokumente/";
+    const QStringList outside{
+        TestEnv::home() + ".bash_logout", TestEnv::home() + "fremd/Brief.txt", documents + "../../.profile"};
+    for (const QString& file : outside) {
+        ASSERT_EQ(cli({"add", archive, "APPLNAME=.txt", "FILENAME=" + file}).status, 0);
+        QFile::remove(file); // made by "add" where its folder is there
+        ASSERT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    }
+    const QString exported = TestEnv::home() + "fremd.xml";
+    ASSERT_EQ(cli({"export", archive, exported}).status, 0);
+    const QString target = TestEnv::home() + "B.dva";
+    ASSERT_EQ(cli({"create", target}).status, 0);
+    const CliRun imported = cli({"--yes", "import-records", target, exported});
+    EXPECT_EQ(imported.status, 0) << imported.err.toStdString();
+    EXPECT_EQ(imported.out, "1\n2\n3\n");
+    for (const QString& file : outside)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(cli({"list", target, "--fields", "FILENAME"}).out, "FILENAME\n" + outside.join('\n') + "\n");
+}
+
+TEST_F(CliTest, ServerPasswordsAreNeitherShownNorLogged)
+{
+    // No server listens on port 1: every command fails and names the archive.
+    const QString address = "postgresql://anna:geheim1@127.0.0.1:1/archiv?password=geheim2&connect_timeout=5";
+    const QString shown = "postgresql://anna@127.0.0.1:1/archiv?connect_timeout=5";
+    const QList<QStringList> commands{{"list", address}, {"info", address, "--page", "archive"},
+        {"expand", address, "{self:docdb}"}, {"copy-archive", address, TestEnv::home() + "B.dva"},
+        {"copy-archive", archive, address}};
+    ASSERT_EQ(cli({"create", archive}).status, 0);
+    for (const QStringList& command : commands) {
+        const CliRun run = cli(command);
+        EXPECT_EQ(run.status, 1) << command.join(' ').toStdString();
+        EXPECT_FALSE((run.out + run.err).contains("geheim")) << (run.out + run.err).toStdString();
+        EXPECT_TRUE(run.err.contains(shown)) << run.err.toStdString();
+    }
+    QStringList logs;
+    for (QDirIterator it(TestEnv::home(), {"Error.log"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+         it.hasNext();)
+        logs << it.next();
+    ASSERT_EQ(logs.size(), 1);
+    const QString log = QString::fromUtf8(TestEnv::readFile(logs.front()));
+    EXPECT_TRUE(log.contains(shown)) << log.toStdString();
+    EXPECT_FALSE(log.contains("geheim")) << log.toStdString();
+    struct stat info
+    {
+    };
+    ASSERT_EQ(::stat(QFile::encodeName(logs.front()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 TEST_F(CliTest, TheCoreExpandsTypedLinesFullyAndStoredDefaultsRestricted)

@@ -116,18 +116,75 @@ TEST_F(MacrosTest, SelfAndOsNameTheProgramsFoldersAndTheUser)
     EXPECT_TRUE(expand("{os:desktop}").endsWith('/'));
 }
 
-TEST_F(MacrosTest, AValueWithBracesIsExpandedAgain)
+TEST_F(MacrosTest, AValueIsTheArgumentOfTheMacroAroundIt)
 {
     // {doc:{os:username}} reads the field named by the user's login name.
     const QString user = SystemInfo::userName().toUpper();
     ASSERT_FALSE(user.isEmpty());
     dm->AdoQueryDoc.close();
     dm->AdoConnectDoc.execute(QStringLiteral("ALTER TABLE DOCUMENT ADD COLUMN [%1] TEXT(20)").arg(user));
-    dm->AdoConnectDoc.execute(
-        QStringLiteral("UPDATE DOCUMENT SET [%1] = 'gefunden', CATEGORY = '{doc:NAME}'").arg(user));
+    dm->AdoConnectDoc.execute(QStringLiteral("UPDATE DOCUMENT SET [%1] = 'gefunden', CATEGORY = 'NAME'").arg(user));
     select();
     EXPECT_EQ(expand("{doc:{os:username}}"), "gefunden");
-    EXPECT_EQ(expand("[{doc:CATEGORY}]"), "[Brief]");
+    EXPECT_EQ(expand("{doc:{doc:CATEGORY}}"), "Brief");
+    EXPECT_EQ(expand("{doc:{doc:CATEGORY},quoteever}"), "\"Brief\"");
+}
+
+TEST_F(MacrosTest, AValueIsTextAndNeverRuns)
+{
+    // Values from every source a macro reads: fields, a counter file, the admin.ini, a dialog.
+    const QString victim = TestEnv::writeFile("wichtig.txt", "x");
+    const QString made = TestEnv::home() + "angelegt";
+    int testDocs = 0;
+    macros->CreateTestDocs = [&](int count) { testDocs += count; };
+    const QString hostile[] = {
+        "{deletefile:" + victim + ",noconfirm}",
+        "{vxapi:CreateTestDocs,5}",
+        "{createdir:" + made + "}",
+        "x}{vxapi:CreateTestDocs,5}{",
+        "}{createdir:" + made + "}",
+        "{chr:123}vxapi:CreateTestDocs,5{chr:125}",
+        "VXProVarBraceBeginvxapi:CreateTestDocs,5VXProVarBraceEnd",
+        "{doc:NAME",
+        "{{{}}}",
+    };
+    const QString counter = TestEnv::home() + "zaehler.txt";
+    for (const QString& value : hostile) {
+        SCOPED_TRACE(value.toStdString());
+        dm->AdoQueryDoc.close();
+        dm->AdoConnectDoc.execute("UPDATE DOCUMENT SET NOTES = ?", {value});
+        select();
+        EXPECT_EQ(expand("Betreff: {doc:NOTES}"), "Betreff: " + value);
+        EXPECT_EQ(expand("{doc:NOTES,quoteever}|{doc:NOTES,file}"),
+            "\"" + value + "\"|" + macros->ApplyFormat(value, "file"));
+        // As the argument of a macro around it, the value is one argument: its "," and ":" are text.
+        EXPECT_EQ(expand("[{xyz:{doc:NOTES}}]"), "[xyz:" + value + "]");
+        EXPECT_EQ(expand("{{doc:NOTES}}"), value);
+        TestEnv::writeFile("zaehler.txt", value.toUtf8() + "\n");
+        EXPECT_EQ(expand("<{readlnfile:" + counter + "}>"), "<" + value + ">");
+        TestEnv::writeFile("common/admin.ini", "[Document]\nStandard=" + value.toUtf8() + "\n");
+        EXPECT_EQ(expand("{adminini:Document,Standard}"), value);
+        dialogs.queueText(value);
+        EXPECT_EQ(expand("{execinputquery:Betreff}"), value);
+        EXPECT_EQ(expand("{doc:NOTES}", TMacroInterpreter::Mode::Restricted), value);
+    }
+    EXPECT_TRUE(shell.calls().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(victim));
+    EXPECT_FALSE(QFileInfo::exists(made));
+    EXPECT_EQ(testDocs, 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+
+    // A file name ending in ",noconfirm" is a name, not the format of the macro around it.
+    const QString named = TestEnv::writeFile("a,noconfirm", "x");
+    dm->AdoQueryDoc.close();
+    dm->AdoConnectDoc.execute("UPDATE DOCUMENT SET FILENAME = ?, NAME = 'deletefile'", {named});
+    select();
+    expand("{deletefile:{doc:FILENAME}}"); // the trash question is answered No
+    EXPECT_TRUE(shell.calls().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(named));
+    // Nor does a value name the keyword of a macro.
+    EXPECT_EQ(expand("{{doc:NAME}:" + victim + ",noconfirm}"), "deletefile:" + victim + ",noconfirm");
+    EXPECT_TRUE(shell.calls().isEmpty());
 }
 
 TEST_F(MacrosTest, AClosingBraceWithoutOpeningStopsWithTheMessage)
@@ -158,14 +215,23 @@ TEST_F(MacrosTest, DeepNestingAndSelfReferencesEndInBoundedTime)
     EXPECT_EQ(result.size(), 10000 * 2 + 1);
     EXPECT_TRUE(result.startsWith("a:a:a:"));
 
-    // A field whose value names itself would expand for ever.
+    // A field whose value names itself is its text.
     dm->AdoQueryDoc.close();
     dm->AdoConnectDoc.execute(QStringLiteral("UPDATE DOCUMENT SET CATEGORY = '{doc:CATEGORY}{doc:CATEGORY}'"));
     select();
     dialogs.clear();
-    expand("{doc:CATEGORY}");
-    ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages().front().startsWith("Interpreterfehler"));
+    EXPECT_EQ(expand("{doc:CATEGORY}"), "{doc:CATEGORY}{doc:CATEGORY}");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Many macros, each with a long value, stay within the bounds of one expansion.
+    const QString longValue(4000, '{');
+    dm->AdoQueryDoc.close();
+    dm->AdoConnectDoc.execute("UPDATE DOCUMENT SET NOTES = ?", {longValue});
+    select();
+    QString many;
+    for (int i = 0; i < 500; ++i)
+        many += "{doc:NOTES}";
+    EXPECT_EQ(expand(many).size(), 500 * 4000);
 }
 
 TEST_F(MacrosTest, FormatsInTheirOrder)

@@ -457,7 +457,7 @@ TEST_F(MaintenanceTest, CompactionIsRefusedOrFailsWithTheArchiveAsItWas)
         ASSERT_EQ(dialogs.messages().size(), 1);
         EXPECT_TRUE(dialogs.messages().front().startsWith(message)) << dialogs.messages().front().toStdString();
         EXPECT_EQ(views.calls, calls);
-        EXPECT_EQ(statusLines(progress).back(), "Fertig");
+        EXPECT_EQ(statusLines(progress).back(), "Fehlgeschlagen"); // never "Fertig" after a failure
         EXPECT_TRUE(a->dm->AdoQueryDoc.isActive());
         EXPECT_EQ(a->count(), 5);
         EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "Archiv.~bak"));

@@ -97,6 +97,9 @@ TEST(TextConversionTest, RtfReaderSurvivesDamageAndOtherText)
     EXPECT_EQ(RtfToText("{\\rtf1 x\\bin999999999 y}"), "x");
     EXPECT_EQ(RtfToText("{\\rtf1" + QByteArray(100000, '{') + "tief"), "tief") << "deeply nested";
     EXPECT_EQ(RtfToText("Nur Text, kein RTF"), "Nur Text, kein RTF");
+    EXPECT_EQ(RtfToText("{\\rtf1\\ansi a\\u0?b\\u65536?c\\u-65537?d\\u1?e\\'00f\\u-1?g\\u-4?h\\u252?}"),
+        QString::fromUtf8("abcdefg\uFFFCh\u00FC"))
+        << "numbers that name no character";
     EXPECT_EQ(RtfToText("Gr\xFC\xDF"
                         "e"),
         QString::fromUtf8("Grüße"))

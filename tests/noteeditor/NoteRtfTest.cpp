@@ -116,6 +116,9 @@ TEST(NoteRtf, OtherTextIsNoNoteOfOurs)
         {"our RTF cut short", ours.left(ours.size() - 5), QStringLiteral("Text")},
         {"plain text", QStringLiteral("Nur Text\nzweite Zeile"), QStringLiteral("Nur Text\nzweite Zeile")},
         {"empty", QString(), QString()},
+        {"numbers that name no character",
+            QStringLiteral("{\\rtf1\\ansi a\\u0?b\\u65536?c\\u-65537?d\\u1?e\\'00f\\u-1?g\\u-4?h\\u252?}"),
+            QStringLiteral("abcdefg\uFFFChü")},
     };
     for (const auto& c : cases) {
         EXPECT_FALSE(NoteRtf::read(c.text)) << c.name;

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -35,4 +36,30 @@ TEST(ProgramFolder, FoundFromTheExecutablesFolder)
     }
     EXPECT_FALSE(IsInstalledProgramFolder(TestEnv::makeFolder(QStringLiteral("elsewhere/share/doxarel"))))
         << "no bin beside it";
+}
+
+// Only what lies below the folder, as the file system resolves the path, is inside it.
+TEST(InsideFolder, DotsAndLinksAreFollowed)
+{
+    const QString folder = TestEnv::makeFolder(QStringLiteral("Dokumente"));
+    const QString outside = TestEnv::makeFolder(QStringLiteral("anderswo"));
+    ASSERT_TRUE(QFile::link(outside, folder + QStringLiteral("Verweis")));
+    const struct
+    {
+        QString path;
+        bool inside;
+    } cases[] = {
+        {folder + QStringLiteral("a.txt"), true},
+        {folder + QStringLiteral("neu/tiefer/a.txt"), true},
+        {folder + QStringLiteral("neu/../a.txt"), true},
+        {folder + QStringLiteral("../a.txt"), false},
+        {folder + QStringLiteral("neu/../../.bash_logout"), false},
+        {folder + QStringLiteral("Verweis/a.txt"), false},
+        {TestEnv::home() + QStringLiteral("Dokumente2/a.txt"), false},
+        {WithoutTrailingSlash(folder), false},
+        {QStringLiteral("Dokumente/a.txt"), false},
+        {QStringLiteral("/etc/passwd"), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsInsideFolder(c.path, folder), c.inside) << c.path.toStdString();
 }

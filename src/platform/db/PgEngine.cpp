@@ -1,5 +1,6 @@
 #include "PgEngine.h"
 
+#include "platform/ArchiveAddress.h"
 #include "platform/Errors.h"
 #include "platform/LoadedLibrary.h"
 #include "platform/db/JetDialect.h"
@@ -160,7 +161,7 @@ QString lostConnectionText(const QString& detail)
 
 QString lockedText()
 {
-    return QStringLiteral("database is locked (das Archiv wird gerade von einem anderen Benutzer geändert)");
+    return SqlConnection::failureText(kBusyCode, QStringLiteral("database is locked"));
 }
 
 bool isIntegral(const char* text, int length)
@@ -386,12 +387,14 @@ pg_conn* PgEngine::connect(const QString& address, const QString& password, cons
     values.push_back(nullptr);
     PGconn* conn = libpq().PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn)
-        throw DbError(QStringLiteral("Der Archivserver \"%1\" kann nicht erreicht werden.").arg(address));
+        throw DbError(
+            QStringLiteral("Der Archivserver \"%1\" kann nicht erreicht werden.").arg(WithoutPasswords(address)));
     if (libpq().PQstatus(conn) != CONNECTION_OK) {
         const QString detail = utf8(libpq().PQerrorMessage(conn)).trimmed();
         const bool needsPassword = libpq().PQconnectionNeedsPassword(conn);
         libpq().PQfinish(conn);
-        throw DbError(QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden (%2).").arg(address, detail),
+        throw DbError(
+            QStringLiteral("Das Archiv \"%1\" kann nicht geöffnet werden (%2).").arg(WithoutPasswords(address), detail),
             needsPassword ? SqlConnection::kPasswordMissing : kOtherFailure);
     }
     return conn;
@@ -415,7 +418,7 @@ std::unique_ptr<PgEngine> PgEngine::open(const QString& address, const QString& 
     engine->configure();
     ResultGuard found{engine->exec(QStringLiteral("SELECT to_regclass('dxcatalog') IS NOT NULL"))};
     if (QByteArray(libpq().PQgetvalue(found.result, 0, 0)) != "t")
-        throw DbError(QStringLiteral("Die Datenbank \"%1\" enthält kein Archiv.").arg(address));
+        throw DbError(QStringLiteral("Die Datenbank \"%1\" enthält kein Archiv.").arg(WithoutPasswords(address)));
     return engine;
 }
 
@@ -424,7 +427,8 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString
     // The database is made on the server when it has none of that name.
     PQconninfoOption* options = libpq().PQconninfoParse(address.toUtf8().constData(), nullptr);
     if (!options)
-        throw DbError(QStringLiteral("Die Adresse \"%1\" ist keine gültige Serveradresse.").arg(address));
+        throw DbError(
+            QStringLiteral("Die Adresse \"%1\" ist keine gültige Serveradresse.").arg(WithoutPasswords(address)));
     QString database;
     std::unique_ptr<PgEngine> maintenance;
     for (PQconninfoOption* option = options; option->keyword; ++option)
@@ -465,7 +469,8 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString
             // A database prepared before whose tables were never made is taken as it is.
             ResultGuard tables{engine->exec(QStringLiteral("SELECT count(*) FROM dxcatalog"))};
             if (QByteArray(libpq().PQgetvalue(tables.result, 0, 0)) != "0")
-                throw DbError(QStringLiteral("Das Archiv \"%1\" ist bereits vorhanden.").arg(address));
+                throw DbError(
+                    QStringLiteral("Das Archiv \"%1\" ist bereits vorhanden.").arg(WithoutPasswords(address)));
             return engine;
         }
     }
@@ -675,7 +680,7 @@ void PgEngine::fail(pg_result* result, const QString& sql)
         code = kConstraintUnique;
     else if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01"))
         code = kBusyCode;
-    throw DbError(translateFailure(result, sql), code);
+    throw DbError(SqlConnection::failureText(code, translateFailure(result, sql)), code);
 }
 
 namespace {
@@ -845,7 +850,8 @@ TableSchema PgEngine::tableSchema(const QString& table)
         schema.columns.push_back(column);
     }
     if (schema.columns.empty())
-        throw DbError(QStringLiteral("no such table: %1").arg(table));
+        throw DbError(
+            QCoreApplication::translate("SqlConnection", "Die Tabelle \"%1\" ist nicht vorhanden.").arg(table));
     std::sort(keys.begin(), keys.end());
     for (const auto& key : keys)
         schema.keyColumns << key.second;
@@ -937,7 +943,8 @@ void PgEngine::runSchemaChange(const PgDialect::Translation& translation)
             const TableSchema schema = tableSchema(translation.table);
             const int at = schema.indexOf(column.name);
             if (at < 0)
-                throw DbError(QStringLiteral("no such column: %1").arg(column.name));
+                throw DbError(QCoreApplication::translate("SqlConnection", "Das Feld \"%1\" ist nicht vorhanden.")
+                                  .arg(column.name));
             const QString name = PgDialect::quoteName(column.name);
             QStringList steps{
                 QStringLiteral("DROP CONSTRAINT IF EXISTS ")
@@ -967,7 +974,8 @@ void PgEngine::runSchemaChange(const PgDialect::Translation& translation)
             const TableSchema schema = tableSchema(translation.table);
             const int at = schema.indexOf(translation.column);
             if (at < 0)
-                throw DbError(QStringLiteral("no such column: %1").arg(translation.column));
+                throw DbError(QCoreApplication::translate("SqlConnection", "Das Feld \"%1\" ist nicht vorhanden.")
+                                  .arg(translation.column));
             if (schema.columns[size_t(at)].keyPosition > 0)
                 throw DbError(
                     QStringLiteral("Das Feld \"%1\" ist Teil eines Schlüssels und kann nicht gelöscht werden.")
@@ -1090,6 +1098,6 @@ QString PgEngine::engineVersion()
 QString PgEngine::connectionString()
 {
     return QStringLiteral("Data Source=%1;Server=%2;Port=%3;Database=%4;User=%5")
-        .arg(m_address, utf8(libpq().PQhost(m_conn)), utf8(libpq().PQport(m_conn)), utf8(libpq().PQdb(m_conn)),
-            utf8(libpq().PQuser(m_conn)));
+        .arg(WithoutPasswords(m_address), utf8(libpq().PQhost(m_conn)), utf8(libpq().PQport(m_conn)),
+            utf8(libpq().PQdb(m_conn)), utf8(libpq().PQuser(m_conn)));
 }

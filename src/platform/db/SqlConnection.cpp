@@ -48,7 +48,7 @@ QString openFailureText(int code, const QString& path, const QString& engine)
         return QCoreApplication::translate(
             "SqlConnection", "Die Archivdatei \"%1\" wird gerade von einem anderen Programm gesperrt (%2).")
             .arg(path, engine);
-    default: return engine;
+    default: return SqlConnection::failureText(code, engine);
     }
 }
 
@@ -122,7 +122,8 @@ SqlStatement::~SqlStatement()
 
 void SqlStatement::fail() const
 {
-    throw DbError(engineText(m_db), sqlite3_extended_errcode(m_db));
+    const int code = sqlite3_extended_errcode(m_db);
+    throw DbError(SqlConnection::failureText(code, engineText(m_db)), code);
 }
 
 bool SqlStatement::step()
@@ -134,8 +135,8 @@ bool SqlStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const QString text = engineText(m_db);
     const int code = sqlite3_extended_errcode(m_db);
+    const QString text = SqlConnection::failureText(code, engineText(m_db));
     sqlite3_reset(m_stmt);
     throw DbError(text, code);
 }
@@ -294,6 +295,43 @@ SqlConnection::~SqlConnection()
 bool SqlConnection::isServerAddress(const QString& name)
 {
     return IsServerArchiveAddress(name);
+}
+
+QString SqlConnection::failureText(int code, const QString& engineText)
+{
+    const QString detail = engineText.trimmed();
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QCoreApplication::translate("SqlConnection",
+            "Das Archiv wird gerade von einem anderen Programm oder Benutzer gesperrt. Bitte versuchen Sie es "
+            "später erneut (%1).")
+            .arg(detail);
+    case SQLITE_FULL:
+        return QCoreApplication::translate("SqlConnection", "Auf dem Datenträger des Archivs ist kein Platz mehr (%1).")
+            .arg(detail);
+    case SQLITE_IOERR:
+        return QCoreApplication::translate(
+            "SqlConnection", "Die Archivdatei kann nicht gelesen oder geschrieben werden (%1).")
+            .arg(detail);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QCoreApplication::translate("SqlConnection", "Die Archivdatei ist beschädigt (%1).").arg(detail);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QCoreApplication::translate("SqlConnection", "Das Archiv darf nicht geändert werden (%1).").arg(detail);
+    case SQLITE_CANTOPEN:
+        return QCoreApplication::translate("SqlConnection", "Eine Datei des Archivs kann nicht geöffnet werden (%1).")
+            .arg(detail);
+    case SQLITE_NOMEM:
+        return QCoreApplication::translate("SqlConnection", "Der Datenbank fehlt Arbeitsspeicher (%1).").arg(detail);
+    case SQLITE_CONSTRAINT:
+        return QCoreApplication::translate("SqlConnection", "Die Tabelle nimmt den Wert nicht an (%1).").arg(detail);
+    default:
+        return QCoreApplication::translate("SqlConnection", "Die SQL-Anweisung kann nicht ausgeführt werden (%1).")
+            .arg(detail);
+    }
 }
 
 void SqlConnection::requireOpen() const
@@ -561,7 +599,8 @@ const TableSchema& SqlConnection::tableSchema(const QString& table)
         schema.columns.push_back(column);
     }
     if (schema.columns.empty())
-        throw DbError(QStringLiteral("no such table: %1").arg(table));
+        throw DbError(
+            QCoreApplication::translate("SqlConnection", "Die Tabelle \"%1\" ist nicht vorhanden.").arg(table));
     SqlStatement nameQuery(m_db,
         QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?1 "
                        "COLLATE NOCASE"));
@@ -588,7 +627,8 @@ void SqlConnection::rebuildTable(const QString& table, const QString& column, co
                            "?1 COLLATE NOCASE"));
         source.bind(1, table);
         if (!source.step())
-            throw DbError(QStringLiteral("no such table: %1").arg(table));
+            throw DbError(
+                QCoreApplication::translate("SqlConnection", "Die Tabelle \"%1\" ist nicht vorhanden.").arg(table));
         tableName = source.value(0).toString();
         tableSql = source.value(1).toString();
     }
@@ -601,7 +641,7 @@ void SqlConnection::rebuildTable(const QString& table, const QString& column, co
         return qsizetype(-1);
     }();
     if (at < 0)
-        throw DbError(QStringLiteral("no such column: %1").arg(column));
+        throw DbError(QCoreApplication::translate("SqlConnection", "Das Feld \"%1\" ist nicht vorhanden.").arg(column));
 
     QStringList keptColumns;
     for (const QString& name : def.columnNames)

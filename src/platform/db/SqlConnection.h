@@ -103,6 +103,11 @@ public:
     // Whether an archive name is a server address rather than a file path.
     static bool isServerAddress(const QString& name);
 
+    // What failed, in the program's words, for a failure the engine reports with that result
+    // code (the file engine's codes; the server's are mapped onto them); the engine's own text
+    // follows in parentheses.
+    static QString failureText(int code, const QString& engineText);
+
     // Opens an existing archive; the file is not changed when it cannot be opened. A server
     // archive takes the password from ~/.pgpass unless one is given.
     void open(const QString& path, const QString& password = {});
