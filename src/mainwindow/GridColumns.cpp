@@ -374,7 +374,7 @@ void DocumentGridView::keyPressEvent(QKeyEvent* event)
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && state() != EditingState && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         if (currentIndex().isValid())
-            emit openRequested(currentIndex());
+            Q_EMIT openRequested(currentIndex());
         event->accept();
         return;
     }

@@ -94,7 +94,7 @@ class DocumentGridView : public QTreeView
 public:
     using QTreeView::QTreeView;
 
-signals:
+Q_SIGNALS:
     // Enter or Return on a row while no cell is being edited (the window opens the selected
     // documents, as on a double-click).
     void openRequested(const QModelIndex& current);

@@ -745,6 +745,7 @@ TEST_F(DocumentCommandsTest, AFailedOpenSaysWhyAndOffersOpenWith)
     // No: nothing more.
     dialogs.clear();
     shell->opened.clear();
+    dialogs.queueButton(Dialogs::No);
     commands().ActDocOpenExecute();
     EXPECT_EQ(dialogs.asked().size(), 1);
     EXPECT_EQ(shell->opened.size(), 1);
