@@ -6,6 +6,7 @@
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/ImportFilesDlg.h"
+#include "mainwindow/dialogs/Warten.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/db/SqlConnection.h"
