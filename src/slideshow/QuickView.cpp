@@ -153,12 +153,13 @@ void TFormQuickView::showPages(int count)
             label->setBackgroundRole(QPalette::Base);
         }
         m_pageLayout->addWidget(label, 0, Qt::AlignHCenter);
+        label->show();
         m_pages << label;
         m_rendered << false;
     }
     m_pageLayout->addStretch();
+    m_pageLayout->activate(); // the pages have their places before the first are rendered
     PageArea->verticalScrollBar()->setValue(0);
-    m_pageHolder->adjustSize();
     renderVisiblePages();
 }
 

@@ -844,6 +844,8 @@ TEST_F(DocumentCommandsTest, WithoutAPreviewProgramTheQuickViewShowsTheDocument)
     ASSERT_EQ(view.Pages().size(), 3);
     const QPixmap first = view.Pages().front()->pixmap();
     ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(view.Pages().front()->isVisible());
+    EXPECT_EQ(first.width(), view.Pages().front()->width());
     EXPECT_GT(first.height(), first.width()) << "a page in portrait";
     EXPECT_TRUE(view.screen()->availableGeometry().contains(view.frameGeometry()));
     const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
