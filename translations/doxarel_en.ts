@@ -2590,10 +2590,6 @@ Do you want to replace it?</translation>
         <translation>Importing %1 file(s) from the clipboard.</translation>
     </message>
     <message>
-        <source>Dateien &amp;importieren...</source>
-        <translation>&amp;Import files...</translation>
-    </message>
-    <message>
         <source>Dateien importieren|Nimmt Dateien oder einen Ordner mit seinen Unterordnern in das Archiv auf</source>
         <translation>Import files|Adds files or a folder with its subfolders to the archive</translation>
     </message>
@@ -2608,6 +2604,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Importiere %1 Datei(en) in das Archiv.</source>
         <translation>Importing %1 file(s) into the archive.</translation>
+    </message>
+    <message>
+        <source>Da&amp;teien importieren...</source>
+        <translation>&amp;Import files...</translation>
     </message>
 </context>
 <context>

@@ -154,7 +154,7 @@ TEditCommands::TEditCommands(TFormMain& window, ProgramCore& core)
         tr("Alles markieren|Markiert alle Dokumente oder den ganzen Text"), edit);
     ActEditSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(ActEditSelectAll, &QAction::triggered, this, &TEditCommands::ActEditSelectAllExecute);
-    ActFileImportFiles = makeAction("ActFileImportFiles", tr("Dateien &importieren..."),
+    ActFileImportFiles = makeAction("ActFileImportFiles", tr("Da&teien importieren..."),
         tr("Dateien importieren|Nimmt Dateien oder einen Ordner mit seinen Unterordnern in das Archiv auf"),
         QStringLiteral("Dokument"));
     ActFileImportFiles->setProperty("helpTopic", TImportFilesDlg::kHelpTopic);
@@ -583,22 +583,23 @@ void TEditCommands::NewWebAddressDocument(const QString& title, const QString& a
 
 TImportResult TEditCommands::ImportFiles(const QStringList& files, const TPresets& presets, TImportOptions options)
 {
-    TDropImport import(m_core);
+    TDropImport importer(m_core);
     // The files already in the archive are named once the progress window is gone.
     QStringList duplicates;
-    import.ReportDuplicates = [&duplicates](const QStringList& found) { duplicates = found;
-};
-options.showNewDocuments = false;
-TImportResult result;
-{
-    ImportProgress progress(m_window.progressWindow());
-    import.Progress = &progress;
-    result = import.ImportFiles(files, presets, options);
-    import.Progress = nullptr;
-}
-showNewDocuments(result.keys);
-import.ReportDuplicateFiles(duplicates);
-return result;
+    importer.ReportDuplicates = [&duplicates](const QStringList& found) { duplicates = found; };
+    options.showNewDocuments = false;
+    TImportResult result;
+    {
+        ImportProgress progress(m_window.progressWindow());
+        importer.Progress = &progress;
+        result = importer.ImportFiles(files, presets, options);
+        importer.Progress = nullptr;
+    }
+    // Nothing new: the grid stays where it was.
+    if (!result.keys.isEmpty())
+        showNewDocuments(result.keys);
+    importer.ReportDuplicateFiles(duplicates);
+    return result;
 }
 
 void TEditCommands::ImportMessage(const QByteArray& raw, const TPresets& presets)

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -137,7 +138,11 @@ void TFormQuickView::showPages(int count)
     m_rendered.clear();
     while (QLayoutItem* item = m_pageLayout->takeAt(0))
         delete item;
-    m_pageWidth = std::max(100, PageArea->viewport()->width() - 2 * kPageGap);
+    // The pages leave room for the vertical scroll bar, so that none is needed across.
+    const int scrollBar = PageArea->verticalScrollBar()->isVisible()
+        ? 0
+        : style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, PageArea->verticalScrollBar());
+    m_pageWidth = std::max(100, PageArea->viewport()->width() - 2 * kPageGap - scrollBar);
     for (int page = 0; page < count; ++page) {
         auto* label = new QLabel(m_pageHolder);
         label->setObjectName(QStringLiteral("Page%1").arg(page + 1));

@@ -262,7 +262,7 @@ TEST_F(EditCommandsTest, ImportingAFolderFromTheMenusCountsItsFilesAndNamesTheOn
     // In "Datei" > "Archiv" and in the "Neu" drop-down of the document bar.
     QAction* import = commands().ActFileImportFiles;
     EXPECT_EQ(import->objectName(), "ActFileImportFiles");
-    EXPECT_EQ(import->text(), "Dateien &importieren...");
+    EXPECT_EQ(import->text(), "Da&teien importieren...");
     EXPECT_EQ(import->property("helpTopic").toInt(), TImportFilesDlg::kHelpTopic);
     for (const char* menu : {"MFileArchive", "PopupNewDoc", "MDocNew"})
         EXPECT_TRUE(window->findChild<QMenu*>(menu)->actions().contains(import)) << menu;
