@@ -775,6 +775,17 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>DocumentRendering</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+</context>
+<context>
     <name>DropImport</name>
     <message>
         <source>Die Datei &quot;%1&quot; kann nicht gelesen werden: %2</source>
@@ -821,10 +832,6 @@ Do you want to replace it?</translation>
         <translation>The internet shortcut &quot;%1&quot; contains no valid internet address (&quot;%2&quot;) and was not imported.</translation>
     </message>
     <message>
-        <source>Die Datei &quot;%1&quot; ist bereits im Archiv (Dokument %2) und wurde nicht noch einmal importiert.</source>
-        <translation>The file &quot;%1&quot; is in the archive already (document %2) and was not imported again.</translation>
-    </message>
-    <message>
         <source>Die Datei &quot;%1&quot; konnte nicht importiert werden.Es ist kein Dokumenttyp für &quot;%2&quot;-Dateien registriert.</source>
         <translation>The file &quot;%1&quot; could not be imported. No document type is registered for &quot;%2&quot; files.</translation>
     </message>
@@ -847,6 +854,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Die Nachricht konnte nicht importiert werden.</source>
         <translation>The message could not be imported.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist schon im Archiv und wurde nicht noch einmal importiert.</source>
+        <translation>The file &quot;%1&quot; is already in the archive and was not imported again.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:</source>
+        <translation>%1 files are already in the archive and were not imported again:</translation>
+    </message>
+    <message>
+        <source>… und %1 weitere.</source>
+        <translation>… and %1 more.</translation>
     </message>
 </context>
 <context>
@@ -1888,6 +1907,37 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>Shell</name>
+    <message>
+        <source>Für Dateien des Typs &quot;%1&quot; ist kein Programm eingerichtet.</source>
+        <translation>No program is set up for files of the type &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Das Programm &quot;%1&quot; nennt keinen Befehl.</source>
+        <translation>The program &quot;%1&quot; names no command.</translation>
+    </message>
+    <message>
+        <source>Das Programm &quot;%1&quot; läuft in einem Terminal, es ist aber kein Terminalprogramm zu finden (x-terminal-emulator oder die Umgebungsvariable TERMINAL).</source>
+        <translation>The program &quot;%1&quot; runs in a terminal, but no terminal program can be found (x-terminal-emulator or the environment variable TERMINAL).</translation>
+    </message>
+    <message>
+        <source>Das Programm &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The program &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Das Programm &quot;%1&quot; konnte nicht gestartet werden: %2</source>
+        <translation>The program &quot;%1&quot; could not be started: %2</translation>
+    </message>
+    <message>
+        <source>Das Programm &quot;%1&quot; ist abgestürzt.</source>
+        <translation>The program &quot;%1&quot; crashed.</translation>
+    </message>
+    <message>
+        <source>Das Programm &quot;%1&quot; wurde mit dem Fehlercode %2 beendet.</source>
+        <translation>The program &quot;%1&quot; ended with the error code %2.</translation>
+    </message>
+</context>
+<context>
     <name>ShellIntegration</name>
     <message>
         <source>Archiv</source>
@@ -2427,6 +2477,10 @@ Do you want to replace it?</translation>
         <source>Volltextindex aktualisieren, lese Datei &quot;%1&quot;...</source>
         <translation>Updating the full-text index, reading file &quot;%1&quot;...</translation>
     </message>
+    <message>
+        <source>Möchten Sie die Datei mit einem anderen Programm öffnen (&quot;Öffnen mit...&quot;)?</source>
+        <translation>Do you want to open the file with another program (&quot;Open with...&quot;)?</translation>
+    </message>
 </context>
 <context>
     <name>TDocumentDeleteCommands</name>
@@ -2598,6 +2652,26 @@ Do you want to replace it?</translation>
     <message>
         <source>Importiere %1 Datei(en) aus der Zwischenablage.</source>
         <translation>Importing %1 file(s) from the clipboard.</translation>
+    </message>
+    <message>
+        <source>Dateien importieren|Nimmt Dateien oder einen Ordner mit seinen Unterordnern in das Archiv auf</source>
+        <translation>Import files|Adds files or a folder with its subfolders to the archive</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Dateien zum Importieren gefunden.</source>
+        <translation>No files to import were found.</translation>
+    </message>
+    <message>
+        <source>%1 weitere Datei(en) sind schon im Archiv und werden nicht noch einmal importiert.</source>
+        <translation>%1 more file(s) are already in the archive and will not be imported again.</translation>
+    </message>
+    <message>
+        <source>Importiere %1 Datei(en) in das Archiv.</source>
+        <translation>Importing %1 file(s) into the archive.</translation>
+    </message>
+    <message>
+        <source>Da&amp;teien importieren...</source>
+        <translation>&amp;Import files...</translation>
     </message>
 </context>
 <context>
@@ -3939,6 +4013,41 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>TFormQuickView</name>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Keine Vorschau</source>
+        <translation>No preview</translation>
+    </message>
+    <message>
+        <source>%1 (%2 × %3 Bildpunkte)</source>
+        <translation>%1 (%2 × %3 pixels)</translation>
+    </message>
+    <message>
+        <source>%1 (%2 Seiten)</source>
+        <translation>%1 (%2 pages)</translation>
+    </message>
+    <message>
+        <source>Die PDF-Datei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The PDF file &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Notiz</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Vorschau - %1</source>
+        <translation>Preview - %1</translation>
+    </message>
+    <message>
+        <source>Seite %1 kann nicht dargestellt werden.</source>
+        <translation>Page %1 cannot be shown.</translation>
+    </message>
+</context>
+<context>
     <name>TFormSqlQuery</name>
     <message>
         <source>SQL-Abfrage</source>
@@ -4444,6 +4553,85 @@ Do you want to replace it?</translation>
     <message>
         <source>Keine Seite gefunden.</source>
         <translation>No page found.</translation>
+    </message>
+</context>
+<context>
+    <name>TImportFilesDlg</name>
+    <message>
+        <source>Dateien importieren</source>
+        <translation>Import files</translation>
+    </message>
+    <message>
+        <source>&amp;Diese Dateien und Ordner in das Archiv aufnehmen:</source>
+        <translation>A&amp;dd these files and folders to the archive:</translation>
+    </message>
+    <message>
+        <source>Da&amp;teien...</source>
+        <translation>&amp;Files...</translation>
+    </message>
+    <message>
+        <source>Dateien wählen</source>
+        <translation>Choose files</translation>
+    </message>
+    <message>
+        <source>&amp;Ordner...</source>
+        <translation>F&amp;older...</translation>
+    </message>
+    <message>
+        <source>Einen Ordner wählen</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>&amp;Entfernen</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Die markierten Einträge aus der Liste nehmen</source>
+        <translation>Take the selected entries off the list</translation>
+    </message>
+    <message>
+        <source>&amp;Unterordner einbeziehen</source>
+        <translation>Include &amp;subfolders</translation>
+    </message>
+    <message>
+        <source>Ordner mit allen Unterordnern importieren (versteckte Dateien ausgenommen)</source>
+        <translation>Import folders with all their subfolders (hidden files left out)</translation>
+    </message>
+    <message>
+        <source>Ordner&amp;namen als Projekte übernehmen</source>
+        <translation>Folder &amp;names become projects</translation>
+    </message>
+    <message>
+        <source>Der Unterordner einer Datei wird zu ihrem Projekt (Ebenen unter dem gewählten Projekt)</source>
+        <translation>A file&apos;s subfolder becomes its project (levels below the chosen project)</translation>
+    </message>
+    <message>
+        <source>Dateien, die schon im Archiv sind, &amp;noch einmal importieren</source>
+        <translation>Import files already in the archive &amp;again</translation>
+    </message>
+    <message>
+        <source>Ohne diese Wahl werden Dateien, auf die das Archiv schon verweist, übersprungen</source>
+        <translation>Without this choice, files the archive already points to are skipped</translation>
+    </message>
+    <message>
+        <source>&amp;Importieren</source>
+        <translation>&amp;Import</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Alle Dateien (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+    <message>
+        <source>Ordner importieren</source>
+        <translation>Import folder</translation>
     </message>
 </context>
 <context>

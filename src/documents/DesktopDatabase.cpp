@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <climits>
 
 namespace DesktopDatabase {
@@ -324,6 +325,7 @@ DesktopEntry readDesktopEntry(const QString& path, const QString& language)
     entry.hidden = values.value(QStringLiteral("Hidden")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     entry.noDisplay
         = values.value(QStringLiteral("NoDisplay")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    entry.terminal = values.value(QStringLiteral("Terminal")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
     for (const QString& id : splitList(values.value(QStringLiteral("Actions")))) {
         const auto action = groups.constFind(QStringLiteral("Desktop Action ") + id);
         if (action == groups.constEnd())
@@ -479,7 +481,22 @@ QList<const DesktopEntry*> Applications::allFor(const QString& mimeType) const
                 result.append(entry);
         }
     }
+    std::stable_partition(result.begin(), result.end(), [](const DesktopEntry* entry) { return !entry->terminal; });
     return result;
+}
+
+std::optional<ShellProgram> programForFile(const QString& file, QString& typeDescription)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(file);
+    typeDescription = type.isValid() ? mimeComment(type) : QString();
+    if (typeDescription.isEmpty())
+        typeDescription = type.name();
+    const std::shared_ptr<const Applications> applications = currentApplications();
+    const DesktopEntry* entry = applications->defaultFor(type.name());
+    if (!entry)
+        return std::nullopt;
+    return ShellProgram{
+        entry->name.isEmpty() ? entry->id : entry->name, joinCommand(splitExec(entry->exec)), entry->terminal};
 }
 
 const DesktopEntry* Applications::byProgram(const QString& program) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileStamps.h"
+#include "platform/Shell.h"
 
 #include <QHash>
 #include <QImage>
@@ -66,6 +67,7 @@ struct DesktopEntry
     QStringList mimeTypes;
     bool hidden = false;
     bool noDisplay = false;
+    bool terminal = false; // the program runs in a terminal
     QList<DesktopAction> actions;
 
     bool isValid() const { return !type.isEmpty(); }
@@ -93,7 +95,8 @@ public:
     // The program that opens files of the type: the default of mimeapps.list, else the first
     // associated program, else the same for the type's parents (text/x-csrc: text/plain).
     const DesktopEntry* defaultFor(const QString& mimeType) const;
-    // Every program associated with the type or one of its parents, the default first.
+    // Every program associated with the type or one of its parents, the default first; programs that
+    // run in a terminal come after all others, so that one is the default only when there is no other.
     QList<const DesktopEntry*> allFor(const QString& mimeType) const;
     const DesktopEntry* byId(const QString& id) const;
     // The entry whose Exec program is this program (full path or name).
@@ -169,6 +172,10 @@ private:
     mutable QHash<QString, QString> m_found; // "name/size" -> file
     mutable QHash<QString, QImage> m_images; // "index/size/file or name" -> image
 };
+
+// The program that opens the file, by its type as its name and contents tell (defaultFor); nullopt
+// when there is none. The type's description is given back for messages.
+std::optional<ShellProgram> programForFile(const QString& file, QString& typeDescription);
 
 // The user's new-file templates: the files of the XDG Templates folder with the extension, the
 // first by name; empty when there is none. (The folder's listing is kept until it changes.)

@@ -317,20 +317,29 @@ bool TDravonelDocument::Preview()
     return m_shell.openWith(program, FileName());
 }
 
+bool OpenFileWith(Shell& shell, const QString& file)
+{
+    if (!openWithHandler() || !QFileInfo(file).isFile())
+        return false;
+    const QString type = QMimeDatabase().mimeTypeForFile(file).name();
+    const std::shared_ptr<const DesktopDatabase::Applications> applications = DesktopDatabase::currentApplications();
+    shell.clearLastFailure();
+    const QList<const DesktopDatabase::DesktopEntry*> programs = applications->allFor(type);
+    const std::optional<QString> choice = openWithHandler()(file, programs);
+    if (!choice || choice->trimmed().isEmpty())
+        return false;
+    // A program that runs in a terminal is started in the desktop's terminal.
+    for (const DesktopDatabase::DesktopEntry* program : programs)
+        if (program->terminal && program->exec == *choice)
+            return shell.openInTerminal(DesktopDatabase::joinCommand(DesktopDatabase::splitExec(*choice)), file);
+    return shell.openWith(*choice, file);
+}
+
 bool TDravonelDocument::OpenWith()
 {
     const QString file = FileName();
-    if (QFileInfo(file).isFile()) {
-        if (!openWithHandler())
-            return false;
-        const QString type = QMimeDatabase().mimeTypeForFile(file).name();
-        const std::shared_ptr<const DesktopDatabase::Applications> applications
-            = DesktopDatabase::currentApplications();
-        const std::optional<QString> choice = openWithHandler()(file, applications->allFor(type));
-        if (!choice || choice->trimmed().isEmpty())
-            return false;
-        return m_shell.openWith(*choice, file);
-    }
+    if (QFileInfo(file).isFile())
+        return OpenFileWith(m_shell, file);
 
     Dialogs::FileRequest request;
     request.title = Text::tr("Anwendung öffnen");

@@ -134,6 +134,11 @@ private:
     Shell& m_shell;
 };
 
+// The open-with choice for an existing file: the programs for its type are offered through the
+// handler the widget library installs, and the chosen one is started. False when cancelled, without
+// a handler, or when the program cannot start (the shell's lastFailure says why).
+bool OpenFileWith(Shell& shell, const QString& file);
+
 // --- file names ---------------------------------------------------------------------------
 
 // A name part loses / [ ] ? ; " < > | * = \ . : and control characters and is cut to 255

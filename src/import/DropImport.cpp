@@ -205,7 +205,7 @@ void TDropImport::walkFolder(const QString& folder, const QString& levels, bool 
 }
 
 QList<TDropImport::Item> TDropImport::collectItems(
-    const QStringList& paths, const TImportOptions& options, TImportResult& result)
+    const QStringList& paths, const TImportOptions& options, TImportResult* result)
 {
     QList<Item> items;
     for (const QString& path : paths) {
@@ -214,10 +214,12 @@ QList<TDropImport::Item> TDropImport::collectItems(
         const QFileInfo info(path);
         if (info.isDir() && !info.isSymLink()) {
             if (!options.recursive) {
-                report(Text::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit ihren "
-                                "Unterordnern importiert).")
-                           .arg(path));
-                ++result.failed;
+                if (result) {
+                    report(Text::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit "
+                                    "ihren Unterordnern importiert).")
+                               .arg(path));
+                    ++result->failed;
+                }
                 continue;
             }
             QSet<FolderIdentity> visited;
@@ -229,10 +231,59 @@ QList<TDropImport::Item> TDropImport::collectItems(
     return items;
 }
 
+QString TDropImport::plainTarget(const Item& item)
+{
+    const QFileInfo info(item.path);
+    if (info.isSymLink())
+        return info.canonicalFilePath();
+    return item.absoluteAndClean ? item.path : info.absoluteFilePath();
+}
+
+TImportCount TDropImport::CountFiles(const QStringList& paths, const TImportOptions& options)
+{
+    TImportCount count;
+    const QList<Item> items = collectItems(paths, options, nullptr);
+    count.files = int(items.size());
+    if (!options.allowDuplicates)
+        for (const Item& item : items)
+            if (knownDocument(plainTarget(item)))
+                ++count.known;
+    return count;
+}
+
+QString TDropImport::DuplicatesMessage(const QStringList& files)
+{
+    // So many are named; the box would not fit on the screen with more.
+    constexpr int kNamed = 15;
+    if (files.isEmpty())
+        return {};
+    if (files.size() == 1)
+        return Text::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
+            .arg(files.front());
+    QString text
+        = Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size());
+    for (const QString& file : files.mid(0, kNamed))
+        text += QLatin1Char('\n') + file;
+    if (files.size() > kNamed)
+        text += QLatin1Char('\n') + Text::tr("… und %1 weitere.").arg(files.size() - kNamed);
+    return text;
+}
+
+void TDropImport::ReportDuplicateFiles(const QStringList& files)
+{
+    if (files.isEmpty())
+        return;
+    m_dm.LogQuietly(files.size() == 1
+            ? DuplicatesMessage(files)
+            : Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size())
+                + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
+    m_dm.dialogs().information(DuplicatesMessage(files));
+}
+
 TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets& presets, const TImportOptions& options)
 {
     TImportResult result;
-    const QList<Item> items = collectItems(paths, options, result);
+    const QList<Item> items = collectItems(paths, options, &result);
     const int count = int(items.size());
     ProgressSink* progress = count > kProgressAbove ? Progress : nullptr;
     if (progress) {
@@ -276,6 +327,12 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
     }
     enable.dismiss();
     documents.enableControls();
+    if (!result.duplicateFiles.isEmpty()) {
+        if (ReportDuplicates)
+            ReportDuplicates(result.duplicateFiles);
+        else
+            ReportDuplicateFiles(result.duplicateFiles);
+    }
     if (options.showNewDocuments && !result.keys.isEmpty() && documents.isActive()) {
         DocumentRecords& records = m_dm.Records();
         if (records.HasWhereClause())
@@ -357,11 +414,9 @@ QList<qint64> TDropImport::importItem(
         target = QFileInfo(target).absoluteFilePath();
 
     if (!options.allowDuplicates) {
-        if (const auto known = knownDocument(target)) {
-            report(Text::tr("Die Datei \"%1\" ist bereits im Archiv (Dokument %2) und wurde nicht noch einmal "
-                            "importiert.")
-                       .arg(target)
-                       .arg(*known));
+        if (knownDocument(target)) {
+            // Named together at the end.
+            result.duplicateFiles.append(target);
             ++result.duplicates;
             return {};
         }

@@ -34,7 +34,16 @@ struct TImportResult
     QList<qint64> keys; // the new documents, in order
     int failed = 0; // items reported and not imported
     int duplicates = 0; // files reported and skipped as already in the archive
+    QStringList duplicateFiles; // those files, in order
     bool cancelled = false;
+};
+
+// What an import of some paths would take, counted before it starts.
+struct TImportCount
+{
+    int files = 0; // the files found (folders walked as the options say)
+    int known = 0; // of them, the files the archive points to already (counted without allowDuplicates)
+    int toImport() const { return files - known; }
 };
 
 // Catalogue entries made from files, shortcuts and mail messages that were dropped, pasted or named
@@ -54,7 +63,14 @@ public:
     // stops before the next item (the entries made stay).
     ProgressSink* Progress = nullptr;
 
+    // Files already in the archive are not reported one by one: one message at the end lists them.
     TImportResult ImportFiles(const QStringList& paths, const TPresets& presets, const TImportOptions& options = {});
+    // Counts the files that ImportFiles would take, and those of them already in the archive, without
+    // reporting anything.
+    TImportCount CountFiles(const QStringList& paths, const TImportOptions& options);
+    // The message about the files skipped as already in the archive: the first ones by name, then how
+    // many more there are; empty when there were none.
+    static QString DuplicatesMessage(const QStringList& files);
 
     // A raw message (as mail programs drop it): parsed, saved by the save format setting and
     // added as an e-mail document. Answers the new key; nothing when it was reported.
@@ -68,6 +84,11 @@ public:
 
     // Reports a problem; the data module's error box and log unless replaced.
     std::function<void(const QString& text)> Report;
+    // Reports the files skipped as already in the archive, once at the end of an import;
+    // ReportDuplicateFiles unless replaced.
+    std::function<void(const QStringList& files)> ReportDuplicates;
+    // The log names every file, an information box the first ones (DuplicatesMessage).
+    void ReportDuplicateFiles(const QStringList& files);
 
 private:
     struct Item
@@ -76,7 +97,10 @@ private:
         QString projectLevels; // below the preset project, "\"-separated
         bool absoluteAndClean = false; // the path is already its own absolute path (one from the walk)
     };
-    QList<Item> collectItems(const QStringList& paths, const TImportOptions& options, TImportResult& result);
+    // The items of the paths; a folder that is not walked is reported unless result is null.
+    QList<Item> collectItems(const QStringList& paths, const TImportOptions& options, TImportResult* result);
+    // The file an entry of the item would point to: its own absolute path, a link's target.
+    static QString plainTarget(const Item& item);
     // A folder by its device and inode, so that a folder reached again through a link is left out.
     using FolderIdentity = QPair<quint64, quint64>;
     // Appends the files below the folder: hidden files and folders left out, links followed.

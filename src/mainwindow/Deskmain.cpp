@@ -374,10 +374,12 @@ void TFormMain::connectGrid()
                 m_dm.AdoQueryDoc.moveTo(record);
             CurrentRecordChanged();
         });
-    connect(DBGridDoc, &QAbstractItemView::doubleClicked, m_document, [this](const QModelIndex& index) {
+    const auto openDocuments = [this](const QModelIndex& index) {
         if (!m_gridColumns->isEditing() && m_model->recordOf(index) >= 0)
             m_document->ActDocOpenExecute();
-    });
+    };
+    connect(DBGridDoc, &QAbstractItemView::doubleClicked, m_document, openDocuments);
+    connect(static_cast<DocumentGridView*>(DBGridDoc), &DocumentGridView::openRequested, m_document, openDocuments);
 }
 
 void TFormMain::ShowIndexProgress(int maximum, int position)
@@ -607,9 +609,9 @@ void TFormMain::createMenus()
 
     // "Da&tei"
     QMenu* archive = submenu("MFileArchive", tr("&Archiv"),
-        {a.ActFileDBNew, a.ActFileDbClose, nullptr, send.ActFileDbImport, adm.ActFileDBInsertDemoData,
-            send.ActFileDbExport, send.ActFileDbExportHtml, nullptr, m_options->ActFileDBFields,
-            adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair});
+        {a.ActFileDBNew, a.ActFileDbClose, nullptr, edit.ActFileImportFiles, send.ActFileDbImport,
+            adm.ActFileDBInsertDemoData, send.ActFileDbExport, send.ActFileDbExportHtml, nullptr,
+            m_options->ActFileDBFields, adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair});
     QMenu* file = submenu("MFile", tr("Da&tei"), {a.ActFileDbOpen, m_service->ActFileDbInfo});
     file->addMenu(archive);
     file->addSeparator();
@@ -621,7 +623,8 @@ void TFormMain::createMenus()
 
     // "&Dokument"
     QMenu* documentNew = submenu("MDocNew", tr("&Neu"),
-        {e.ActDocNewDefault, e.ActDocNewCopy, scan.ActDocNewScan, nullptr, scan.ActDocNewCaptureURL, d.ActDocExplorer});
+        {e.ActDocNewDefault, e.ActDocNewCopy, scan.ActDocNewScan, nullptr, edit.ActFileImportFiles,
+            scan.ActDocNewCaptureURL, d.ActDocExplorer});
     QMenu* sendTo = submenu("MDocSendTo", tr("&Senden an"), send.PopupSendTo->actions());
     connect(sendTo, &QMenu::aboutToShow, m_send, &TSendCommands::updateActions); // the removable medium
     QMenu* document = submenu("MDocument", tr("&Dokument"), {});
@@ -734,7 +737,8 @@ void TFormMain::createMenus()
             "ActDocDelete", separator, "ActViewShowGroupPanel", "ActViewEndGrouping", "ActViewFullExpand",
             "ActViewFullCollapse", separator, "ActSearchCurrent", "ActSearchAll"});
     menus.addContainer(PopupNewDoc, tr("Neu"),
-        {"ActDocNewDefault", "ActDocNewCopy", "ActDocNewScan", separator, "ActDocNewCaptureURL", "ActDocExplorer"});
+        {"ActDocNewDefault", "ActDocNewCopy", "ActDocNewScan", separator, "ActFileImportFiles", "ActDocNewCaptureURL",
+            "ActDocExplorer"});
     menus.addContainer(PopupOpenDoc, tr("Öffnen"), {"ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems"});
     menus.addContainer(send.PopupSendTo, tr("Senden an"),
         {"ActDocSendToDisk", "ActDocSendTo", "ActDocSendToCDR", "ActDocSendToEMail"});

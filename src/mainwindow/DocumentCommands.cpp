@@ -10,6 +10,7 @@
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/ProjectNavigator.h"
+#include "noteeditor/NoteFiles.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
@@ -18,6 +19,7 @@
 #include "platform/db/SqlRecordSet.h"
 #include "programcore/ProgramCore.h"
 #include "properties/VxTreeView.h"
+#include "slideshow/QuickView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,6 +33,7 @@
 
 namespace {
 constexpr int kMaxRecentDocuments = 10;
+constexpr int kOpenFailedHelpTopic = 90001;
 
 // The current record's text of the field; "" when the result has no such field.
 QString currentText(const SqlRecordSet& records, const QString& field)
@@ -89,11 +92,20 @@ TDocumentCommands::TDocumentCommands(TFormMain& window, ProgramCore& core)
     MDocOpenLastItems->menuAction()->setToolTip(tr("Zuletzt geöffnete Dokumente"));
     MDocOpenLastItems->menuAction()->setEnabled(false);
 
+    // A program that ends with an error right after its start.
+    m_core.shell().ProgramFailed
+        = [this](const QString& file, const QString& reason) { reportFailedOpen(file, reason); };
+
     // Coming back from the program that edits a document.
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             ApplicationActivated();
     });
+}
+
+TDocumentCommands::~TDocumentCommands()
+{
+    m_core.shell().ProgramFailed = nullptr;
 }
 
 void TDocumentCommands::updateActions()
@@ -104,13 +116,13 @@ void TDocumentCommands::updateActions()
     const TDocTypeKind kind = selected ? KindOfKey(currentText(records, DocColumn::ApplName)) : dtkNone;
     const QString file = selected ? currentText(records, DocColumn::FileName) : QString();
     const bool fileExists = !file.isEmpty() && QFileInfo(file).isFile();
-    const QString preview = m_dm.Settings.ApplCfg.PreviewExe;
 
     ActDocOpen->setEnabled(
         selected && (kind == dtkNote || kind == dtkWebLink || ((kind == dtkFile || kind == dtkEmail) && fileExists)));
     ActDocOpenWith->setEnabled(selected && count == 1 && (fileExists || kind == dtkWebLink));
     ActDocPrint->setEnabled(selected);
-    ActDocPreview->setEnabled(selected && fileExists && !preview.isEmpty() && QFileInfo(preview).isFile());
+    // Without a preview program the program's own quick view shows the document.
+    ActDocPreview->setEnabled(selected && (fileExists || kind == dtkNote));
     ActDocApiShowPropDlg->setEnabled(selected && fileExists);
     MDocOpenLastItems->menuAction()->setEnabled(!m_recentDocuments.isEmpty());
 }
@@ -162,7 +174,29 @@ void TDocumentCommands::openDocument(TDravonelDocument& document)
     if (document.Open())
         AddRecentDocument();
     else if (kind != dtkNote) // the note editor speaks for itself
-        dialogs.error(tr("Das Dokument \"%1\" konnte nicht geöffnet werden.").arg(file));
+        reportFailedOpen(file, m_core.shell().lastFailure());
+}
+
+void TDocumentCommands::reportFailedOpen(const QString& file, const QString& reason)
+{
+    Dialogs& dialogs = m_dm.dialogs();
+    QString text = tr("Das Dokument \"%1\" konnte nicht geöffnet werden.").arg(file);
+    if (!reason.isEmpty())
+        text += QLatin1Char('\n') + reason;
+    if (!QFileInfo(file).isFile()) {
+        dialogs.error(text, kOpenFailedHelpTopic);
+        return;
+    }
+    text += QStringLiteral("\n\n") + tr("Möchten Sie die Datei mit einem anderen Programm öffnen (\"Öffnen mit...\")?");
+    if (dialogs.message(
+            Dialogs::Kind::Error, text, Dialogs::Yes | Dialogs::No | Dialogs::Help, kOpenFailedHelpTopic, Dialogs::Yes)
+        != Dialogs::Yes)
+        return;
+    Shell& shell = m_core.shell();
+    if (!OpenFileWith(shell, file) && !shell.lastFailure().isEmpty())
+        dialogs.error(
+            tr("Das Dokument \"%1\" konnte nicht geöffnet werden.").arg(file) + QLatin1Char('\n') + shell.lastFailure(),
+            kOpenFailedHelpTopic);
 }
 
 void TDocumentCommands::ActDocOpenExecute()
@@ -221,12 +255,34 @@ void TDocumentCommands::ActDocPreviewExecute()
     if (!readyToWork())
         return;
     const QString program = m_dm.Settings.ApplCfg.PreviewExe;
+    TDravonelDocument* current = m_window.currentDocument();
+    // Without a preview program, and for a note, the quick view shows the current document.
+    if (program.isEmpty() || (current && current->Kind() == dtkNote && m_window.selectedRecords().size() == 1)) {
+        if (current)
+            showQuickView(*current);
+        return;
+    }
     forEachSelectedDocument([&](TDravonelDocument& document) {
+        if (document.Kind() == dtkNote)
+            return;
         // A missing program is named by the document object; a start that fails here.
-        if (!document.Preview() && !program.isEmpty() && QFileInfo(program).isFile())
+        if (!document.Preview() && QFileInfo(program).isFile())
             m_dm.dialogs().error(tr("Das Vorschauprogramm \"%1\" konnte für \"%2\" nicht gestartet werden.")
                                      .arg(program, document.FileName()));
     });
+}
+
+void TDocumentCommands::showQuickView(TDravonelDocument& document)
+{
+    if (!m_quickView)
+        m_quickView = new TFormQuickView(&m_window);
+    const QString name = displayName(document);
+    if (document.Kind() == dtkNote) {
+        const qint64 key = currentText(document.Dataset, DocColumn::DocId).toLongLong();
+        m_quickView->ShowNote(name, NoteFiles::StoredNoteText(m_dm, key).value_or(QString()));
+    } else {
+        m_quickView->ShowFile(name, document.FileName());
+    }
 }
 
 void TDocumentCommands::ActDocApiShowPropDlgExecute()

@@ -11,6 +11,7 @@
 class QMenu;
 class QPoint;
 class TDravonelDocument;
+class TFormQuickView;
 
 // The document commands: opening the selected documents (with their program or with one the user
 // chooses), the recently opened documents, printing, the preview, the file properties, the folder
@@ -22,6 +23,7 @@ class TDocumentCommands : public TWindowCommands
     Q_OBJECT
 public:
     TDocumentCommands(TFormMain& window, ProgramCore& core);
+    ~TDocumentCommands() override;
 
     void updateActions() override;
 
@@ -61,6 +63,8 @@ public:
     QAction* ActDocPrint = nullptr;
     QAction* ActDocPreview = nullptr;
     QAction* ActDocApiShowPropDlg = nullptr;
+    // The program's own preview window; made when first needed.
+    TFormQuickView* quickView() const { return m_quickView; }
     QAction* ActDocExplorer = nullptr;
     QMenu* MDocOpenLastItems = nullptr;
 
@@ -75,6 +79,10 @@ private:
     // Opens the document with its program (a note with the note editor) and remembers it among the
     // recent documents; a document without type, a missing file or a failed start is named.
     void openDocument(TDravonelDocument& document);
+    // A document file that did not open, and why: the reason, and "Öffnen mit..." offered.
+    void reportFailedOpen(const QString& file, const QString& reason);
+    void showQuickView(TDravonelDocument& document);
 
     QStringList m_recentDocuments;
+    TFormQuickView* m_quickView = nullptr;
 };

@@ -11,6 +11,8 @@
 #include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
+#include "mainwindow/HelpCommands.h"
+#include "mainwindow/ImportFilesDlg.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "platform/Dialogs.h"
@@ -152,6 +154,11 @@ TEditCommands::TEditCommands(TFormMain& window, ProgramCore& core)
         tr("Alles markieren|Markiert alle Dokumente oder den ganzen Text"), edit);
     ActEditSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     connect(ActEditSelectAll, &QAction::triggered, this, &TEditCommands::ActEditSelectAllExecute);
+    ActFileImportFiles = makeAction("ActFileImportFiles", tr("Da&teien importieren..."),
+        tr("Dateien importieren|Nimmt Dateien oder einen Ordner mit seinen Unterordnern in das Archiv auf"),
+        QStringLiteral("Dokument"));
+    ActFileImportFiles->setProperty("helpTopic", TImportFilesDlg::kHelpTopic);
+    connect(ActFileImportFiles, &QAction::triggered, this, &TEditCommands::ActFileImportFilesExecute);
     // The rules follow the focus and the clipboard.
     connect(qApp, &QApplication::focusChanged, this, &TEditCommands::updateActions);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &TEditCommands::updateActions);
@@ -182,6 +189,7 @@ void TEditCommands::updateActions()
     const bool active = isCatalogueActive();
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     ActEditCut->setEnabled(!grid && textSelected && !isReadOnly(text));
+    ActFileImportFiles->setEnabled(active && m_dm.AdoQueryDoc.state() == SqlRecordSet::State::Browse);
     if (grid) {
         ActEditCopy->setEnabled(m_window.HasSelectedDocument());
         ActEditCopy->setToolTip(tr("Dokument(e) kopieren"));
@@ -348,14 +356,52 @@ void TEditCommands::PasteDocuments()
         return;
     }
     const QStringList files = LocalFiles(data);
-    if (files.isEmpty())
-        return;
-    if (m_dm.dialogs().message(Dialogs::Kind::Confirmation,
-            tr("Importiere %1 Datei(en) aus der Zwischenablage.").arg(files.size()), Dialogs::Ok | Dialogs::Cancel)
-        != Dialogs::Ok)
+    if (files.isEmpty() || !ConfirmImport(files, {}, tr("Importiere %1 Datei(en) aus der Zwischenablage.")))
         return;
     m_window.repaint();
     ImportFiles(files, presets);
+}
+
+bool TEditCommands::ConfirmImport(const QStringList& paths, const TImportOptions& options, const QString& question)
+{
+    TImportCount count;
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+        count = TDropImport(m_core).CountFiles(paths, options);
+    }
+    Dialogs& dialogs = m_dm.dialogs();
+    if (count.files == 0) {
+        dialogs.information(tr("Es wurden keine Dateien zum Importieren gefunden."));
+        return false;
+    }
+    if (count.toImport() == 0)
+        return true; // the import names the files that are there already
+    QString text = question.arg(count.toImport());
+    if (count.known > 0)
+        text += QLatin1Char('\n')
+            + tr("%1 weitere Datei(en) sind schon im Archiv und werden nicht noch einmal importiert.").arg(count.known);
+    return dialogs.message(Dialogs::Kind::Confirmation, text, Dialogs::Ok | Dialogs::Cancel) == Dialogs::Ok;
+}
+
+void TEditCommands::ActFileImportFilesExecute()
+{
+    if (!isCatalogueActive() || !m_window.postPendingEdits())
+        return;
+    TImportFilesDlg dialog(m_dm.dialogs(), &m_window);
+    dialog.HelpHandler = [this](int topic) { m_window.helpCommands().ShowHelpTopic(topic); };
+    dialog.SetOptions(m_importOptions);
+    dialog.StartFolder = m_importFolder;
+    if (dialog.exec() != QDialog::Accepted || dialog.Paths().isEmpty())
+        return;
+    m_importOptions = dialog.Options();
+    m_importFolder = dialog.StartFolder;
+    const QStringList paths = dialog.Paths();
+    const TPresets presets = CollectDropPresetsForRecord(-1);
+    if (!ConfirmImport(paths, m_importOptions, tr("Importiere %1 Datei(en) in das Archiv.")))
+        return;
+    m_window.repaint();
+    ImportFiles(paths, presets, m_importOptions);
 }
 
 // --- drops -------------------------------------------------------------------------------
@@ -535,15 +581,24 @@ void TEditCommands::NewWebAddressDocument(const QString& title, const QString& a
     showNewDocuments({key});
 }
 
-TImportResult TEditCommands::ImportFiles(const QStringList& files, const TPresets& presets)
+TImportResult TEditCommands::ImportFiles(const QStringList& files, const TPresets& presets, TImportOptions options)
 {
-    ImportProgress progress(m_window.progressWindow());
-    TDropImport import(m_core);
-    import.Progress = &progress;
-    TImportOptions options;
+    TDropImport importer(m_core);
+    // The files already in the archive are named once the progress window is gone.
+    QStringList duplicates;
+    importer.ReportDuplicates = [&duplicates](const QStringList& found) { duplicates = found; };
     options.showNewDocuments = false;
-    const TImportResult result = import.ImportFiles(files, presets, options);
-    showNewDocuments(result.keys);
+    TImportResult result;
+    {
+        ImportProgress progress(m_window.progressWindow());
+        importer.Progress = &progress;
+        result = importer.ImportFiles(files, presets, options);
+        importer.Progress = nullptr;
+    }
+    // Nothing new: the grid stays where it was.
+    if (!result.keys.isEmpty())
+        showNewDocuments(result.keys);
+    importer.ReportDuplicateFiles(duplicates);
     return result;
 }
 

@@ -30,6 +30,9 @@ public:
     void ActEditPasteExecute();
     void ActEditDeleteExecute();
     void ActEditSelectAllExecute();
+    // "Dateien importieren...": files or folders with the import's options, after a question that
+    // counts them.
+    void ActFileImportFilesExecute();
 
     // The selected documents to the clipboard: their files as a file list and the records in the
     // document clipboard format. Escape stops without changing the clipboard.
@@ -51,8 +54,13 @@ public:
     // A web address document without a dialog: the name, the selected project and the presets of
     // the focused row; it stays visible in the current search.
     void NewWebAddressDocument(const QString& title, const QString& address);
-    // Imports the files with the progress window; the grid shows the new documents.
-    TImportResult ImportFiles(const QStringList& files, const TPresets& presets);
+    // Imports the files with the progress window; the grid shows the new documents. Files already in
+    // the archive are named in one message at the end.
+    TImportResult ImportFiles(const QStringList& files, const TPresets& presets, TImportOptions options = {});
+    // The question before an import: the number of files to import (the text's %1), and how many of
+    // them are in the archive already. True when the import goes on; with nothing new but files
+    // already in the archive it goes on without asking, to name them.
+    bool ConfirmImport(const QStringList& paths, const TImportOptions& options, const QString& question);
     // A raw mail message as an e-mail document.
     void ImportMessage(const QByteArray& raw, const TPresets& presets);
 
@@ -64,6 +72,7 @@ public:
     QAction* ActEditPaste = nullptr;
     QAction* ActEditDelete = nullptr;
     QAction* ActEditSelectAll = nullptr;
+    QAction* ActFileImportFiles = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,4 +85,7 @@ private:
     QList<QPair<QString, QString>> webAddresses(const QMimeData* data) const;
 
     bool m_escapePressed = false;
+    // What "Dateien importieren..." offers next time in the run.
+    TImportOptions m_importOptions;
+    QString m_importFolder;
 };

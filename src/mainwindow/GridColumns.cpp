@@ -371,6 +371,13 @@ QModelIndex DocumentGridView::moveCursor(CursorAction cursorAction, Qt::Keyboard
 
 void DocumentGridView::keyPressEvent(QKeyEvent* event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && state() != EditingState && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if (currentIndex().isValid())
+            Q_EMIT openRequested(currentIndex());
+        event->accept();
+        return;
+    }
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (!tabKeyNavigation() || !tab || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
         QTreeView::keyPressEvent(event);

@@ -94,6 +94,11 @@ class DocumentGridView : public QTreeView
 public:
     using QTreeView::QTreeView;
 
+Q_SIGNALS:
+    // Enter or Return on a row while no cell is being edited (the window opens the selected
+    // documents, as on a double-click).
+    void openRequested(const QModelIndex& current);
+
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;

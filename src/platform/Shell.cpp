@@ -1,14 +1,45 @@
 #include "platform/Shell.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QUrl>
 
+#include <memory>
+
+#include <unistd.h>
+
 namespace {
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(Shell)
+};
+
+// At most so much of what a failed program wrote is shown.
+constexpr int kShownErrorLines = 5;
+constexpr qint64 kReadErrorBytes = 64 * 1024;
+
+// The last lines a program wrote to its error output.
+QString lastLines(const QByteArray& output)
+{
+    QStringList lines = QString::fromLocal8Bit(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines)
+        line = line.trimmed();
+    lines.removeAll(QString());
+    return lines.mid(std::max<qsizetype>(0, lines.size() - kShownErrorLines)).join(QLatin1Char('\n'));
+}
+
+QString programName(const QString& command)
+{
+    const QStringList words = QProcess::splitCommand(command);
+    return QFileInfo(words.value(0, command)).fileName();
+}
 QString findProgram(const QString& name)
 {
     if (name.contains(QLatin1Char('/')))
@@ -45,10 +76,34 @@ bool LinuxShell::open(const QString& fileOrUrl, const QString& parameters, const
         local = url.toLocalFile();
     const QFileInfo info(
         QFileInfo(local).isRelative() && !workFolder.isEmpty() ? QDir(workFolder).filePath(local) : local);
+    setLastFailure(QString());
     if (info.exists()) {
         const QString path = info.absoluteFilePath();
         if (isProgramFile(path))
             return startDetached(path, QProcess::splitCommand(parameters), workFolder);
+        if (ProgramFor && info.isFile()) {
+            QString type;
+            const std::optional<ShellProgram> program = ProgramFor(path, type);
+            if (!program) {
+                setLastFailure(Text::tr("Für Dateien des Typs \"%1\" ist kein Programm eingerichtet.").arg(type));
+                return false;
+            }
+            QStringList command = commandWithFile(program->commandLine, path);
+            if (program->terminal) {
+                const QStringList terminal = terminalCommand();
+                if (terminal.isEmpty()) {
+                    setLastFailure(noTerminal(program->name));
+                    return false;
+                }
+                command = terminal + command;
+            }
+            if (command.isEmpty()) {
+                setLastFailure(Text::tr("Das Programm \"%1\" nennt keinen Befehl.").arg(program->name));
+                return false;
+            }
+            const QString executable = command.takeFirst();
+            return startWatched(executable, command, path, program->name);
+        }
         return startDetached(findProgram(m_opener), {path}, workFolder);
     }
     // Not a file here: a URL ("https:", "mailto:"; one-letter schemes would be drive letters),
@@ -151,15 +206,124 @@ bool LinuxShell::moveToTrash(const QStringList& files)
 
 bool LinuxShell::openWith(const QString& program, const QString& file)
 {
+    setLastFailure(QString());
     if (program.trimmed().isEmpty())
         return false;
     if (QFileInfo(program).isFile())
-        return startDetached(program, {file}, {});
+        return startWatched(program, {file}, file, QFileInfo(program).fileName());
     QStringList command = commandWithFile(program, file);
     if (command.isEmpty())
         return false;
-    const QString executable = findProgram(command.takeFirst());
-    return startDetached(executable, command, {});
+    const QString executable = command.takeFirst();
+    return startWatched(executable, command, file, programName(program));
+}
+
+bool LinuxShell::openInTerminal(const QString& program, const QString& file)
+{
+    setLastFailure(QString());
+    const QStringList terminal = terminalCommand();
+    if (terminal.isEmpty()) {
+        setLastFailure(noTerminal(programName(program)));
+        return false;
+    }
+    QStringList command = commandWithFile(program, file);
+    if (command.isEmpty())
+        return false;
+    command = terminal + command;
+    const QString executable = command.takeFirst();
+    return startWatched(executable, command, file, programName(program));
+}
+
+QString LinuxShell::noTerminal(const QString& name)
+{
+    return Text::tr("Das Programm \"%1\" läuft in einem Terminal, es ist aber kein Terminalprogramm zu finden "
+                    "(x-terminal-emulator oder die Umgebungsvariable TERMINAL).")
+        .arg(name);
+}
+
+QStringList LinuxShell::terminalCommand()
+{
+    // The arguments that put a command behind each terminal; "-e" for the others.
+    const QList<QPair<QString, QStringList>> known{{QStringLiteral("x-terminal-emulator"), {QStringLiteral("-e")}},
+        {QStringLiteral("xdg-terminal-exec"), {}}, {QStringLiteral("gnome-terminal"), {QStringLiteral("--")}},
+        {QStringLiteral("konsole"), {QStringLiteral("-e")}}, {QStringLiteral("xfce4-terminal"), {QStringLiteral("-x")}},
+        {QStringLiteral("mate-terminal"), {QStringLiteral("-x")}},
+        {QStringLiteral("lxterminal"), {QStringLiteral("-e")}}, {QStringLiteral("xterm"), {QStringLiteral("-e")}}};
+    const auto argumentsOf = [&known](const QString& program) -> QStringList {
+        const QString name = QFileInfo(program).fileName();
+        for (const auto& [terminal, arguments] : known)
+            if (terminal == name)
+                return arguments;
+        return {QStringLiteral("-e")};
+    };
+    const QStringList chosen = QProcess::splitCommand(qEnvironmentVariable("TERMINAL"));
+    if (!chosen.isEmpty()) {
+        const QString program = findProgram(chosen.front());
+        if (!program.isEmpty())
+            return QStringList{program} + chosen.mid(1) + argumentsOf(program);
+    }
+    for (const auto& [terminal, arguments] : known) {
+        const QString program = QStandardPaths::findExecutable(terminal);
+        if (!program.isEmpty())
+            return QStringList{program} + arguments;
+    }
+    return {};
+}
+
+bool LinuxShell::startWatched(
+    const QString& program, const QStringList& arguments, const QString& file, const QString& name)
+{
+    const QString executable = findProgram(program);
+    if (executable.isEmpty()) {
+        setLastFailure(Text::tr("Das Programm \"%1\" wurde nicht gefunden.").arg(program));
+        return false;
+    }
+    // Not deleted while it runs (that would end it), not even when the program ends; it deletes
+    // itself when the program ends while the shell is there.
+    auto* process = new QProcess;
+    process->setProgram(executable);
+    process->setArguments(arguments);
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    // The error output goes to a file whose name is removed once the program runs: it is read
+    // through the handle kept here, and nothing is left behind.
+    auto errors = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/doxarel-XXXXXX.err"));
+    process->setStandardErrorFile(errors->open() ? errors->fileName() : QProcess::nullDevice());
+    // A session of its own: it stays when the program's terminal closes.
+    process->setChildProcessModifier([] { ::setsid(); });
+    process->start();
+    if (!process->waitForStarted()) {
+        setLastFailure(
+            Text::tr("Das Programm \"%1\" konnte nicht gestartet werden: %2").arg(name, process->errorString()));
+        delete process;
+        return false;
+    }
+    if (errors->isOpen()) {
+        ::unlink(QFile::encodeName(errors->fileName()).constData());
+        errors->setAutoRemove(false);
+    }
+    if (!m_watcher)
+        m_watcher = std::make_unique<QObject>();
+    auto started = std::make_shared<QElapsedTimer>();
+    started->start();
+    const int watchTime = m_watchTime;
+    QObject::connect(process, &QProcess::finished, m_watcher.get(),
+        [this, process, errors, started, watchTime, file, name](int exitCode, QProcess::ExitStatus status) {
+            process->deleteLater();
+            if (started->elapsed() > watchTime || (status == QProcess::NormalExit && exitCode == 0))
+                return;
+            QString reason = status == QProcess::CrashExit
+                ? Text::tr("Das Programm \"%1\" ist abgestürzt.").arg(name)
+                : Text::tr("Das Programm \"%1\" wurde mit dem Fehlercode %2 beendet.").arg(name).arg(exitCode);
+            if (errors->isOpen() && errors->seek(0)) {
+                const QString said = lastLines(errors->read(kReadErrorBytes));
+                if (!said.isEmpty())
+                    reason += QLatin1Char('\n') + said;
+            }
+            if (ProgramFailed)
+                ProgramFailed(file, reason);
+        });
+    return true;
 }
 
 bool LinuxShell::isProgramFile(const QString& path)
@@ -239,4 +403,9 @@ bool RecordingShell::moveToTrash(const QStringList& files)
 bool RecordingShell::openWith(const QString& program, const QString& file)
 {
     return answer(Operation::OpenWith, {program, file});
+}
+
+bool RecordingShell::openInTerminal(const QString& program, const QString& file)
+{
+    return answer(Operation::OpenWith, {program, file, QStringLiteral("terminal")});
 }

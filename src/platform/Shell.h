@@ -4,11 +4,25 @@
 #include <QString>
 #include <QStringList>
 
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
 // Hands files to the desktop: opening documents and programs, printing, the trash.
 class Shell
 {
 public:
     virtual ~Shell() = default;
+
+    // Why the last open or openWith answered false, in a sentence for the user ("" when unknown).
+    QString lastFailure() const { return m_lastFailure; }
+    void clearLastFailure() { m_lastFailure.clear(); }
+    // Called when a program started for a file ends with an error soon after its start (its window
+    // never showed): the file and why, in a sentence for the user. Called on the thread that
+    // started the program, from its event loop.
+    std::function<void(const QString& file, const QString& reason)> ProgramFailed;
 
     // A program file (an executable ELF file or script) is started with the parameters; a
     // document, folder or URL is handed to the desktop's opener and the parameters do not count.
@@ -31,6 +45,22 @@ public:
     // line (quoted as for open()); in a command line the desktop entry codes %f %F %u %U stand
     // for the file (it is appended when there is none), %% for "%", and other codes are dropped.
     virtual bool openWith(const QString& program, const QString& file) = 0;
+    // The same for a program that runs in a terminal: it is started in the desktop's terminal.
+    virtual bool openInTerminal(const QString& program, const QString& file) { return openWith(program, file); }
+
+protected:
+    void setLastFailure(const QString& reason) { m_lastFailure = reason; }
+
+private:
+    QString m_lastFailure;
+};
+
+// The program that opens a file, as the desktop names it for the file's type.
+struct ShellProgram
+{
+    QString name; // as the user knows it ("Texteditor")
+    QString commandLine; // the desktop entry's Exec line, field codes kept
+    bool terminal = false; // it runs in a terminal
 };
 
 // The desktop's own tools: xdg-open and CUPS' lp and lpstat.
@@ -48,6 +78,18 @@ public:
     QString defaultPrinter() override;
     bool moveToTrash(const QStringList& files) override;
     bool openWith(const QString& program, const QString& file) override;
+    bool openInTerminal(const QString& program, const QString& file) override;
+
+    // The program for a document file; when set, documents are opened with it (a program that runs
+    // in a terminal in the desktop's terminal) instead of being handed to the opener, and a type
+    // without a program is a failure that says so. It answers nullopt for a type without one; the
+    // text is the type's description.
+    std::function<std::optional<ShellProgram>(const QString& file, QString& typeDescription)> ProgramFor;
+    // The terminal and its arguments before a command: $TERMINAL, else x-terminal-emulator, else a
+    // known terminal on the PATH; empty when there is none.
+    static QStringList terminalCommand();
+    // A program that ends with an error within this time after its start is reported.
+    void setWatchTime(int milliseconds) { m_watchTime = milliseconds; }
 
     // Waiting longer than this for the print command counts as a failure.
     void setPrintTimeout(int milliseconds) { m_printTimeout = milliseconds; }
@@ -60,11 +102,19 @@ public:
 private:
     // The lines the printer query writes for the option, read in the C locale; empty when it fails.
     QStringList queryPrinters(const QString& option) const;
+    // Starts the program for the file in a session of its own and watches it for a while: an end with
+    // an error then is reported through ProgramFailed. False (with lastFailure) when it cannot start.
+    bool startWatched(const QString& program, const QStringList& arguments, const QString& file, const QString& name);
 
     QString m_opener;
     QString m_printCommand;
     QString m_printerQuery;
+    static QString noTerminal(const QString& name);
+
     int m_printTimeout = 30000;
+    int m_watchTime = 10000;
+    // The programs watched report through it while the shell is there.
+    std::unique_ptr<QObject> m_watcher;
 };
 
 // Records what it was asked and answers the results set for each operation (true by default).
@@ -94,6 +144,8 @@ public:
     bool print(const QString& file, const QString& printer = {}) override;
     bool moveToTrash(const QStringList& files) override;
     bool openWith(const QString& program, const QString& file) override;
+    // Recorded as OpenWith with a third argument "terminal".
+    bool openInTerminal(const QString& program, const QString& file) override;
     QStringList printers() override { return m_printers; }
     QString defaultPrinter() override { return m_defaultPrinter; }
 

@@ -2,6 +2,7 @@
 
 #include "archive/DocumentRecords.h"
 #include "documents/ApplicationList.h"
+#include "documents/DesktopDatabase.h"
 #include "documents/Document.h"
 #include "documents/Macros.h"
 #include "documents/Maintenance.h"
@@ -36,6 +37,8 @@ ProgramCore::ProgramCore(const QString& programFolder, const QString& settingsFo
     : m_hives(settingsFolder.isEmpty() ? defaultSettingsFolder() : settingsFolder)
     , m_shell(shell ? shell : &m_linuxShell)
 {
+    // Documents open with the program the desktop names for their type, so that a failure can say why.
+    m_linuxShell.ProgramFor = DesktopDatabase::programForFile;
     const QString common
         = SettingsCatalogue::readText(m_hives, *SettingsCatalogue::find(QStringLiteral("CommonFilesPath")));
     m_dm = std::make_unique<TDModul>(TDModul::Environment{programFolder, common, userName, computerName, &dialogs});

@@ -1,8 +1,9 @@
 #include "slideshow/DiaShow.h"
 
+#include "platform/Errors.h"
 #include "platform/Registry.h"
-#include "platform/TextCodec.h"
 #include "settings/RegistryKeys.h"
+#include "slideshow/DocumentRendering.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,8 +23,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include <poppler-qt6.h>
-
 #include <random>
 
 namespace {
@@ -32,31 +31,6 @@ QString placementKey()
     return RegistryKeys::kComponentSettings + TFormDiaShow::kKey;
 }
 
-QImage readPicture(const QString& path)
-{
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
-// The first page of a PDF file rendered to fit the area; a null image when it cannot be read.
-QImage renderFirstPage(const QString& path, const QSize& area)
-{
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document || document->isLocked() || document->numPages() < 1)
-        return {};
-    document->setRenderHint(Poppler::Document::Antialiasing);
-    document->setRenderHint(Poppler::Document::TextAntialiasing);
-    const std::unique_ptr<Poppler::Page> page = document->page(0);
-    if (!page)
-        return {};
-    const QSizeF points = page->pageSizeF();
-    const QSize fitted = FitPicture(area, points.toSize());
-    if (fitted.isEmpty())
-        return {};
-    const double dpi = 72.0 * fitted.width() / points.width();
-    return page->renderToImage(dpi, dpi);
-}
 } // namespace
 
 TFormDiaShow::TFormDiaShow(Registry& user, QWidget* parent)
@@ -354,12 +328,13 @@ void TFormDiaShow::display(const QString& path)
     switch (kind) {
     case TDiaShowKind::Text:
     case TDiaShowKind::WebPage: {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        QString text;
+        try {
+            text = DocumentRendering::ReadText(path, DocumentRendering::kMaxTextBytes);
+        } catch (const DxError&) {
             noPreview();
             return;
         }
-        const QString text = TextCodec::decodeUtf8OrWindows1252(file.readAll());
         hideViewers();
         HtmlViewer->setSearchPaths({QFileInfo(path).absolutePath()});
         if (kind == TDiaShowKind::Text) {
@@ -376,7 +351,7 @@ void TFormDiaShow::display(const QString& path)
         return;
     }
     case TDiaShowKind::Picture: {
-        const QImage image = readPicture(path);
+        const QImage image = DocumentRendering::ReadPicture(path);
         // A picture without width or height has nothing to show.
         if (image.isNull() || image.width() <= 0 || image.height() <= 0) {
             noPreview();
@@ -389,7 +364,7 @@ void TFormDiaShow::display(const QString& path)
         return;
     }
     case TDiaShowKind::Pdf: {
-        const QImage page = renderFirstPage(path, PanelShow->size());
+        const QImage page = DocumentRendering::TPdfPages(path).render(0, PanelShow->size());
         if (page.isNull()) {
             noPreview();
             return;

@@ -75,11 +75,14 @@ TEST_F(CliImportTest, FoldersDuplicatesAndPresetsFollowTheOptions)
     EXPECT_EQ(walked.out, "1\n2\n");
     EXPECT_EQ(list("NAME,PROJECT"), "NAME\tPROJECT\na\tKunden\nb\tKunden\\\\Meier\\\\2004\n");
 
-    // Files the archive points to already are named and skipped, which is no failure.
+    // Files the archive points to already are skipped, which is no failure, and named in one message.
     const CliRun again = cli({"import", archive, folder, "--recursive"});
     EXPECT_EQ(again.status, 0);
     EXPECT_EQ(again.out, "");
-    EXPECT_EQ(again.err.count("ist bereits im Archiv"), 2);
+    EXPECT_EQ(again.err.count("schon im Archiv"), 1) << again.err.toStdString();
+    EXPECT_TRUE(again.err.contains("2 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:\n" + folder
+        + "/a.txt\n" + folder + "/Meier/2004/b.txt"))
+        << again.err.toStdString();
     EXPECT_EQ(cli({"import", archive, folder, "--recursive", "--allow-duplicates"}).out, "3\n4\n");
 
     // Presets are taken as "add" takes values: known fields only, no key, values the field accepts.

@@ -1,5 +1,6 @@
 #include "DocumentsFixture.h"
 
+#include "documents/DesktopCache.h"
 #include "documents/DesktopDatabase.h"
 #include "documents/RegApplList.h"
 #include "platform/Errors.h"
@@ -248,4 +249,38 @@ TEST(RegApplicationListTest, FiltersOfTheCatalogue)
     EXPECT_EQ(lines.value(1), "Name          : text/plain");
     catalogue.setRegApplIndex(-1);
     EXPECT_FALSE(catalogue.RegApplInfo().Registered);
+}
+
+// A program that runs in a terminal (vim) opens a type's files only when no other program does: it
+// comes after the others, even as the user's default.
+TEST(DesktopProgramsTest, AProgramThatRunsInATerminalComesAfterTheOthers)
+{
+    installEditor();
+    DocumentsTest::writeDesktopEntry(
+        "org.test.Vi.desktop", "Type=Application\nName=Vi\nExec=vi %F\nTerminal=true\nMimeType=text/plain;\n");
+    DocumentsTest::writeDefaults("text/plain=org.test.Vi.desktop;org.test.Editor.desktop\n");
+    const auto applications = DesktopDatabase::currentApplications();
+    const QList<const DesktopDatabase::DesktopEntry*> all = applications->allFor("text/plain");
+    ASSERT_GE(all.size(), 2);
+    EXPECT_EQ(all.front()->id, "org.test.Editor.desktop");
+    EXPECT_FALSE(all.front()->terminal);
+    QStringList terminalIds;
+    bool terminalSeen = false;
+    for (const DesktopDatabase::DesktopEntry* entry : all) {
+        EXPECT_FALSE(terminalSeen && !entry->terminal) << entry->id.toStdString() << " after a terminal program";
+        terminalSeen |= entry->terminal;
+        if (entry->terminal)
+            terminalIds << entry->id;
+    }
+    EXPECT_TRUE(terminalIds.contains("org.test.Vi.desktop"));
+    EXPECT_EQ(applications->defaultFor("text/plain")->id, "org.test.Editor.desktop");
+
+    QString type;
+    const std::optional<ShellProgram> program
+        = DesktopDatabase::programForFile(TestEnv::writeFile("Brief.txt", "Hallo"), type);
+    ASSERT_TRUE(program);
+    EXPECT_EQ(program->name, "Texteditor");
+    EXPECT_EQ(program->commandLine, "\"/opt/my editor/edit\" --new %F");
+    EXPECT_FALSE(program->terminal);
+    EXPECT_EQ(type, "Einfaches Textdokument");
 }

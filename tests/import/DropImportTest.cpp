@@ -198,11 +198,61 @@ TEST_F(DropImportTest, AFileTheArchivePointsToIsNotAddedTwice)
     EXPECT_TRUE(skipped.keys.isEmpty());
     EXPECT_EQ(skipped.duplicates, 1);
     EXPECT_EQ(skipped.failed, 0);
-    EXPECT_TRUE(dialogs.messages().value(0).startsWith("Die Datei \"" + file + "\" ist bereits im Archiv (Dokument "));
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{"Die Datei \"" + file + "\" ist schon im Archiv und wurde nicht noch einmal importiert."});
     TImportOptions options;
     options.allowDuplicates = true;
     EXPECT_EQ(again.ImportFiles({file}, {}, options).keys.size(), 1);
     EXPECT_EQ(count(), 2);
+}
+
+// A folder imported again: the count before the import knows which files are there already, and the
+// import names them all in one message at the end instead of one message each.
+TEST_F(DropImportTest, FilesAlreadyInTheArchiveAreCountedAndNamedInOneMessage)
+{
+    QStringList files;
+    for (int i = 1; i <= 20; ++i)
+        files << TestEnv::writeFile(QString("Ablage/%1.txt").arg(i, 2, 10, QChar('0')), "x");
+    const QString folder = TestEnv::home() + "Ablage";
+    TDropImport import(*core);
+    TImportOptions options;
+    TImportCount counted = import.CountFiles({folder}, options);
+    EXPECT_EQ(counted.files, 20);
+    EXPECT_EQ(counted.known, 0);
+    ASSERT_EQ(import.ImportFiles({folder}, {}, options).keys.size(), 20);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    files << TestEnv::writeFile("Ablage/neu.txt", "x");
+    TDropImport again(*core);
+    counted = again.CountFiles({folder}, options);
+    EXPECT_EQ(counted.files, 21);
+    EXPECT_EQ(counted.known, 20);
+    EXPECT_EQ(counted.toImport(), 1);
+    options.recursive = false;
+    EXPECT_EQ(again.CountFiles({folder}, options).files, 0) << "a folder not walked gives no file";
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << "counting reports nothing";
+    options.recursive = true;
+    const TImportResult result = again.ImportFiles({folder}, {}, options);
+    EXPECT_EQ(result.keys.size(), 1);
+    EXPECT_EQ(result.duplicates, 20);
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(result.duplicateFiles, files.mid(0, 20));
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().front().kind, Dialogs::Kind::Information);
+    const QStringList lines = dialogs.messages().front().split('\n');
+    ASSERT_EQ(lines.size(), 17);
+    EXPECT_EQ(lines.front(), "20 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:");
+    EXPECT_EQ(lines.mid(1, 15), files.mid(0, 15));
+    EXPECT_EQ(lines.back(), "… und 5 weitere.");
+    EXPECT_EQ(count(), 21);
+
+    // With duplicates allowed nothing counts as known, and every file is added again.
+    options.allowDuplicates = true;
+    counted = again.CountFiles({folder}, options);
+    EXPECT_EQ(counted.known, 0);
+    dialogs.clear();
+    EXPECT_EQ(again.ImportFiles({folder}, {}, options).keys.size(), 21);
+    EXPECT_TRUE(dialogs.messages().isEmpty());
 }
 
 TEST_F(DropImportTest, FoldersAreWalkedAndTheirPathsCanBecomeProjects)

@@ -1,5 +1,6 @@
 #include "mainwindow/DocumentCommands.h"
 #include "TestEnvironment.h"
+#include "ZipWriter.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "documents/Document.h"
@@ -10,6 +11,7 @@
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/ScanCommands.h"
 #include "mainwindow/SearchCommands.h"
+#include "mainwindow/ViewCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "noteeditor/VxText.h"
 #include "platform/Dialogs.h"
@@ -18,6 +20,7 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 #include "programcore/ProgramCore.h"
+#include "slideshow/QuickView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,11 +28,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
@@ -55,7 +64,12 @@ public:
     bool open(const QString& file, const QString&, const QString&) override
     {
         opened << QStringList{file};
-        return true;
+        clearLastFailure();
+        if (!failing.isEmpty() && QFileInfo(file).isFile()) {
+            setLastFailure(failing);
+            return false;
+        }
+        return !failAll;
     }
     bool openWith(const QString& program, const QString& file) override
     {
@@ -72,6 +86,9 @@ public:
     }
 
     QList<QStringList> opened;
+    // Why an existing file does not open; a failure of every open without a reason.
+    QString failing;
+    bool failAll = false;
     QStringList failingTrash;
     std::function<void(const QString& file)> beforeTrash;
 };
@@ -261,8 +278,8 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
             "ActDocSlideshow", "ActDocPrint", "MDocSendTo", "|", "ActDocDelete", "ActDocEditDB"}));
     EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
     EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")),
-        QStringList(
-            {"ActDocNewDefault", "ActDocNewCopy", "ActDocNewScan", "|", "ActDocNewCaptureURL", "ActDocExplorer"}));
+        QStringList({"ActDocNewDefault", "ActDocNewCopy", "ActDocNewScan", "|", "ActFileImportFiles",
+            "ActDocNewCaptureURL", "ActDocExplorer"}));
     EXPECT_EQ(names(window->findChild<QMenu*>("PopupOpenDoc")).mid(0, 3),
         QStringList({"ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems"}));
     const QStringList popup = names(window->findChild<QMenu*>("DokTablePopup"));
@@ -306,7 +323,7 @@ TEST_F(DocumentCommandsTest, EnablingFollowsTheSelectedDocument)
         {{1}, true, true, true, true, true, true},
         {{2}, false, false, true, false, false, true},
         {{3}, true, true, true, false, false, true},
-        {{4}, true, false, true, false, false, true},
+        {{4}, true, false, true, true, false, true}, // a note in the quick view
         {{5}, true, true, true, true, true, true},
         {{6}, false, true, true, true, true, true},
         {{7}, false, false, true, false, false, true},
@@ -326,11 +343,11 @@ TEST_F(DocumentCommandsTest, EnablingFollowsTheSelectedDocument)
         EXPECT_EQ(remove->isEnabled(), c.remove) << keys;
         EXPECT_TRUE(d.ActDocExplorer->isEnabled());
     }
-    // Without the preview program there is no preview.
-    dm().Settings.ApplCfg.PreviewExe = TestEnv::home() + "bin/kein-viewer";
+    // Without the preview program the quick view previews.
+    dm().Settings.ApplCfg.PreviewExe.clear();
     select({1});
     window->UpdateActions();
-    EXPECT_FALSE(d.ActDocPreview->isEnabled());
+    EXPECT_TRUE(d.ActDocPreview->isEnabled());
     EXPECT_FALSE(d.MDocOpenLastItems->menuAction()->isEnabled()) << "nothing opened yet";
 }
 
@@ -675,4 +692,171 @@ TEST_F(DocumentCommandsTest, TheTitleIsTheWindowsOwn)
     QCoreApplication::setApplicationName("Probe");
     EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Probe") << "no display name of its own";
     QCoreApplication::setApplicationName("Doxarel");
+}
+
+TEST_F(DocumentCommandsTest, EnterOpensTheSelectedDocumentsAsADoubleClickDoes)
+{
+    const QString rechnung = doc("Rechnung.txt");
+    const QString brief = doc("Brief.txt");
+    start({{1, "Rechnung", ".txt", rechnung}, {2, "Brief", ".txt", brief}});
+    select({2, 1});
+    grid().setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        shell->opened.clear();
+        QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid(), &press);
+        EXPECT_EQ(shell->opened, QList<QStringList>({{brief}, {rechnung}})) << int(key);
+    }
+    // Not while the grid edits its cells.
+    shell->opened.clear();
+    window->viewCommands().ActViewGridEditing->trigger();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(&grid(), &press);
+    EXPECT_TRUE(shell->opened.isEmpty());
+}
+
+// A document that does not open says why and offers "Öffnen mit...": when the start fails, and when
+// the program ends with an error right after its start.
+TEST_F(DocumentCommandsTest, AFailedOpenSaysWhyAndOffersOpenWith)
+{
+    const QString rechnung = doc("Rechnung.odt");
+    start({{1, "Rechnung", ".odt", rechnung}, {2, "Seite", "url", "https://www.dravonel-lumaris.de/"}});
+    QStringList offered;
+    TDravonelDocument::setOpenWithHandler(
+        [&](const QString& file, const QList<const DesktopDatabase::DesktopEntry*>&) -> std::optional<QString> {
+            offered << file;
+            return QStringLiteral("writer %f");
+        });
+    shell->failing = "Für Dateien des Typs \"ODF-Textdokument\" ist kein Programm eingerichtet.";
+    select({1});
+    dialogs.queueButton(Dialogs::Yes);
+    commands().ActDocOpenExecute();
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().front().text,
+        "Das Dokument \"" + rechnung
+            + "\" konnte nicht geöffnet werden.\nFür Dateien des Typs \"ODF-Textdokument\" ist kein Programm "
+              "eingerichtet.\n\nMöchten Sie die Datei mit einem anderen Programm öffnen (\"Öffnen mit...\")?");
+    EXPECT_EQ(dialogs.asked().front().buttons, Dialogs::Yes | Dialogs::No | Dialogs::Help);
+    EXPECT_EQ(dialogs.asked().front().helpTopic, 90001);
+    EXPECT_EQ(offered, QStringList{rechnung});
+    EXPECT_EQ(shell->opened, QList<QStringList>({{rechnung}, {"writer %f", rechnung}}));
+    EXPECT_TRUE(commands().recentDocuments().isEmpty());
+
+    // No: nothing more.
+    dialogs.clear();
+    shell->opened.clear();
+    dialogs.queueButton(Dialogs::No);
+    commands().ActDocOpenExecute();
+    EXPECT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(shell->opened.size(), 1);
+
+    // The program ended with an error after its start.
+    dialogs.clear();
+    shell->opened.clear();
+    offered.clear();
+    dialogs.queueButton(Dialogs::Yes);
+    ASSERT_TRUE(core->shell().ProgramFailed);
+    core->shell().ProgramFailed(rechnung, "Das Programm \"Writer\" wurde mit dem Fehlercode 1 beendet.");
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().startsWith("Das Dokument \"" + rechnung
+        + "\" konnte nicht geöffnet werden.\nDas Programm \"Writer\" wurde mit dem Fehlercode 1 beendet.\n\n"));
+    EXPECT_EQ(offered, QStringList{rechnung});
+
+    // A web address that does not open offers no program choice.
+    dialogs.clear();
+    shell->failing = "";
+    shell->failAll = true;
+    select({2});
+    commands().ActDocOpenExecute();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{"Das Dokument \"https://www.dravonel-lumaris.de/\" konnte nicht geöffnet werden."});
+    window.reset();
+    EXPECT_FALSE(core->shell().ProgramFailed) << "the window is gone";
+}
+
+TEST_F(DocumentCommandsTest, WithoutAPreviewProgramTheQuickViewShowsTheDocument)
+{
+    // A PDF file of three pages.
+    const QString pdf = TestEnv::home() + "docs/Handbuch.pdf";
+    QDir().mkpath(TestEnv::home() + "docs");
+    {
+        QPdfWriter writer(pdf);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.drawText(QPointF(100, 100), QString("Seite %1").arg(page));
+        }
+    }
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString png = TestEnv::home() + "docs/Bild.png";
+    ASSERT_TRUE(picture.save(png));
+    const QString odt = TestEnv::home() + "docs/Brief.odt";
+    TestEnv::writeZip(odt,
+        {{"mimetype", "application/vnd.oasis.opendocument.text"},
+            {"content.xml",
+                "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text>"
+                "<text:p>Sehr geehrte Frau Meier</text:p></office:text></office:body></office:document-content>"}});
+    start({{1, "Handbuch", ".pdf", pdf}, {2, "Bild", ".png", png}, {3, "Brief", ".odt", odt},
+        {4, "Liesmich", ".txt", doc("Liesmich.txt", "Erste Schritte")},
+        {5, "Seite", ".html", doc("Seite.html", "<html><body><h1>Willkommen</h1></body></html>")},
+        {6, "Notiz", "vxtext", "(internes Dokument)"},
+        {7, "Daten", ".bin", doc("Daten.bin", QByteArray("\0\1\2", 3))}});
+    dm().AdoConnectDoc.execute("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)", {6, "Einkaufen: Milch"});
+    dm().Settings.ApplCfg.PreviewExe.clear();
+    const struct
+    {
+        qint64 key;
+        QString kind;
+        QString text; // what the view shows as text
+    } cases[] = {
+        {1, "PDF", ""},
+        {2, "Bild", ""},
+        {3, "Text", "Sehr geehrte Frau Meier"},
+        {4, "Text", "Erste Schritte"},
+        {5, "HTML", "Willkommen"},
+        {6, "Notiz", "Einkaufen: Milch"},
+        {7, "Keine Vorschau", ""},
+    };
+    for (const auto& c : cases) {
+        select({c.key});
+        window->UpdateActions();
+        ASSERT_TRUE(commands().ActDocPreview->isEnabled()) << c.key;
+        commands().ActDocPreview->trigger();
+        TFormQuickView* view = commands().quickView();
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(view->isVisible());
+        EXPECT_EQ(view->ShownKind(), c.kind) << c.key;
+        if (c.kind == "Text")
+            EXPECT_TRUE(view->TextView->toPlainText().contains(c.text)) << c.key;
+        if (c.kind == "HTML" || c.kind == "Notiz")
+            EXPECT_TRUE(view->HtmlView->toPlainText().contains(c.text)) << c.key;
+    }
+    EXPECT_TRUE(shell->opened.isEmpty()) << "no program was started";
+
+    // Every page of the PDF file, the first ones rendered at once; the window lies on the screen.
+    select({1});
+    commands().ActDocPreview->trigger();
+    TFormQuickView& view = *commands().quickView();
+    EXPECT_EQ(view.windowTitle(), "Vorschau - Handbuch");
+    ASSERT_EQ(view.Pages().size(), 3);
+    const QPixmap first = view.Pages().front()->pixmap();
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(view.Pages().front()->isVisible());
+    EXPECT_EQ(first.width(), view.Pages().front()->width());
+    EXPECT_GT(first.height(), first.width()) << "a page in portrait";
+    EXPECT_TRUE(view.screen()->availableGeometry().contains(view.frameGeometry()));
+    const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        view.grab().save(folder + "/quickview-pdf.png");
+
+    // A configured preview program is used instead.
+    const QString viewer = script("viewer", "exit 0\n");
+    dm().Settings.ApplCfg.PreviewExe = viewer;
+    view.close();
+    commands().ActDocPreview->trigger();
+    EXPECT_EQ(shell->opened, QList<QStringList>({{viewer, pdf}}));
+    EXPECT_FALSE(view.isVisible());
 }

@@ -5,6 +5,8 @@
 #include "documents/ApplicationList.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/ImportFilesDlg.h"
+#include "mainwindow/dialogs/Warten.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
 #include "platform/db/SqlConnection.h"
@@ -14,13 +16,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QUrl>
 
@@ -235,4 +241,127 @@ TEST_F(EditCommandsTest, FilesCopiedInAFileManagerAreImportedAfterTheQuestion)
     dialogs.queueButton(Dialogs::Ok);
     commands().ActEditPasteExecute();
     EXPECT_EQ(column("NAME", "DOCID > 2"), (QStringList{"a", "b"}));
+}
+
+namespace {
+// Answers the import dialog when it shows: the folder button (the folder comes from the dialogs'
+// queue), the boxes as given, then "Importieren".
+void answerImportDialog(std::function<void(TImportFilesDlg&)> fill)
+{
+    QTimer::singleShot(0, [fill] {
+        auto* dialog = qobject_cast<TImportFilesDlg*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        fill(*dialog);
+        dialog->Buttons->button(QDialogButtonBox::Ok)->click();
+    });
+}
+} // namespace
+
+TEST_F(EditCommandsTest, ImportingAFolderFromTheMenusCountsItsFilesAndNamesTheOnesThereAlreadyOnce)
+{
+    // In "Datei" > "Archiv" and in the "Neu" drop-down of the document bar.
+    QAction* import = commands().ActFileImportFiles;
+    EXPECT_EQ(import->objectName(), "ActFileImportFiles");
+    EXPECT_EQ(import->text(), "Da&teien importieren...");
+    EXPECT_EQ(import->property("helpTopic").toInt(), TImportFilesDlg::kHelpTopic);
+    for (const char* menu : {"MFileArchive", "PopupNewDoc", "MDocNew"})
+        EXPECT_TRUE(window->findChild<QMenu*>(menu)->actions().contains(import)) << menu;
+    window->UpdateActions();
+    EXPECT_TRUE(import->isEnabled());
+
+    for (int i = 1; i <= 120; ++i)
+        TestEnv::writeFile(QString("Eingang/%1/Datei%2.txt").arg(i % 3).arg(i, 3, 10, QChar('0')), "x");
+    const QString folder = TestEnv::home() + "Eingang";
+    // The progress window shows while the import runs.
+    bool progressShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { progressShown |= window->progressWindow().isVisible(); });
+    watch.start(1);
+
+    dialogs.queueText(folder);
+    dialogs.queueButton(Dialogs::Ok);
+    answerImportDialog([](TImportFilesDlg& dialog) {
+        EXPECT_TRUE(dialog.CBRecursive->isChecked());
+        EXPECT_FALSE(dialog.Buttons->button(QDialogButtonBox::Ok)->isEnabled()) << "nothing chosen yet";
+        dialog.BtnFolder->click();
+        dialog.CBProjects->setChecked(true);
+    });
+    import->trigger();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Importiere 120 Datei(en) in das Archiv."});
+    EXPECT_EQ(column("COUNT(*)", "DOCID > 2"), QStringList{"120"});
+    EXPECT_EQ(column("PROJECT", "NAME = 'Datei004'"), QStringList{"1"}) << "projects from folder names";
+    EXPECT_TRUE(progressShown);
+    EXPECT_FALSE(window->progressWindow().isVisible());
+
+    // The same folder again: no question, one message naming the files, nothing imported; the
+    // dialog offers the choices of the last import.
+    dialogs.clear();
+    progressShown = false;
+    dialogs.queueText(folder);
+    answerImportDialog([](TImportFilesDlg& dialog) {
+        EXPECT_TRUE(dialog.CBProjects->isChecked());
+        dialog.BtnFolder->click();
+    });
+    import->trigger();
+    ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join('\n').toStdString();
+    const QStringList lines = dialogs.messages().front().split('\n');
+    EXPECT_EQ(lines.front(), "120 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:");
+    EXPECT_EQ(lines.value(1), folder + "/0/Datei003.txt");
+    EXPECT_EQ(lines.back(), "… und 105 weitere.");
+    EXPECT_EQ(dialogs.asked().front().kind, Dialogs::Kind::Information);
+    EXPECT_EQ(column("COUNT(*)", "DOCID > 2"), QStringList{"120"});
+
+    // Cancelling the dialog or the question imports nothing.
+    dialogs.clear();
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    import->trigger();
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    TestEnv::writeFile("Eingang/neu.txt", "x");
+    dialogs.queueText(folder);
+    dialogs.queueButton(Dialogs::Cancel);
+    answerImportDialog([](TImportFilesDlg& dialog) { dialog.BtnFolder->click(); });
+    import->trigger();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{"Importiere 1 Datei(en) in das Archiv.\n120 weitere Datei(en) sind schon im Archiv und werden "
+                    "nicht noch einmal importiert."});
+    EXPECT_EQ(column("COUNT(*)", "DOCID > 2"), QStringList{"120"});
+}
+
+TEST_F(EditCommandsTest, PastedOrDroppedFilesAlreadyInTheArchiveAreNamedInOneMessage)
+{
+    QStringList files;
+    for (int i = 1; i <= 3; ++i)
+        files << TestEnv::writeFile(QString("Eingang/%1.txt").arg(i), "x");
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(TestEnv::home() + "Eingang")});
+    QGuiApplication::clipboard()->setMimeData(data);
+    grid().setFocus();
+    dialogs.queueButton(Dialogs::Ok);
+    commands().ActEditPasteExecute();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Importiere 3 Datei(en) aus der Zwischenablage."})
+        << "the files of a folder are counted";
+    EXPECT_EQ(column("NAME", "DOCID > 2"), (QStringList{"1", "2", "3"}));
+
+    // Pasted again with a new file: the question counts the new one, the message names the others.
+    files << TestEnv::writeFile("Eingang/4.txt", "x");
+    dialogs.clear();
+    dialogs.queueButton(Dialogs::Ok);
+    commands().ActEditPasteExecute();
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(dialogs.messages().front(),
+        "Importiere 1 Datei(en) aus der Zwischenablage.\n3 weitere Datei(en) sind schon im Archiv und werden nicht "
+        "noch einmal importiert.");
+    EXPECT_EQ(dialogs.messages().back(),
+        "3 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:\n" + files.mid(0, 3).join('\n'));
+    EXPECT_EQ(column("NAME", "DOCID > 2"), (QStringList{"1", "2", "3", "4"}));
+
+    // Dropped: no question, one message.
+    dialogs.clear();
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(files[0]), QUrl::fromLocalFile(files[3])});
+    dropOn(grid().viewport(), QPoint(10, 10), dropped);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{
+            "2 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:\n" + files[0] + "\n" + files[3]});
+    EXPECT_EQ(column("COUNT(*)", "DOCID > 2"), QStringList{"4"});
 }

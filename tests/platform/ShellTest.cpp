@@ -206,3 +206,81 @@ TEST(RecordingShell, RecordsCallsAndAnswersTheSetResults)
     EXPECT_EQ(shell.defaultPrinter(), "Laser");
 }
 } // namespace
+
+// With the desktop's program for each type, a document opens with that program, a program that runs
+// in a terminal opens in the desktop's terminal, and every failure says why: no program for the
+// type, no terminal, a program that cannot start or that ends with an error right away.
+TEST_F(LinuxShellTest, DocumentsOpenWithTheProgramOfTheirTypeAndFailuresSayWhy)
+{
+    const QString document = TestEnv::writeFile("docs/Brief.txt", "x");
+    const QString output = TestEnv::home() + "viewer.out";
+    std::optional<ShellProgram> program;
+    QString askedFor;
+    shell.ProgramFor = [&](const QString& file, QString& type) {
+        askedFor = file;
+        type = "Einfaches Textdokument";
+        return program;
+    };
+    QStringList failures;
+    shell.ProgramFailed = [&](const QString& file, const QString& reason) { failures << file + ": " + reason; };
+
+    EXPECT_FALSE(shell.open(document));
+    EXPECT_EQ(askedFor, document);
+    EXPECT_EQ(shell.lastFailure(), "Für Dateien des Typs \"Einfaches Textdokument\" ist kein Programm eingerichtet.");
+
+    program = ShellProgram{"Betrachter", "\"" + recordingScript("bin/viewer", output) + "\" --neu %f", false};
+    ASSERT_TRUE(shell.open(document));
+    EXPECT_EQ(recordedArguments(output), QStringList({"--neu", document}));
+    EXPECT_EQ(shell.lastFailure(), "");
+    EXPECT_FALSE(QFile::exists(openerOutput)) << "the desktop's opener is not asked";
+
+    // In a terminal: $TERMINAL when it is set.
+    const QString terminalOutput = TestEnv::home() + "terminal.out";
+    const QString terminal = recordingScript("bin/my-terminal", terminalOutput);
+    const QByteArray terminalBefore = qgetenv("TERMINAL");
+    const QByteArray pathBefore = qgetenv("PATH");
+    qputenv("TERMINAL", terminal.toUtf8());
+    program = ShellProgram{"Vi", "vi %F", true};
+    ASSERT_TRUE(shell.open(document));
+    EXPECT_EQ(recordedArguments(terminalOutput), QStringList({"-e", "vi", document}));
+    // Without any terminal it says so.
+    qunsetenv("TERMINAL");
+    qputenv("PATH", (TestEnv::home() + "empty-bin").toUtf8());
+    EXPECT_FALSE(shell.open(document));
+    EXPECT_EQ(shell.lastFailure(),
+        "Das Programm \"Vi\" läuft in einem Terminal, es ist aber kein Terminalprogramm zu finden "
+        "(x-terminal-emulator oder die Umgebungsvariable TERMINAL).");
+    EXPECT_FALSE(shell.openInTerminal("vi %f", document));
+    qputenv("PATH", pathBefore);
+    if (terminalBefore.isNull())
+        qunsetenv("TERMINAL");
+    else
+        qputenv("TERMINAL", terminalBefore);
+
+    program = ShellProgram{"Fehlt", "no-such-program-here %f", false};
+    EXPECT_FALSE(shell.open(document));
+    EXPECT_EQ(shell.lastFailure(), "Das Programm \"no-such-program-here\" wurde nicht gefunden.");
+
+    // A program that ends with an error at once is reported with the last lines it wrote.
+    const QString failing = TestEnv::writeFile(
+        "bin/failing-viewer", "#!/bin/sh\necho 'erste Zeile' >&2\necho 'cannot open display' >&2\nexit 3\n");
+    QFile::setPermissions(failing, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    program = ShellProgram{"Betrachter", failing + " %f", false};
+    ASSERT_TRUE(shell.open(document)) << "it started";
+    ASSERT_TRUE(PlatformTest::waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_EQ(failures,
+        QStringList{document
+            + ": Das Programm \"Betrachter\" wurde mit dem Fehlercode 3 beendet.\nerste Zeile\ncannot open "
+              "display"});
+    // Open with is watched the same way; a program that ends well is not reported.
+    failures.clear();
+    ASSERT_TRUE(shell.openWith(failing, document));
+    ASSERT_TRUE(PlatformTest::waitUntil([&] { return !failures.isEmpty(); }));
+    EXPECT_TRUE(failures.front().contains("\"failing-viewer\" wurde mit dem Fehlercode 3 beendet."));
+    failures.clear();
+    QFile::remove(output);
+    ASSERT_TRUE(shell.openWith(recordingScript("bin/viewer", output), document));
+    EXPECT_EQ(recordedArguments(output), QStringList({document}));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(failures.isEmpty());
+}
