@@ -123,8 +123,9 @@ TEST_F(AdminCommandsTest, TheCommandsOfTheArchiveMenuAndWhenTheyCanRun)
     for (const QAction* action : menu->actions())
         entries << (action->isSeparator() ? QString("|") : action->objectName());
     EXPECT_EQ(entries.mid(2),
-        (QStringList{"|", "ActFileDbImport", "ActFileDBInsertDemoData", "ActFileDbExport", "ActFileDbExportHtml", "|",
-            "ActFileDBFields", "ActFileDbChangeFilePath", "ActFileDbCheckFiles", "ActFileDbRepair"}));
+        (QStringList{"|", "ActFileImportFiles", "ActFileDbImport", "ActFileDBInsertDemoData", "ActFileDbExport",
+            "ActFileDbExportHtml", "|", "ActFileDBFields", "ActFileDbChangeFilePath", "ActFileDbCheckFiles",
+            "ActFileDbRepair"}));
     const struct
     {
         QAction* action;
