@@ -90,8 +90,8 @@ int main(int argc, char** argv)
         std::vector<double> sorted, binary, indexed, lookups;
         for (int run = 0; run < options->runs; ++run) {
             sorted.push_back(secondsOf([&] { readAll(db, QStringLiteral("SELECT NAME FROM T ORDER BY NAME")); }));
-            binary.push_back(secondsOf(
-                [&] { readAll(db, QStringLiteral("SELECT NAME FROM T ORDER BY NAME COLLATE BINARY")); }));
+            binary.push_back(
+                secondsOf([&] { readAll(db, QStringLiteral("SELECT NAME FROM T ORDER BY NAME COLLATE BINARY")); }));
             indexed.push_back(secondsOf([&] { db.execute(QStringLiteral("CREATE INDEX TNAME ON T (NAME)")); }));
             qint64 found = 0;
             lookups.push_back(secondsOf([&] {
