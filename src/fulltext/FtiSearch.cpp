@@ -123,12 +123,11 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
     if (list.isEmpty())
         return empty;
     const bool all = op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0;
-    // The words beginning with a prefix are found as a range on FTIWORD's key: from the prefix to
-    // the prefix followed by U+FFFF, which sorts after every letter in both engines' orders. On a
-    // server, whose WORD column is in code point order, the range holds exactly those words; the
-    // archive file's text order puts "äpfel" beside "apfel", so there the range holds a few more
-    // words, and GLOB (code points, letter case included) keeps those that begin with the prefix.
-    // The keys are made unique in memory, which costs less than DISTINCT in the statement.
+    // Stored words hold only lower-case ASCII letters and digits, which both engines' orders sort
+    // character by character, so the words beginning with a prefix are the range from the prefix to
+    // the prefix followed by U+FFFF, an index range on FTIWORD: U+FFFF sorts after every character
+    // in the archive file's text order and in the server's code point order of that column. The
+    // keys are made unique in memory, which costs less than DISTINCT in the statement.
     // Written for the engine itself: nothing in it needs the dialect's translation, which would
     // cost more than the statement's preparation.
     // A server archive takes the same statement through its dialect.
@@ -138,30 +137,22 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
             "SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ? AND W.WORD < ? AND ID.WORDID = W.WORDID"))
         : std::make_unique<SqlStatement>(connection.handle(),
             QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ?1 AND W.WORD < ?2 AND "
-                           "W.WORD GLOB ?3 AND ID.WORDID = W.WORDID"));
+                           "ID.WORDID = W.WORDID"));
     sqlite3_stmt* handle = statement->handle();
     std::vector<qint64> result;
     std::vector<qint64> keys;
     bool first = true;
-    const QString afterEveryLetter(QChar(0xFFFF));
+    const QString afterEveryCharacter(QChar(0xFFFF));
     for (const QString& word : list.words()) {
         const QByteArray from = word.toUtf8();
-        const QByteArray to = (word + afterEveryLetter).toUtf8();
+        const QByteArray to = (word + afterEveryCharacter).toUtf8();
         statement->reset();
         if (server) {
             statement->bind(1, word);
-            statement->bind(2, word + afterEveryLetter);
+            statement->bind(2, word + afterEveryCharacter);
         } else {
-            QByteArray pattern;
-            for (const char c : from)
-                pattern += c == '*' ? QByteArray("[*]")
-                    : c == '?'      ? QByteArray("[?]")
-                    : c == '['      ? QByteArray("[[]")
-                                    : QByteArray(1, c);
-            pattern += '*';
             sqlite3_bind_text(handle, 1, from.constData(), int(from.size()), SQLITE_STATIC);
             sqlite3_bind_text(handle, 2, to.constData(), int(to.size()), SQLITE_STATIC);
-            sqlite3_bind_text(handle, 3, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
         }
         keys.clear();
         while (statement->step())
