@@ -61,7 +61,8 @@ QString ManPage::escape(const QString& text)
 QString ManPage::markUp(const QString& synopsis)
 {
     // Options and the first word (the command) in bold, words in capitals (placeholders) in italics.
-    static const QRegularExpression word(QStringLiteral("(--?[a-z][a-z-]*|\\b\\p{Lu}[\\p{Lu}0-9_,.]*\\p{Lu}\\b)"));
+    static const QRegularExpression word(
+        QStringLiteral("((?<![\\w-])--?[a-z][a-z-]*|\\b\\p{Lu}[\\p{Lu}0-9_,.]*\\p{Lu}\\b)"));
     QString out;
     qsizetype at = 0;
     for (auto match = word.globalMatch(synopsis); match.hasNext();) {

@@ -64,7 +64,7 @@ TEST(CliConventions, AUsageErrorIsOneLineAndTheCommandsUsage)
         {{"list", "A.dva", "--frob"}, "Unbekannte Option --frob.", "Aufruf: doxarel-cli list ARCHIV"},
         {{"note", "A.dva"}, "note braucht ein Archiv und einen Schlüssel.", "Aufruf: doxarel-cli note ARCHIV DOCID"},
         {{"frob"}, "Unbekannter Befehl \"frob\".", "Aufruf: doxarel-cli [--config-dir ORDNER] [--yes] BEFEHL"},
-        {{"help", "frob"}, "Unbekannter Befehl \"frob\".", "Aufruf: doxarel-cli [--config-dir ORDNER] [--yes] BEFEHL"},
+        {{"help", "frob"}, "Unbekannter Befehl \"frob\".", "Aufruf: doxarel-cli help [BEFEHL]"},
         {{}, "Es fehlt ein Befehl.", "Aufruf: doxarel-cli [--config-dir ORDNER] [--yes] BEFEHL"},
     };
     for (const auto& c : cases) {
@@ -114,9 +114,10 @@ TEST_F(CliConventionsTest, MessagesSayWhatHappenedInTheCommandLinesTerms)
     const QString missing = TestEnv::home() + "fehlt.dva";
     CliRun run = cli({"list", missing});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden: Die Datei \"%1\" wurde nicht "
-                                      "gefunden.\n")
-                           .arg(missing));
+    EXPECT_EQ(run.err,
+        QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden: Die Datei \"%1\" wurde nicht "
+                       "gefunden.\n")
+            .arg(missing));
 
     run = cli({"list", archive, "--where", "NAME ="});
     EXPECT_EQ(run.status, 1);
@@ -126,8 +127,8 @@ TEST_F(CliConventionsTest, MessagesSayWhatHappenedInTheCommandLinesTerms)
     const QByteArray before = TestEnv::readFile(archive);
     run = cli({"create", archive});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err,
-        QStringLiteral("Die Datei \"%1\" ist bereits vorhanden. Mit --yes wird sie ersetzt.\n").arg(archive));
+    EXPECT_EQ(
+        run.err, QStringLiteral("Die Datei \"%1\" ist bereits vorhanden. Mit --yes wird sie ersetzt.\n").arg(archive));
     EXPECT_EQ(TestEnv::readFile(archive), before);
 }
 

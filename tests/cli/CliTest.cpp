@@ -91,8 +91,7 @@ TEST_F(CliTest, BadArchivesAndConditionsFailWithTheirMessage)
 {
     CliRun missing = cli({QStringLiteral("list"), archive});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(
-        missing.err.startsWith(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden.:\n").arg(archive)))
+    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden: ").arg(archive)))
         << missing.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(archive));
 
@@ -103,7 +102,7 @@ TEST_F(CliTest, BadArchivesAndConditionsFailWithTheirMessage)
     createWithRows();
     CliRun bad = cli({QStringLiteral("list"), archive, QStringLiteral("--where"), QStringLiteral("NOSUCH = 1")});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("no such column: NOSUCH\nDie letzte Suche wird wiederhergestellt.")))
+    EXPECT_EQ(bad.err, QStringLiteral("Die Abfrage konnte nicht ausgeführt werden: no such column: NOSUCH\n"))
         << bad.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("list"), archive, QStringLiteral("--fields"), QStringLiteral("NOSUCH")}).status, 1);
 

@@ -206,13 +206,13 @@ TEST_F(InstallTest, InstallsManualPagesAndShellCompletion)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
         environment.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
-        const ToolRun man = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), file},
-            environment);
+        const ToolRun man
+            = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), file}, environment);
         EXPECT_EQ(man.status, 0) << man.err;
         EXPECT_EQ(man.err, QString()) << page;
         if (QLatin1String(page) == QLatin1String("doxarel-cli"))
-            for (const QString& command : run(cli, {QStringLiteral("__complete"), QStringLiteral("commands")})
-                                              .out.split(QLatin1Char('\n')))
+            for (const QString& command :
+                run(cli, {QStringLiteral("__complete"), QStringLiteral("commands")}).out.split(QLatin1Char('\n')))
                 EXPECT_TRUE(man.out.contains(QStringLiteral("\n       ") + command + QLatin1Char(' '))) << command;
     }
     const QString bash = usr(QStringLiteral("share/bash-completion/completions/doxarel-cli"));
@@ -231,8 +231,8 @@ TEST_F(InstallTest, InstallsManualPagesAndShellCompletion)
     const QString archive = TestEnv::home() + QStringLiteral("Archiv.dva");
     ASSERT_EQ(run(cli, {QStringLiteral("create"), archive}).status, 0);
     EXPECT_EQ(complete({cli, QStringLiteral("imp")}), (QStringList{"import", "import-records"}));
-    EXPECT_EQ(complete({cli, QStringLiteral("list"), archive, QStringLiteral("--f")}),
-        (QStringList{"--fields", "--format"}));
+    EXPECT_EQ(
+        complete({cli, QStringLiteral("list"), archive, QStringLiteral("--f")}), (QStringList{"--fields", "--format"}));
     EXPECT_EQ(complete({cli, QStringLiteral("list"), archive, QStringLiteral("--format"), QString()}),
         (QStringList{"tsv", "csv", "json"}));
     EXPECT_EQ(complete({cli, QStringLiteral("list"), archive, QStringLiteral("--fields"), QStringLiteral("DOCID,NA")}),
