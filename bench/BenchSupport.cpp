@@ -355,6 +355,16 @@ void makeArchive(const QString& templatePath, const QString& path, int rows)
         throw DbError(QStringLiteral("DOCUMENT holds %1 rows instead of %2").arg(count).arg(rows));
 }
 
+QStringList documentNames(int count)
+{
+    QStringList names;
+    names.reserve(count);
+    Random random(kSeed);
+    for (qint64 docId = 1; docId <= count; ++docId)
+        names << documentRow(random, docId)[3].toString();
+    return names;
+}
+
 // The archive is made in a child process: the peak memory a child reports includes what its
 // parent had mapped when it was forked, and the measuring process has to stay small.
 bool makeArchiveInChild(const QString& templatePath, const QString& path, int rows)

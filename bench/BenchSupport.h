@@ -77,6 +77,8 @@ void makeArchive(const QString& templatePath, const QString& path, int rows);
 // The same in a child process: the peak memory a child reports includes what its parent had
 // mapped when it was forked, and the measuring process has to stay small.
 bool makeArchiveInChild(const QString& templatePath, const QString& path, int rows);
+// The NAME values of the first count documents of that catalogue.
+QStringList documentNames(int count);
 
 // The middle value (the mean of the two middle ones for an even count); 0 for none.
 double median(std::vector<double> values);

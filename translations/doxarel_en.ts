@@ -754,6 +754,10 @@ Do you want to replace it?</translation>
         <source>Die letzte Suche wird wiederhergestellt.</source>
         <translation>The last search is restored.</translation>
     </message>
+    <message>
+        <source>Die Abfrage konnte nicht ausgeführt werden: %1</source>
+        <translation>The query could not be run: %1</translation>
+    </message>
 </context>
 <context>
     <name>DocumentRecords</name>
@@ -1601,6 +1605,89 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>ProgramUsage</name>
+    <message>
+        <source>Öffnet das Archiv ARCHIV statt des zuletzt geöffneten: eine Archivdatei (.dva) oder ein Archiv auf einem Datenbankserver (postgresql://RECHNER[:PORT]/DATENBANK).</source>
+        <translation>Opens the archive ARCHIVE instead of the one opened last: an archive file (.dva) or an archive on a database server (postgresql://HOST[:PORT]/DATABASE).</translation>
+    </message>
+    <message>
+        <source>Aufruf: doxarel [OPTION...] [ARCHIV]</source>
+        <translation>Usage: doxarel [OPTION...] [ARCHIVE]</translation>
+    </message>
+    <message>
+        <source>Das Dokumentenarchiv Dravonel Lumaris.</source>
+        <translation>The document archive Dravonel Lumaris.</translation>
+    </message>
+    <message>
+        <source>Optionen:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>  --help      zeigt diesen Text</source>
+        <translation>  --help      shows this text</translation>
+    </message>
+    <message>
+        <source>  --version   zeigt die Version des Programms</source>
+        <translation>  --version   shows the version of the program</translation>
+    </message>
+    <message>
+        <source>Dazu die Optionen von Qt, etwa -platform offscreen.</source>
+        <translation>Also the options of Qt, such as -platform offscreen.</translation>
+    </message>
+    <message>
+        <source>Ohne Fenster arbeitet doxarel-cli mit den Archiven (&quot;doxarel-cli help&quot;).</source>
+        <translation>doxarel-cli works with the archives without a window (&quot;doxarel-cli help&quot;).</translation>
+    </message>
+    <message>
+        <source>Dravonel Lumaris</source>
+        <translation>Dravonel Lumaris</translation>
+    </message>
+    <message>
+        <source>das Dokumentenarchiv Dravonel Lumaris</source>
+        <translation>the document archive Dravonel Lumaris</translation>
+    </message>
+    <message>
+        <source>ÜBERSICHT</source>
+        <translation>SYNOPSIS</translation>
+    </message>
+    <message>
+        <source>doxarel [OPTION...] [ARCHIV]</source>
+        <translation>doxarel [OPTION...] [ARCHIVE]</translation>
+    </message>
+    <message>
+        <source>BESCHREIBUNG</source>
+        <translation>DESCRIPTION</translation>
+    </message>
+    <message>
+        <source>Dravonel Lumaris ist ein Katalog der eigenen Dokumente: Dateien, E-Mails, Verknüpfungen und Notizen mit ihren Eigenschaften in einem Archiv, durchsuchbar nach Feldern und im Volltext.</source>
+        <translation>Dravonel Lumaris is a catalogue of your own documents: files, e-mails, links and notes with their properties in one archive, searchable by field and by full text.</translation>
+    </message>
+    <message>
+        <source>OPTIONEN</source>
+        <translation>OPTIONS</translation>
+    </message>
+    <message>
+        <source>Zeigt den Aufruf und endet.</source>
+        <translation>Shows the usage and ends.</translation>
+    </message>
+    <message>
+        <source>Zeigt die Version des Programms und endet.</source>
+        <translation>Shows the version of the program and ends.</translation>
+    </message>
+    <message>
+        <source>DATEIEN</source>
+        <translation>FILES</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen (user.ini, machine.ini); DOXAREL_CONFIG_DIR nennt einen anderen Ordner.</source>
+        <translation>The settings (user.ini, machine.ini); DOXAREL_CONFIG_DIR names another folder.</translation>
+    </message>
+    <message>
+        <source>SIEHE AUCH</source>
+        <translation>SEE ALSO</translation>
+    </message>
+</context>
+<context>
     <name>ProjectNavigator</name>
     <message>
         <source>&amp;Datenbankauswahl</source>
@@ -2304,10 +2391,6 @@ Do you want to replace it?</translation>
         <translation>Ensure data &amp;integrity</translation>
     </message>
     <message>
-        <source>Access-Datenbank &amp;komprimieren</source>
-        <translation>&amp;Compact Access database</translation>
-    </message>
-    <message>
         <source>&amp;Volltextindex aktualisieren</source>
         <translation>&amp;Update full-text index</translation>
     </message>
@@ -2370,6 +2453,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Abgebrochen</source>
         <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Archiv &amp;komprimieren</source>
+        <translation>&amp;Compact archive</translation>
     </message>
 </context>
 <context>
@@ -5605,6 +5692,10 @@ Do you want to replace it?</translation>
     <message>
         <source> Prozessor(en)</source>
         <translation> processor(s)</translation>
+    </message>
+    <message>
+        <source>Das Archiv ist schreibgeschützt und wird in der Sortierung gelesen, in der es geschrieben wurde (nach Zeichencodes). Mit Schreibrecht geöffnet, wird es einmal auf die deutsche Sortierung umgestellt.</source>
+        <translation>The archive is read-only and is read in the sort order it was written in (by character codes). Opened with the right to write, it is changed over to the German sort order once.</translation>
     </message>
 </context>
 <context>

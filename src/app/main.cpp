@@ -1,3 +1,4 @@
+#include "ProgramUsage.h"
 #include "archive/DataMod.h"
 #include "common/widgets/WindowPlacement.h"
 #include "documents/Document.h"
@@ -18,6 +19,7 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
 
 namespace {
 // An error that no command caught ends in the log and an error box, not in a crash.
@@ -51,6 +53,9 @@ private:
 
 int main(int argc, char** argv)
 {
+    // --help and --version answer before a window system is needed.
+    if (const std::optional<int> status = ProgramUsage::printRequested(argc, argv))
+        return *status;
     DoxarelApplication app(argc, argv);
     SetApplicationNames();
     WindowPlacement::fitAllWindows(app);

@@ -94,8 +94,14 @@ bool DocumentQuery::RunExpandedStatement(const QStringList& lines, Mode mode)
             records.open();
             return true;
         } catch (const DxError& error) {
-            m_dm.ShowErrorAndLog(error.message() + QLatin1Char('\r')
-                + QCoreApplication::translate("DocumentQuery", "Die letzte Suche wird wiederhergestellt."));
+            // The last search comes back only when there was one.
+            if (m_dm.PreviousQuery.join(QString()).trimmed().isEmpty())
+                m_dm.ShowErrorAndLog(
+                    QCoreApplication::translate("DocumentQuery", "Die Abfrage konnte nicht ausgeführt werden: %1")
+                        .arg(error.message()));
+            else
+                m_dm.ShowErrorAndLog(error.message() + QLatin1Char('\r')
+                    + QCoreApplication::translate("DocumentQuery", "Die letzte Suche wird wiederhergestellt."));
             restorePrevious();
             return false;
         }

@@ -7,6 +7,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "cli/CliUsage.h"
 #include "cli/ProgressLine.h"
 #include "cli/RowWriter.h"
 #include "common/MacroText.h"
@@ -41,6 +42,7 @@
 #include <QMap>
 #include <QScopeGuard>
 #include <QSet>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <memory>
@@ -50,35 +52,6 @@ namespace {
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
-
-const char* const kUsageText = R"(Aufruf: doxarel-cli [--config-dir ORDNER] [--yes] BEFEHL ARGUMENTE...
-
-Befehle:
-  create ARCHIV
-  copy-archive QUELLE ZIEL
-  list ARCHIV [--where BEDINGUNG] [--fields F1,F2...] [--format tsv|csv|json]
-  sql ARCHIV ANWEISUNG [--format tsv|csv|json]
-  add ARCHIV FELD=WERT...
-  set ARCHIV DOCID FELD=WERT...
-  delete ARCHIV DOCID... [--files]
-  search ARCHIV [--criterion FELD=TEXT]... [--type SCHLÜSSEL] [--project PFAD] [--fulltext WÖRTER]
-         [--print-sql] [--fields F1,F2...] [--format tsv|csv|json]
-  fulltext ARCHIV WÖRTER [--any] [--print-sql] [--fields F1,F2...] [--format tsv|csv|json]
-  index ARCHIV --rebuild | --refresh | --stats | --words DOCID
-  expand ARCHIV [--doc DOCID] TEXT
-  api ARCHIV BEFEHL
-  export ARCHIV DATEI [--format xml|bin|html|xmltable|xls|txt|csv-semicolon|csv-comma]
-         [--where BEDINGUNG]
-  import ARCHIV PFAD... [--set FELD=WERT]... [--recursive] [--project-from-folders]
-         [--allow-duplicates]
-  import-records ARCHIV DATEI
-  maintain ARCHIV [--integrity] [--compact] [--refresh-index]
-  note ARCHIV DOCID [--rtf] [--set-file DATEI]
-  config list
-  config get NAME
-  config set NAME WERT
-  info [ARCHIV] [--page general|archive|index|connection|lists|os]
-)";
 
 struct UsageError
 {
@@ -124,9 +97,12 @@ struct Arguments
 Arguments parseArguments(const QStringList& args, const QSet<QString>& valueOptions, const QSet<QString>& flags = {})
 {
     Arguments parsed;
+    bool optionsEnded = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
-        if (arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
+        if (!optionsEnded && arg == QLatin1String("--")) {
+            optionsEnded = true; // what follows are arguments, whatever they begin with
+        } else if (!optionsEnded && arg.startsWith(QLatin1String("--")) && arg.size() > 2) {
             const qsizetype eq = arg.indexOf(QLatin1Char('='));
             const QString name = eq > 0 ? arg.left(eq) : arg;
             if (valueOptions.contains(name)) {
@@ -152,10 +128,11 @@ class CliSession
 {
 public:
     CliSession(QIODevice& out, QIODevice& err, const QString& programFolder, const QString& configDir, bool yes,
-        int errorTerminalColumns)
+        int errorTerminalColumns, QIODevice* in)
         : m_answerYes(yes)
         , m_out(out)
         , m_err(err)
+        , m_in(in)
         , m_errorTerminalColumns(errorTerminalColumns)
     {
         m_dialogs.setAnswerYes(yes);
@@ -243,6 +220,47 @@ private:
         CliSession& m_session;
     };
 
+    // The reason follows the message after one colon, on the same line.
+    void reportOpenFailure(const QString& path, const DxError& error)
+    {
+        m_dm->ShowErrorAndLog(
+            QCoreApplication::translate("doxarel-cli", "Datenbank \"%1\" konnte nicht geöffnet werden: %2")
+                .arg(path, error.message()));
+    }
+
+    // A file argument: "-" stands for standard input, copied into a temporary file for the reader.
+    std::optional<QString> inputFile(const QString& argument)
+    {
+        if (argument != QLatin1String("-"))
+            return QFileInfo(argument).absoluteFilePath();
+        QFile stdinFile;
+        QIODevice* in = m_in;
+        if (!in) {
+            if (!stdinFile.open(stdin, QIODevice::ReadOnly)) {
+                say(QCoreApplication::translate("doxarel-cli", "Die Standardeingabe kann nicht gelesen werden."));
+                return std::nullopt;
+            }
+            in = &stdinFile;
+        }
+        m_stdinCopy
+            = std::make_unique<QTemporaryFile>(WithTrailingSlash(m_dm->TempFolder()) + QStringLiteral("stdin-XXXXXX"));
+        if (!m_stdinCopy->open()) {
+            say(QCoreApplication::translate(
+                "doxarel-cli", "Die Standardeingabe kann nicht zwischengespeichert werden: %1")
+                    .arg(m_stdinCopy->errorString()));
+            return std::nullopt;
+        }
+        const QByteArray data = in->readAll();
+        if (m_stdinCopy->write(data) != data.size()) {
+            say(QCoreApplication::translate(
+                "doxarel-cli", "Die Standardeingabe kann nicht zwischengespeichert werden: %1")
+                    .arg(m_stdinCopy->errorString()));
+            return std::nullopt;
+        }
+        m_stdinCopy->flush();
+        return m_stdinCopy->fileName();
+    }
+
     // Opens the archive the way the window does; reports and answers false on failure.
     bool openArchive(const QString& path)
     {
@@ -251,11 +269,20 @@ private:
             m_dm->OpenArchive();
             return true;
         } catch (const DxError& error) {
-            m_dm->ShowErrorAndLog(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(path)
-                + QStringLiteral(":\n") + error.message());
+            reportOpenFailure(path, error);
             m_dm->CurrentArchive.clear();
             return false;
         }
+    }
+
+    // A command's statement runs on its own: there is no earlier search that a failing one would
+    // bring back. The rows are read once, in order.
+    void startOwnQuery()
+    {
+        SqlRecordSet& records = m_dm->AdoQueryDoc;
+        records.close();
+        records.setSql(QStringList());
+        records.setUnidirectional(true);
     }
 
     static RowWriter::Format formatOf(const Arguments& args)
@@ -292,8 +319,7 @@ private:
         } catch (const AbortError&) {
             return false;
         } catch (const DxError& error) {
-            m_dm->ShowErrorAndLog(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(path)
-                + QStringLiteral(":\n") + error.message());
+            reportOpenFailure(path, error);
             return false;
         }
     }
@@ -525,7 +551,10 @@ private:
                 }
                 return kSuccess;
             }
-            const QString text = NoteFiles::NoteTextFromFile(args.value(QStringLiteral("--set-file")), kMaxNoteFile);
+            const std::optional<QString> file = inputFile(args.value(QStringLiteral("--set-file")));
+            if (!file)
+                return kFailure;
+            const QString text = NoteFiles::NoteTextFromFile(*file, kMaxNoteFile);
             TNoteBinding binding(*m_dm, records, m_dm->AdoQueryBlobs);
             binding.Bind();
             binding.Store(text);
@@ -685,8 +714,11 @@ private:
             throw UsageError{QStringLiteral("import-records braucht ein Archiv und eine Datei.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
+        const std::optional<QString> file = inputFile(args.positional[1]);
+        if (!file)
+            return kFailure;
         TArchiveMaintenance& maintenance = m_core->maintenance();
-        const QList<qint64> keys = maintenance.ImportRecords(QFileInfo(args.positional[1]).absoluteFilePath());
+        const QList<qint64> keys = maintenance.ImportRecords(*file);
         QByteArray text;
         for (qint64 key : keys)
             text += QByteArray::number(key) + '\n';
@@ -697,7 +729,7 @@ private:
     }
 
     // The maintenance dialog's steps; without an option the one it starts with checked, the
-    // counters. The status texts go to stdout.
+    // counters. The status texts are messages, on stderr.
     int maintain(const QStringList& raw)
     {
         const Arguments args = parseArguments(
@@ -713,7 +745,7 @@ private:
         if (!openForRecords(args.positional.front()))
             return kFailure;
         CommandProgress progress(*this);
-        StatusLines status(m_out, progress.line);
+        StatusLines status(m_err, progress.line);
         const bool ok = m_core->maintenance().RunMaintenance(steps, &status);
         m_core->fulltext().WaitForIndexThread();
         return ok ? kSuccess : kFailure;
@@ -727,7 +759,7 @@ private:
             m_out.write((RevealProtectedBraces(lines.join(QLatin1Char('\n'))) + QLatin1Char('\n')).toUtf8());
             return kSuccess;
         }
-        m_dm->AdoQueryDoc.setUnidirectional(true);
+        startOwnQuery();
         if (!m_core->query().ExecuteDocQuery(lines, DocumentQuery::Mode::Open))
             return kFailure;
         return writeRows(args, format);
@@ -858,15 +890,19 @@ private:
             throw UsageError{QStringLiteral("create braucht genau ein Archiv.")};
         const bool server = SqlConnection::isServerAddress(args.positional.front());
         const QString path = server ? args.positional.front() : QFileInfo(args.positional.front()).absoluteFilePath();
-        if (!server && QFileInfo::exists(path)
-            && !m_dialogs.confirm(
-                QStringLiteral("Die Datei \"%1\" ist bereits vorhanden. Soll sie ersetzt werden?").arg(path)))
+        // The window asks before it replaces a file; here --yes is that answer.
+        if (!server && QFileInfo::exists(path) && !m_answerYes) {
+            say(QCoreApplication::translate(
+                "doxarel-cli", "Die Datei \"%1\" ist bereits vorhanden. Mit --yes wird sie ersetzt.")
+                    .arg(path));
             return kFailure;
+        }
         try {
             ArchiveSchema(*m_dm).CreateArchive(path);
         } catch (const DxError& error) {
             m_dm->ShowErrorAndLog(
-                QStringLiteral("Datenbank konnte nicht erstellt werden.") + QStringLiteral(":\n") + error.message());
+                QCoreApplication::translate("doxarel-cli", "Datenbank konnte nicht erstellt werden: %1")
+                    .arg(error.message()));
             return kFailure;
         }
         return server || QFileInfo::exists(path) ? kSuccess : kFailure;
@@ -887,9 +923,9 @@ private:
             ArchiveCopy::CopyArchive(
                 source, target, m_dm->ProgramFolder() + QStringLiteral("Empty.mdb"), m_dm->AdoConnectDoc.busyTimeout());
         } catch (const DxError& error) {
-            m_dm->ShowErrorAndLog(
-                QStringLiteral("Das Archiv \"%1\" konnte nicht nach \"%2\" kopiert werden.").arg(source, target)
-                + QStringLiteral(":\n") + error.message());
+            m_dm->ShowErrorAndLog(QCoreApplication::translate(
+                "doxarel-cli", "Das Archiv \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
+                                      .arg(source, target, error.message()));
             return kFailure;
         }
         return kSuccess;
@@ -905,7 +941,7 @@ private:
         if (!openArchive(args.positional.front()))
             return kFailure;
         const QString where = args.value(QStringLiteral("--where"));
-        m_dm->AdoQueryDoc.setUnidirectional(true);
+        startOwnQuery();
         DocumentQuery runner(*m_dm);
         if (!runner.ExecuteDocQuery(
                 DocumentQuery::selectLines(where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where),
@@ -930,7 +966,7 @@ private:
             say(QStringLiteral("Die Anweisung wurde nicht ausgeführt."));
             return kFailure;
         }
-        m_dm->AdoQueryDoc.setUnidirectional(true);
+        startOwnQuery();
         DocumentQuery runner(*m_dm);
         const bool rows = DocumentQuery::returnsRows(lines);
         if (!runner.ExecuteDocQuery(lines, DocumentQuery::Mode::Decide))
@@ -1023,6 +1059,8 @@ private:
     bool m_answerYes = false;
     QIODevice& m_out;
     QIODevice& m_err;
+    QIODevice* m_in; // standard input when null
+    std::unique_ptr<QTemporaryFile> m_stdinCopy;
     int m_errorTerminalColumns = 0;
     ProgressLine* m_progress = nullptr; // the progress line of the running command
     ScriptedDialogs m_dialogs;
@@ -1030,16 +1068,69 @@ private:
     std::unique_ptr<ProgramCore> m_core;
     TDModul* m_dm = nullptr;
 };
+// The words the shell completion offers, one a line (the hidden command "__complete"):
+//   commands | options COMMAND | valued COMMAND | values COMMAND OPTION | fields [ARCHIVE] | config-keys
+// The fields are those of the archive's DOCUMENT table when the archive file can be read, else the
+// standard columns.
+int printCompletion(const QStringList& args, QIODevice& out)
+{
+    const QString what = args.value(0);
+    const CliUsage::Command* command = CliUsage::find(args.value(1));
+    QStringList words;
+    if (what == QLatin1String("commands")) {
+        for (const CliUsage::Command& each : CliUsage::commands())
+            words << each.name;
+    } else if (what == QLatin1String("options") && command) {
+        words = CliUsage::optionsOf(*command);
+        words << QStringLiteral("--help") << QStringLiteral("--yes") << QStringLiteral("--config-dir");
+    } else if (what == QLatin1String("valued") && command) {
+        for (const QString& option : CliUsage::optionsOf(*command))
+            if (CliUsage::takesValue(*command, option))
+                words << option;
+        words << QStringLiteral("--config-dir");
+    } else if (what == QLatin1String("values") && command) {
+        words = CliUsage::valuesOf(*command, args.value(2));
+    } else if (what == QLatin1String("fields")) {
+        const QString archive = args.value(1);
+        if (!archive.isEmpty() && !SqlConnection::isServerAddress(archive) && QFileInfo(archive).isFile()) {
+            try {
+                SqlConnection connection;
+                connection.openReadOnly(archive);
+                for (const ColumnInfo& column : connection.tableSchema(QStringLiteral("DOCUMENT")).columns)
+                    words << column.name;
+            } catch (const DxError&) {
+                words.clear(); // not an archive: the standard columns
+            }
+        }
+        if (words.isEmpty())
+            for (const ArchiveSchema::BuiltInColumn& column : ArchiveSchema::documentColumns())
+                words << QString::fromLatin1(column.name);
+    } else if (what == QLatin1String("config-keys")) {
+        for (const auto& entry : SettingsCatalogue::entries())
+            words << QString::fromLatin1(entry.name);
+    } else {
+        return kUsage;
+    }
+    out.write(words.isEmpty() ? QByteArray() : (words.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    return kSuccess;
+}
 } // namespace
 
 int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err, const QString& programFolder,
-    int errorTerminalColumns)
+    int errorTerminalColumns, QIODevice* in)
 {
     QString configDir;
     bool yes = false;
+    bool help = false;
     QStringList rest;
+    // The options of doxarel-cli itself stand anywhere before "--"; that and what follows goes to
+    // the command, which takes it all as arguments.
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& arg = arguments[i];
+        if (arg == QLatin1String("--")) {
+            rest << arguments.mid(i);
+            break;
+        }
         if (arg == QLatin1String("--yes")) {
             yes = true;
         } else if (arg == QLatin1String("--config-dir") && i + 1 < arguments.size()) {
@@ -1047,24 +1138,63 @@ int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err, const Q
         } else if (arg.startsWith(QLatin1String("--config-dir="))) {
             configDir = arg.mid(13);
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            out.write(kUsageText);
+            help = true;
+        } else if (arg == QLatin1String("--version")) {
+            out.write(CliUsage::versionText().toUtf8());
+            return kSuccess;
+        } else if (arg == QLatin1String("--help-man")) {
+            out.write(CliUsage::manPage().toUtf8());
             return kSuccess;
         } else {
             rest << arg;
         }
     }
-    if (rest.isEmpty()) {
-        err.write(kUsageText);
+    if (!rest.isEmpty() && rest.front() == QLatin1String("--"))
+        rest.removeFirst(); // "--" before the command: the command still comes first
+    const QString command = rest.isEmpty() ? QString() : rest.front();
+
+    auto usageError = [&](const QString& message) {
+        const CliUsage::Command* known = CliUsage::find(command);
+        err.write((QStringLiteral("doxarel-cli: ") + message + QLatin1Char('\n')
+            + (known ? CliUsage::usageLines(*known) : CliUsage::generalUsageLine()))
+                      .toUtf8());
         return kUsage;
+    };
+    auto unknownCommand = [](const QString& name) {
+        return QCoreApplication::translate("doxarel-cli", "Unbekannter Befehl \"%1\".").arg(name);
+    };
+
+    if (command.isEmpty() || command == QLatin1String("help")) {
+        const QStringList topics = rest.mid(1);
+        if (command.isEmpty() && !help)
+            return usageError(QCoreApplication::translate("doxarel-cli", "Es fehlt ein Befehl."));
+        if (topics.isEmpty()) {
+            out.write(CliUsage::overview().toUtf8());
+            return kSuccess;
+        }
+        const CliUsage::Command* topic = CliUsage::find(topics.front());
+        if (topics.size() > 1 || !topic)
+            return usageError(topics.size() > 1
+                    ? QCoreApplication::translate("doxarel-cli", "help nennt höchstens einen Befehl.")
+                    : unknownCommand(topics.front()));
+        out.write(CliUsage::ofCommand(*topic).toUtf8());
+        return kSuccess;
+    }
+    if (command == QLatin1String("__complete"))
+        return printCompletion(rest.mid(1), out);
+    const CliUsage::Command* known = CliUsage::find(command);
+    if (!known)
+        return usageError(unknownCommand(command));
+    if (help) {
+        out.write(CliUsage::ofCommand(*known).toUtf8());
+        return kSuccess;
     }
     configDir = WithTrailingSlash(configDir);
     try {
-        CliSession session(out, err, programFolder, configDir, yes, errorTerminalColumns);
-        return session.run(rest.front(), rest.mid(1));
+        CliSession session(out, err, programFolder, configDir, yes, errorTerminalColumns, in);
+        return session.run(command, rest.mid(1));
     } catch (const UsageError& usage) {
-        err.write((usage.message + QLatin1Char('\n')).toUtf8());
-        err.write(kUsageText);
-        return kUsage;
+        return usageError(usage.message);
     } catch (const DxError& error) {
         err.write((error.message() + QLatin1Char('\n')).toUtf8());
         return kFailure;

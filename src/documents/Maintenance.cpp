@@ -393,7 +393,7 @@ QString TArchiveMaintenance::IntegrityCaption()
 
 QString TArchiveMaintenance::CompressCaption()
 {
-    return Text::tr("Access-Datenbank &komprimieren");
+    return Text::tr("Archiv &komprimieren");
 }
 
 QString TArchiveMaintenance::FtiUpdateCaption()

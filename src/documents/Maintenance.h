@@ -74,7 +74,7 @@ public:
     // --- maintenance
     // The options' captions, also the first part of the status line of their step.
     static QString IntegrityCaption(); // "Daten-&Integrität sicherstellen"
-    static QString CompressCaption(); // "Access-Datenbank &komprimieren"
+    static QString CompressCaption(); // "Archiv &komprimieren"
     static QString FtiUpdateCaption(); // "&Volltextindex aktualisieren"
     // Runs the chosen steps on the open archive. The progress's text is the status line (the
     // step's caption + "...", "Fertig" at the end, also after a failure); its maximum is 10 for the

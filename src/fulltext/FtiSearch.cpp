@@ -123,8 +123,10 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
     if (list.isEmpty())
         return empty;
     const bool all = op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0;
-    // Stored words hold only lower-case letters and digits, so the words beginning with a prefix
-    // are the range from the prefix to the prefix followed by "~", an index range on FTIWORD. The
+    // Stored words hold only lower-case ASCII letters and digits, which both engines' orders sort
+    // character by character, so the words beginning with a prefix are the range from the prefix to
+    // the prefix followed by U+FFFF, an index range on FTIWORD: U+FFFF sorts after every character
+    // in the archive file's text order and in the server's code point order of that column. The
     // keys are made unique in memory, which costs less than DISTINCT in the statement.
     // Written for the engine itself: nothing in it needs the dialect's translation, which would
     // cost more than the statement's preparation.
@@ -140,13 +142,14 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
     std::vector<qint64> result;
     std::vector<qint64> keys;
     bool first = true;
+    const QString afterEveryCharacter(QChar(0xFFFF));
     for (const QString& word : list.words()) {
         const QByteArray from = word.toUtf8();
-        const QByteArray to = from + '~';
+        const QByteArray to = (word + afterEveryCharacter).toUtf8();
         statement->reset();
         if (server) {
             statement->bind(1, word);
-            statement->bind(2, word + QLatin1Char('~'));
+            statement->bind(2, word + afterEveryCharacter);
         } else {
             sqlite3_bind_text(handle, 1, from.constData(), int(from.size()), SQLITE_STATIC);
             sqlite3_bind_text(handle, 2, to.constData(), int(to.size()), SQLITE_STATIC);

@@ -144,6 +144,10 @@ void TSysInfoPages::archive(TInfoLines& lines)
     lines.value(Text::tr("Datenbank"), WithoutPasswords(dm.CurrentArchive.FullPath));
     lines.value(Text::tr("Verzeichnis"), dm.CurrentArchive.Folder);
     lines.value(Text::tr("Datenverbindung"), dm.AdoConnectDoc.connectionString());
+    if (dm.AdoConnectDoc.readsOlderTextOrder())
+        lines.line(markedNote(Text::tr("Das Archiv ist schreibgeschützt und wird in der Sortierung gelesen, in der es "
+                                       "geschrieben wurde (nach Zeichencodes). Mit Schreibrecht geöffnet, wird es "
+                                       "einmal auf die deutsche Sortierung umgestellt.")));
     lines.empty();
     if (dm.AdoConnectDoc.isConnected()) {
         const QStringList tables = dm.AdoConnectDoc.tableNames();

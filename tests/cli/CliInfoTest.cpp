@@ -67,7 +67,7 @@ TEST(CliInfo, ShowsTheArchiveNamedAndRefusesUnknownPagesAndMissingArchives)
 
     run = cli({QStringLiteral("info"), QStringLiteral("--page"), QStringLiteral("developer")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Unbekannte Seite \"developer\".\n")));
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("doxarel-cli: Unbekannte Seite \"developer\".\n")));
     EXPECT_EQ(cli({QStringLiteral("info"), archive, archive}).status, 2);
     run = cli({QStringLiteral("info"), TestEnv::home() + QStringLiteral("fehlt.dva")});
     EXPECT_EQ(run.status, 1);

@@ -37,7 +37,7 @@ TEST_F(CliMaintainTest, TheCountersAreRepairedAndTheStatusTextsPrinted)
     const struct
     {
         QStringList options;
-        QString out;
+        QString err;
     } cases[] = {
         {{"--integrity"}, "Daten-Integrität sicherstellen...\nFertig\n"},
         {{}, "Daten-Integrität sicherstellen...\nFertig\n"}, // as the dialog starts: the counters
@@ -48,7 +48,9 @@ TEST_F(CliMaintainTest, TheCountersAreRepairedAndTheStatusTextsPrinted)
         ASSERT_EQ(cli({"sql", archive, "UPDATE IDENTNO SET NEXTID = 1 WHERE IDNAME = 'DOCID'"}).status, 0);
         const CliRun run = cli(QStringList{"maintain", archive} + c.options);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
-        EXPECT_EQ(run.out, c.out);
+        // The status texts are messages: on stderr, stdout stays for results.
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
         EXPECT_EQ(counter(), "NEXTID\n31\n") << c.options.join(' ').toStdString();
     }
     EXPECT_EQ(cli({"maintain"}).status, 2);
@@ -64,7 +66,8 @@ TEST_F(CliMaintainTest, CompactionMakesTheFileSmallerAndKeepsTheOldOneAsBackup)
     const qint64 size = QFileInfo(archive).size() + QFileInfo(archive + "-wal").size();
     const CliRun run = cli({"maintain", archive, "--compact"});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_EQ(run.out, "Access-Datenbank komprimieren...\nFertig\n");
+    EXPECT_EQ(run.err, "Archiv komprimieren...\nFertig\n");
+    EXPECT_EQ(run.out, "");
     EXPECT_LT(QFileInfo(archive).size(), size / 3);
     const QString backup = TestEnv::home() + "A.~bak";
     EXPECT_GE(QFileInfo(backup).size(), size / 2);
@@ -92,9 +95,11 @@ TEST_F(CliMaintainTest, AnUnwritableTemporaryFolderFailsTheCompactionWithTheArch
     const int status
         = runCli({"--config-dir", TestEnv::home() + "settings", "maintain", archive, "--compact"}, out, err, program);
     EXPECT_EQ(status, 1);
-    EXPECT_TRUE(QString::fromUtf8(err.data()).startsWith("Komprimierung der Datenbank fehlgeschlagen.\n"))
+    EXPECT_TRUE(QString::fromUtf8(err.data())
+                    .startsWith("Archiv komprimieren...\nKomprimierung der Datenbank fehlgeschlagen.\n"))
         << err.data().toStdString();
-    EXPECT_EQ(QString::fromUtf8(out.data()), "Access-Datenbank komprimieren...\nFehlgeschlagen\n");
+    EXPECT_TRUE(QString::fromUtf8(err.data()).endsWith("\nFehlgeschlagen\n")) << err.data().toStdString();
+    EXPECT_EQ(QString::fromUtf8(out.data()), "");
     EXPECT_EQ(names(archive), before);
     EXPECT_EQ(cli({"sql", archive, "SELECT COUNT(*) AS N FROM DOCUMENT"}).out, "N\n30\n");
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "A.~bak"));

@@ -98,9 +98,23 @@ TEST_F(CliProgressCommandsTest, LongCommandsShowAProgressLineOnlyWhenStderrIsATe
         EXPECT_EQ(terminal.status, 0) << terminal.err.toStdString();
         EXPECT_FALSE(quiet.err.contains(QLatin1Char('\r'))) << quiet.err.toStdString();
         EXPECT_EQ(terminal.out, QString(quiet.out).replace(plain, shown)) << command.toStdString();
-        // The messages come after the progress line, as they come without it.
-        ASSERT_TRUE(terminal.err.endsWith(quiet.err)) << terminal.err.toStdString();
-        const QString progress = terminal.err.chopped(quiet.err.size());
+        // The messages come after the progress line, as they come without it; maintain's status texts
+        // are messages as well, each on a line of its own while the work goes on (the progress line is
+        // taken off before each and drawn again after it).
+        QString progress;
+        if (command == QLatin1String("maintain")) {
+            progress = terminal.err;
+            qsizetype from = 0;
+            for (const QString& message : quiet.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                const qsizetype at = progress.indexOf(QLatin1Char('\r') + message + QLatin1Char('\n'), from);
+                ASSERT_GE(at, 0) << message.toStdString() << " in " << terminal.err.toStdString();
+                progress.remove(at + 1, message.size() + 1);
+                from = at;
+            }
+        } else {
+            ASSERT_TRUE(terminal.err.endsWith(quiet.err)) << terminal.err.toStdString();
+            progress = terminal.err.chopped(quiet.err.size());
+        }
         EXPECT_TRUE(progressLines.match(progress).hasMatch()) << progress.toStdString();
         EXPECT_TRUE(progress.contains(QString::fromUtf8(c.last))) << progress.toStdString();
     }

@@ -112,8 +112,7 @@ TEST_F(CliTest, BadArchivesAndConditionsFailWithTheirMessage)
 {
     CliRun missing = cli({QStringLiteral("list"), archive});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(
-        missing.err.startsWith(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden.:\n").arg(archive)))
+    EXPECT_TRUE(missing.err.startsWith(QStringLiteral("Datenbank \"%1\" konnte nicht geöffnet werden: ").arg(archive)))
         << missing.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(archive));
 
@@ -124,9 +123,11 @@ TEST_F(CliTest, BadArchivesAndConditionsFailWithTheirMessage)
     createWithRows();
     CliRun bad = cli({QStringLiteral("list"), archive, QStringLiteral("--where"), QStringLiteral("NOSUCH = 1")});
     EXPECT_EQ(bad.status, 1);
-    // The program's words first, the engine's after them.
-    EXPECT_TRUE(bad.err.contains(QStringLiteral("Die SQL-Anweisung kann nicht ausgeführt werden (no such column: "
-                                                "NOSUCH).\nDie letzte Suche wird wiederhergestellt.")))
+    // The program's words first, the engine's after them; nothing of the window's search.
+    EXPECT_TRUE(bad.err.startsWith(QStringLiteral("Die Abfrage konnte nicht ausgeführt werden: ")))
+        << bad.err.toStdString();
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("no such column: NOSUCH"))) << bad.err.toStdString();
+    EXPECT_FALSE(bad.err.contains(QStringLiteral("wiederhergestellt")))
         << bad.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("list"), archive, QStringLiteral("--fields"), QStringLiteral("NOSUCH")}).status, 1);
 

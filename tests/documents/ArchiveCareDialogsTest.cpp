@@ -48,7 +48,7 @@ TEST_F(ArchiveCareDialogsTest, TheMaintenanceDialogOffersWhatCanRunAndShowsItsPr
     TFormDbRepair dialog(*a->maintenance, *a->dm, nullptr);
     EXPECT_EQ(dialog.windowTitle(), "Datenbankpflege");
     EXPECT_EQ(dialog.CBIntegrity->text(), "Daten-&Integrität sicherstellen");
-    EXPECT_EQ(dialog.CBCompress->text(), "Access-Datenbank &komprimieren");
+    EXPECT_EQ(dialog.CBCompress->text(), "Archiv &komprimieren");
     EXPECT_EQ(dialog.CBFtiUpdate->text(), "&Volltextindex aktualisieren");
     EXPECT_EQ(dialog.BtnExecute->text(), "S&tarten");
     EXPECT_EQ(dialog.BtnClose->text(), "&Schließen");

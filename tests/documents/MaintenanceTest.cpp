@@ -417,8 +417,8 @@ TEST_F(MaintenanceTest, MaintenanceCompactsAndTheDocumentQueryComesBack)
     RecordingProgress progress;
     EXPECT_TRUE(a->maintenance->RunMaintenance(steps, &progress, &views));
     EXPECT_EQ(views.calls, (QStringList{"archiveClosing", "archiveReopened active"}));
-    EXPECT_EQ(statusLines(progress),
-        (QStringList{"Daten-Integrität sicherstellen...", "Access-Datenbank komprimieren...", "Fertig"}));
+    EXPECT_EQ(
+        statusLines(progress), (QStringList{"Daten-Integrität sicherstellen...", "Archiv komprimieren...", "Fertig"}));
     EXPECT_EQ(progress.maximum, 30);
     EXPECT_EQ(progress.position, 30);
     EXPECT_LT(QFileInfo(path).size(), QFileInfo(TestEnv::home() + "Archiv.~bak").size() / 3);
@@ -436,8 +436,8 @@ TEST_F(MaintenanceTest, MaintenanceCompactsAndTheDocumentQueryComesBack)
     EXPECT_EQ(refreshed, 5);
     EXPECT_EQ(progress.maximum, 10 + 20 + 5);
     EXPECT_EQ(statusLines(progress).mid(3),
-        (QStringList{"Daten-Integrität sicherstellen...", "Access-Datenbank komprimieren...",
-            "Volltextindex aktualisieren...", "Fertig"}));
+        (QStringList{"Daten-Integrität sicherstellen...", "Archiv komprimieren...", "Volltextindex aktualisieren...",
+            "Fertig"}));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
 }
 

@@ -280,3 +280,21 @@ TEST(SysInfoPages, TheTreeAndThePageNames)
     EXPECT_EQ(TSysInfoPages::PageNamed(QStringLiteral("os")), TSysInfoPage::OperatingSystem);
     EXPECT_EQ(TSysInfoPages::PageNamed(QStringLiteral("DEVELOPER")), std::nullopt);
 }
+
+// An archive written before the text order changed and open for reading only is read as it was
+// written; the archive page says so, and says nothing of it for an archive in the current order.
+TEST_F(SysInfoPagesTest, TheArchivePageSaysWhenTheArchiveIsReadInItsOlderOrder)
+{
+    const QString path = openNewArchive();
+    auto mentionsOrder = [&] {
+        for (const QString& line : page(TSysInfoPage::Archive))
+            if (line.contains(QStringLiteral("Sortierung")))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(mentionsOrder());
+    dm().AdoConnectDoc.execute(QStringLiteral("PRAGMA user_version = 0"));
+    dm().AdoConnectDoc.close();
+    dm().AdoConnectDoc.openReadOnly(path);
+    EXPECT_TRUE(mentionsOrder());
+}

@@ -192,3 +192,51 @@ TEST_F(InstallTest, TheInstalledProgramsFindTheirFiles)
     EXPECT_EQ(shell.status, 0) << shell.err;
     EXPECT_EQ(shell.out, QStringLiteral("Müller"));
 }
+
+// The manual pages render without a warning and name every command; the shell completion offers
+// the commands, a command's options and the fields of the archive, asking the installed program.
+TEST_F(InstallTest, InstallsManualPagesAndShellCompletion)
+{
+    const QString cli = usr(QStringLiteral("bin/doxarel-cli"));
+    for (const char* page : {"doxarel", "doxarel-cli"}) {
+        const QString file = usr(QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page)));
+        ASSERT_TRUE(QFileInfo(file).isFile()) << file;
+        if (!have("man"))
+            continue;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
+        environment.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
+        const ToolRun man
+            = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), file}, environment);
+        EXPECT_EQ(man.status, 0) << man.err;
+        EXPECT_EQ(man.err, QString()) << page;
+        if (QLatin1String(page) == QLatin1String("doxarel-cli"))
+            for (const QString& command :
+                run(cli, {QStringLiteral("__complete"), QStringLiteral("commands")}).out.split(QLatin1Char('\n')))
+                EXPECT_TRUE(man.out.contains(QStringLiteral("\n       ") + command + QLatin1Char(' '))) << command;
+    }
+    const QString bash = usr(QStringLiteral("share/bash-completion/completions/doxarel-cli"));
+    ASSERT_TRUE(QFileInfo(bash).isFile());
+    EXPECT_TRUE(QFileInfo(usr(QStringLiteral("share/zsh/vendor-completions/_doxarel-cli"))).isFile());
+    if (!have("bash"))
+        GTEST_SKIP() << "bash is not installed";
+    // The completion of a command line as bash asks for it: the words, the one being completed.
+    auto complete = [&](const QStringList& words) {
+        const QString script = QStringLiteral("source '%1'; COMP_WORDS=(%2); COMP_CWORD=%3; _doxarel_cli; "
+                                              "printf '%s\\n' \"${COMPREPLY[@]}\"")
+                                   .arg(bash, QStringLiteral("'%1'").arg(words.join(QStringLiteral("' '"))))
+                                   .arg(words.size() - 1);
+        return run(QStringLiteral("bash"), {QStringLiteral("-c"), script}).out.split(QLatin1Char('\n'));
+    };
+    const QString archive = TestEnv::home() + QStringLiteral("Archiv.dva");
+    ASSERT_EQ(run(cli, {QStringLiteral("create"), archive}).status, 0);
+    EXPECT_EQ(complete({cli, QStringLiteral("imp")}), (QStringList{"import", "import-records"}));
+    EXPECT_EQ(
+        complete({cli, QStringLiteral("list"), archive, QStringLiteral("--f")}), (QStringList{"--fields", "--format"}));
+    EXPECT_EQ(complete({cli, QStringLiteral("list"), archive, QStringLiteral("--format"), QString()}),
+        (QStringList{"tsv", "csv", "json"}));
+    EXPECT_EQ(complete({cli, QStringLiteral("list"), archive, QStringLiteral("--fields"), QStringLiteral("DOCID,NA")}),
+        QStringList{"DOCID,NAME"});
+    EXPECT_EQ(complete({cli, QStringLiteral("add"), archive, QStringLiteral("PROJ")}), QStringList{"PROJECT="});
+    EXPECT_TRUE(complete({cli, QStringLiteral("config"), QStringLiteral("get"), QString()}).contains("Language"));
+}

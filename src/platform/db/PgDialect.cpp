@@ -341,9 +341,8 @@ Translation translateNative(const QString& nativeSql)
                 continue;
             }
             ColumnPlan plan = planColumn(def.items[i]);
-            // The index's words are stored in lower case, and its prefix search takes the range
-            // from the prefix to the prefix followed by "~": that needs the order of code points,
-            // where ICU puts "~" before the letters.
+            // The index's words are stored in lower case and compared by their code points: its
+            // exact look-ups and prefix ranges need no collation.
             if (def.name.compare(QLatin1String("FTIWORD"), Qt::CaseInsensitive) == 0
                 && plan.name.compare(QLatin1String("WORD"), Qt::CaseInsensitive) == 0)
                 plan.definition.replace(QStringLiteral("COLLATE dxnocase"), QStringLiteral("COLLATE \"C\""));

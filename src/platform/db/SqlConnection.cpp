@@ -374,12 +374,36 @@ void SqlConnection::configure()
         // search or a grid page then reads the index and catalogue pages it met before from
         // memory, not through a system call each.
         execute(QStringLiteral("PRAGMA cache_size=-%1").arg(kPageCacheKiB));
+        settleTextOrder(true);
     } catch (const DbError&) {
         const int code = sqlite3_extended_errcode(m_db);
         const QString text = openFailureText(code, m_path, engineText(m_db));
         close();
         throw DbError(text);
     }
+}
+
+void SqlConnection::settleTextOrder(bool mayWrite)
+{
+    m_olderTextOrder = false;
+    auto version = [this] { return scalar(QStringLiteral("PRAGMA user_version")).toInt(); };
+    if (version() >= SqlFunctions::kTextOrderVersion)
+        return;
+    if (!mayWrite || sqlite3_db_readonly(m_db, "main") == 1) {
+        if (SqlFunctions::writtenInOlderOrder(m_db)) {
+            SqlFunctions::installOlderOrder(m_db);
+            m_olderTextOrder = true;
+        }
+        return;
+    }
+    // The key trees of the text columns are sorted anew in one transaction, and the archive marked:
+    // another process may have done it meanwhile.
+    SqlTransaction transaction(*this);
+    if (version() < SqlFunctions::kTextOrderVersion) {
+        executeNative(QStringLiteral("REINDEX ") + QLatin1String(JetDialect::kCollation));
+        executeNative(QStringLiteral("PRAGMA user_version = %1").arg(SqlFunctions::kTextOrderVersion));
+    }
+    transaction.commit();
 }
 
 void SqlConnection::open(const QString& path, const QString& password)
@@ -426,6 +450,7 @@ void SqlConnection::close()
     m_statements.clear();
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    m_olderTextOrder = false;
     m_depth = 0;
     m_schemas.clear();
 }
@@ -846,6 +871,7 @@ void SqlConnection::openExclusive(const QString& path)
         // Nothing is written any more: a journal kept under the archive's name by this connection
         // would otherwise be removed by name when it closes, after the file may have been replaced.
         run("PRAGMA journal_mode=TRUNCATE");
+        settleTextOrder(false);
     } catch (const DbError& error) {
         const int code = error.code() ? error.code() : sqlite3_extended_errcode(m_db);
         const QString text = error.isBusy() ? openFailureText(code, path, engineText(m_db)) : error.message();
@@ -863,6 +889,7 @@ void SqlConnection::openReadOnly(const QString& path)
     waitForLocks(m_busyTimeout);
     try {
         scalar(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        settleTextOrder(false);
     } catch (const DbError&) {
         const int code = sqlite3_extended_errcode(m_db);
         const QString text = openFailureText(code, m_path, engineText(m_db));

@@ -187,6 +187,11 @@ public:
     int busyTimeout() const { return m_busyTimeout; }
     sqlite3* handle() const { return m_db; }
 
+    // Whether the archive file is read in the text order it was written in, older than the
+    // program's (see SqlFunctions::kTextOrderVersion): it was opened without the right to write.
+    // Opened with that right, its key trees are sorted anew once.
+    bool readsOlderTextOrder() const { return m_olderTextOrder; }
+
     // The engine's text of its last error on this connection.
     QString lastErrorText() const;
 
@@ -203,6 +208,7 @@ public:
 private:
     void openHandle(const QString& path, int flags);
     void configure();
+    void settleTextOrder(bool mayWrite);
     void waitForLocks(int milliseconds);
     void rebuildTable(const QString& table, const QString& column, const QString* newDefinition);
     void requireOpen() const;
@@ -222,6 +228,7 @@ private:
     std::function<bool(const DbError&, int)> m_writeLockRetry;
     std::unique_ptr<SqlEngine> m_server; // set while a server archive is open
     int m_schemaGeneration = 0; // of the server engine when m_schemas was filled
+    bool m_olderTextOrder = false;
 };
 
 // A transaction that rolls back unless committed.

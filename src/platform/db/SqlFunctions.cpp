@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <unicode/ucol.h>
+
 #ifdef DOXAREL_SQLITE_EXTENSION
 // Built into the loadable extension, the calls go through the routines of the loading program's SQLite.
 #include <sqlite3ext.h>
@@ -13,6 +15,9 @@ SQLITE_EXTENSION_INIT3
 #include <sqlite3.h>
 #endif
 
+#include <algorithm>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -88,10 +93,116 @@ bool startsWithByteOrderMark(const char* s, int length)
     return length >= 3 && s[0] == '\xEF' && s[1] == '\xBB' && s[2] == '\xBF';
 }
 
+// The root order of the Unicode collation, at its second level (letters and accents, not case).
+// A collator serves one thread at a time: every thread that compares has its own.
+class Collator
+{
+public:
+    explicit Collator(UCollationStrength strength)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_handle = ucol_open("", &status);
+        if (U_FAILURE(status)) {
+            ucol_close(m_handle);
+            m_handle = nullptr;
+            return;
+        }
+        ucol_setStrength(m_handle, strength);
+    }
+    ~Collator() { ucol_close(m_handle); }
+    Collator(const Collator&) = delete;
+    Collator& operator=(const Collator&) = delete;
+    UCollator* handle() const { return m_handle; }
+
+private:
+    UCollator* m_handle = nullptr;
+};
+
+UCollator* textCollator()
+{
+    thread_local const Collator collator(UCOL_SECONDARY);
+    return collator.handle();
+}
+
+// The first-level weight of each ASCII character as a rank (0: ignored, as control characters
+// are), read from the collator itself. No ASCII character expands, and none forms a contraction
+// with another ASCII character, so on ASCII text the order of the collator is that of these ranks,
+// character by character; the comparison below takes it wherever that holds.
+struct AsciiRanks
+{
+    std::array<unsigned char, 128> rank{};
+    bool valid = false;
+};
+
+AsciiRanks makeAsciiRanks()
+{
+    AsciiRanks result;
+    Collator primary(UCOL_PRIMARY);
+    if (!primary.handle())
+        return result;
+    std::array<std::string, 128> keys;
+    for (int c = 0; c < 128; ++c) {
+        const UChar text = UChar(c);
+        uint8_t key[64];
+        const int32_t length = ucol_getSortKey(primary.handle(), &text, 1, key, int32_t(sizeof key));
+        if (length <= 0 || length > int32_t(sizeof key))
+            return result;
+        keys[size_t(c)] = std::string(reinterpret_cast<const char*>(key));
+    }
+    std::array<int, 128> order{};
+    for (int c = 0; c < 128; ++c)
+        order[size_t(c)] = c;
+    std::sort(order.begin(), order.end(), [&](int x, int y) { return keys[size_t(x)] < keys[size_t(y)]; });
+    int rank = 0;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const std::string& key = keys[size_t(order[k])];
+        if (key.empty())
+            continue; // ignored at the first level
+        if (k == 0 || key != keys[size_t(order[k - 1])])
+            ++rank;
+        result.rank[size_t(order[k])] = static_cast<unsigned char>(rank);
+    }
+    result.valid = true;
+    return result;
+}
+
+const AsciiRanks& asciiRanks()
+{
+    static const AsciiRanks ranks = makeAsciiRanks();
+    return ranks;
+}
+
+// The collator's order with the folded order for texts it finds alike.
+int compareWithCollator(const char* a, int aLength, const char* b, int bLength)
+{
+    if (UCollator* collator = textCollator()) {
+        UErrorCode status = U_ZERO_ERROR;
+        const UCollationResult result = ucol_strcollUTF8(collator, a, aLength, b, bLength, &status);
+        if (U_SUCCESS(status) && result != UCOL_EQUAL)
+            return result == UCOL_LESS ? -1 : 1;
+    }
+    return SqlFunctions::compareFolded(a, aLength, b, bLength);
+}
+
 int collate(void*, int aLength, const void* a, int bLength, const void* b)
 {
-    return SqlFunctions::compareIgnoringCase(
-        static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
+    return SqlFunctions::compareText(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
+}
+
+int collateFolded(void*, int aLength, const void* a, int bLength, const void* b)
+{
+    return SqlFunctions::compareFolded(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
+}
+
+// The first column of the first row of a statement; 0 when it fails or gives no row.
+sqlite3_int64 firstValue(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_int64 value = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
 }
 
 QString textArg(sqlite3_value* value)
@@ -148,7 +259,43 @@ void nowFunction(sqlite3_context* context, int, sqlite3_value**)
 
 namespace SqlFunctions {
 
-int compareIgnoringCase(const char* a, int aLength, const char* b, int bLength)
+int compareText(const char* a, int aLength, const char* b, int bLength)
+{
+    // Most comparisons are decided by ASCII characters: a run of them is compared by rank, and a
+    // difference decides when the characters after it cannot join it (ASCII or the end). Anything
+    // else (a character beyond ASCII there, a control character) goes to the collator.
+    const AsciiRanks& ranks = asciiRanks();
+    if (!ranks.valid)
+        return compareWithCollator(a, aLength, b, bLength);
+    const auto* ua = reinterpret_cast<const unsigned char*>(a);
+    const auto* ub = reinterpret_cast<const unsigned char*>(b);
+    auto endsRun = [](const unsigned char* s, int length, int at) { return at >= length || s[at] < 0x80; };
+    for (int i = 0;; ++i) {
+        if (i == aLength || i == bLength) {
+            if (aLength == bLength) // both ASCII throughout and alike but for letter case
+                return compareFolded(a, aLength, b, bLength);
+            const unsigned char next = i == aLength ? ub[i] : ua[i];
+            if (next < 0x80 && ranks.rank[next] != 0)
+                return i == aLength ? -1 : 1;
+            return compareWithCollator(a, aLength, b, bLength);
+        }
+        const unsigned char ca = ua[i];
+        const unsigned char cb = ub[i];
+        if (ca >= 0x80 || cb >= 0x80)
+            return compareWithCollator(a, aLength, b, bLength);
+        const unsigned char ra = ranks.rank[ca];
+        const unsigned char rb = ranks.rank[cb];
+        if (ra == 0 || rb == 0)
+            return compareWithCollator(a, aLength, b, bLength);
+        if (ra != rb) {
+            if (endsRun(ua, aLength, i + 1) && endsRun(ub, bLength, i + 1))
+                return ra < rb ? -1 : 1;
+            return compareWithCollator(a, aLength, b, bLength);
+        }
+    }
+}
+
+int compareFolded(const char* a, int aLength, const char* b, int bLength)
 {
     if (isAscii(a, aLength) && isAscii(b, bLength)) {
         const int n = std::min(aLength, bLength);
@@ -236,6 +383,17 @@ bool like(const QString& pattern, const QString& text, QChar escape)
     while (pi < p.size() && p[pi] == kAnyRun)
         ++pi;
     return pi == p.size();
+}
+
+bool writtenInOlderOrder(sqlite3* db)
+{
+    return firstValue(db, "PRAGMA main.user_version") < kTextOrderVersion
+        && firstValue(db, "SELECT EXISTS (SELECT 1 FROM main.sqlite_master WHERE sql LIKE '%DXNOCASE%')") != 0;
+}
+
+void installOlderOrder(sqlite3* db)
+{
+    sqlite3_create_collation_v2(db, JetDialect::kCollation, SQLITE_UTF8, nullptr, collateFolded, nullptr);
 }
 
 void install(sqlite3* db)

@@ -12,5 +12,9 @@ extern "C" __attribute__((visibility("default"))) int sqlite3_doxarelsqlite_init
 {
     SQLITE_EXTENSION_INIT2(api);
     SqlFunctions::install(db);
+    // An archive that the program has not opened since the text order changed is read in the
+    // order its key trees were written in; the program sorts them anew when it opens the archive.
+    if (SqlFunctions::writtenInOlderOrder(db))
+        SqlFunctions::installOlderOrder(db);
     return SQLITE_OK;
 }

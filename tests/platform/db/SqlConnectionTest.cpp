@@ -116,7 +116,8 @@ int foldedOrder(const QByteArray& a, const QByteArray& b)
 }
 } // namespace
 
-// The comparison behind the archive's text keys keeps that order for any bytes, well-formed or not.
+// The folded comparison (the order of archives written before the text order changed, and the tie
+// breaker of today's) keeps that order for any bytes, well-formed or not.
 TEST(SqlFunctionsCollation, KeepsTheFoldedOrderForEveryText)
 {
     const char* const pieces[] = {"a", "A", "z", "0", "ä", "Ä", "ß", "ẞ", "ss", "σ", "Σ", "ς", "İ", "ı", "i", "€", "😀",
@@ -139,7 +140,7 @@ TEST(SqlFunctionsCollation, KeepsTheFoldedOrderForEveryText)
             a.prepend(prefix);
             b.prepend(prefix);
         }
-        const int got = SqlFunctions::compareIgnoringCase(a.constData(), int(a.size()), b.constData(), int(b.size()));
+        const int got = SqlFunctions::compareFolded(a.constData(), int(a.size()), b.constData(), int(b.size()));
         ASSERT_EQ(got, foldedOrder(a, b)) << a.toHex().constData() << " / " << b.toHex().constData();
     }
 }

@@ -72,6 +72,25 @@ TEST_F(SqliteExtensionTest, TheShellComparesTextAsTheProgramDoes)
     }
 }
 
+// The shell sorts as the program does; an archive the program has not opened since the text order
+// changed is read in the order its key trees were written in.
+TEST_F(SqliteExtensionTest, TheShellSortsAsTheProgramDoes)
+{
+    db.open(path);
+    db.execute(QStringLiteral("DELETE FROM T"));
+    const QStringList names = {QStringLiteral("Zebra"), QStringLiteral("äpfel"), QStringLiteral("Apfel"),
+        QStringLiteral("Ähre"), QStringLiteral("Straße"), QStringLiteral("Strasse")};
+    insertNames(names);
+    db.close();
+    const QString sorted = QStringLiteral("SELECT group_concat(NAME, ',') FROM (SELECT NAME FROM T ORDER BY NAME)");
+    Shell shell = sqliteShell(path, sorted, true);
+    EXPECT_EQ(shell.out, QStringLiteral("Ähre,Apfel,äpfel,Strasse,Straße,Zebra")) << shell.err;
+
+    sqliteShell(path, QStringLiteral("PRAGMA user_version = 0"), false);
+    shell = sqliteShell(path, sorted, true);
+    EXPECT_EQ(shell.out, QStringLiteral("Apfel,Strasse,Straße,Zebra,Ähre,äpfel")) << shell.err;
+}
+
 TEST(SqliteExtension, NeedsNoWindowsNorAnSQLiteOfItsOwn)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
