@@ -169,6 +169,28 @@ public:
 
     int run(const QString& command, const QStringList& args)
     {
+        const int status = runCommand(command, args);
+        return indexWritten() ? status : kFailure;
+    }
+
+private:
+    // Waits for the index thread to write what the command queued; reports what it could not.
+    bool indexWritten()
+    {
+        TFtiIndex& fulltext = m_core->fulltext();
+        fulltext.WaitForIndexThread();
+        const std::optional<QString> failure = fulltext.TakeIndexThreadFailure();
+        if (!failure)
+            return true;
+        say(QStringLiteral("Der Volltextindex des Archivs \"%1\" wurde nicht vollständig geschrieben:\n%2\nDie "
+                           "Dokumente mit Dateien, deren Wörter fehlen, nimmt die nächste Aktualisierung des Index "
+                           "auf (index --refresh), alle anderen ein Neuaufbau (index --rebuild).")
+                .arg(m_dm->CurrentArchive.FullPath, *failure));
+        return false;
+    }
+
+    int runCommand(const QString& command, const QStringList& args)
+    {
         if (command == QLatin1String("create"))
             return create(args);
         if (command == QLatin1String("list"))
@@ -210,7 +232,6 @@ public:
         throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(command)};
     }
 
-private:
     // Messages of the program; a line break inside a box's text is a line break here.
     void say(QString text)
     {
@@ -437,7 +458,9 @@ private:
         options.projectFromFolders = args.has(QStringLiteral("--project-from-folders"));
         options.allowDuplicates = args.has(QStringLiteral("--allow-duplicates"));
         options.showNewDocuments = false;
+        const auto printSaved = [this](const QList<qint64>& keys) { printSavedKeys(keys); };
         TDropImport import(*m_core);
+        import.Saved = printSaved;
         TImportResult result;
         {
             CommandProgress progress(*this);
@@ -445,11 +468,18 @@ private:
             import.Progress = &sink;
             result = import.ImportFiles(args.positional.mid(1), *values, options);
         }
-        QByteArray keys;
-        for (qint64 key : result.keys)
-            keys += QByteArray::number(key) + '\n';
-        m_out.write(keys);
         return result.failed > 0 ? kFailure : kSuccess;
+    }
+
+    // The keys of new documents, one a line, printed once their entries are saved for good.
+    void printSavedKeys(const QList<qint64>& keys)
+    {
+        QByteArray text;
+        for (qint64 key : keys)
+            text += QByteArray::number(key) + '\n';
+        if (m_progress)
+            m_progress->clear();
+        m_out.write(text);
     }
 
     static std::optional<qint64> documentKey(const QString& text)

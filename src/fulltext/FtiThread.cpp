@@ -444,6 +444,7 @@ void TUpdateFtiThread::run()
             leaving);
         m_work.logFailure(QStringLiteral("TUpdateFtiThread.Execute: ") + text + QStringLiteral(" (Pos: ")
             + QString::number(step) + QLatin1Char(')'));
+        m_work.threadFailed(text);
     }
 }
 
@@ -471,6 +472,18 @@ TFtiIndex::~TFtiIndex()
 void TFtiIndex::logFailure(const QString& text)
 {
     m_dm.LogQuietly(text);
+}
+
+void TFtiIndex::threadFailed(const QString& message)
+{
+    std::lock_guard lock(m_failureMutex);
+    m_threadFailure = message;
+}
+
+std::optional<QString> TFtiIndex::TakeIndexThreadFailure()
+{
+    std::lock_guard lock(m_failureMutex);
+    return std::exchange(m_threadFailure, std::nullopt);
 }
 
 void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)

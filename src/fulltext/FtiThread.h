@@ -146,6 +146,8 @@ public:
         // The last report (total 0), made with the queue's lock held: it must not wait.
         virtual void reportEnd(int done) = 0;
         virtual void logFailure(const QString& text) = 0;
+        // The message of the failure that ended the thread with items left unwritten (logged as well).
+        virtual void threadFailed(const QString&) { }
     };
     // The archive and the settings of the main connection, copied when the thread is made.
     struct Archive
@@ -226,6 +228,9 @@ public:
     bool IsIndexThreadRunning() const;
     // Lets events run until the thread has ended; false when the time ran out.
     bool WaitForIndexThread(int milliseconds = -1);
+    // The message of the last failure that ended the thread with items unwritten, taken once;
+    // the items wait in the queue for the next thread.
+    std::optional<QString> TakeIndexThreadFailure();
 
 Q_SIGNALS:
     // Total and done items of the index thread; a total of 0 ends the progress display.
@@ -240,6 +245,7 @@ private:
     void reportProgress(int total, int done) override; // delivered in the main thread, waited for
     void reportEnd(int done) override;
     void logFailure(const QString& text) override;
+    void threadFailed(const QString& message) override;
 
     void process(SqlConnection& connection, const TUpdateFtiItem& item);
     // The additions items[first, end) through the rebuild's store; one by one when that fails.
@@ -254,4 +260,6 @@ private:
     TFtiWords m_words;
     TUpdateFtiQueue m_queue;
     std::unique_ptr<TUpdateFtiThread> m_thread;
+    std::mutex m_failureMutex;
+    std::optional<QString> m_threadFailure; // guarded by m_failureMutex
 };
