@@ -174,20 +174,29 @@ public:
     }
 
 private:
-    // Waits for the index thread to write what the command queued; reports what it could not.
+    // Waits for the index thread to write what the command queued; reports what it could not. A
+    // thread that found the archive locked all the while (by this command's own writing, say) is
+    // started again a few times.
     bool indexWritten()
     {
         TFtiIndex& fulltext = m_core->fulltext();
-        fulltext.WaitForIndexThread();
-        const std::optional<QString> failure = fulltext.TakeIndexThreadFailure();
+        std::optional<TFtiIndex::ThreadFailure> failure;
+        for (int attempt = 1;; ++attempt) {
+            fulltext.WaitForIndexThread();
+            failure = fulltext.TakeIndexThreadFailure();
+            if (!failure || !failure->busy || attempt == kIndexAttempts || fulltext.Queue().size() == 0)
+                break;
+            fulltext.StartIndexThread();
+        }
         if (!failure)
             return true;
         say(QStringLiteral("Der Volltextindex des Archivs \"%1\" wurde nicht vollständig geschrieben:\n%2\nDie "
                            "Dokumente mit Dateien, deren Wörter fehlen, nimmt die nächste Aktualisierung des Index "
                            "auf (index --refresh), alle anderen ein Neuaufbau (index --rebuild).")
-                .arg(m_dm->CurrentArchive.FullPath, *failure));
+                .arg(m_dm->CurrentArchive.FullPath, failure->message));
         return false;
     }
+    static constexpr int kIndexAttempts = 3;
 
     int runCommand(const QString& command, const QStringList& args)
     {

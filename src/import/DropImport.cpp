@@ -318,10 +318,18 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
             lines << Text::tr("Dateien, deren Import nicht mehr begonnen wurde: %1").arg(left);
         report(lines.join(QLatin1Char('\n')));
         result.failed += int(m_givenUp.size()) + left;
-        result.cancelled = result.cancelled || left > 0;
     }
     enable.dismiss();
     documents.enableControls();
+    if (!m_givenUp.isEmpty() && documents.isActive()) {
+        // The record set still shows the entries given up.
+        try {
+            documents.close();
+            documents.open();
+        } catch (const DxError& error) {
+            m_dm.LogQuietly(error.message());
+        }
+    }
     if (options.showNewDocuments && !result.keys.isEmpty() && documents.isActive()) {
         DocumentRecords& records = m_dm.Records();
         if (records.HasWhereClause())
@@ -366,7 +374,6 @@ std::optional<QString> TDropImport::writeItems(
             report(item.text);
             ++result.failed;
             break;
-        case PreparedItem::Kind::Skipped: ++result.failed; break;
         case PreparedItem::Kind::Duplicate:
             report(item.text);
             ++result.duplicates;
@@ -377,7 +384,9 @@ std::optional<QString> TDropImport::writeItems(
             if (!failure)
                 failure = importMbox(item.path, item.values, result, batch);
             break;
-        case PreparedItem::Kind::Entry: try { batch.begin();
+        case PreparedItem::Kind::Entry: {
+            try {
+                batch.begin();
             } catch (const DxError& error) {
                 failure = error.message();
                 begun = false;
@@ -388,6 +397,7 @@ std::optional<QString> TDropImport::writeItems(
             if (batch.due() || m_spoilt || batch.connection().transactionLost())
                 failure = commitBatch(batch, result);
             break;
+        }
         }
         if (failure) {
             left += int(items.size() - i) - (begun ? 1 : 0);
@@ -583,7 +593,11 @@ std::optional<QString> TDropImport::importMbox(
     QList<MailMessage::TMboxMessage> read;
     qint64 readBytes = 0;
     int lastRead = 0; // the number of the last message read
+    auto notImported = [&](int number) -> QString {
+        return Text::tr("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(number).arg(path);
+    };
     auto write = [&] {
+        qsizetype written = 0;
         for (const MailMessage::TMboxMessage& message : std::as_const(read)) {
             try {
                 batch.begin();
@@ -591,13 +605,12 @@ std::optional<QString> TDropImport::importMbox(
                 failure = error.message();
                 break;
             }
+            ++written;
             m_madeFiles.clear();
             try {
                 const qint64 key
                     = SaveMessageDocument(MailMessage::ParseMessage(message.raw, QString()), presets, message.raw);
-                batch.add({key},
-                    Text::tr("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(message.number).arg(path),
-                    m_madeFiles);
+                batch.add({key}, notImported(message.number), m_madeFiles);
             } catch (const AbortError&) {
                 ++result.failed;
             } catch (const DxError& error) {
@@ -606,13 +619,21 @@ std::optional<QString> TDropImport::importMbox(
                                 .arg(path)
                         + QLatin1Char('\n') + error.message();
             }
-            if (m_spoilt || batch.connection().transactionLost())
-                break;
+            // Committed also within a part, so that the index thread and other programs get their turn.
+            if (m_spoilt || batch.connection().transactionLost() || batch.due()) {
+                failure = commitBatch(batch, result);
+                if (failure)
+                    break;
+            }
+        }
+        if (!failure)
+            failure = commitBatch(batch, result);
+        if (failure) {
+            for (qsizetype i = written; i < read.size(); ++i)
+                m_givenUp << notImported(read[i].number);
         }
         read.clear();
         readBytes = 0;
-        if (!failure)
-            failure = commitBatch(batch, result);
     };
     struct Stop
     {

@@ -95,7 +95,7 @@ private:
     // An item looked at, with its file read, before the transaction that writes its entry.
     struct PreparedItem
     {
-        enum class Kind { Entry, Mbox, Failed, Duplicate, Skipped };
+        enum class Kind { Entry, Mbox, Failed, Duplicate };
         Kind kind = Kind::Failed;
         QString path; // as given
         QString text; // the message of a failed item or a duplicate, given in the item's turn

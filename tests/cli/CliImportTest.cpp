@@ -96,7 +96,7 @@ TEST_F(CliImportTest, FoldersDuplicatesAndPresetsFollowTheOptions)
 
 // The archive takes no more after a part of the messages was saved (a full disk; here a trigger
 // rolls back the transaction of message 1003): exactly the keys saved are printed, the messages
-// of the transaction given up are named, and their files are gone. Run again, the import saves
+// of the transaction given up and those after them are named, and their files are gone. Run again, the import saves
 // every message and prints the keys it gives them.
 TEST_F(CliImportTest, OnlyKeysOfSavedEntriesArePrinted)
 {
@@ -119,9 +119,11 @@ TEST_F(CliImportTest, OnlyKeysOfSavedEntriesArePrinted)
     EXPECT_TRUE(run.err.contains("Die neuen Einträge konnten nicht im Archiv \"" + archive
         + "\" gespeichert werden; der Import wurde abgebrochen."))
         << run.err.toStdString();
-    for (int i : {1001, 1002})
+    for (int i : {1001, 1002, 1004, 1005})
         EXPECT_TRUE(run.err.contains(QString("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(i).arg(mbox)));
-    EXPECT_FALSE(run.err.contains("Nachricht 1004"));
+    EXPECT_TRUE(
+        run.err.contains(QString("Die Nachricht 1003 in \"%1\" konnte nicht importiert werden.\nvoll").arg(mbox)));
+    EXPECT_FALSE(run.err.contains("Nachricht 1000 "));
     const QString folder = TestEnv::home() + "Dokumente/Dokumente/";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1000);
     EXPECT_EQ(cli({"sql", archive, "SELECT COUNT(*) AS N, MAX(DOCID) AS M FROM DOCUMENT"}).out, "N\tM\n1000\t1000\n");
@@ -145,7 +147,7 @@ TEST_F(CliImportTest, WordsTheIndexThreadCouldNotWriteAreReportedAndLeftToTheRef
 {
     ASSERT_EQ(cli({"config", "set", "FtiCreateMode", "2"}).status, 0);
     const QString a = TestEnv::writeFile("d/ernte.txt", "Zwetschgen und Birnen");
-    const QString b = TestEnv::writeFile("d/brief.txt", "Rechnung für Zwetschgenkuchen");
+    const QString b = TestEnv::writeFile("d/brief.txt", "Rechnung an Müller");
     {
         SqlConnection db;
         db.open(archive);

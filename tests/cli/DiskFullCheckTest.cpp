@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 #include <optional>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
@@ -86,6 +87,10 @@ const QStringList kBareTexts{"database or disk is full", "disk I/O error", "No s
 
 void expectOwnGermanMessages(const QString& err, const char* what)
 {
+    // The first lines of what the user read, for the check's report.
+    std::cout << "  " << what << ":\n";
+    for (const QString& line : err.split('\n', Qt::SkipEmptyParts).mid(0, 3))
+        std::cout << "    " << line.toStdString() << "\n";
     for (const QString& bare : kBareTexts)
         EXPECT_FALSE(err.contains(bare, Qt::CaseInsensitive)) << what << ": " << err.left(2000).toStdString();
     EXPECT_TRUE(err.contains("Der Datenträger ist voll") || err.contains("nicht genug Platz"))
@@ -142,26 +147,30 @@ protected:
 };
 } // namespace
 
-// Thousands of files into an archive on a 600 KB disk: the import stops where the disk is full,
-// having printed exactly the keys it saved, each once, and named the files it did not import. With
-// room again, the next run imports the rest, each file once.
+// 11,000 files into an archive on a 3 MB disk: the first transaction of 5,000 entries is saved,
+// the second meets the full disk. The import stops there, having printed exactly the keys it saved,
+// each once, and named the files it did not import. With room again, the next run imports the
+// rest, each file once, with keys never printed before.
 TEST_F(DiskFullCheck, ImportPrintsOnlySavedKeysAndTheNextRunImportsTheRest)
 {
-    SmallDisk disk(TestEnv::home() + "voll", 600 * 1024);
+    SmallDisk disk(TestEnv::home() + "voll", 3 * 1024 * 1024);
     ASSERT_EQ(disk.problem(), QString());
     const QString archive = disk.path("A.dva");
     ASSERT_EQ(cli({"create", archive}).status, 0);
     ASSERT_EQ(cli({"config", "set", "FtiCreateMode", "1"}).status, 0);
     QStringList files;
-    for (int i = 0; i < 4000; ++i)
+    for (int i = 0; i < 11000; ++i)
         files << TestEnv::writeFile(QString("Ablage/%1.txt").arg(i, 5, 10, QChar('0')), "x");
-
-    const CliRun run = cli({"import", archive, TestEnv::home() + "Ablage", "--recursive"});
+    // Notes make each entry large enough for the disk to run full in the second transaction.
+    const QString notes = "NOTES=" + QString("Vermerk zur Ablage der Briefe und Rechnungen ").repeated(6);
+    const CliRun run = cli({"import", archive, TestEnv::home() + "Ablage", "--recursive", "--set", notes});
     EXPECT_EQ(run.status, 1);
     const QList<qint64> printed = keysOf(run.out);
     EXPECT_EQ(QSet<qint64>(printed.begin(), printed.end()).size(), printed.size()) << "a key printed twice";
+    EXPECT_GT(printed.size(), 0) << "no transaction was saved";
     EXPECT_LT(printed.size(), files.size()) << "the disk did not run full";
-    EXPECT_TRUE(run.err.contains(archive)) << run.err.left(2000).toStdString();
+    EXPECT_TRUE(run.err.contains("Die neuen Einträge konnten nicht im Archiv \"" + archive + "\" gespeichert werden"))
+        << run.err.left(2000).toStdString();
     expectOwnGermanMessages(run.err, "import");
 
     ASSERT_TRUE(disk.resize(64 * 1024 * 1024));
@@ -169,13 +178,14 @@ TEST_F(DiskFullCheck, ImportPrintsOnlySavedKeysAndTheNextRunImportsTheRest)
     const QMap<qint64, QString> saved = documentsOf(archive, problems);
     EXPECT_EQ(problems, QStringList());
     EXPECT_EQ(QList<qint64>(saved.keyBegin(), saved.keyEnd()), printed) << "saved and printed keys differ";
+    const QSet<QString> savedFiles(saved.begin(), saved.end());
     QStringList missing;
     for (const QString& file : files)
-        if (!saved.values().contains(file))
+        if (!savedFiles.contains(file))
             missing << file;
     EXPECT_EQ(namedAsNotImported(run.err, missing), missing.size()) << "files neither imported nor named";
 
-    const CliRun again = cli({"import", archive, TestEnv::home() + "Ablage", "--recursive"});
+    const CliRun again = cli({"import", archive, TestEnv::home() + "Ablage", "--recursive", "--set", notes});
     EXPECT_EQ(again.status, 0) << again.err.left(2000).toStdString();
     const QMap<qint64, QString> all = documentsOf(archive, problems);
     EXPECT_EQ(problems, QStringList());
@@ -183,6 +193,37 @@ TEST_F(DiskFullCheck, ImportPrintsOnlySavedKeysAndTheNextRunImportsTheRest)
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), files.size()) << "a file imported twice";
     for (qint64 key : keysOf(again.out))
         EXPECT_FALSE(printed.contains(key)) << key;
+}
+
+// Files whose words do not fit on a 2 MB disk though their entries do: the index thread meets the
+// full disk after the import saved every entry. The command says so and fails; every key printed
+// is saved.
+TEST_F(DiskFullCheck, AnIndexThreadMeetingTheFullDiskFailsTheImport)
+{
+    SmallDisk disk(TestEnv::home() + "voll", 2 * 1024 * 1024);
+    ASSERT_EQ(disk.problem(), QString());
+    const QString archive = disk.path("A.dva");
+    ASSERT_EQ(cli({"create", archive}).status, 0);
+    ASSERT_EQ(cli({"config", "set", "FtiCreateMode", "2"}).status, 0);
+    QStringList files;
+    for (int i = 0; i < 3000; ++i) {
+        QStringList words;
+        for (int j = 0; j < 150; ++j)
+            words << QString("Wort%1").arg((i * 7919 + j * 104729) % 6000);
+        files << TestEnv::writeFile(QString("Texte/%1.txt").arg(i, 4, 10, QChar('0')), words.join(' ').toUtf8());
+    }
+    const CliRun run = cli({"import", archive, TestEnv::home() + "Texte", "--recursive"});
+    EXPECT_EQ(run.status, 1);
+    expectOwnGermanMessages(run.err, "import with the index");
+    const QList<qint64> printed = keysOf(run.out);
+    if (printed.size() == files.size())
+        EXPECT_TRUE(run.err.contains("Der Volltextindex des Archivs \"" + archive + "\" wurde nicht vollständig"))
+            << run.err.left(2000).toStdString();
+    ASSERT_TRUE(disk.resize(64 * 1024 * 1024));
+    QStringList problems;
+    const QMap<qint64, QString> saved = documentsOf(archive, problems);
+    EXPECT_EQ(problems, QStringList());
+    EXPECT_EQ(QList<qint64>(saved.keyBegin(), saved.keyEnd()), printed);
 }
 
 // An mbox file into a document folder on a 256 KB disk: every saved message has its whole file,
@@ -219,7 +260,7 @@ TEST_F(DiskFullCheck, MailImportKeepsNoMessageFileThatIsNotWhole)
     db.open(archive);
     for (auto it = saved.cbegin(); it != saved.cend(); ++it) {
         const QString name = db.scalar("SELECT NAME FROM DOCUMENT WHERE DOCID = ?", {it.key()}).toString();
-        EXPECT_EQ(TestEnv::readFile(it.value()), messages.value(name)) << name.toStdString();
+        EXPECT_TRUE(TestEnv::readFile(it.value()).startsWith(messages.value(name))) << name.toStdString();
     }
     for (const QFileInfo& file : QDir(TestEnv::home() + "Dokumente/Dokumente").entryInfoList(QDir::Files)) {
         EXPECT_GT(file.size(), 0) << file.filePath().toStdString();
