@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -332,7 +336,8 @@ TEST(FileOperations, AFileWrittenInOnePieceIsWholeOrNotThere)
     }
 }
 
-// Only regular files are opened, and nothing waits: a pipe without a writer is refused at once.
+// Only regular files are opened, and nothing waits: a pipe is refused at once. A writer stands ready
+// the whole time, so that an open that waited for one would return and read from the pipe.
 TEST(FileOperations, OnlyRegularFilesAreOpenedForReading)
 {
     const QString file = TestEnv::writeFile("a.eml", "Subject: x\n");
@@ -340,6 +345,18 @@ TEST(FileOperations, OnlyRegularFilesAreOpenedForReading)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const QString link = TestEnv::home() + "c.eml";
     ASSERT_TRUE(QFile::link(pipe, link));
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        while (!done) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                [[maybe_unused]] const auto written = ::write(fd, "Subject: y\n", 11);
+                ::close(fd);
+            }
+            std::this_thread::yield();
+        }
+    });
     QFile opened;
     EXPECT_EQ(openRegularFile(opened, file), std::nullopt);
     EXPECT_EQ(opened.readAll(), "Subject: x\n");
@@ -348,6 +365,9 @@ TEST(FileOperations, OnlyRegularFilesAreOpenedForReading)
         EXPECT_EQ(openRegularFile(refused, path), QString("Sie ist keine gewöhnliche Datei.")) << path.toStdString();
         EXPECT_FALSE(refused.isOpen());
     }
+    done = true;
+    writer.join();
+    std::signal(SIGPIPE, previous);
     QFile missing;
     EXPECT_NE(openRegularFile(missing, TestEnv::home() + "fehlt.eml"), std::nullopt);
 }
