@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QThread>
 
 #include <cerrno>
@@ -95,6 +96,15 @@ private:
     int m_position;
 };
 
+// A copy that could not be written: a full disk in the program's words, else the system's.
+[[noreturn]] void failWriting(const QFile& copy, qint64 size)
+{
+    const QStorageInfo disk(QFileInfo(copy.fileName()).absolutePath());
+    const bool full = copy.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < size);
+    fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+             .arg(copy.fileName(), full ? Text::tr("Der Datenträger ist voll.") : copy.errorString()));
+}
+
 // Copies the file to a new one and syncs the copy to the disk.
 void copySynced(const QString& source, const QString& target, const Steps& steps)
 {
@@ -114,10 +124,10 @@ void copySynced(const QString& source, const QString& target, const Steps& steps
         if (read == 0)
             break;
         if (out.write(buffer.constData(), read) != read)
-            fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(target, out.errorString()));
+            failWriting(out, in.size());
     }
     if (!out.flush())
-        fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(target, out.errorString()));
+        failWriting(out, in.size());
     // The file knows nothing of a failed sync: the system's reason is told.
     if (::fsync(out.handle()) != 0)
         fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(target, systemReason(errno)));

@@ -148,6 +148,37 @@ public:
 
     int run(const QString& command, const QStringList& args)
     {
+        const int status = runCommand(command, args);
+        return indexWritten() ? status : kFailure;
+    }
+
+private:
+    // Waits for the index thread to write what the command queued; reports what it could not. A
+    // thread that found the archive locked all the while (by this command's own writing, say) is
+    // started again a few times.
+    bool indexWritten()
+    {
+        TFtiIndex& fulltext = m_core->fulltext();
+        std::optional<TFtiIndex::ThreadFailure> failure;
+        for (int attempt = 1;; ++attempt) {
+            fulltext.WaitForIndexThread();
+            failure = fulltext.TakeIndexThreadFailure();
+            if (!failure || !failure->busy || attempt == kIndexAttempts || fulltext.Queue().size() == 0)
+                break;
+            fulltext.StartIndexThread();
+        }
+        if (!failure)
+            return true;
+        say(QStringLiteral("Der Volltextindex des Archivs \"%1\" wurde nicht vollständig geschrieben:\n%2\nDie "
+                           "Dokumente mit Dateien, deren Wörter fehlen, nimmt die nächste Aktualisierung des Index "
+                           "auf (index --refresh), alle anderen ein Neuaufbau (index --rebuild).")
+                .arg(m_dm->CurrentArchive.FullPath, failure->message));
+        return false;
+    }
+    static constexpr int kIndexAttempts = 3;
+
+    int runCommand(const QString& command, const QStringList& args)
+    {
         if (command == QLatin1String("create"))
             return create(args);
         if (command == QLatin1String("list"))
@@ -189,7 +220,6 @@ public:
         throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(command)};
     }
 
-private:
     // Messages of the program; a line break inside a box's text is a line break here.
     void say(QString text)
     {
@@ -465,7 +495,9 @@ private:
         options.projectFromFolders = args.has(QStringLiteral("--project-from-folders"));
         options.allowDuplicates = args.has(QStringLiteral("--allow-duplicates"));
         options.showNewDocuments = false;
+        const auto printSaved = [this](const QList<qint64>& keys) { printSavedKeys(keys); };
         TDropImport import(*m_core);
+        import.Saved = printSaved;
         TImportResult result;
         {
             CommandProgress progress(*this);
@@ -473,11 +505,18 @@ private:
             import.Progress = &sink;
             result = import.ImportFiles(args.positional.mid(1), *values, options);
         }
-        QByteArray keys;
-        for (qint64 key : result.keys)
-            keys += QByteArray::number(key) + '\n';
-        m_out.write(keys);
         return result.failed > 0 ? kFailure : kSuccess;
+    }
+
+    // The keys of new documents, one a line, printed once their entries are saved for good.
+    void printSavedKeys(const QList<qint64>& keys)
+    {
+        QByteArray text;
+        for (qint64 key : keys)
+            text += QByteArray::number(key) + '\n';
+        if (m_progress)
+            m_progress->clear();
+        m_out.write(text);
     }
 
     static std::optional<qint64> documentKey(const QString& text)

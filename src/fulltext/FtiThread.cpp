@@ -403,7 +403,10 @@ void TUpdateFtiThread::run()
         for (;;) {
             step = 2;
             if (taken.empty()) {
-                hold(queue.take(kBatchSize, remaining, leaving));
+                hold(queue.take(kBatchSize, remaining, [&] {
+                    m_work.queueWritten();
+                    leaving();
+                }));
                 if (taken.empty())
                     return;
             }
@@ -438,6 +441,9 @@ void TUpdateFtiThread::run()
     } catch (const std::exception& error) {
         const QString text = dynamic_cast<const DxError*>(&error) ? static_cast<const DxError&>(error).message()
                                                                   : QString::fromLocal8Bit(error.what());
+        // Told before a next thread can start and write the items.
+        const auto* engine = dynamic_cast<const DbError*>(&error);
+        m_work.threadFailed(text, engine && engine->isBusy());
         // Items whose transaction did not end wait at the front for the next thread, in their order.
         queue.giveBack(
             std::vector<TUpdateFtiItem>(std::make_move_iterator(taken.begin()), std::make_move_iterator(taken.end())),
@@ -471,6 +477,24 @@ TFtiIndex::~TFtiIndex()
 void TFtiIndex::logFailure(const QString& text)
 {
     m_dm.LogQuietly(text);
+}
+
+void TFtiIndex::threadFailed(const QString& message, bool busy)
+{
+    std::lock_guard lock(m_failureMutex);
+    m_threadFailure = ThreadFailure{message, busy};
+}
+
+void TFtiIndex::queueWritten()
+{
+    std::lock_guard lock(m_failureMutex);
+    m_threadFailure.reset();
+}
+
+std::optional<TFtiIndex::ThreadFailure> TFtiIndex::TakeIndexThreadFailure()
+{
+    std::lock_guard lock(m_failureMutex);
+    return std::exchange(m_threadFailure, std::nullopt);
 }
 
 void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
@@ -994,21 +1018,22 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
             catalogue.recordCount();
     } catch (const DxError&) {
     }
-    for (const char* table : {"FTIWORD", "FTIWID"}) {
-        try {
-            connection.execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
-        } catch (const DxError&) {
+    // The old tables go only together with the new ones made: on a full disk the old index stays.
+    try {
+        SqlTransaction tables(connection, true);
+        for (const char* table : {"FTIWORD", "FTIWID"}) {
             try {
-                connection.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+                connection.execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
             } catch (const DxError&) {
+                try {
+                    connection.execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+                } catch (const DxError&) {
+                }
             }
         }
-    }
-    m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Volltextindex wird gelöscht und neu aufgebaut")
-        + QStringLiteral(" (Mode ") + QString::number(m_dm.Settings.Cfg.FtiCreateMode) + QLatin1Char(')'));
-    m_dm.Records().SetCounter(QStringLiteral("FTIWORDID"), 1);
-    m_words.LoadStopWords();
-    try {
+        m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Volltextindex wird gelöscht und neu aufgebaut")
+            + QStringLiteral(" (Mode ") + QString::number(m_dm.Settings.Cfg.FtiCreateMode) + QLatin1Char(')'));
+        m_dm.Records().SetCounter(QStringLiteral("FTIWORDID"), 1);
         if (!connection.hasTable(QStringLiteral("FTIWORD")))
             connection.execute(QStringList{QStringLiteral("CREATE TABLE FTIWORD"), QStringLiteral("("),
                 QStringLiteral("WORD TEXT(30) NOT NULL,"), QStringLiteral("WORDID INTEGER NOT NULL,"),
@@ -1019,11 +1044,13 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
                 QStringLiteral("PRIMARY KEY (WORDID,DOCID)"), QStringLiteral(")")});
         connection.storeByKey(QStringLiteral("FTIWORD"));
         connection.storeByKey(QStringLiteral("FTIWID"));
+        tables.commit();
     } catch (const DxError& error) {
-        m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Fehler beim Erstellen der Tabelle \"%1\".")
-                            .arg(QStringLiteral("FTIWORD,FTIWID"))
-            + QStringLiteral(":\n") + error.message());
+        throw DbError(QCoreApplication::translate("FtiThread",
+                          "Der Volltextindex kann nicht neu aufgebaut werden; der bisherige bleibt erhalten.")
+            + QLatin1Char('\n') + error.message());
     }
+    m_words.LoadStopWords();
     if (m_runner)
         m_runner->RunSelect(QString());
     QString note;

@@ -146,6 +146,11 @@ public:
         // The last report (total 0), made with the queue's lock held: it must not wait.
         virtual void reportEnd(int done) = 0;
         virtual void logFailure(const QString& text) = 0;
+        // The failure that ended the thread with items left unwritten (logged as well): its message,
+        // and whether the archive was locked by another writer all the while.
+        virtual void threadFailed(const QString&, bool /*busy*/) { }
+        // The thread leaves an empty queue: whatever an earlier one left unwritten is written.
+        virtual void queueWritten() { }
     };
     // The archive and the settings of the main connection, copied when the thread is made.
     struct Archive
@@ -226,6 +231,14 @@ public:
     bool IsIndexThreadRunning() const;
     // Lets events run until the thread has ended; false when the time ran out.
     bool WaitForIndexThread(int milliseconds = -1);
+    // The last failure that ended the thread with items unwritten, taken once; the items wait in
+    // the queue for the next thread.
+    struct ThreadFailure
+    {
+        QString message;
+        bool busy = false; // the archive was locked by another writer
+    };
+    std::optional<ThreadFailure> TakeIndexThreadFailure();
 
 Q_SIGNALS:
     // Total and done items of the index thread; a total of 0 ends the progress display.
@@ -240,6 +253,8 @@ private:
     void reportProgress(int total, int done) override; // delivered in the main thread, waited for
     void reportEnd(int done) override;
     void logFailure(const QString& text) override;
+    void threadFailed(const QString& message, bool busy) override;
+    void queueWritten() override;
 
     void process(SqlConnection& connection, const TUpdateFtiItem& item);
     // The additions items[first, end) through the rebuild's store; one by one when that fails.
@@ -254,4 +269,6 @@ private:
     TFtiWords m_words;
     TUpdateFtiQueue m_queue;
     std::unique_ptr<TUpdateFtiThread> m_thread;
+    std::mutex m_failureMutex;
+    std::optional<ThreadFailure> m_threadFailure; // guarded by m_failureMutex
 };

@@ -22,6 +22,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <memory>
@@ -41,6 +42,11 @@ constexpr int kProgressAbove = 5;
 // index thread and other programs get their turn.
 constexpr int kBatchEntries = 5000;
 constexpr qint64 kBatchMilliseconds = 2000;
+// An mbox file is read in parts of at most this many messages or bytes, each written after it was read.
+constexpr qsizetype kMboxMessagesRead = 1000;
+constexpr qint64 kMboxBytesRead = 16 * 1024 * 1024;
+// A message file is taken as failed for want of space when less than its size and this is free.
+constexpr qint64 kSpareBytes = 64 * 1024;
 // The header of a mail file is read from at most this many bytes.
 constexpr qint64 kMaxHeaderBytes = 4 * 1024 * 1024;
 
@@ -62,9 +68,9 @@ bool hasUrlScheme(const QString& address)
 // The header of a mail file: the bytes up to and with the first empty line.
 QByteArray readMailHeader(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+    QFile file;
+    if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
+        throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
     QByteArray header;
     while (!file.atEnd() && header.size() < kMaxHeaderBytes) {
         const QByteArray line = file.readLine(kMaxHeaderBytes - header.size() + 1);
@@ -77,22 +83,19 @@ QByteArray readMailHeader(const QString& path)
     return header;
 }
 
-// Commits the entries made so far every now and then.
-class BatchTransaction
+} // namespace
+
+// The open transaction of an import and the entries written in it, by item: they count as
+// imported once it is committed. A transaction not committed is rolled back.
+class TDropImport::Batch
 {
 public:
-    explicit BatchTransaction(SqlConnection& connection)
+    explicit Batch(SqlConnection& connection)
         : m_connection(connection)
     {
     }
-    ~BatchTransaction()
-    {
-        try {
-            commit();
-        } catch (...) {
-            // The entries of the open batch were rolled back with it; reported by the caller's checks.
-        }
-    }
+    SqlConnection& connection() { return m_connection; }
+    bool isOpen() const { return m_transaction != nullptr; }
     void begin()
     {
         if (m_transaction)
@@ -101,27 +104,55 @@ public:
         m_entries = 0;
         m_timer.start();
     }
-    void entryMade()
+    // Entries written for one item, with the line that names them should they be given up and
+    // the document files written for them.
+    void add(const QList<qint64>& keys, const QString& notImported, const QStringList& files)
     {
-        ++m_entries;
-        if (m_entries >= kBatchEntries || m_timer.elapsed() >= kBatchMilliseconds)
-            commit();
+        m_pending.append({keys, notImported, files});
+        m_entries += int(keys.size());
     }
-    void commit()
+    // Whether the transaction has taken its share of entries or time.
+    bool due() const { return m_entries >= kBatchEntries || m_timer.elapsed() >= kBatchMilliseconds; }
+    // Commits and answers the keys saved; raises when the commit fails.
+    QList<qint64> commit()
     {
         if (!m_transaction)
-            return;
+            return {};
         std::unique_ptr<SqlTransaction> transaction = std::move(m_transaction);
         transaction->commit();
+        QList<qint64> keys;
+        for (const Pending& pending : std::as_const(m_pending))
+            keys += pending.keys;
+        m_pending.clear();
+        return keys;
+    }
+    // Rolls back, removes the files written for the entries and answers the lines naming them.
+    QStringList giveUp()
+    {
+        m_transaction.reset();
+        QStringList lines;
+        for (const Pending& pending : std::as_const(m_pending)) {
+            for (const QString& file : pending.files)
+                QFile::remove(file);
+            lines << pending.notImported;
+        }
+        m_pending.clear();
+        return lines;
     }
 
 private:
+    struct Pending
+    {
+        QList<qint64> keys;
+        QString notImported;
+        QStringList files;
+    };
     SqlConnection& m_connection;
     std::unique_ptr<SqlTransaction> m_transaction;
+    QList<Pending> m_pending;
     int m_entries = 0;
     QElapsedTimer m_timer;
 };
-} // namespace
 
 TDropImport::TDropImport(ProgramCore& core)
     : m_core(core)
@@ -293,37 +324,51 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
     SqlRecordSet& documents = m_dm.AdoQueryDoc;
     documents.disableControls();
     auto enable = qScopeGuard([&] { documents.enableControls(); });
+    m_givenUp.clear();
+    m_spoilt.reset();
+    std::optional<QString> failure; // why the archive took no more entries
+    int next = 0; // the first item not looked at
+    int left = 0; // items looked at whose entries were not come to
     {
-        BatchTransaction batch(m_dm.AdoConnectDoc);
-        for (int i = 0; i < count; ++i) {
-            if (progress) {
-                progress->setPosition(i + 1);
-                progress->setText(items[i].path);
-            }
-            try {
-                batch.begin();
-                const QList<qint64> keys = importItem(items[i], presets, options, result);
-                for (qint64 key : keys) {
-                    result.keys.append(key);
-                    batch.entryMade();
+        Batch batch(m_dm.AdoConnectDoc);
+        while (next < count && !failure && !result.cancelled) {
+            // The items of the next transaction are looked at, and their files read, before it begins.
+            QList<PreparedItem> prepared;
+            int entries = 0;
+            QElapsedTimer preparing;
+            preparing.start();
+            while (next < count && entries < kBatchEntries && preparing.elapsed() < kBatchMilliseconds) {
+                if (progress) {
+                    progress->setPosition(next + 1);
+                    progress->setText(items[next].path);
                 }
-            } catch (const DxError& error) {
-                // A batch that could not be written: its entries are gone, so they are not reported as new.
-                report(error.message());
-                ++result.failed;
+                prepared.append(prepareItem(items[next++], presets, options));
+                const PreparedItem::Kind kind = prepared.back().kind;
+                entries += kind == PreparedItem::Kind::Entry ? 1 : 0;
+                if (progress && progress->cancelled()) {
+                    result.cancelled = true;
+                    break;
+                }
+                if (kind == PreparedItem::Kind::Mbox)
+                    break; // read and written in parts of its own
             }
-            if (progress && progress->cancelled()) {
-                result.cancelled = true;
-                break;
-            }
+            failure = writeItems(prepared, options, result, batch, left);
+            // No transaction stays open while the next items are looked at.
+            if (!failure)
+                failure = commitBatch(batch, result);
         }
-        try {
-            batch.commit();
-        } catch (const DxError& error) {
-            report(error.message());
-            ++result.failed;
-            result.keys.clear();
-        }
+    }
+    if (failure) {
+        left += count - next;
+        QStringList lines{Text::tr("Die neuen Einträge konnten nicht im Archiv \"%1\" gespeichert werden; der "
+                                   "Import wurde abgebrochen.")
+                              .arg(m_dm.CurrentArchive.FullPath),
+            *failure};
+        lines += m_givenUp;
+        if (left > 0)
+            lines << Text::tr("Dateien, deren Import nicht mehr begonnen wurde: %1").arg(left);
+        report(lines.join(QLatin1Char('\n')));
+        result.failed += int(m_givenUp.size()) + left;
     }
     enable.dismiss();
     documents.enableControls();
@@ -332,6 +377,15 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
             ReportDuplicates(result.duplicateFiles);
         else
             ReportDuplicateFiles(result.duplicateFiles);
+    }
+    if (!m_givenUp.isEmpty() && documents.isActive()) {
+        // The record set still shows the entries given up.
+        try {
+            documents.close();
+            documents.open();
+        } catch (const DxError& error) {
+            m_dm.LogQuietly(error.message());
+        }
     }
     if (options.showNewDocuments && !result.keys.isEmpty() && documents.isActive()) {
         DocumentRecords& records = m_dm.Records();
@@ -342,16 +396,87 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
     return result;
 }
 
-QList<qint64> TDropImport::importItem(
-    const Item& item, const TPresets& presets, const TImportOptions& options, TImportResult& result)
+std::optional<QString> TDropImport::commitBatch(Batch& batch, TImportResult& result)
+{
+    if (!batch.isOpen())
+        return std::nullopt;
+    std::optional<QString> failure = std::exchange(m_spoilt, std::nullopt);
+    if (!failure) {
+        try {
+            const QList<qint64> keys = batch.commit();
+            result.keys += keys;
+            if (Saved && !keys.isEmpty())
+                Saved(keys);
+            return std::nullopt;
+        } catch (const DxError& error) {
+            failure = error.message();
+        }
+    }
+    m_givenUp += batch.giveUp();
+    // The files of the entries given up are read again from the archive when asked.
+    m_knownFiles.clear();
+    m_knownFilesRead = false;
+    return failure;
+}
+
+std::optional<QString> TDropImport::writeItems(
+    const QList<PreparedItem>& items, const TImportOptions& options, TImportResult& result, Batch& batch, int& left)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const PreparedItem& item = items[i];
+        std::optional<QString> failure;
+        bool begun = true; // whether the item was come to when the failure came
+        switch (item.kind) {
+        case PreparedItem::Kind::Failed:
+            report(item.text);
+            ++result.failed;
+            break;
+        case PreparedItem::Kind::Duplicate:
+            // Named together at the end.
+            result.duplicateFiles.append(item.target);
+            ++result.duplicates;
+            break;
+        case PreparedItem::Kind::Mbox:
+            failure = commitBatch(batch, result);
+            begun = !failure;
+            if (!failure)
+                failure = importMbox(item.path, item.values, result, batch);
+            break;
+        case PreparedItem::Kind::Entry: {
+            try {
+                batch.begin();
+            } catch (const DxError& error) {
+                failure = error.message();
+                begun = false;
+                break;
+            }
+            if (const std::optional<qint64> key = writeEntry(item, options, result))
+                batch.add({*key}, Text::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path), {});
+            if (batch.due() || m_spoilt || batch.connection().transactionLost())
+                failure = commitBatch(batch, result);
+            break;
+        }
+        }
+        if (failure) {
+            left += int(items.size() - i) - (begun ? 1 : 0);
+            return failure;
+        }
+    }
+    return std::nullopt;
+}
+
+TDropImport::PreparedItem TDropImport::prepareItem(
+    const Item& item, const TPresets& presets, const TImportOptions& options)
 {
     const QString& path = item.path;
-    const QFileInfo info(path);
-    auto failed = [&](const QString& text) -> QList<qint64> {
-        report(text);
-        ++result.failed;
-        return {};
+    PreparedItem prepared;
+    prepared.path = path;
+    auto failed = [&](const QString& text) -> PreparedItem {
+        prepared.kind = PreparedItem::Kind::Failed;
+        prepared.text = text;
+        return prepared;
     };
+    const QFileInfo info(path);
     if (info.isSymLink() && !info.exists())
         return failed(Text::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (das Ziel fehlt, oder die "
                                "Verknüpfung führt im Kreis).")
@@ -365,8 +490,11 @@ QList<qint64> TDropImport::importItem(
     if (!info.isReadable())
         return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden und wurde nicht importiert.").arg(path));
 
-    if (MailMessage::IsMboxFile(path))
-        return importMbox(path, presets, result);
+    if (MailMessage::IsMboxFile(path)) {
+        prepared.kind = PreparedItem::Kind::Mbox;
+        prepared.values = presets;
+        return prepared;
+    }
 
     TPresets values = presets;
     QString key = QLatin1Char('.') + info.suffix().toLower();
@@ -413,22 +541,19 @@ QList<qint64> TDropImport::importItem(
     else if (!item.absoluteAndClean || target != path)
         target = QFileInfo(target).absoluteFilePath();
 
-    if (!options.allowDuplicates) {
-        if (knownDocument(target)) {
-            // Named together at the end.
-            result.duplicateFiles.append(target);
-            ++result.duplicates;
-            return {};
+    try {
+        if (!options.allowDuplicates) {
+            if (knownDocument(target)) {
+                prepared.kind = PreparedItem::Kind::Duplicate;
+                prepared.target = target;
+                return prepared;
+            }
         }
-    }
-
-    // A mail file where it lies: its sender, subject and date.
-    if (!webAddress && (key == QLatin1String(".eml"))) {
-        try {
+        // A mail file where it lies: its sender, subject and date.
+        if (!webAddress && (key == QLatin1String(".eml")))
             values = MailMessage::MailPresets(MailMessage::ParseMessage(readMailHeader(target), QString()), values);
-        } catch (const DxError& error) {
-            return failed(error.message());
-        }
+    } catch (const DxError& error) {
+        return failed(error.message());
     }
     if (!Presets::value(values, kName))
         Presets::set(values, kName, info.completeBaseName());
@@ -437,24 +562,50 @@ QList<qint64> TDropImport::importItem(
         Presets::set(values, kProject,
             project.isEmpty() ? item.projectLevels : project + QLatin1Char('\\') + item.projectLevels);
     }
+    prepared.kind = PreparedItem::Kind::Entry;
+    prepared.target = target;
+    prepared.typeKey = key;
+    prepared.webAddress = webAddress;
+    prepared.values = values;
+    return prepared;
+}
 
-    QString typeKey = key;
-    if (!webAddress && !m_core.applications().EnsureDocumentType(typeKey))
-        return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.Es ist kein Dokumenttyp für "
-                               "\"%2\"-Dateien registriert.")
-                          .arg(path, key));
-    Presets::set(values, kFileName, target);
-    Presets::set(values, kApplName, typeKey);
-    // A link's target may have gone meanwhile; the record rules would make an empty file in its place.
-    if (!webAddress && target != path && !QFileInfo::exists(target))
-        return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
+std::optional<qint64> TDropImport::writeEntry(
+    const PreparedItem& item, const TImportOptions& options, TImportResult& result)
+{
+    const QString& path = item.path;
+    const QString& target = item.target;
+    auto failed = [&](const QString& text) -> std::optional<qint64> {
+        report(text);
+        ++result.failed;
+        return std::nullopt;
+    };
     try {
+        // An earlier item of the same transaction may have pointed to the file.
+        if (!options.allowDuplicates) {
+            if (knownDocument(target)) {
+                result.duplicateFiles.append(target);
+                ++result.duplicates;
+                return std::nullopt;
+            }
+        }
+        QString typeKey = item.typeKey;
+        if (!item.webAddress && !m_core.applications().EnsureDocumentType(typeKey))
+            return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.Es ist kein Dokumenttyp für "
+                                   "\"%2\"-Dateien registriert.")
+                              .arg(path, item.typeKey));
+        TPresets values = item.values;
+        Presets::set(values, kFileName, target);
+        Presets::set(values, kApplName, typeKey);
+        // A link's target may have gone meanwhile; the record rules would make an empty file in its place.
+        if (!item.webAddress && target != path && !QFileInfo::exists(target))
+            return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
         const qint64 newKey = addDocument(values);
         rememberDocument(target, newKey);
-        return {newKey};
+        return newKey;
     } catch (const AbortError&) {
         ++result.failed;
-        return {};
+        return std::nullopt;
     } catch (const DxError& error) {
         return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path) + QLatin1Char('\n')
             + error.message());
@@ -485,34 +636,86 @@ qint64 TDropImport::addDocument(TPresets values)
     }
 }
 
-QList<qint64> TDropImport::importMbox(const QString& path, const TPresets& presets, TImportResult& result)
+std::optional<QString> TDropImport::importMbox(
+    const QString& path, const TPresets& presets, TImportResult& result, Batch& batch)
 {
-    QList<qint64> keys;
     QStringList problems;
+    std::optional<QString> failure;
+    // The messages read and not yet written: written in a transaction once enough are read.
+    QList<MailMessage::TMboxMessage> read;
+    qint64 readBytes = 0;
+    int lastRead = 0; // the number of the last message read
+    auto notImported = [&](int number) -> QString {
+        return Text::tr("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(number).arg(path);
+    };
+    auto write = [&] {
+        qsizetype written = 0;
+        for (const MailMessage::TMboxMessage& message : std::as_const(read)) {
+            try {
+                batch.begin();
+            } catch (const DxError& error) {
+                failure = error.message();
+                break;
+            }
+            ++written;
+            m_madeFiles.clear();
+            try {
+                const qint64 key
+                    = SaveMessageDocument(MailMessage::ParseMessage(message.raw, QString()), presets, message.raw);
+                batch.add({key}, notImported(message.number), m_madeFiles);
+            } catch (const AbortError&) {
+                ++result.failed;
+            } catch (const DxError& error) {
+                problems << Text::tr("Die Nachricht %1 in \"%2\" konnte nicht importiert werden.")
+                                .arg(message.number)
+                                .arg(path)
+                        + QLatin1Char('\n') + error.message();
+            }
+            // Committed also within a part, so that the index thread and other programs get their turn.
+            if (m_spoilt || batch.connection().transactionLost() || batch.due()) {
+                failure = commitBatch(batch, result);
+                if (failure)
+                    break;
+            }
+        }
+        if (!failure)
+            failure = commitBatch(batch, result);
+        if (failure) {
+            for (qsizetype i = written; i < read.size(); ++i)
+                m_givenUp << notImported(read[i].number);
+        }
+        read.clear();
+        readBytes = 0;
+    };
+    struct Stop
+    {
+    };
     try {
         MailMessage::ReadMbox(
             path,
             [&](const MailMessage::TMboxMessage& message) {
-                try {
-                    keys << SaveMessageDocument(
-                        MailMessage::ParseMessage(message.raw, QString()), presets, message.raw);
-                } catch (const AbortError&) {
-                    ++result.failed;
-                } catch (const DxError& error) {
-                    problems << Text::tr("Die Nachricht %1 in \"%2\" konnte nicht importiert werden.")
-                                    .arg(message.number)
-                                    .arg(path)
-                            + QLatin1Char('\n') + error.message();
+                read.append(message);
+                readBytes += message.raw.size();
+                lastRead = message.number;
+                if (read.size() >= kMboxMessagesRead || readBytes >= kMboxBytesRead) {
+                    write();
+                    if (failure)
+                        throw Stop();
                 }
             },
             problems);
+    } catch (const Stop&) {
+        m_givenUp
+            << Text::tr("Die Nachrichten nach Nummer %1 in \"%2\" wurden nicht mehr gelesen.").arg(lastRead).arg(path);
     } catch (const DxError& error) {
         problems << error.message();
     }
+    if (!failure && !read.isEmpty())
+        write();
     for (const QString& problem : problems)
         report(problem);
     result.failed += int(problems.size());
-    return keys;
+    return failure;
 }
 
 qint64 TDropImport::SaveMessageDocument(const TMailProperties& message, const TPresets& presets, const QByteArray& raw)
@@ -529,17 +732,24 @@ qint64 TDropImport::SaveMessageDocument(const TMailProperties& message, const TP
     const QString fileName = documents.text(DocColumn::FileName);
     if (!FileOperations::writeFileAtomically(fileName, file.contents)) {
         // No entry without its message: the record and its empty file go again.
-        const QString problem = Text::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
+        QString problem = Text::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
+        const QStorageInfo storage(QFileInfo(fileName).absolutePath());
+        if (storage.isValid() && storage.bytesAvailable() < file.contents.size() + kSpareBytes)
+            problem += QLatin1Char(' ') + Text::tr("Auf dem Datenträger ist nicht genug Platz frei.");
         try {
-            if (m_dm.Records().LocateDocument(key))
-                documents.remove();
+            if (!m_dm.Records().LocateDocument(key))
+                throw DbError(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
+            documents.remove();
         } catch (const DxError& error) {
+            // The entry stays in the open transaction, which is then given up as a whole.
             m_dm.LogQuietly(error.message());
+            m_spoilt = problem + QLatin1Char('\n') + error.message();
         }
         if (QFileInfo(fileName).size() == 0)
             QFile::remove(fileName);
         throw IoError(problem);
     }
+    m_madeFiles << fileName;
     if (m_dm.Settings.Cfg.FtiCreateMode == 2)
         m_core.fulltext().IndexDocument(documents, key, false, true);
     return key;
@@ -553,6 +763,8 @@ std::optional<qint64> TDropImport::ImportMessage(
                    .arg(MailMessage::kMaxMessageBytes / (1024 * 1024)));
         return std::nullopt;
     }
+    // Saved on its own: an entry that could not be taken back is named in the message.
+    m_spoilt.reset();
     try {
         return SaveMessageDocument(MailMessage::ParseMessage(raw, mailProgram), presets, raw);
     } catch (const AbortError&) {

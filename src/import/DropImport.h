@@ -31,7 +31,7 @@ struct TImportOptions
 
 struct TImportResult
 {
-    QList<qint64> keys; // the new documents, in order
+    QList<qint64> keys; // the new documents whose entries were saved (committed), in order
     int failed = 0; // items reported and not imported
     int duplicates = 0; // files reported and skipped as already in the archive
     QStringList duplicateFiles; // those files, in order
@@ -53,6 +53,13 @@ struct TImportCount
 // that cannot be imported is reported with a message naming it (the data module's error box and
 // log) and the import goes on with the next one; nothing of it stays in the archive or the document
 // folder.
+//
+// Files are looked at and read before the transaction that writes their entries, so that the
+// archive's write lock is never held while a file is read. Entries are written in transactions of
+// many entries; they count as imported once their transaction is committed. When the archive takes
+// no more (a full disk, a lost connection to the server) the open transaction's entries are given
+// up with the files made for them, named in one message with the archive and the cause, and the
+// import ends there.
 class TDropImport
 {
 public:
@@ -89,6 +96,9 @@ public:
     std::function<void(const QStringList& files)> ReportDuplicates;
     // The log names every file, an information box the first ones (DuplicatesMessage).
     void ReportDuplicateFiles(const QStringList& files);
+    // Called with the keys of the new documents each time their entries have been saved for good,
+    // in order.
+    std::function<void(const QList<qint64>& keys)> Saved;
 
 private:
     struct Item
@@ -106,10 +116,32 @@ private:
     // Appends the files below the folder: hidden files and folders left out, links followed.
     void walkFolder(const QString& folder, const QString& levels, bool projectFromFolders,
         QSet<FolderIdentity>& visited, QList<Item>& items);
-    // Imports one item; answers the new keys (none when it was reported or skipped).
-    QList<qint64> importItem(
-        const Item& item, const TPresets& presets, const TImportOptions& options, TImportResult& result);
-    QList<qint64> importMbox(const QString& path, const TPresets& presets, TImportResult& result);
+    // An item looked at, with its file read, before the transaction that writes its entry.
+    struct PreparedItem
+    {
+        enum class Kind { Entry, Mbox, Failed, Duplicate };
+        Kind kind = Kind::Failed;
+        QString path; // as given
+        QString text; // the message of a failed item or a duplicate, given in the item's turn
+        QString target; // the file or address the entry points to
+        QString typeKey; // the extension (".pdf"), "url" for an address
+        bool webAddress = false;
+        TPresets values;
+    };
+    PreparedItem prepareItem(const Item& item, const TPresets& presets, const TImportOptions& options);
+    class Batch;
+    // Writes the entries of the items in the batch's transactions, committing as it goes; answers
+    // why the archive took no more, with left set to the number of items not come to.
+    std::optional<QString> writeItems(const QList<PreparedItem>& items, const TImportOptions& options,
+        TImportResult& result, Batch& batch, int& left);
+    // The entry of one item; nothing when it was reported or skipped.
+    std::optional<qint64> writeEntry(const PreparedItem& item, const TImportOptions& options, TImportResult& result);
+    // Reads the messages in parts, each written in a transaction of its own after it was read.
+    std::optional<QString> importMbox(
+        const QString& path, const TPresets& presets, TImportResult& result, Batch& batch);
+    // Commits the batch's transaction when one is open (or gives it up when the archive ended it);
+    // answers the cause when its entries were given up.
+    std::optional<QString> commitBatch(Batch& batch, TImportResult& result);
     qint64 addDocument(TPresets values);
     void report(const QString& text);
     // The documents the archive points to, by file name, read once per import.
@@ -120,4 +152,8 @@ private:
     TDModul& m_dm;
     QHash<QString, qint64> m_knownFiles;
     bool m_knownFilesRead = false;
+    QStringList m_madeFiles; // the document files written for the entries of the current item
+    QStringList m_givenUp; // the lines naming the entries given up with a transaction
+    // Set when an entry of the open transaction could not be taken back: the transaction is given up.
+    std::optional<QString> m_spoilt;
 };

@@ -1,6 +1,7 @@
 #include "import/MailMessage.h"
 
 #include "platform/Errors.h"
+#include "platform/FileOperations.h"
 #include "platform/db/DateSerial.h"
 
 #include <QCoreApplication>
@@ -178,17 +179,17 @@ bool IsMboxFile(const QString& path)
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("mbox") || suffix == QLatin1String("mbx"))
         return true;
-    if (!suffix.isEmpty() || !QFileInfo(path).isFile())
+    if (!suffix.isEmpty())
         return false;
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.read(5) == "From ";
+    QFile file;
+    return !FileOperations::openRegularFile(file, path) && file.read(5) == "From ";
 }
 
 void ReadMbox(const QString& path, const std::function<void(const TMboxMessage& message)>& each, QStringList& problems)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, file.errorString()));
+    QFile file;
+    if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
+        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, *problem));
     QByteArray line = file.readLine();
     if (!line.startsWith("From "))
         throw IoError(Text::tr("Die Datei \"%1\" ist keine Postfachdatei (mbox): Sie beginnt nicht mit einer "

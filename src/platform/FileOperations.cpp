@@ -256,7 +256,9 @@ bool writeFileAtomically(const QString& path, const QByteArray& contents)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(contents) != contents.size()) {
+    // What the file device keeps in its buffer is written by flush, whose failure (a full disk)
+    // the commit would not see.
+    if (file.write(contents) != contents.size() || !file.flush()) {
         file.cancelWriting();
         return false;
     }
@@ -288,6 +290,26 @@ bool isLocked(const QString& path)
     }
     ::close(fd);
     return locked;
+}
+
+std::optional<QString> openRegularFile(QFile& file, const QString& path)
+{
+    // Without O_NONBLOCK opening a pipe waits for a writer.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return Text::tr("Sie ist keine gewöhnliche Datei.");
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.setFileName(path);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file.errorString();
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> readTextFile(const QString& path)

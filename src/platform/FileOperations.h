@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class QFile;
+
 // Where long work reports its progress; the program's progress window is one, doxarel-cli has
 // its own. cancelled() is asked between steps and answers whether the user stopped the work.
 class ProgressSink
@@ -65,6 +67,10 @@ bool isLocked(const QString& path);
 bool writeFileAtomically(const QString& path, const QByteArray& contents);
 // The text of a file: UTF-8 when valid, else Windows-1252; nothing when it cannot be read.
 std::optional<QString> readTextFile(const QString& path);
+// Opens a file for reading when it is a regular file (links followed), without waiting for
+// anything: a pipe, device or socket is refused at once. On failure the file stays closed and the
+// answer says why, in the program's words.
+std::optional<QString> openRegularFile(QFile& file, const QString& path);
 
 // The times of a file (links followed) from one look at it, in milliseconds since 1970 UTC;
 // nothing when the path names nothing. No birth time where the file system keeps none.

@@ -1,5 +1,6 @@
 #include "CliRun.h"
 #include "TestEnvironment.h"
+#include "platform/db/SqlConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -128,4 +129,81 @@ TEST_F(CliImportTest, SubjectsAndFileAndFolderNamesComeBackFromExpandAsText)
     EXPECT_TRUE(QFileInfo::exists(sentinel));
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "angelegt"));
     EXPECT_EQ(cli({"sql", archive, "SELECT COUNT(*) AS N FROM DOCUMENT"}).out, "N\n3\n");
+}
+
+// The archive takes no more after a part of the messages was saved (a full disk; here a trigger
+// rolls back the transaction of message 1003): exactly the keys saved are printed, the messages
+// of the transaction given up and those after them are named, and their files are gone. Run again, the import saves
+// every message and prints the keys it gives them.
+TEST_F(CliImportTest, OnlyKeysOfSavedEntriesArePrinted)
+{
+    QByteArray box;
+    for (int i = 1; i <= 1005; ++i)
+        box += "From a@b Mon May 17 10:00:00 2004\nSubject: Nachricht " + QByteArray::number(i) + "\n\nText\n\n";
+    const QString mbox = TestEnv::writeFile("Post/Archiv.mbox", box);
+    {
+        SqlConnection db;
+        db.open(archive);
+        db.executeNative("CREATE TRIGGER VOLL BEFORE INSERT ON DOCUMENT WHEN NEW.NAME = 'Nachricht 1003' BEGIN "
+                         "SELECT RAISE(ROLLBACK, 'voll'); END");
+    }
+    const CliRun run = cli({"import", archive, mbox});
+    EXPECT_EQ(run.status, 1);
+    QString keys;
+    for (int key = 1; key <= 1000; ++key)
+        keys += QString::number(key) + "\n";
+    EXPECT_EQ(run.out, keys);
+    EXPECT_TRUE(run.err.contains("Die neuen Einträge konnten nicht im Archiv \"" + archive
+        + "\" gespeichert werden; der Import wurde abgebrochen."))
+        << run.err.toStdString();
+    for (int i : {1001, 1002, 1004, 1005})
+        EXPECT_TRUE(run.err.contains(QString("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(i).arg(mbox)));
+    EXPECT_TRUE(
+        run.err.contains(QString("Die Nachricht 1003 in \"%1\" konnte nicht importiert werden.\nvoll").arg(mbox)));
+    EXPECT_FALSE(run.err.contains("Nachricht 1000 "));
+    const QString folder = TestEnv::home() + "Dokumente/Dokumente/";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1000);
+    EXPECT_EQ(cli({"sql", archive, "SELECT COUNT(*) AS N, MAX(DOCID) AS M FROM DOCUMENT"}).out, "N\tM\n1000\t1000\n");
+
+    {
+        SqlConnection db;
+        db.open(archive);
+        db.executeNative("DROP TRIGGER VOLL");
+    }
+    const CliRun again = cli({"import", archive, mbox, "--allow-duplicates"});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out.count('\n'), 1005);
+    EXPECT_TRUE(again.out.startsWith("1001\n")) << again.out.left(20).toStdString();
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 2005);
+}
+
+// The index thread cannot write the words of the new documents (a full disk; here a trigger rolls
+// its transaction back): the import reports it and fails, and the documents are left to the next
+// refresh of the index, which finds them.
+TEST_F(CliImportTest, WordsTheIndexThreadCouldNotWriteAreReportedAndLeftToTheRefresh)
+{
+    ASSERT_EQ(cli({"config", "set", "FtiCreateMode", "2"}).status, 0);
+    const QString a = TestEnv::writeFile("d/ernte.txt", "Zwetschgen und Birnen");
+    const QString b = TestEnv::writeFile("d/brief.txt", "Rechnung an Müller");
+    {
+        SqlConnection db;
+        db.open(archive);
+        db.executeNative("CREATE TRIGGER VOLL BEFORE INSERT ON FTIWID BEGIN SELECT RAISE(ROLLBACK, 'voll'); END");
+    }
+    const CliRun run = cli({"import", archive, a, b});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "1\n2\n");
+    EXPECT_TRUE(
+        run.err.contains("Der Volltextindex des Archivs \"" + archive + "\" wurde nicht vollständig geschrieben"))
+        << run.err.toStdString();
+    EXPECT_EQ(cli({"fulltext", archive, "zwetschgen", "--fields", "DOCID"}).out, "DOCID\n");
+
+    {
+        SqlConnection db;
+        db.open(archive);
+        db.executeNative("DROP TRIGGER VOLL");
+    }
+    const CliRun refresh = cli({"index", archive, "--refresh"});
+    EXPECT_EQ(refresh.status, 0) << refresh.err.toStdString();
+    EXPECT_EQ(cli({"fulltext", archive, "zwetschgen", "--fields", "DOCID"}).out, "DOCID\n1\n");
 }

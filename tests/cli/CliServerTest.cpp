@@ -2,7 +2,9 @@
 #include "TestEnvironment.h"
 
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
@@ -154,4 +156,52 @@ TEST_F(CliServerTest, TheInformationPagesShowTheAddressWithoutItsPassword)
     }
     const CliRun expanded = runCliForTest({"expand", withPassword, "{self:docdb}"});
     EXPECT_EQ(expanded.out, server + QStringLiteral("\n"));
+}
+
+// The server connection is lost in the middle of an import (the server ends the session while the
+// file "d" is saved, as a restart does): the import runs nothing outside its transaction, stops
+// with the server's message in German words, and prints no key of the transaction lost. Run again,
+// it imports the rest; the files saved before are skipped as already in the archive.
+TEST_F(CliServerTest, AnImportThatLosesItsConnectionStopsAndTheNextRunImportsTheRest)
+{
+    const QString psql = QStandardPaths::findExecutable(QStringLiteral("psql"));
+    if (psql.isEmpty())
+        GTEST_SKIP() << "psql is needed to make the server end the session";
+    ASSERT_EQ(cli(server, {"create", "ARCHIVE"}).status, 0);
+    ASSERT_EQ(cli(server, {"config", "set", "FtiCreateMode", "1"}).status, 0);
+    QStringList files;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        files << TestEnv::writeFile(QStringLiteral("Ablage/%1.txt").arg(QLatin1String(name)), "Text");
+    const CliRun first = cli(server, {"import", "ARCHIVE", files[0], files[1]});
+    ASSERT_EQ(first.status, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, QStringLiteral("1\n2\n"));
+
+    QProcess session;
+    session.start(psql,
+        {server, "-v", "ON_ERROR_STOP=1", "-q", "-c",
+            "CREATE SEQUENCE once; CREATE FUNCTION ends() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.name = 'd' AND nextval('once') = 1 THEN PERFORM "
+            "pg_terminate_backend(pg_backend_pid()); END IF; RETURN NEW; END $$; CREATE TRIGGER ends "
+            "BEFORE INSERT ON document FOR EACH ROW EXECUTE FUNCTION ends();"});
+    ASSERT_TRUE(session.waitForFinished(30000));
+    ASSERT_EQ(session.exitCode(), 0) << session.readAllStandardError().toStdString();
+
+    const QString folder = TestEnv::home() + QStringLiteral("Ablage");
+    const CliRun lost = cli(server, {"import", "ARCHIVE", folder, "--recursive"});
+    EXPECT_EQ(lost.status, 1);
+    EXPECT_EQ(lost.out, QString());
+    EXPECT_TRUE(lost.err.contains(QStringLiteral("Die Verbindung zum Archivserver ist unterbrochen (")))
+        << lost.err.toStdString();
+    EXPECT_TRUE(lost.err.contains(QStringLiteral("Die Datei \"%1\" wurde nicht importiert.").arg(files[2])))
+        << lost.err.toStdString();
+    for (const char* outside : {"WARNING", "SAVEPOINT", "no transaction"})
+        EXPECT_FALSE(lost.err.contains(QLatin1String(outside))) << lost.err.toStdString();
+    EXPECT_EQ(
+        cli(server, {"list", "ARCHIVE", "--fields", "DOCID,NAME"}).out, QStringLiteral("DOCID\tNAME\n1\ta\n2\tb\n"));
+
+    const CliRun again = cli(server, {"import", "ARCHIVE", folder, "--recursive"});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(again.out, QStringLiteral("3\n4\n5\n"));
+    EXPECT_TRUE(again.err.contains(QStringLiteral("2 Dateien sind schon im Archiv"))) << again.err.toStdString();
+    EXPECT_EQ(cli(server, {"list", "ARCHIVE", "--fields", "NAME"}).out, QStringLiteral("NAME\na\nb\nc\nd\ne\n"));
 }

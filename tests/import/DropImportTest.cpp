@@ -1,4 +1,5 @@
 #include "import/DropImport.h"
+#include "FileSizeLimit.h"
 #include "TestEnvironment.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
@@ -20,8 +21,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
 #include <ctime>
 #include <memory>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -462,4 +469,137 @@ TEST_F(DropImportTest, CopiedRecordsComeBackAsCopiesWithTheirLinesAndThePresets)
     EXPECT_THROW(bad.InsertRecords(documents(), {}), DxError);
     EXPECT_EQ(documents().state(), SqlRecordSet::State::Browse);
     EXPECT_EQ(count(), 3);
+}
+
+// The archive takes no more in the middle of a transaction (a full disk; here a trigger that rolls
+// the transaction back at the third file): the entries of the transaction are given up and named,
+// no key of them is reported, the import ends there, and the key counter is where it was. The
+// next import takes the files again with the same keys the first would have given them.
+TEST_F(DropImportTest, EntriesOfATransactionTheArchiveGaveUpAreNamedAndNoneIsReported)
+{
+    QStringList files;
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        files << TestEnv::writeFile(QString("d/%1.txt").arg(name), "x");
+    core->dm().AdoConnectDoc.executeNative(
+        "CREATE TRIGGER VOLL BEFORE INSERT ON DOCUMENT WHEN NEW.NAME = 'c' BEGIN SELECT RAISE(ROLLBACK, 'voll'); END");
+    QList<qint64> saved;
+    const auto keepSaved = [&](const QList<qint64>& keys) { saved += keys; };
+    TDropImport first(*core);
+    first.Saved = keepSaved;
+    const TImportResult result = first.ImportFiles(files, {});
+    EXPECT_TRUE(result.keys.isEmpty());
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(result.failed, 5);
+    EXPECT_EQ(count(), 0);
+    const QString given = dialogs.messages().join("\n");
+    EXPECT_TRUE(given.contains("Die neuen Einträge konnten nicht im Archiv \"" + archive
+        + "\" gespeichert werden; der Import wurde abgebrochen."))
+        << given.toStdString();
+    for (const QString& file : files.mid(0, 2))
+        EXPECT_TRUE(given.contains("Die Datei \"" + file + "\" wurde nicht importiert.")) << file.toStdString();
+    EXPECT_TRUE(given.contains("Die Datei \"" + files[2] + "\" konnte nicht importiert werden.\nvoll"));
+    EXPECT_TRUE(given.contains("Dateien, deren Import nicht mehr begonnen wurde: 2")) << given.toStdString();
+
+    core->dm().AdoConnectDoc.executeNative("DROP TRIGGER VOLL");
+    dialogs.clear();
+    TDropImport again(*core);
+    again.Saved = keepSaved;
+    const TImportResult second = again.ImportFiles(files, {});
+    EXPECT_EQ(second.keys, (QList<qint64>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(saved, second.keys);
+    EXPECT_EQ(second.failed, 0);
+    EXPECT_EQ(count(), 5);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+}
+
+// An mbox file whose messages the archive stops taking: the messages written before in their own
+// transaction stay, the files written for the given-up ones go with their entries.
+TEST_F(DropImportTest, MessagesGivenUpWithTheirTransactionLeaveNoFileBehind)
+{
+    core->dm().Settings.Cfg.SaveFormat = 1;
+    QByteArray box;
+    for (int i = 1; i <= 3; ++i)
+        box += "From a@b Mon May 17 10:00:00 2004\nSubject: Nachricht " + QByteArray::number(i) + "\n\nText\n\n";
+    const QString mbox = TestEnv::writeFile("Post/Archiv.mbox", box);
+    core->dm().AdoConnectDoc.executeNative("CREATE TRIGGER VOLL BEFORE INSERT ON DOCUMENT WHEN NEW.NAME = "
+                                           "'Nachricht 3' BEGIN SELECT RAISE(ROLLBACK, 'voll'); END");
+    TDropImport import(*core);
+    const TImportResult result = import.ImportFiles({mbox}, {});
+    EXPECT_TRUE(result.keys.isEmpty());
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(filesIn(documentFolder()), QStringList());
+    const QString given = dialogs.messages().join("\n");
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_TRUE(given.contains(QString("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(i).arg(mbox)))
+            << given.toStdString();
+    EXPECT_GT(result.failed, 0);
+}
+
+// A message file the document folder cannot take whole (the disk is full) is not kept, nor its
+// entry; the message is named and counted as failed, and the next one is saved.
+TEST_F(DropImportTest, AMessageFileNotWrittenWholeIsRemovedWithItsEntry)
+{
+    core->dm().Settings.Cfg.SaveFormat = 1;
+    const QByteArray large = "Subject: gross\n\n" + QByteArray(3 * 1024 * 1024, 'x') + "\n";
+    const QString mbox = TestEnv::writeFile("Post/Archiv.mbox",
+        "From a@b Mon May 17 10:00:00 2004\n" + large
+            + "\nFrom a@b Mon May 17 10:00:00 2004\nSubject: klein\n\nText\n");
+    TDropImport import(*core);
+    TImportResult result;
+    {
+        const FileSizeLimit limit(2 * 1024 * 1024); // the archive stays far below it
+        result = import.ImportFiles({mbox}, {});
+    }
+    ASSERT_EQ(result.keys.size(), 1);
+    EXPECT_EQ(result.failed, 1);
+    EXPECT_EQ(field(result.keys.front(), "NAME"), "klein");
+    EXPECT_EQ(count(), 1);
+    const QStringList files = filesIn(documentFolder());
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(documentFolder() + files.front(), field(result.keys.front(), "FILENAME"));
+    EXPECT_GT(QFileInfo(documentFolder() + files.front()).size(), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().front().startsWith(
+        "Die Nachricht 1 in \"" + mbox + "\" konnte nicht importiert werden.\nDie Datei \""))
+        << dialogs.messages().front().toStdString();
+}
+
+// A pipe named like a mail file is never waited for: it is named and left out while the rest is
+// imported. A writer stands ready the whole time, so a reader that opened it would get a message.
+TEST_F(DropImportTest, APipeNamedLikeAMailFileIsNamedAndNotWaitedFor)
+{
+    const QString good = TestEnv::writeFile("d/gut.txt", "Text");
+    QStringList pipes;
+    for (const char* name : {"d/brief.eml", "d/post.mbox", "d/ohne"}) {
+        pipes << TestEnv::home() + name;
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipes.back()).constData(), 0600), 0);
+    }
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        const QByteArray message = "From a@b Mon May 17 10:00:00 2004\nSubject: aus der Leitung\n\nText\n";
+        while (!done) {
+            for (const QString& pipe : pipes) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    [[maybe_unused]] const auto written = ::write(fd, message.constData(), size_t(message.size()));
+                    ::close(fd);
+                }
+            }
+            std::this_thread::yield();
+        }
+    });
+    TDropImport import(*core);
+    TImportOptions options;
+    options.recursive = false;
+    const TImportResult result = import.ImportFiles(pipes + QStringList{good}, {}, options);
+    done = true;
+    writer.join();
+    std::signal(SIGPIPE, previous);
+    ASSERT_EQ(result.keys.size(), 1);
+    EXPECT_EQ(field(result.keys.front(), "FILENAME"), good);
+    EXPECT_EQ(count(), 1);
+    const QString messages = dialogs.messages().join("\n");
+    for (const QString& pipe : pipes)
+        EXPECT_TRUE(messages.contains("\"" + pipe + "\"")) << messages.toStdString();
 }

@@ -1,6 +1,7 @@
 #include "PlatformTestHelpers.h"
 #include "TestEnvironment.h"
 
+#include "FileSizeLimit.h"
 #include "platform/FileOperations.h"
 
 #include <QDateTime>
@@ -8,6 +9,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -302,4 +307,67 @@ TEST(FileOperations, FileTimesFollowLinksAndTellFilesFromFolders)
     EXPECT_FALSE(folder->regularFile);
     EXPECT_FALSE(fileTimes(TestEnv::home() + "fehlt.pdf"));
     EXPECT_FALSE(fileTimes({}));
+}
+
+// A file written in one piece is there whole or not at all: a write the disk refuses, also one the
+// file device kept in its buffer until the end, leaves the earlier file as it was and no new one.
+TEST(FileOperations, AFileWrittenInOnePieceIsWholeOrNotThere)
+{
+    const QString earlier = TestEnv::writeFile("Post/alt.eml", "alt");
+    const QString fresh = TestEnv::home() + "Post/neu.eml";
+    struct Case
+    {
+        const char* name;
+        qsizetype size;
+    };
+    for (const Case& c : {Case{"small, kept in the buffer", 3000}, Case{"large, written at once", 300 * 1024}}) {
+        const QByteArray contents(c.size, 'x');
+        {
+            const FileSizeLimit limit(1024); // the disk takes 1 KB of each file
+            EXPECT_FALSE(writeFileAtomically(earlier, contents)) << c.name;
+            EXPECT_FALSE(writeFileAtomically(fresh, contents)) << c.name;
+        }
+        EXPECT_EQ(TestEnv::readFile(earlier), "alt") << c.name;
+        EXPECT_FALSE(QFile::exists(fresh)) << c.name;
+        EXPECT_EQ(QDir(TestEnv::home() + "Post").entryList(QDir::Files), QStringList{"alt.eml"}) << c.name;
+        ASSERT_TRUE(writeFileAtomically(fresh, contents)) << c.name;
+        EXPECT_EQ(TestEnv::readFile(fresh), contents) << c.name;
+        QFile::remove(fresh);
+    }
+}
+
+// Only regular files are opened, and nothing waits: a pipe is refused at once. A writer stands ready
+// the whole time, so that an open that waited for one would return and read from the pipe.
+TEST(FileOperations, OnlyRegularFilesAreOpenedForReading)
+{
+    const QString file = TestEnv::writeFile("a.eml", "Subject: x\n");
+    const QString pipe = TestEnv::home() + "b.eml";
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = TestEnv::home() + "c.eml";
+    ASSERT_TRUE(QFile::link(pipe, link));
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        while (!done) {
+            const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                [[maybe_unused]] const auto written = ::write(fd, "Subject: y\n", 11);
+                ::close(fd);
+            }
+            std::this_thread::yield();
+        }
+    });
+    QFile opened;
+    EXPECT_EQ(openRegularFile(opened, file), std::nullopt);
+    EXPECT_EQ(opened.readAll(), "Subject: x\n");
+    for (const QString& path : {pipe, link, TestEnv::home()}) {
+        QFile refused;
+        EXPECT_EQ(openRegularFile(refused, path), QString("Sie ist keine gewöhnliche Datei.")) << path.toStdString();
+        EXPECT_FALSE(refused.isOpen());
+    }
+    done = true;
+    writer.join();
+    std::signal(SIGPIPE, previous);
+    QFile missing;
+    EXPECT_NE(openRegularFile(missing, TestEnv::home() + "fehlt.eml"), std::nullopt);
 }

@@ -10,6 +10,8 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <utility>
+
 #include <libpq-fe.h>
 
 namespace {
@@ -495,10 +497,15 @@ std::unique_ptr<SqlEngine> PgEngine::connectAgain() const
 
 void PgEngine::ensureConnected()
 {
+    if (!m_lostTransaction.isEmpty())
+        throw DbError(lostConnectionText(m_lostTransaction), kConnectionLost);
     if (libpq().PQstatus(m_conn) == CONNECTION_OK)
         return;
-    if (m_inTransaction)
-        throw DbError(lostConnectionText(utf8(libpq().PQerrorMessage(m_conn))), kConnectionLost);
+    if (m_inTransaction) {
+        m_inTransaction = false;
+        m_lostTransaction = utf8(libpq().PQerrorMessage(m_conn)).trimmed();
+        throw DbError(lostConnectionText(m_lostTransaction), kConnectionLost);
+    }
     // Between transactions a lost connection is made again: nothing was lost with it.
     libpq().PQreset(m_conn);
     if (libpq().PQstatus(m_conn) != CONNECTION_OK)
@@ -667,8 +674,11 @@ QVariant PgEngine::scalar(const QString& sql, const QVariantList& parameters)
 void PgEngine::fail(pg_result* result, const QString& sql)
 {
     if (libpq().PQstatus(m_conn) != CONNECTION_OK) {
+        const QString detail = utf8(libpq().PQerrorMessage(m_conn)).trimmed();
+        if (m_inTransaction)
+            m_lostTransaction = detail;
         m_inTransaction = false;
-        throw DbError(lostConnectionText(utf8(libpq().PQerrorMessage(m_conn))), kConnectionLost);
+        throw DbError(lostConnectionText(detail), kConnectionLost);
     }
     const QString state = result ? utf8(libpq().PQresultErrorField(result, PG_DIAG_SQLSTATE)) : QString();
     int code = kOtherFailure;
@@ -1034,6 +1044,11 @@ void PgEngine::begin(bool immediate, const std::function<bool(const DbError&, in
 
 void PgEngine::commit()
 {
+    if (!m_lostTransaction.isEmpty()) {
+        // The transaction ended with the connection; the next one may connect again.
+        const QString detail = std::exchange(m_lostTransaction, QString());
+        throw DbError(lostConnectionText(detail), kConnectionLost);
+    }
     ResultGuard done{exec(QStringLiteral("COMMIT"))};
     m_inTransaction = false;
     // A transaction the server had given up is rolled back by COMMIT.
@@ -1046,6 +1061,7 @@ void PgEngine::rollback()
 {
     const bool connected = libpq().PQstatus(m_conn) == CONNECTION_OK;
     m_inTransaction = false;
+    m_lostTransaction.clear();
     if (connected)
         libpq().PQclear(exec(QStringLiteral("ROLLBACK")));
     forgetSchema();

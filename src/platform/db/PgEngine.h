@@ -41,6 +41,7 @@ public:
     void savepoint(int depth) override;
     void releaseSavepoint(int depth) override;
     void rollbackToSavepoint(int depth) override;
+    bool transactionLost() const override { return !m_lostTransaction.isEmpty(); }
     qint64 lastInsertId() override;
 
     QString engineName() const override;
@@ -85,6 +86,10 @@ private:
     QString m_address;
     QString m_password;
     bool m_inTransaction = false;
+    // The server's words when the connection was lost within a transaction: every statement
+    // fails with them, and none is run outside the transaction, until the transaction is rolled
+    // back.
+    QString m_lostTransaction;
     int m_lastChanges = 0;
     int m_nextStatement = 1;
     int m_schemaGeneration = 0;

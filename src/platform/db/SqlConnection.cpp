@@ -25,6 +25,25 @@ QString engineText(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
+QString diskFullText(const QString& file)
+{
+    return QCoreApplication::translate(
+        "SqlConnection", "Der Datenträger ist voll: \"%1\" konnte nicht geschrieben werden.")
+        .arg(file);
+}
+
+// The failure of the engine's last call on the connection: a full disk in the program's words,
+// naming the archive's file; everything else in the engine's.
+DbError engineFailure(sqlite3* db)
+{
+    const int code = sqlite3_extended_errcode(db);
+    if ((code & 0xff) == SQLITE_FULL) {
+        const char* file = sqlite3_db_filename(db, "main");
+        return DbError(diskFullText(file && *file ? QFile::decodeName(file) : engineText(db)), code);
+    }
+    return DbError(SqlConnection::failureText(code, engineText(db)), code);
+}
+
 // German context for the failures a user meets when opening an archive; the engine's own text
 // follows in parentheses.
 QString openFailureText(int code, const QString& path, const QString& engine)
@@ -122,8 +141,7 @@ SqlStatement::~SqlStatement()
 
 void SqlStatement::fail() const
 {
-    const int code = sqlite3_extended_errcode(m_db);
-    throw DbError(SqlConnection::failureText(code, engineText(m_db)), code);
+    throw engineFailure(m_db);
 }
 
 bool SqlStatement::step()
@@ -135,10 +153,9 @@ bool SqlStatement::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    const int code = sqlite3_extended_errcode(m_db);
-    const QString text = SqlConnection::failureText(code, engineText(m_db));
+    const DbError failure = engineFailure(m_db);
     sqlite3_reset(m_stmt);
-    throw DbError(text, code);
+    throw failure;
 }
 
 void SqlStatement::reset()
@@ -340,6 +357,24 @@ void SqlConnection::requireOpen() const
         throw DbError(QCoreApplication::translate("SqlConnection", "Die Verbindung zum Archiv ist nicht geöffnet."));
 }
 
+bool SqlConnection::transactionLost() const
+{
+    if (m_depth == 0)
+        return false;
+    if (m_server)
+        return m_server->transactionLost();
+    return m_db && sqlite3_get_autocommit(m_db);
+}
+
+void SqlConnection::requireLiveTransaction() const
+{
+    if (m_db && m_depth > 0 && sqlite3_get_autocommit(m_db))
+        throw DbError(QCoreApplication::translate(
+                          "SqlConnection", "Die Änderungen am Archiv \"%1\" wurden nach einem Fehler zurückgenommen.")
+                          .arg(m_path),
+            SQLITE_ABORT);
+}
+
 void SqlConnection::openHandle(const QString& path, int flags)
 {
     close();
@@ -474,6 +509,7 @@ std::unique_ptr<SqlStatement> SqlConnection::prepare(const QString& sql)
     requireOpen();
     if (m_server)
         return std::make_unique<SqlStatement>(m_server->prepare(sql, false));
+    requireLiveTransaction();
     const JetDialect::Statement statement = JetDialect::translate(sql);
     if (statement.kind != JetDialect::Statement::Plain)
         throw DbError(
@@ -504,6 +540,7 @@ SqlStatement* SqlConnection::cachedStatement(const QString& key, bool translate)
 
 QVariant SqlConnection::runCached(const QString& key, bool translate, const QVariantList& parameters, bool wantValue)
 {
+    requireLiveTransaction();
     SqlStatement* statement = cachedStatement(key, translate);
     if (!statement)
         return wantValue ? scalar(key) : QVariant(execute(key));
@@ -555,6 +592,7 @@ int SqlConnection::execute(const QString& sql)
     const JetDialect::Statement statement = JetDialect::translate(sql);
     if (statement.kind == JetDialect::Statement::Plain && !statement.changesSchema)
         return runCached(sql, true, {}, false).toInt();
+    requireLiveTransaction();
     if (statement.changesSchema)
         forgetSchemas();
     switch (statement.kind) {
@@ -576,6 +614,7 @@ QVariant SqlConnection::scalar(const QString& sql)
     requireOpen();
     if (m_server)
         return m_server->scalar(sql, {});
+    requireLiveTransaction();
     SqlStatement statement(m_db, JetDialect::translate(sql).sql);
     return statement.step() && statement.columnCount() > 0 ? statement.value(0) : QVariant();
 }
@@ -751,7 +790,7 @@ void SqlConnection::beginTransaction(bool immediate)
     } else if (m_depth == 0)
         executeNative(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     else
-        executeNative(QStringLiteral("SAVEPOINT dx_%1").arg(m_depth));
+        executeNative(QStringLiteral("SAVEPOINT dx_%1").arg(m_depth)); // refused when the transaction was lost
     ++m_depth;
 }
 
@@ -770,6 +809,7 @@ void SqlConnection::commit()
         }
         return;
     }
+    requireLiveTransaction();
     if (m_depth == 1)
         executeNative(QStringLiteral("COMMIT"));
     else
@@ -794,7 +834,7 @@ void SqlConnection::rollback()
     if (m_depth == 0) {
         if (!sqlite3_get_autocommit(m_db))
             executeNative(QStringLiteral("ROLLBACK"));
-    } else {
+    } else if (!sqlite3_get_autocommit(m_db)) { // a lost transaction has nothing left to undo
         executeNative(QStringLiteral("ROLLBACK TO dx_%1").arg(m_depth));
         executeNative(QStringLiteral("RELEASE dx_%1").arg(m_depth));
     }
@@ -842,7 +882,13 @@ void SqlConnection::vacuumInto(const QString& target)
             "SqlConnection", "Ein Archiv auf einem Datenbankserver wird vom Server selbst verdichtet."));
     SqlStatement statement(m_db, QStringLiteral("VACUUM INTO ?1"));
     statement.bind(1, target);
-    statement.step();
+    try {
+        statement.step();
+    } catch (const DbError& error) {
+        if ((error.code() & 0xff) == SQLITE_FULL)
+            throw DbError(diskFullText(target), error.code()); // the copy's disk, not the archive's
+        throw;
+    }
 }
 
 void SqlConnection::openExclusive(const QString& path)

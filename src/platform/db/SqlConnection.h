@@ -147,6 +147,10 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // Whether the engine has ended the open transaction on its own (after a full disk, or with the
+    // connection to the server): its changes are gone, and every statement and inner transaction
+    // fails until the outermost transaction is rolled back.
+    bool transactionLost() const;
 
     // The key the last insert took from an automatic counter.
     qint64 lastInsertId() const;
@@ -212,6 +216,9 @@ private:
     void waitForLocks(int milliseconds);
     void rebuildTable(const QString& table, const QString& column, const QString* newDefinition);
     void requireOpen() const;
+    // Raises when the open transaction of the file engine was rolled back by the engine: a
+    // statement would otherwise run and be kept on its own.
+    void requireLiveTransaction() const;
     // A statement prepared once per text; keyed by the text as given.
     SqlStatement* cachedStatement(const QString& key, bool translate);
     QVariant runCached(const QString& key, bool translate, const QVariantList& parameters, bool wantValue);

@@ -62,6 +62,8 @@ public:
     virtual void savepoint(int depth) = 0;
     virtual void releaseSavepoint(int depth) = 0;
     virtual void rollbackToSavepoint(int depth) = 0;
+    // Whether the open transaction ended with the connection: everything fails until it is rolled back.
+    virtual bool transactionLost() const = 0;
 
     // The key the last insert took from an automatic counter.
     virtual qint64 lastInsertId() = 0;

@@ -252,6 +252,46 @@ TEST_P(ConnectionTest, TransactionsNestAndRollBack)
     EXPECT_EQ(db.transactionDepth(), 0);
 }
 
+// The engine ends a transaction on its own: the file engine after a failure such as a full disk
+// (here a trigger that rolls back), the server when the connection is lost. Nothing of it is kept,
+// and no later statement runs outside it, until it is rolled back; then the connection works again.
+TEST_P(ConnectionTest, ATransactionTheEngineEndedRefusesEveryStatementUntilRolledBack)
+{
+    if (!onServer())
+        db.executeNative(QStringLiteral(
+            "CREATE TRIGGER ENDS BEFORE INSERT ON T WHEN NEW.ID = 99 BEGIN SELECT RAISE(ROLLBACK, 'voll'); END"));
+    auto other = db.secondConnection();
+    {
+        SqlTransaction transaction(db);
+        insertNames({QStringLiteral("a"), QStringLiteral("b")});
+        EXPECT_FALSE(db.transactionLost());
+        if (onServer()) {
+            other->scalar(QStringLiteral("SELECT COUNT(pg_terminate_backend(pid)) FROM pg_stat_activity WHERE "
+                                         "datname = current_database() AND pid <> pg_backend_pid()"));
+        }
+        const QString ended = errorOf([&] { db.execute(QStringLiteral("INSERT INTO T (ID) VALUES (99)")); });
+        EXPECT_NE(ended, QString());
+        EXPECT_TRUE(db.transactionLost());
+        EXPECT_EQ(db.transactionDepth(), 1);
+        const QString refused = errorOf([&] { db.execute(QStringLiteral("INSERT INTO T (ID) VALUES (3)")); });
+        EXPECT_FALSE(refused.isEmpty());
+        EXPECT_FALSE(refused.contains(QStringLiteral("SAVEPOINT"))) << refused.toStdString();
+        EXPECT_NE(errorOf([&] { db.scalar(QStringLiteral("SELECT COUNT(*) FROM T")); }), QString());
+        EXPECT_NE(errorOf([&] { SqlTransaction inner(db); }), QString());
+        EXPECT_NE(errorOf([&] { transaction.commit(); }), QString());
+    }
+    EXPECT_EQ(db.transactionDepth(), 0);
+    EXPECT_FALSE(db.transactionLost());
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), 0);
+    // The next transaction (on the server over a new connection) works and keeps its rows.
+    {
+        SqlTransaction transaction(db);
+        db.execute(QStringLiteral("INSERT INTO T (ID) VALUES (4)"));
+        transaction.commit();
+    }
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM T")), 1);
+}
+
 TEST_P(ConnectionTest, SecondConnectionAndCompactionSeeTheSameData)
 {
     insertNames({QStringLiteral("a"), QStringLiteral("b")});
