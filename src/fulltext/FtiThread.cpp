@@ -1,5 +1,6 @@
 #include "FtiThread.h"
 
+#include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
@@ -23,6 +24,7 @@
 #include <condition_variable>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -482,6 +484,8 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
     case TUpdateFtiItem::RemoveWord: m_words.RemoveWordFromDocument(connection, item.DocId, item.Word); break;
     case TUpdateFtiItem::RemoveAllWords: m_words.RemoveAllWordsOfDocument(connection, item.DocId); break;
     case TUpdateFtiItem::AddDocumentWords: {
+        if (item.renews())
+            m_words.RemoveAllWordsOfDocument(connection, item.DocId);
         TFtiDocumentWords& document = *item.Document;
         splitFieldTexts(m_words, document);
         if (!document.file.isEmpty())
@@ -529,16 +533,25 @@ std::vector<TUpdateFtiItem> itemsOfPresentDocuments(SqlConnection& connection, c
 void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
 {
     const std::vector<TUpdateFtiItem> items = itemsOfPresentDocuments(connection, queued);
-    // Additions of new documents are written together; every other item on its own, in order, so
-    // that a change or a removal follows the words it changes.
+    // Additions to documents are written together; every other item on its own, in order, so that
+    // a change or a removal follows the words it changes. The documents whose words are replaced
+    // lose their old words first; one met earlier among the additions starts the next run.
+    std::unordered_set<qint64> documents;
     for (size_t i = 0; i < items.size();) {
         if (!items[i].isAddition()) {
             process(connection, items[i++]);
             continue;
         }
-        size_t end = i + 1;
-        while (end < items.size() && items[end].isAddition())
-            ++end;
+        documents.clear();
+        size_t end = i;
+        for (; end < items.size() && items[end].isAddition(); ++end) {
+            if (items[end].renews()) {
+                if (documents.contains(items[end].DocId))
+                    break;
+                m_words.RemoveAllWordsOfDocument(connection, items[end].DocId);
+            }
+            documents.insert(items[end].DocId);
+        }
         writeAdditions(connection, items, i, end);
         i = end;
     }
@@ -742,9 +755,11 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
     const bool withFiles = m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName);
     const QString file = withFiles ? record.text(DocColumn::FileName) : QString();
     const bool readsFile = withFiles && !m_words.IsFileNotIndexable(file);
-    if (queued && additive && (!readsFile || file != kInternalDocument)) {
-        // The index thread splits a new document's words and reads its file, with other files at
-        // once: the save waits for neither. The stop words are there before it starts.
+    if (queued && (!readsFile || file != kInternalDocument)) {
+        // The index thread splits the document's words and reads its file, with other files at
+        // once: the save waits for neither. The words replace those the document has unless
+        // additive; the time of the file is written with them. The stop words are there before
+        // the thread starts.
         m_words.EnsureStopWords();
         auto document = std::make_shared<TFtiDocumentWords>();
         document->fieldTexts = m_words.FieldTexts(record);
@@ -752,7 +767,7 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
             document->file = file;
             document->keepsFileTime = record.hasField(DocColumn::FtiUpdate);
         }
-        enqueue({{key, true, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document)}});
+        enqueue({{key, additive, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document)}});
         return;
     }
     TFtiWordList list;
@@ -765,8 +780,6 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
             progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
         // Reading a note looks its document up in the catalogue; the key was taken before.
         m_words.CollectFileWords(file, list, key);
-        if (QFileInfo(file).isFile())
-            storeFileTime(record, key, file);
     }
     if (queued) {
         std::vector<TUpdateFtiItem> items;
@@ -782,6 +795,9 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
         m_words.RemoveAllWordsOfDocument(m_dm.AdoConnectDoc, key);
     for (const QString& word : list.words())
         m_words.AddWordToDocument(m_dm.AdoConnectDoc, word, key, false, additive);
+    // The file counts as indexed once its words are there (the caller's transaction holds both).
+    if (readsFile && QFileInfo(file).isFile())
+        storeFileTime(record, key, file);
 }
 
 std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(
@@ -1030,6 +1046,13 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
     if (!IndexAllDocuments(catalogue, true))
         note = QStringLiteral("\r** ") + QCoreApplication::translate("FtiThread", "Der Index ist unvollständig")
             + QStringLiteral(" **");
+    // The indexes beside the keys are made once the rows are in: sorting them at once costs far
+    // less than keeping them in order row by row.
+    try {
+        ArchiveSchema::CreateIndexes(connection);
+    } catch (const DxError& error) {
+        m_dm.LogQuietly(error.message());
+    }
     m_dm.dialogs().information(QCoreApplication::translate("FtiThread", "Fertig") + QLatin1Char('\n')
         + QCoreApplication::translate("FtiThread", "Der Index beinhaltet") + QLatin1Char(' ') + IndexStatistics()
         + note);

@@ -457,6 +457,52 @@ TEST_F(FtiThreadTest, ChangedFilesAreIndexedAgain)
     EXPECT_EQ(find(QStringLiteral("himbeere obst")), QStringLiteral("DOCID=%1").arg(key));
 }
 
+// A document is marked as indexed (the time of its file) only with its new words: a run killed
+// before the index thread wrote them leaves the document to the next refresh. What a kill leaves is
+// what was committed, copied while the thread still waits for a file before its transaction.
+TEST_F(FtiThreadTest, ARefreshEndedBeforeTheWordsWereWrittenLeavesTheDocumentToTheNextRefresh)
+{
+    indexFiles();
+    const QString file = TestEnv::writeFile(QStringLiteral("docs/notiz.txt"), "Erdbeere");
+    const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+        {QStringLiteral("NAME"), QStringLiteral("Obst")}, {QStringLiteral("FILENAME"), file}});
+    ASSERT_TRUE(idle());
+    const QVariant indexedAt = scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key));
+    ASSERT_FALSE(indexedAt.isNull());
+    TestEnv::writeFile(QStringLiteral("docs/notiz.txt"), "Himbeere");
+    QFile changed(file);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    changed.close();
+
+    const QString killed = TestEnv::home() + QStringLiteral("abgebrochen.dva");
+    {
+        // A new document whose file is being converted holds the thread before its transaction.
+        HeldConverter converter;
+        addWithFile(QStringLiteral("lang.pdf"), "%PDF", QStringLiteral("Wartet"));
+        ASSERT_TRUE(dm->Records().LocateDocument(key));
+        index->RefreshDocumentIfChanged(dm->AdoQueryDoc);
+        dm->AdoConnectDoc.vacuumInto(killed);
+        converter.release();
+        ASSERT_TRUE(idle());
+    }
+    EXPECT_EQ(find(QStringLiteral("himbeere")), QStringLiteral("DOCID=%1").arg(key));
+
+    // The archive as the kill left it: the old words and the old mark, so the next refresh
+    // indexes the document.
+    dm->CloseArchive();
+    dm->CurrentArchive.setPath(killed);
+    dm->OpenArchive();
+    ASSERT_TRUE(runner->RunSelect(QString()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)), indexedAt);
+    EXPECT_EQ(wordsOf(key), (QStringList{QStringLiteral("erdbeere"), QStringLiteral("obst")}));
+    ASSERT_TRUE(dm->Records().LocateDocument(key));
+    index->RefreshDocumentIfChanged(dm->AdoQueryDoc);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(wordsOf(key), (QStringList{QStringLiteral("himbeere"), QStringLiteral("obst")}));
+    EXPECT_NE(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)), indexedAt);
+}
+
 TEST_F(FtiThreadTest, FailingIndexStatementsAreLoggedAndTheThreadGoesOn)
 {
     dm->Settings.Cfg.FtiCreateMode = 1;
