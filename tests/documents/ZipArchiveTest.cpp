@@ -111,19 +111,27 @@ Pieces readPieces(const QString& path, qsizetype maxCharacters = 0, qint64 budge
 TEST(ZipArchiveTest, OfficeTextTakesTheWordsOfALongTextAsItStreams)
 {
     QByteArray words;
-    QString expected;
+    QString expected; // of the text node; in the CDATA section the reference is text
     for (int i = 0; words.size() < 3 * 1024 * 1024; ++i) {
         const QByteArray word = TestEnv::scrambledLetters(3 + i % 11).mid(i % 3) + QByteArray::number(i);
         words += word + (i % 7 == 0 ? " &amp; " : i % 5 == 0 ? "\n" : " ");
         expected += QString::fromLatin1(word) + (i % 7 == 0 ? QStringLiteral(" & ") : i % 5 == 0 ? "\n" : " ");
     }
+    const QString cdata = QString::fromLatin1(words);
     const QString path = TestEnv::home() + QStringLiteral("lang.docx");
     TestEnv::writeZip(path,
         {{QStringLiteral("word/document.xml"),
             wordDocument(paragraph(words) + paragraph("<![CDATA[" + words + "]]>"))}});
     const Pieces read = readPieces(path);
     EXPECT_FALSE(read.cut);
-    EXPECT_EQ(read.text, expected + QLatin1Char('\n') + expected + QStringLiteral("\n\n"));
+    // Compared where they first differ: the texts are megabytes long.
+    const QString whole = expected + QLatin1Char('\n') + cdata + QStringLiteral("\n\n");
+    qsizetype same = 0;
+    while (same < whole.size() && same < read.text.size() && whole[same] == read.text[same])
+        ++same;
+    EXPECT_EQ(same, whole.size()) << "read: " << read.text.mid(same - 40, 80).toStdString()
+                                  << "\nwritten: " << whole.mid(same - 40, 80).toStdString();
+    EXPECT_EQ(read.text.size(), whole.size());
     EXPECT_LT(read.largest, 1024 * 1024);
 
     // One node of 100 MiB packed into a small file, cut at the budget: the words before the cut.

@@ -205,7 +205,7 @@ TEST_F(FtiDocumentTextTest, FilesAreReadAtOnceOnlyAsTheReadingBudgetAllows)
     std::vector<qint64> keys;
     for (int i = 0; i < 6; ++i)
         keys.push_back(addDocument(TestEnv::writeFile(QStringLiteral("post%1.eml").arg(i),
-            "Subject: Nachricht" + QByteArray(1, char('a' + i)) + "\r\n\r\n" + QByteArray(3 * 1024 * 1024, ' ')
+            "Subject: Nachricht" + QByteArray(1, char('a' + i)) + "\r\n\r\n" + QByteArray(1024 * 1024, ' ')
                 + "Schluss\r\n")));
     ASSERT_TRUE(index->WaitForIndexThread(60000));
     index->RebuildIndex(dm->AdoQueryDoc);

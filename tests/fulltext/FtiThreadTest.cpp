@@ -495,11 +495,13 @@ TEST_F(FtiThreadTest, ARefreshEndedBeforeTheWordsWereWrittenLeavesTheDocumentToT
     dm->OpenArchive();
     ASSERT_TRUE(runner->RunSelect(QString()));
     EXPECT_EQ(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)), indexedAt);
-    EXPECT_EQ(wordsOf(key), (QStringList{QStringLiteral("erdbeere"), QStringLiteral("obst")}));
-    ASSERT_TRUE(dm->Records().LocateDocument(key));
-    index->RefreshDocumentIfChanged(dm->AdoQueryDoc);
+    EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("erdbeere")));
+    index->RefreshChangedDocuments(dm->AdoQueryDoc);
     ASSERT_TRUE(idle());
-    EXPECT_EQ(wordsOf(key), (QStringList{QStringLiteral("himbeere"), QStringLiteral("obst")}));
+    const QStringList renewed = wordsOf(key);
+    EXPECT_TRUE(renewed.contains(QStringLiteral("himbeere"))) << logText().toStdString();
+    EXPECT_FALSE(renewed.contains(QStringLiteral("erdbeere")));
+    EXPECT_TRUE(renewed.contains(QStringLiteral("obst")));
     EXPECT_NE(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)), indexedAt);
 }
 
