@@ -24,7 +24,6 @@
 #include <condition_variable>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -535,24 +534,30 @@ void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateF
     const std::vector<TUpdateFtiItem> items = itemsOfPresentDocuments(connection, queued);
     // Additions to documents are written together; every other item on its own, in order, so that
     // a change or a removal follows the words it changes. The documents whose words are replaced
-    // lose their old words first; one met earlier among the additions starts the next run.
-    std::unordered_set<qint64> documents;
+    // lose their old words first, and the additions to them before their last renewal among the
+    // additions are left out: the renewal gives them all their words (a new mail message is
+    // indexed when saved and again once its file is written).
+    std::unordered_map<qint64, size_t> lastRenewal; // by document: its place in the run
+    std::vector<TUpdateFtiItem> run;
     for (size_t i = 0; i < items.size();) {
         if (!items[i].isAddition()) {
             process(connection, items[i++]);
             continue;
         }
-        documents.clear();
         size_t end = i;
-        for (; end < items.size() && items[end].isAddition(); ++end) {
-            if (items[end].renews()) {
-                if (documents.contains(items[end].DocId))
-                    break;
-                m_words.RemoveAllWordsOfDocument(connection, items[end].DocId);
-            }
-            documents.insert(items[end].DocId);
+        lastRenewal.clear();
+        for (; end < items.size() && items[end].isAddition(); ++end)
+            if (items[end].renews())
+                lastRenewal[items[end].DocId] = end;
+        run.clear();
+        for (size_t k = i; k < end; ++k) {
+            const auto renewal = lastRenewal.find(items[k].DocId);
+            if (renewal == lastRenewal.end() || k >= renewal->second)
+                run.push_back(items[k]);
         }
-        writeAdditions(connection, items, i, end);
+        for (const auto& [document, place] : lastRenewal)
+            m_words.RemoveAllWordsOfDocument(connection, document);
+        writeAdditions(connection, run, 0, run.size());
         i = end;
     }
 }

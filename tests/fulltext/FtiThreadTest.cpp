@@ -259,6 +259,26 @@ TEST_F(FtiThreadTest, AnEditQueuedWhileTheNewDocumentsFileIsReadIsWrittenAfterIt
     EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
 }
 
+// A document added and renewed in one transaction (as a mail message is, when saved and once its file
+// is written) gets the renewal's words only; what is queued after the renewal is added to them.
+TEST_F(FtiThreadTest, ARenewalReplacesTheAdditionsQueuedBeforeItInTheSameTransaction)
+{
+    HeldConverter converter;
+    indexFiles();
+    const qint64 held = addWithFile(QStringLiteral("anlage.pdf"), "%PDF-1.4", QStringLiteral("Bericht"));
+    const qint64 key = addWithFile(QStringLiteral("brief.txt"), "Entwurf", QStringLiteral("Brief"));
+    TestEnv::writeFile(QStringLiteral("docs/brief.txt"), "Reinschrift");
+    index->IndexDocument(dm->AdoQueryDoc, key, false, true);
+    const qint64 after = addWithFile(QStringLiteral("nachtrag.txt"), "Nachtrag", QStringLiteral("Notiz"));
+    converter.release();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(find(QStringLiteral("reinschrift brief")), QStringLiteral("DOCID=%1").arg(key));
+    EXPECT_EQ(find(QStringLiteral("entwurf")), QStringLiteral("DOCID=0"));
+    EXPECT_EQ(find(QStringLiteral("nachtrag notiz")), QStringLiteral("DOCID=%1").arg(after));
+    EXPECT_EQ(find(QStringLiteral("freigabewort bericht")), QStringLiteral("DOCID=%1").arg(held));
+    EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
+}
+
 // A document deleted while its words wait in the queue (here: its file is still converted, and an
 // edit is queued behind it) leaves no index rows behind.
 TEST_F(FtiThreadTest, ADocumentDeletedBeforeTheThreadWroteItsWordsLeavesNoRows)
