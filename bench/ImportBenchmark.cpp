@@ -3,12 +3,16 @@
 // run. The folder is generated (long, odd names in sub-folders, fixed seed) unless --corpus names one.
 // With --index-files: index mode 2 (the words of the files too), the import until its index is done
 // against "doxarel-cli index --rebuild" of the archive it made, in turns.
+// With --refresh: "doxarel-cli index --refresh" after 1,000 files of documents (--files) changed, in
+// an archive of 100,000 documents (--documents) with the index of their fields, against the import
+// of those files into the same archive (index mode 2), in turns.
 
 #include "BenchSupport.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -23,6 +27,7 @@
 namespace {
 constexpr double kTargetRatio = 3.0;
 constexpr double kIndexFilesTargetRatio = 1.0;
+constexpr double kRefreshTargetRatio = 2.0;
 
 // Names such as "Rechnung Müller & Söhne #0815 [Entwurf] (Kopie 2) ~ß~ {alt} ;, 0042.pdf".
 void makeCorpus(const QString& folder, int files)
@@ -53,6 +58,117 @@ QStringList filesBelow(const QString& folder)
         files << it.next();
     files.sort();
     return files;
+}
+
+// Text files of about 300 words each from a vocabulary of 20,000, the same on every run; the
+// generation names another set of words for the files' changed contents.
+void writeTextFiles(const QString& folder, int files, int generation)
+{
+    QDir().mkpath(folder);
+    bench::Random random(quint64(4711 + generation));
+    auto word = [&random] {
+        QString w;
+        const int length = random.between(4, 11);
+        for (int i = 0; i < length; ++i)
+            w += QChar(u'a' + random.below(26));
+        return w;
+    };
+    QStringList vocabulary;
+    for (int i = 0; i < 20000; ++i)
+        vocabulary << word();
+    for (int i = 0; i < files; ++i) {
+        QString text;
+        for (int w = 0; w < 300; ++w)
+            text += vocabulary[random.below(int(vocabulary.size()))]
+                + (w % 12 == 11 ? QLatin1Char('\n') : QLatin1Char(' '));
+        QFile file(folder + QStringLiteral("Akte %1.txt").arg(i, 4, 10, QLatin1Char('0')));
+        if (!file.open(QIODevice::WriteOnly))
+            throw DxError(QStringLiteral("cannot write %1").arg(file.fileName()));
+        file.write(text.toUtf8());
+        file.close();
+        // A changed file is newer than the time the index keeps for it.
+        file.setFileTime(QDateTime::currentDateTime().addSecs(generation * 120), QFileDevice::FileModificationTime);
+    }
+}
+
+// The import of the changed files' documents against the refresh after they changed, in turns,
+// each on a fresh copy of an archive of `documents` documents whose fields are indexed.
+int refreshBenchmark(const QString& folder, const QString& program, int files, int documents, int runs)
+{
+    const QString cli = program + QStringLiteral("doxarel-cli");
+    const QString settings = folder + QStringLiteral("settings");
+    auto run = [&](const QStringList& arguments, const QString& name, bool countLines) {
+        const bench::Run measured
+            = bench::runCommand(QStringList{cli, QStringLiteral("--config-dir"), settings} + arguments,
+                folder + name + QStringLiteral(".err"), countLines);
+        if (measured.exitCode != 0)
+            throw DxError(QStringLiteral("doxarel-cli %1 failed (see %2)")
+                              .arg(arguments.join(QLatin1Char(' ')), folder + name + QStringLiteral(".err")));
+        return measured;
+    };
+    const QString base = folder + QStringLiteral("base.dva");
+    bench::print(
+        QStringLiteral("Making an archive of %1 documents and the index of their fields ...\n").arg(documents));
+    if (!bench::makeArchiveInChild(program + QStringLiteral("Default.mdb"), base, documents))
+        throw DxError(QStringLiteral("cannot make the archive"));
+    run({QStringLiteral("config"), QStringLiteral("set"), QStringLiteral("FtiCreateMode"), QStringLiteral("1")},
+        QStringLiteral("config"), false);
+    run({QStringLiteral("--yes"), QStringLiteral("index"), base, QStringLiteral("--rebuild")},
+        QStringLiteral("rebuild"), false);
+    run({QStringLiteral("config"), QStringLiteral("set"), QStringLiteral("FtiCreateMode"), QStringLiteral("2")},
+        QStringLiteral("config"), false);
+    {
+        SqlConnection db;
+        db.open(base);
+        bench::print(QStringLiteral("%1 documents, %2 index rows\n\n")
+                         .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")).toLongLong())
+                         .arg(db.scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")).toLongLong()));
+    }
+    const QString corpus = folder + QStringLiteral("akten/");
+    bench::Measure import{QStringLiteral("doxarel-cli import (%1 files)").arg(files), {}, {}};
+    bench::Measure refresh{QStringLiteral("doxarel-cli index --refresh"), {}, {}};
+    for (int turn = 0; turn <= runs; ++turn) {
+        const QString target = folder + QStringLiteral("refresh%1.dva").arg(turn);
+        if (!QFile::copy(base, target))
+            throw DxError(QStringLiteral("cannot copy the archive"));
+        writeTextFiles(corpus, files, 0);
+        const bench::Run imported = run({QStringLiteral("import"), target, corpus}, QStringLiteral("import"), true);
+        if (imported.lines != files)
+            throw DxError(QStringLiteral("doxarel-cli import gave %1 keys").arg(imported.lines));
+        auto scalar = [&target](const QString& sql, const QVariantList& values) {
+            SqlConnection db;
+            db.open(target);
+            return db.scalar(sql, values);
+        };
+        const QVariant indexedAt
+            = scalar(QStringLiteral("SELECT MAX(FTIUPDATE) FROM DOCUMENT WHERE DOCID > ?"), {documents});
+        writeTextFiles(corpus, files, turn + 1);
+        const bench::Run refreshed
+            = run({QStringLiteral("index"), target, QStringLiteral("--refresh")}, QStringLiteral("refresh"), false);
+        // Every changed document was indexed again.
+        const qint64 fresh = scalar(
+            QStringLiteral("SELECT COUNT(*) FROM DOCUMENT WHERE DOCID > ? AND FTIUPDATE > ?"), {documents, indexedAt})
+                                 .toLongLong();
+        if (fresh != files)
+            throw DxError(QStringLiteral("%1 of %2 changed documents were indexed again").arg(fresh).arg(files));
+        QFile::remove(target);
+        QFile::remove(target + QStringLiteral("-wal"));
+        QFile::remove(target + QStringLiteral("-shm"));
+        if (turn == 0)
+            continue; // the page cache warms up
+        import.runs.push_back(imported);
+        refresh.runs.push_back(refreshed);
+    }
+    bench::printMeasures({import, refresh}, 34);
+    QStringList turns;
+    for (size_t i = 0; i < import.runs.size(); ++i)
+        turns << QString::number(refresh.runs[i].seconds / import.runs[i].seconds, 'f', 2);
+    const double ratio = refresh.median() / import.median();
+    bench::print(QStringLiteral("\ntime ratio refresh/import %1   target < %2   %3   (turns: %4)\n")
+                     .arg(ratio, 0, 'f', 2)
+                     .arg(kRefreshTargetRatio, 0, 'f', 1)
+                     .arg(bench::verdict(ratio < kRefreshTargetRatio), turns.join(QStringLiteral(", "))));
+    return 0;
 }
 
 struct Seconds
@@ -95,9 +211,11 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int files = 5000;
+    int documents = 100000;
     int runs = 3;
     bool keep = false;
     bool indexFiles = false;
+    bool refresh = false;
     QString corpus;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -111,12 +229,19 @@ int main(int argc, char** argv)
             keep = true;
         else if (args[i] == QLatin1String("--index-files"))
             indexFiles = true;
+        else if (args[i] == QLatin1String("--refresh"))
+            refresh = true;
+        else if (args[i] == QLatin1String("--documents") && i + 1 < args.size())
+            documents = args[++i].toInt();
         else {
-            std::fprintf(
-                stderr, "usage: bench_import [--files N] [--runs N] [--corpus FOLDER] [--index-files] [--keep]\n");
+            std::fprintf(stderr,
+                "usage: bench_import [--files N] [--runs N] [--corpus FOLDER] [--index-files] [--keep]\n"
+                "       bench_import --refresh [--files N] [--documents N] [--runs N] [--keep]\n");
             return 1;
         }
     }
+    if (refresh && !args.contains(QLatin1String("--files")))
+        files = 1000;
     const auto work = bench::makeWorkFolder(QStringLiteral("bench_import"), keep);
     if (!work)
         return 1;
@@ -125,6 +250,8 @@ int main(int argc, char** argv)
     const QString cli = program + QStringLiteral("doxarel-cli");
     const QString settings = folder + QStringLiteral("settings");
     try {
+        if (refresh)
+            return refreshBenchmark(folder, program, files, documents, runs);
         if (corpus.isEmpty()) {
             corpus = folder + QStringLiteral("corpus/");
             bench::print(QStringLiteral("Making %1 files with long, odd names in %2 ...\n").arg(files).arg(corpus));

@@ -4,6 +4,8 @@
 #
 #   eval "$(scripts/pg-test-cluster.sh start)"   prints the exports the tests read
 #   scripts/pg-test-cluster.sh stop FOLDER       stops the cluster and removes its folder
+#   scripts/pg-test-cluster.sh crash FOLDER      stops the server at once, as a crash would
+#   scripts/pg-test-cluster.sh restart FOLDER    starts a stopped (or crashed) cluster again
 #
 # initdb refuses to run as root: as root the cluster runs as an unprivileged user (the "postgres"
 # user of the server package, made when missing).
@@ -35,6 +37,11 @@ if [ "$(id -u)" -eq 0 ] && ! id "$owner" >/dev/null 2>&1; then
     useradd --system --no-create-home --shell /usr/sbin/nologin "$owner"
 fi
 
+start_cluster() {
+    as_owner "$1/pg_ctl" -D "$2/data" -l "$2/server.log" -w -t 60 start >/dev/null 2>&1 \
+        || { cat "$2/server.log" >&2; exit 1; }
+}
+
 case "${1:-}" in
 start)
     bin=$(bindir)
@@ -43,14 +50,32 @@ start)
     [ "$(id -u)" -eq 0 ] && chown "$owner" "$folder"
     as_owner "$bin/initdb" -D "$folder/data" -U postgres --auth=trust --encoding=UTF8 --locale=C.UTF-8 \
         >"$folder/initdb.log" 2>&1 || { cat "$folder/initdb.log" >&2; exit 1; }
-    # Speed over durability: the cluster lives only for one test run.
-    options="-k $folder -c listen_addresses='' -c port=5432 -c fsync=off -c synchronous_commit=off"
-    options+=" -c full_page_writes=off -c max_connections=100 -c shared_buffers=64MB"
-    as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 \
-        -o "$options" start >/dev/null 2>&1 \
-        || { cat "$folder/server.log" >&2; exit 1; }
+    # The cluster lives only for one test run and the machine does not crash under it: nothing is
+    # flushed to the disk (fsync, full pages). A commit is written out before it returns all the
+    # same (synchronous_commit), so that a test that crashes the server finds every committed
+    # transaction after the restart, as on a real server. The settings are in the cluster's
+    # configuration, so that a restart has them too.
+    cat >>"$folder/data/postgresql.conf" <<EOF
+unix_socket_directories = '$folder'
+listen_addresses = ''
+port = 5432
+fsync = off
+synchronous_commit = on
+full_page_writes = off
+max_connections = 100
+shared_buffers = 64MB
+EOF
+    start_cluster "$bin" "$folder"
     echo "export DOXAREL_TEST_PG_FOLDER='$folder'"
     echo "export DOXAREL_TEST_SERVER='postgresql://postgres@$(printf '%s' "$folder" | sed 's|/|%2F|g'):5432'"
+    ;;
+crash)
+    folder=${2:?"usage: $0 crash FOLDER"}
+    as_owner "$(bindir)/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null
+    ;;
+restart)
+    folder=${2:?"usage: $0 restart FOLDER"}
+    start_cluster "$(bindir)" "$folder"
     ;;
 stop)
     folder=${2:?"usage: $0 stop FOLDER"}
@@ -58,7 +83,7 @@ stop)
     rm -rf "$folder"
     ;;
 *)
-    echo "usage: $0 start | stop FOLDER" >&2
+    echo "usage: $0 start | stop FOLDER | crash FOLDER | restart FOLDER" >&2
     exit 2
     ;;
 esac

@@ -190,6 +190,27 @@ void ArchiveSchema::copyFieldDefinitions(SqlConnection& target)
     }
 }
 
+namespace {
+struct ArchiveIndex
+{
+    const char* name;
+    const char* table;
+    const char* columns;
+};
+const ArchiveIndex kArchiveIndexes[] = {{"FTIWID_DOCID", "FTIWID", "DOCID"}};
+} // namespace
+
+void ArchiveSchema::CreateIndexes(SqlConnection& connection)
+{
+    for (const ArchiveIndex& index : kArchiveIndexes) {
+        const QString table = QLatin1String(index.table);
+        const QString name = QLatin1String(index.name);
+        if (connection.hasTable(table) && !connection.hasIndex(name))
+            connection.execute(
+                QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, QLatin1String(index.columns)));
+    }
+}
+
 void ArchiveSchema::createTables(SqlConnection& target)
 {
     // Each step names its tables in the failure message.
@@ -224,6 +245,7 @@ void ArchiveSchema::createTables(SqlConnection& target)
             QStringLiteral("PRIMARY KEY (WORDID,DOCID)"), QStringLiteral(")")});
         target.storeByKey(QStringLiteral("FTIWORD"));
         target.storeByKey(QStringLiteral("FTIWID"));
+        CreateIndexes(target);
     });
     step(QStringLiteral("DOCBLOBS"), [&] {
         target.execute(QStringList{QStringLiteral("CREATE TABLE DOCBLOBS"), QStringLiteral("("),

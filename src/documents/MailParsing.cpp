@@ -120,27 +120,29 @@ QString decodeBody(const QByteArray& bytes, const QByteArray& charset)
     return TextCodec::decodeUtf8OrWindows1252(bytes);
 }
 
-// The lines of a text (LF, CR LF or CR), without their ends.
-QList<QByteArray> splitLines(const QByteArray& raw)
+// The lines of a text (LF, CR LF or CR), without their ends; they refer to the text, which is not
+// copied.
+using Lines = QList<QByteArrayView>;
+Lines splitLines(const QByteArray& raw)
 {
-    QList<QByteArray> lines;
+    Lines lines;
     qsizetype start = 0;
     const qsizetype size = raw.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char c = raw[i];
         if (c == '\n' || c == '\r') {
-            lines.append(raw.mid(start, i - start));
+            lines.append(QByteArrayView(raw).sliced(start, i - start));
             if (c == '\r' && i + 1 < size && raw[i + 1] == '\n')
                 ++i;
             start = i + 1;
         }
     }
     if (start < size)
-        lines.append(raw.mid(start));
+        lines.append(QByteArrayView(raw).sliced(start));
     return lines;
 }
 
-bool isHeaderLine(const QByteArray& line)
+bool isHeaderLine(QByteArrayView line)
 {
     const qsizetype colon = line.indexOf(':');
     if (colon <= 0)
@@ -153,12 +155,18 @@ bool isHeaderLine(const QByteArray& line)
     return true;
 }
 
+// A header field (its folded lines joined) is read up to this many bytes, the header text up to
+// this many bytes of each line: the rest is cut, so that a hostile line of many megabytes costs
+// no more, and the body after it is still read.
+constexpr qsizetype kMaxHeaderField = 64 * 1024;
+
 // The header fields of an entity from its first line up to the first empty line (or end); index
 // is left on the first line of the body. The header text gets each line followed by CR LF.
-QList<HeaderField> readHeader(const QList<QByteArray>& lines, qsizetype& index, qsizetype end, QString* header)
+QList<HeaderField> readHeader(const Lines& lines, qsizetype& index, qsizetype end, QString* header)
 {
     QList<HeaderField> fields;
     QString current;
+    qsizetype currentBytes = 0;
     auto finishField = [&] {
         if (current.isEmpty())
             return;
@@ -168,15 +176,21 @@ QList<HeaderField> readHeader(const QList<QByteArray>& lines, qsizetype& index, 
         current.clear();
     };
     for (; index < end; ++index) {
-        const QByteArray& line = lines[index];
+        const QByteArrayView line = lines[index];
         if (line.isEmpty()) {
             ++index;
             break;
         }
-        const QString text = TextCodec::decodeUtf8OrWindows1252(line);
+        const QString lineText
+            = TextCodec::decodeUtf8OrWindows1252(line.first(std::min(line.size(), kMaxHeaderField)).toByteArray());
         if (header)
-            *header += text + QLatin1String("\r\n");
-        if ((line[0] == ' ' || line[0] == '\t') && !current.isEmpty()) {
+            *header += lineText + QLatin1String("\r\n");
+        const bool folded = (line[0] == ' ' || line[0] == '\t') && !current.isEmpty();
+        if (!folded)
+            currentBytes = 0;
+        const QString text = lineText.left(std::max<qsizetype>(0, kMaxHeaderField - currentBytes));
+        currentBytes += line.size();
+        if (folded) {
             current += text; // a folded line continues the field before it
         } else {
             finishField();
@@ -311,10 +325,27 @@ QString htmlPartText(const QString& html)
     return HtmlToText(text, true);
 }
 
-// One MIME entity of the lines from begin to end: its text appended to out.
-void collectText(
-    const QList<QByteArray>& lines, qsizetype begin, qsizetype end, int depth, bool message, QStringList& out)
+// The texts of a message, up to a number of characters (0: all).
+struct MessageTexts
 {
+    QStringList parts;
+    qsizetype characters = 0;
+    qsizetype max = 0;
+    bool full() const { return max > 0 && characters >= max; }
+    // Characters still wanted; 0 for no limit.
+    qsizetype room() const { return max > 0 ? std::max<qsizetype>(1, max - characters) : 0; }
+    void add(QString text)
+    {
+        characters += text.size() + 1;
+        parts << std::move(text);
+    }
+};
+
+// One MIME entity of the lines from begin to end: its text appended to out.
+void collectText(const Lines& lines, qsizetype begin, qsizetype end, int depth, bool message, MessageTexts& out)
+{
+    if (out.full())
+        return;
     qsizetype index = begin;
     if (message && index < end && lines[index].startsWith("From "))
         ++index; // an mbox envelope line
@@ -322,7 +353,7 @@ void collectText(
     if (message)
         for (const char* name : {"From", "To", "Subject"})
             if (const QString value = headerValue(fields, name); !value.isEmpty())
-                out << withoutControls(MailMessage::DecodeEncodedWords(value));
+                out.add(withoutControls(MailMessage::DecodeEncodedWords(value)));
     const QString contentType = headerValue(fields, "Content-Type");
     QString type = contentType.left(contentType.indexOf(QLatin1Char(';'))).trimmed().toLower();
     if (type.isEmpty())
@@ -333,10 +364,10 @@ void collectText(
             return;
         qsizetype partStart = -1;
         for (qsizetype i = index; i < end; ++i) {
-            const QByteArray& line = lines[i];
+            const QByteArrayView line = lines[i];
             if (!line.startsWith(boundary))
                 continue;
-            const QByteArray rest = line.mid(boundary.size()).trimmed();
+            const QByteArrayView rest = line.sliced(boundary.size()).trimmed();
             if (!rest.isEmpty() && rest != "--")
                 continue;
             if (partStart >= 0)
@@ -360,21 +391,26 @@ void collectText(
         name = parameterOf(contentType, QStringLiteral("name"));
     const bool attachment = disposition.trimmed().startsWith(QLatin1String("attachment"), Qt::CaseInsensitive);
     if (!name.isEmpty() && (attachment || !type.startsWith(QLatin1String("text/")))) {
-        out << withoutControls(name);
+        out.add(withoutControls(name));
         return;
     }
     if (!type.startsWith(QLatin1String("text/")))
         return;
+    // With a limit, the bytes that can give the characters still wanted (a character takes at most
+    // four bytes, base64 and HTML need more), and a few to end a word.
+    const qsizetype maxBytes = out.max > 0 ? 16 * out.room() + 1024 : -1;
     QByteArray body;
-    for (qsizetype i = index; i < end; ++i)
-        body += lines[i] + '\n';
+    for (qsizetype i = index; i < end && (maxBytes < 0 || body.size() < maxBytes); ++i)
+        body.append(lines[i]).append('\n');
+    if (maxBytes >= 0 && body.size() > maxBytes)
+        body.truncate(maxBytes);
     const QString encoding = headerValue(fields, "Content-Transfer-Encoding").trimmed().toLower();
     if (encoding == QLatin1String("base64"))
         body = QByteArray::fromBase64(body);
     else if (encoding == QLatin1String("quoted-printable"))
         body = decodeQuotedPrintable(body);
     const QString text = decodeBody(body, charsetOf(contentType));
-    out << (type == QLatin1String("text/html") ? htmlPartText(text) : text);
+    out.add(type == QLatin1String("text/html") ? htmlPartText(text) : text);
 }
 } // namespace
 
@@ -436,7 +472,7 @@ TMailProperties ParseMessage(const QByteArray& raw, const QString& mailProgram)
 {
     TMailProperties message;
     message.MailProgram = mailProgram;
-    const QList<QByteArray> lines = splitLines(raw);
+    const Lines lines = splitLines(raw);
     qsizetype index = 0;
     // The envelope line of an mbox message is no header line.
     if (!lines.isEmpty() && lines.front().startsWith("From "))
@@ -447,7 +483,7 @@ TMailProperties ParseMessage(const QByteArray& raw, const QString& mailProgram)
     const QByteArray charset = charsetOf(message.ContentType);
     QString body;
     for (; index < lines.size(); ++index)
-        body += QLatin1String("\r\n") + decodeBody(lines[index], charset);
+        body += QLatin1String("\r\n") + decodeBody(lines[index].toByteArray(), charset);
     message.BodyText = body;
 
     auto decoded = [&](const char* name) -> QString {
@@ -468,12 +504,13 @@ TMailProperties ParseMessage(const QByteArray& raw, const QString& mailProgram)
     return message;
 }
 
-QString MessageText(const QByteArray& raw)
+QString MessageText(const QByteArray& raw, qsizetype maxCharacters)
 {
-    const QList<QByteArray> lines = splitLines(raw);
-    QStringList parts;
-    collectText(lines, 0, lines.size(), 0, true, parts);
-    return parts.join(QLatin1Char('\n'));
+    const Lines lines = splitLines(raw);
+    MessageTexts texts;
+    texts.max = maxCharacters;
+    collectText(lines, 0, lines.size(), 0, true, texts);
+    return texts.parts.join(QLatin1Char('\n'));
 }
 
 bool IsHeaderLine(const QByteArray& line)

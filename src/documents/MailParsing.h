@@ -24,7 +24,8 @@ namespace MailMessage {
 // The largest message read whole (the header of a larger file is still read).
 inline constexpr qint64 kMaxMessageBytes = 64 * 1024 * 1024;
 
-// Splits a raw message into header and body. Folded header lines are joined; the values of From,
+// Splits a raw message into header and body. Folded header lines are joined (each field read up
+// to 64 KiB, the rest cut, as each line of the header text); the values of From,
 // To, Newsgroups and Subject have their encoded words decoded and control characters replaced by
 // blanks. Bytes that are not UTF-8 are read as Windows-1252. Never fails: a message without
 // header lines gives empty values.
@@ -37,8 +38,10 @@ QString DecodeEncodedWords(const QString& text);
 
 // The readable text of a message: sender, recipient and subject, the text parts decoded (transfer
 // encoding and character set; HTML reduced to its text) and the names of the attachments, of
-// messages inside the message too. Parts are separated by line breaks. Never fails.
-QString MessageText(const QByteArray& raw);
+// messages inside the message too. Parts are separated by line breaks. With maxCharacters, the
+// text stops about there: no more of the message is decoded than that needs. A header field is
+// read up to 64 KiB, the rest of it cut. Never fails.
+QString MessageText(const QByteArray& raw, qsizetype maxCharacters = 0);
 
 // Whether a line of bytes is a header field: a name of visible ASCII characters and a colon.
 bool IsHeaderLine(const QByteArray& line);

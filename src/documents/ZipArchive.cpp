@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopeGuard>
 
 #include <zip.h>
 
@@ -120,15 +121,25 @@ bool ZipArchive::contains(const QString& name) const
 
 QByteArray ZipArchive::read(const QString& name)
 {
+    QByteArray contents;
+    readPieces(name, [&contents](QByteArrayView piece) {
+        contents.append(piece);
+        return true;
+    });
+    return contents;
+}
+
+void ZipArchive::readPieces(const QString& name, const std::function<bool(QByteArrayView piece)>& take)
+{
     const zip_int64_t index = libzip().zip_name_locate(handle(m_zip), name.toUtf8().constData(), ZIP_FL_ENC_GUESS);
     if (index < 0)
-        return {};
+        return;
     zip_file_t* file = libzip().zip_fopen_index(handle(m_zip), zip_uint64_t(index), 0);
     if (!file)
         throw IoError(Text::tr("Der Eintrag \"%1\" in \"%2\" kann nicht gelesen werden: %3")
                           .arg(name, m_path, QString::fromLocal8Bit(libzip().zip_strerror(handle(m_zip)))));
+    const auto closing = qScopeGuard([file] { libzip().zip_fclose(file); });
     // The sizes the container states are not trusted: the bytes read count.
-    QByteArray contents;
     char buffer[64 * 1024];
     for (;;) {
         if (m_budget <= 0) {
@@ -137,16 +148,13 @@ QByteArray ZipArchive::read(const QString& name)
             break;
         }
         const zip_int64_t n = libzip().zip_fread(file, buffer, zip_uint64_t(std::min<qint64>(sizeof buffer, m_budget)));
-        if (n < 0) {
-            const QString reason = QString::fromLocal8Bit(libzip().zip_file_strerror(file));
-            libzip().zip_fclose(file);
-            throw IoError(Text::tr("Der Eintrag \"%1\" in \"%2\" ist beschädigt: %3").arg(name, m_path, reason));
-        }
+        if (n < 0)
+            throw IoError(Text::tr("Der Eintrag \"%1\" in \"%2\" ist beschädigt: %3")
+                              .arg(name, m_path, QString::fromLocal8Bit(libzip().zip_file_strerror(file))));
         if (n == 0)
             break;
-        contents.append(buffer, qsizetype(n));
         m_budget -= n;
+        if (!take(QByteArrayView(buffer, qsizetype(n))))
+            break;
     }
-    libzip().zip_fclose(file);
-    return contents;
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // A zip container opened for reading, as office documents and EPUB books are stored. What is read
 // from it counts against a budget of uncompressed bytes for the whole container, so that a small
 // file that unpacks to gigabytes costs no more than the budget. Raises IoError when the file is no
@@ -24,6 +26,9 @@ public:
     // The entry's contents, at most what is left of the budget; an entry that is not there gives
     // nothing.
     QByteArray read(const QString& name);
+    // The same handed over in pieces of at most 64 KiB as they are unpacked, so that the entry is
+    // never held whole, until take answers false.
+    void readPieces(const QString& name, const std::function<bool(QByteArrayView piece)>& take);
     // Whether a read was cut because the budget ran out.
     bool exhausted() const { return m_exhausted; }
 

@@ -1,5 +1,6 @@
 #include "FtiThread.h"
 
+#include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
@@ -506,6 +507,8 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
     case TUpdateFtiItem::RemoveWord: m_words.RemoveWordFromDocument(connection, item.DocId, item.Word); break;
     case TUpdateFtiItem::RemoveAllWords: m_words.RemoveAllWordsOfDocument(connection, item.DocId); break;
     case TUpdateFtiItem::AddDocumentWords: {
+        if (item.renews())
+            m_words.RemoveAllWordsOfDocument(connection, item.DocId);
         TFtiDocumentWords& document = *item.Document;
         splitFieldTexts(m_words, document);
         if (!document.file.isEmpty())
@@ -553,17 +556,32 @@ std::vector<TUpdateFtiItem> itemsOfPresentDocuments(SqlConnection& connection, c
 void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
 {
     const std::vector<TUpdateFtiItem> items = itemsOfPresentDocuments(connection, queued);
-    // Additions of new documents are written together; every other item on its own, in order, so
-    // that a change or a removal follows the words it changes.
+    // Additions to documents are written together; every other item on its own, in order, so that
+    // a change or a removal follows the words it changes. The documents whose words are replaced
+    // lose their old words first, and the additions to them before their last renewal among the
+    // additions are left out: the renewal gives them all their words (a new mail message is
+    // indexed when saved and again once its file is written).
+    std::unordered_map<qint64, size_t> lastRenewal; // by document: its place in the run
+    std::vector<TUpdateFtiItem> run;
     for (size_t i = 0; i < items.size();) {
         if (!items[i].isAddition()) {
             process(connection, items[i++]);
             continue;
         }
-        size_t end = i + 1;
-        while (end < items.size() && items[end].isAddition())
-            ++end;
-        writeAdditions(connection, items, i, end);
+        size_t end = i;
+        lastRenewal.clear();
+        for (; end < items.size() && items[end].isAddition(); ++end)
+            if (items[end].renews())
+                lastRenewal[items[end].DocId] = end;
+        run.clear();
+        for (size_t k = i; k < end; ++k) {
+            const auto renewal = lastRenewal.find(items[k].DocId);
+            if (renewal == lastRenewal.end() || k >= renewal->second)
+                run.push_back(items[k]);
+        }
+        for (const auto& [document, place] : lastRenewal)
+            m_words.RemoveAllWordsOfDocument(connection, document);
+        writeAdditions(connection, run, 0, run.size());
         i = end;
     }
 }
@@ -766,9 +784,11 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
     const bool withFiles = m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName);
     const QString file = withFiles ? record.text(DocColumn::FileName) : QString();
     const bool readsFile = withFiles && !m_words.IsFileNotIndexable(file);
-    if (queued && additive && (!readsFile || file != kInternalDocument)) {
-        // The index thread splits a new document's words and reads its file, with other files at
-        // once: the save waits for neither. The stop words are there before it starts.
+    if (queued && (!readsFile || file != kInternalDocument)) {
+        // The index thread splits the document's words and reads its file, with other files at
+        // once: the save waits for neither. The words replace those the document has unless
+        // additive; the time of the file is written with them. The stop words are there before
+        // the thread starts.
         m_words.EnsureStopWords();
         auto document = std::make_shared<TFtiDocumentWords>();
         document->fieldTexts = m_words.FieldTexts(record);
@@ -776,7 +796,7 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
             document->file = file;
             document->keepsFileTime = record.hasField(DocColumn::FtiUpdate);
         }
-        enqueue({{key, true, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document)}});
+        enqueue({{key, additive, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document)}});
         return;
     }
     TFtiWordList list;
@@ -789,8 +809,6 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
             progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
         // Reading a note looks its document up in the catalogue; the key was taken before.
         m_words.CollectFileWords(file, list, key);
-        if (QFileInfo(file).isFile())
-            storeFileTime(record, key, file);
     }
     if (queued) {
         std::vector<TUpdateFtiItem> items;
@@ -806,6 +824,9 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
         m_words.RemoveAllWordsOfDocument(m_dm.AdoConnectDoc, key);
     for (const QString& word : list.words())
         m_words.AddWordToDocument(m_dm.AdoConnectDoc, word, key, false, additive);
+    // The file counts as indexed once its words are there (the caller's transaction holds both).
+    if (readsFile && QFileInfo(file).isFile())
+        storeFileTime(record, key, file);
 }
 
 std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(
@@ -1057,6 +1078,13 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
     if (!IndexAllDocuments(catalogue, true))
         note = QStringLiteral("\r** ") + QCoreApplication::translate("FtiThread", "Der Index ist unvollständig")
             + QStringLiteral(" **");
+    // The indexes beside the keys are made once the rows are in: sorting them at once costs far
+    // less than keeping them in order row by row.
+    try {
+        ArchiveSchema::CreateIndexes(connection);
+    } catch (const DxError& error) {
+        m_dm.LogQuietly(error.message());
+    }
     m_dm.dialogs().information(QCoreApplication::translate("FtiThread", "Fertig") + QLatin1Char('\n')
         + QCoreApplication::translate("FtiThread", "Der Index beinhaltet") + QLatin1Char(' ') + IndexStatistics()
         + note);

@@ -31,7 +31,10 @@ struct TFtiDocumentWords
     std::optional<double> fileTime; // of the file read, when it was one
 };
 
-// One small index operation for the index thread.
+// One small index operation for the index thread. AddDocumentWords gives a document all its words:
+// added to those it has when additive, else in their place; its words, the removal of the old ones
+// and the time of the file read are written in one transaction, so that a document is marked as
+// indexed only together with its words.
 struct TUpdateFtiItem
 {
     enum Action { AddWord = 0, RemoveWord = 1, RemoveAllWords = 2, AddDocumentWords = 3 };
@@ -55,8 +58,11 @@ struct TUpdateFtiItem
 
     // How much of a transaction the item takes: one that reads a file counts as many words.
     size_t weight() const { return Action == AddDocumentWords ? 10 : 1; }
-    // Adds words to a new document: written in bulk with the additions around it.
+    // Adds words to a document (a new one, or one whose words it replaces): written in bulk with
+    // the additions around it.
     bool isAddition() const { return Action == AddDocumentWords || (Action == AddWord && Additive); }
+    // Replaces the words of its document.
+    bool renews() const { return Action == AddDocumentWords && !Additive; }
     // The file of its new document is still to be read.
     bool waitsForFile() const { return Document && !Document->file.isEmpty(); }
 };

@@ -590,34 +590,43 @@ bool TFtiWords::readInProgram(
     const bool mail = QFileInfo(fileName).suffix().compare(QLatin1String("eml"), Qt::CaseInsensitive) == 0;
     if (!mail && !OfficeText::IsOfficeFile(fileName))
         return false;
-    QString text;
+    // The text is handed over up to the limit; the word at the limit is completed from up to 1 KiB
+    // beyond it.
+    qint64 given = 0;
+    auto limited = [&](const QString& piece) {
+        if (limit <= 0) {
+            take(piece);
+            return;
+        }
+        if (given >= limit)
+            return;
+        if (given + piece.size() <= limit) {
+            given += piece.size();
+            take(piece);
+            return;
+        }
+        qsizetype end = qsizetype(limit - given);
+        const qsizetype last = std::min(piece.size(), end + 1024);
+        while (end < last && piece[end].isLetterOrNumber())
+            ++end;
+        given = limit;
+        take(piece.left(end));
+    };
     try {
         if (mail) {
             QFile file(fileName);
             if (!file.open(QIODevice::ReadOnly))
                 return true;
-            text = MailMessage::MessageText(file.read(MailMessage::kMaxMessageBytes));
-        } else {
-            // The words at the limit are completed from up to 1 KiB beyond it.
-            OfficeText::TOfficeText read = OfficeText::ReadText(fileName, limit > 0 ? limit + 1024 : 0);
-            if (read.cut)
-                m_dm.LogQuietly(QCoreApplication::translate(
-                    "TFtiWords", "Von \"%1\" wurden zur Indexierung nur die ersten %2 MB gelesen (entpackt).")
-                                    .arg(fileName)
-                                    .arg(ZipArchive::kDefaultBudget / kPieceSize));
-            text = std::move(read.text);
+            limited(MailMessage::MessageText(file.read(MailMessage::kMaxMessageBytes), limit > 0 ? limit + 1024 : 0));
+        } else if (OfficeText::ReadTextPieces(fileName, limit > 0 ? limit + 1024 : 0, limited)) {
+            m_dm.LogQuietly(QCoreApplication::translate(
+                "TFtiWords", "Von \"%1\" wurden zur Indexierung nur die ersten %2 MB gelesen (entpackt).")
+                                .arg(fileName)
+                                .arg(ZipArchive::kDefaultBudget / kPieceSize));
         }
     } catch (const DxError& error) {
         m_dm.LogQuietly(error.message());
-        return true;
     }
-    if (limit > 0 && text.size() > limit) {
-        qsizetype end = limit;
-        while (end < text.size() && end < limit + 1024 && text[end].isLetterOrNumber())
-            ++end;
-        text.truncate(end);
-    }
-    take(text);
     return true;
 }
 
@@ -633,9 +642,75 @@ void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words
     });
 }
 
+// --- the reading budget ------------------------------------------------------------------------
+
+TFtiReadingBudget& TFtiReadingBudget::shared()
+{
+    static TFtiReadingBudget budget;
+    return budget;
+}
+
+void TFtiReadingBudget::setTotal(qint64 bytes)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_total = std::max<qint64>(1, bytes);
+        m_peak = m_taken;
+    }
+    m_freed.notify_all();
+}
+
+qint64 TFtiReadingBudget::total() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_total;
+}
+
+qint64 TFtiReadingBudget::peak() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_peak;
+}
+
+std::unique_ptr<TFtiReadingBudget::Share> TFtiReadingBudget::take(qint64 bytes)
+{
+    std::unique_lock lock(m_mutex);
+    // A share larger than the total waits until nothing else is taken.
+    m_freed.wait(lock, [&] { return m_taken == 0 || m_taken + std::min(bytes, m_total) <= m_total; });
+    const qint64 share = std::min(bytes, m_total);
+    m_taken += share;
+    m_peak = std::max(m_peak, m_taken);
+    return std::make_unique<Share>(*this, share);
+}
+
+void TFtiReadingBudget::give(qint64 bytes)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_taken -= bytes;
+    }
+    m_freed.notify_all();
+}
+
+namespace {
+// What reading a file takes at most beside the file's own bytes: a piece of its text, the reader's
+// buffers and the words found (the text read stops at FtiMaxFileSize).
+constexpr qint64 kReadingShare = 16 * 1024 * 1024;
+
+// The share of the reading budget a file takes: a mail message is read whole.
+qint64 readingShare(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.suffix().compare(QLatin1String("eml"), Qt::CaseInsensitive) == 0)
+        return kReadingShare + std::min<qint64>(info.size(), MailMessage::kMaxMessageBytes);
+    return kReadingShare;
+}
+} // namespace
+
 void TFtiWords::ReadFileText(
     const QString& fileName, qint64 docKey, const std::function<void(const QString& piece)>& take) const
 {
+    const auto share = TFtiReadingBudget::shared().take(readingShare(fileName));
     if (fileName == kInternal) {
         if (NoteText)
             take(NoteText(docKey));

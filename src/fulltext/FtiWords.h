@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -92,6 +94,50 @@ private:
     Document m_current;
 };
 
+// The memory that the readers of files take together: a file is read once its share is free, so
+// that however many files are read at once (the index thread's readers, a rebuild's) their reading
+// stays within the total, 256 MB unless set otherwise. A share larger than the total takes all.
+class TFtiReadingBudget
+{
+public:
+    static constexpr qint64 kDefaultTotal = 256LL * 1024 * 1024;
+    static TFtiReadingBudget& shared();
+
+    void setTotal(qint64 bytes);
+    qint64 total() const;
+    // The most taken at once since the total was set.
+    qint64 peak() const;
+
+    // A share taken, given back when it goes.
+    class Share
+    {
+    public:
+        Share(TFtiReadingBudget& budget, qint64 bytes)
+            : m_budget(budget)
+            , m_bytes(bytes)
+        {
+        }
+        ~Share() { m_budget.give(m_bytes); }
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+
+    private:
+        TFtiReadingBudget& m_budget;
+        qint64 m_bytes;
+    };
+    // Waits until the bytes are free and takes them.
+    [[nodiscard]] std::unique_ptr<Share> take(qint64 bytes);
+
+private:
+    void give(qint64 bytes);
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_freed;
+    qint64 m_total = kDefaultTotal;
+    qint64 m_taken = 0;
+    qint64 m_peak = 0;
+};
+
 // What a word is, how the words of a record and of its file are found, and the store operations
 // on FTIWORD and FTIWID. The store operations take the connection to work on, so that the index
 // thread uses its own; they may run in that thread while the main thread splits words.
@@ -138,8 +184,9 @@ public:
     void CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const;
     // The text CollectFileWords splits, handed over piece by piece: the converted file, at most
     // FtiMaxFileSize megabytes in pieces of 1 MiB that cut no word, HTML reduced to its text; the
-    // text of an office document, EPUB book or mail message (at most FtiMaxFileSize mebi-characters);
-    // a note's plain text. Nothing when no words of the file are to be added.
+    // text of an office document, EPUB book or mail message (at most FtiMaxFileSize mebi-characters,
+    // an office document's as it is unpacked); a note's plain text. Nothing when no words of the
+    // file are to be added. The reading takes its share of the reading budget first.
     void ReadFileText(
         const QString& fileName, qint64 docKey, const std::function<void(const QString& piece)>& take) const;
 

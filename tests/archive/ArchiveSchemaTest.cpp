@@ -61,6 +61,7 @@ void expectCompleteArchive(const QString& path)
             {"LOOKUPFIELD", "TEXT(20)", false}, {"TRANSPARENT", "TEXT(1)", false}},
         {"PARENT", "POSTOP", "POSLEFT", "NAME"});
 
+    EXPECT_TRUE(db.hasIndex("FTIWID_DOCID"));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM IDENTNO"), 1);
     EXPECT_EQ(db.scalar("SELECT NEXTID FROM IDENTNO WHERE IDNAME = 'docid'"), 1);
     auto rows = db.prepare("SELECT * FROM DOCFLD");
@@ -233,3 +234,53 @@ TEST_F(ArchiveSchemaTest, TheStatementsOfLaterWorkRunWithTheirMeaning)
         db.scalar(QStringLiteral("SELECT NAME FROM DOCUMENT WHERE NAME = 'RECHNUNG'")), QStringLiteral("Rechnung"));
     EXPECT_EQ(db.tableSchema(QStringLiteral("DOCUMENT")).columns.size(), 18u);
 }
+
+namespace {
+class ArchiveIndexesTest : public ArchiveFixture, public testing::WithParamInterface<ArchiveEngine>
+{
+protected:
+    void SetUp() override
+    {
+        DOXAREL_SKIP_WITHOUT_SERVER(GetParam());
+        ArchiveFixture::SetUp();
+    }
+};
+} // namespace
+
+// An archive made before an index was added gets it when it is opened; its rows stay, and an
+// index that is there already is left alone.
+TEST_P(ArchiveIndexesTest, AnArchiveWithoutItsIndexesGetsThemWhenOpened)
+{
+    const QString path = TestEnv::archiveName(GetParam(), QStringLiteral("A.dva"));
+    ArchiveSchema(*dm).CreateArchive(path);
+    {
+        SqlConnection older;
+        older.open(path);
+        ASSERT_TRUE(older.hasIndex(QStringLiteral("FTIWID_DOCID")));
+        older.execute(QStringLiteral("DROP INDEX FTIWID_DOCID"));
+        for (int doc = 1; doc <= 3; ++doc)
+            older.execute(QStringLiteral("INSERT INTO FTIWID (WORDID, DOCID) VALUES (7, ?)"), {doc});
+        ASSERT_FALSE(older.hasIndex(QStringLiteral("FTIWID_DOCID")));
+    }
+    openArchive(path);
+    SqlConnection& db = dm->AdoConnectDoc;
+    EXPECT_TRUE(db.hasIndex(QStringLiteral("FTIWID_DOCID")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")), 3);
+    db.execute(QStringLiteral("DELETE FROM FTIWID WHERE DocID=?"), {2});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SUM(DOCID) FROM FTIWID")), 4);
+    if (GetParam() == ArchiveEngine::File) {
+        // The removal of a document's words looks them up by the index, not through the table.
+        auto plan = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM FTIWID WHERE DOCID = 2"));
+        QString steps;
+        while (plan->step())
+            steps += plan->value(3).toString() + QLatin1Char('\n');
+        EXPECT_TRUE(steps.contains(QStringLiteral("USING COVERING INDEX FTIWID_DOCID"))) << steps.toStdString();
+    }
+    dm->CloseArchive();
+    openArchive(path);
+    EXPECT_TRUE(dm->AdoConnectDoc.hasIndex(QStringLiteral("FTIWID_DOCID")));
+    EXPECT_TRUE(logText().isEmpty()) << logText().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, ArchiveIndexesTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);

@@ -4,6 +4,9 @@
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 // Office documents, EPUB books and mail messages made here, read inside the program.
 namespace {
 using Entries = QList<QPair<QString, QByteArray>>;
@@ -168,4 +171,47 @@ TEST_F(FtiDocumentTextTest, DamagedContainersGiveOneLogLineAndNoWords)
         EXPECT_TRUE(added.contains(path)) << name << ": " << added.toStdString();
         EXPECT_EQ(added.count(QLatin1Char('\n')), 0) << name << ": " << added.toStdString();
     }
+}
+
+// Files made to take much memory give the words before their cut: a text node of 100 MiB packed into
+// a small office document, a mail message whose header line is longer than the text read.
+TEST_F(FtiDocumentTextTest, HostileFilesGiveTheWordsBeforeTheirCut)
+{
+    dm->Settings.Cfg.FtiMaxFileSize = 2;
+    const QString bomb = TestEnv::home() + QStringLiteral("bombe.docx");
+    TestEnv::writeZip(bomb,
+        {{"word/document.xml",
+            "<w:document " + kWordNs + "><w:body><w:p><w:r><w:t>Vorwort " + QByteArray(100 * 1024 * 1024, 'a')
+                + " Nachwort</w:t></w:r></w:p></w:body></w:document>"}});
+    ASSERT_LT(QFileInfo(bomb).size(), 1024 * 1024);
+    EXPECT_EQ(fileWords(bomb), (QStringList{QStringLiteral("vorwort"), QString(30, QLatin1Char('a'))}));
+
+    const QString mail = TestEnv::writeFile(QStringLiteral("kopf.eml"),
+        "From: a@example.org\r\nSubject: Betreffwort " + QByteArray(4 * 1024 * 1024, 'x')
+            + "\r\nContent-Type: text/plain\r\n\r\nKoerperwort\r\n");
+    const QStringList words = fileWords(mail);
+    EXPECT_TRUE(words.contains(QStringLiteral("betreffwort")));
+    EXPECT_TRUE(words.contains(QStringLiteral("koerperwort"))) << words.join(' ').toStdString();
+}
+
+// However many readers a rebuild has, the files read at once take no more than the reading budget:
+// each of these messages takes more than half of it, so they are read one after the other.
+TEST_F(FtiDocumentTextTest, FilesAreReadAtOnceOnlyAsTheReadingBudgetAllows)
+{
+    dm->Settings.Cfg.FtiCreateMode = 2;
+    TFtiReadingBudget& budget = TFtiReadingBudget::shared();
+    const auto restore = qScopeGuard([&budget] { budget.setTotal(TFtiReadingBudget::kDefaultTotal); });
+    budget.setTotal(20 * 1024 * 1024);
+    std::vector<qint64> keys;
+    for (int i = 0; i < 6; ++i)
+        keys.push_back(addDocument(TestEnv::writeFile(QStringLiteral("post%1.eml").arg(i),
+            "Subject: Nachricht" + QByteArray(1, char('a' + i)) + "\r\n\r\n" + QByteArray(1024 * 1024, ' ')
+                + "Schluss\r\n")));
+    ASSERT_TRUE(index->WaitForIndexThread(60000));
+    index->RebuildIndex(dm->AdoQueryDoc);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(find(QStringLiteral("nachricht%1 schluss").arg(QChar(u'a' + i))),
+            QStringLiteral("DOCID=%1").arg(keys[size_t(i)]));
+    EXPECT_GT(budget.peak(), 16 * 1024 * 1024);
+    EXPECT_LE(budget.peak(), 20 * 1024 * 1024);
 }

@@ -259,6 +259,26 @@ TEST_F(FtiThreadTest, AnEditQueuedWhileTheNewDocumentsFileIsReadIsWrittenAfterIt
     EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
 }
 
+// A document added and renewed in one transaction (as a mail message is, when saved and once its file
+// is written) gets the renewal's words only; what is queued after the renewal is added to them.
+TEST_F(FtiThreadTest, ARenewalReplacesTheAdditionsQueuedBeforeItInTheSameTransaction)
+{
+    HeldConverter converter;
+    indexFiles();
+    const qint64 held = addWithFile(QStringLiteral("anlage.pdf"), "%PDF-1.4", QStringLiteral("Bericht"));
+    const qint64 key = addWithFile(QStringLiteral("brief.txt"), "Entwurf", QStringLiteral("Brief"));
+    TestEnv::writeFile(QStringLiteral("docs/brief.txt"), "Reinschrift");
+    index->IndexDocument(dm->AdoQueryDoc, key, false, true);
+    const qint64 after = addWithFile(QStringLiteral("nachtrag.txt"), "Nachtrag", QStringLiteral("Notiz"));
+    converter.release();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(find(QStringLiteral("reinschrift brief")), QStringLiteral("DOCID=%1").arg(key));
+    EXPECT_EQ(find(QStringLiteral("entwurf")), QStringLiteral("DOCID=0"));
+    EXPECT_EQ(find(QStringLiteral("nachtrag notiz")), QStringLiteral("DOCID=%1").arg(after));
+    EXPECT_EQ(find(QStringLiteral("freigabewort bericht")), QStringLiteral("DOCID=%1").arg(held));
+    EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
+}
+
 // A document deleted while its words wait in the queue (here: its file is still converted, and an
 // edit is queued behind it) leaves no index rows behind.
 TEST_F(FtiThreadTest, ADocumentDeletedBeforeTheThreadWroteItsWordsLeavesNoRows)
@@ -455,6 +475,54 @@ TEST_F(FtiThreadTest, ChangedFilesAreIndexedAgain)
     ASSERT_TRUE(idle());
     EXPECT_EQ(find(QStringLiteral("erdbeere")), QStringLiteral("DOCID=0"));
     EXPECT_EQ(find(QStringLiteral("himbeere obst")), QStringLiteral("DOCID=%1").arg(key));
+}
+
+// A document is marked as indexed (the time of its file) only with its new words: a run killed
+// before the index thread wrote them leaves the document to the next refresh. What a kill leaves is
+// what was committed, copied while the thread still waits for a file before its transaction.
+TEST_F(FtiThreadTest, ARefreshEndedBeforeTheWordsWereWrittenLeavesTheDocumentToTheNextRefresh)
+{
+    indexFiles();
+    const QString file = TestEnv::writeFile(QStringLiteral("docs/notiz.txt"), "Erdbeere");
+    const qint64 key = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
+        {QStringLiteral("NAME"), QStringLiteral("Obst")}, {QStringLiteral("FILENAME"), file}});
+    ASSERT_TRUE(idle());
+    const QVariant indexedAt = scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key));
+    ASSERT_FALSE(indexedAt.isNull());
+    TestEnv::writeFile(QStringLiteral("docs/notiz.txt"), "Himbeere");
+    QFile changed(file);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    changed.close();
+
+    const QString killed = TestEnv::home() + QStringLiteral("abgebrochen.dva");
+    {
+        // A new document whose file is being converted holds the thread before its transaction.
+        HeldConverter converter;
+        addWithFile(QStringLiteral("lang.pdf"), "%PDF", QStringLiteral("Wartet"));
+        ASSERT_TRUE(dm->Records().LocateDocument(key));
+        index->RefreshDocumentIfChanged(dm->AdoQueryDoc);
+        dm->AdoConnectDoc.vacuumInto(killed);
+        converter.release();
+        ASSERT_TRUE(idle());
+    }
+    EXPECT_EQ(find(QStringLiteral("himbeere")), QStringLiteral("DOCID=%1").arg(key));
+
+    // The archive as the kill left it: the old words and the old mark, so the next refresh
+    // indexes the document.
+    dm->CloseArchive();
+    dm->CurrentArchive.setPath(killed);
+    dm->OpenArchive();
+    ASSERT_TRUE(runner->RunSelect(QString()));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)), indexedAt);
+    EXPECT_TRUE(wordsOf(key).contains(QStringLiteral("erdbeere")));
+    index->RefreshChangedDocuments(dm->AdoQueryDoc);
+    ASSERT_TRUE(idle());
+    const QStringList renewed = wordsOf(key);
+    EXPECT_TRUE(renewed.contains(QStringLiteral("himbeere"))) << logText().toStdString();
+    EXPECT_FALSE(renewed.contains(QStringLiteral("erdbeere")));
+    EXPECT_TRUE(renewed.contains(QStringLiteral("obst")));
+    EXPECT_NE(scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = %1").arg(key)), indexedAt);
 }
 
 TEST_F(FtiThreadTest, FailingIndexStatementsAreLoggedAndTheThreadGoesOn)

@@ -230,3 +230,23 @@ TEST_F(MailMessageTest, TheTextOfAMessageHasItsDecodedPartsAndTheNamesOfItsAttac
             EXPECT_FALSE(text.contains(part)) << part.toStdString() << " in " << text.toStdString();
     }
 }
+
+// A header line of many megabytes is cut at 64 KiB: the body after it is read, and the text up to
+// a limit of characters holds it.
+TEST(MailMessageText, AHugeHeaderIsCutAndTheBodyIsStillRead)
+{
+    const QByteArray subject = "Subject: Anfang " + QByteArray(8 * 1024 * 1024, 'x') + " Ende\r\n";
+    const QByteArray raw = "From: a@example.org\r\n" + subject + "X-Long: " + QByteArray(3 * 1024 * 1024, 'y')
+        + "\r\nContent-Type: text/plain\r\n\r\nDer Koerper wird gelesen.\r\n";
+    const QString text = MailMessage::MessageText(raw, 200 * 1024);
+    EXPECT_TRUE(text.contains(QStringLiteral("Der Koerper wird gelesen.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Anfang xxx")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Ende")));
+    EXPECT_LT(text.size(), 100 * 1024);
+
+    const TMailProperties parsed = MailMessage::ParseMessage(raw, QString());
+    EXPECT_TRUE(parsed.Subject.startsWith(QStringLiteral("Anfang xxx")));
+    EXPECT_LE(parsed.Subject.size(), 64 * 1024);
+    EXPECT_LT(parsed.HeaderText.size(), 3 * 64 * 1024 + 100);
+    EXPECT_EQ(parsed.BodyText, QStringLiteral("\r\nDer Koerper wird gelesen."));
+}

@@ -638,6 +638,22 @@ bool SqlConnection::hasTable(const QString& table) const
     return tableNames().contains(table, Qt::CaseInsensitive);
 }
 
+bool SqlConnection::hasIndex(const QString& index) const
+{
+    requireOpen();
+    if (m_server)
+        return m_server
+                   ->scalar(QStringLiteral("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND "
+                                           "indexname = lower(?)"),
+                       {index})
+                   .toLongLong()
+            > 0;
+    SqlStatement statement(
+        m_db, QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE"));
+    statement.bind(1, index);
+    return statement.step();
+}
+
 const TableSchema& SqlConnection::tableSchema(const QString& table)
 {
     requireOpen();

@@ -137,6 +137,8 @@ public:
 
     QStringList tableNames() const;
     bool hasTable(const QString& table) const;
+    // Whether an index of that name (ignoring case) is there.
+    bool hasIndex(const QString& index) const;
     // The columns of a table as declared; raises when the table does not exist.
     const TableSchema& tableSchema(const QString& table);
 
