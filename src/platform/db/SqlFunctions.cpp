@@ -90,8 +90,7 @@ bool startsWithByteOrderMark(const char* s, int length)
 
 int collate(void*, int aLength, const void* a, int bLength, const void* b)
 {
-    return SqlFunctions::compareIgnoringCase(
-        static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
+    return SqlFunctions::compareInCollation(static_cast<const char*>(a), aLength, static_cast<const char*>(b), bLength);
 }
 
 QString textArg(sqlite3_value* value)
@@ -236,6 +235,11 @@ bool like(const QString& pattern, const QString& text, QChar escape)
     while (pi < p.size() && p[pi] == kAnyRun)
         ++pi;
     return pi == p.size();
+}
+
+int compareInCollation(const char* a, int aLength, const char* b, int bLength)
+{
+    return compareIgnoringCase(a, aLength, b, bLength);
 }
 
 void install(sqlite3* db)
