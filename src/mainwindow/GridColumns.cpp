@@ -396,7 +396,9 @@ void DocumentGridView::keyPressEvent(QKeyEvent* event)
 DocumentGridHeader::DocumentGridHeader(QWidget* parent)
     : QHeaderView(Qt::Horizontal, parent)
 {
+    // As a tree view's own header: columns move, the last one fills the width.
     setSectionsMovable(true);
+    setStretchLastSection(true);
     setHighlightSections(false);
     connect(this, &QHeaderView::sectionClicked, this, [this](int section) {
         if (!m_dragging)

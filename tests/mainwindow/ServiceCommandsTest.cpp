@@ -15,6 +15,7 @@
 #include "sqlwindow/SqlQuery.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -165,12 +166,15 @@ TEST_F(ServiceCommandsTest, TheCatalogueKeepsItsColumnLayoutAcrossAStatementWith
     grid()->setColumnWidth(name, 321);
     grid()->setColumnHidden(project, true);
     grid()->header()->moveSection(grid()->header()->visualIndex(name), 0);
-    auto keysOnly = [this] {
+    auto keysOnly = [this, &grid] {
         window->searchCommands().ShowSqlWindow = [](TFormSqlQuery& form) {
             form.SQLMemo->setPlainText(QStringLiteral("SELECT DOCID FROM DOCUMENT"));
             form.RunStatement(false);
         };
         window->searchCommands().ActSearchDefineSQL->trigger();
+        // Laid out as the user sees it: the one column fills the grid.
+        QCoreApplication::processEvents();
+        EXPECT_GE(grid()->columnWidth(0), grid()->viewport()->width() - 2);
     };
     auto expectCatalogueLayout = [&] {
         ASSERT_EQ(grid()->model()->columnCount(), columns);
