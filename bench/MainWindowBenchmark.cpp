@@ -179,8 +179,8 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
         return -1;
     };
     const int category = columnNamed("CATEGORY");
-    const int name = columnNamed("NAME");
-    if (category < 0 || name < 0) {
+    const int nameColumn = columnNamed("NAME");
+    if (category < 0 || nameColumn < 0) {
         std::fprintf(stderr, "bench_mainwindow: no CATEGORY or NAME column\n");
         return 1;
     }
@@ -188,7 +188,7 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
     for (const char* step : {"sort", "sortdesc"}) {
         cpuStart = cpuSeconds();
         start = Clock::now();
-        window.viewCommands().DBGridDocHeaderClick(name, false);
+        window.viewCommands().DBGridDocHeaderClick(nameColumn, false);
         paint(grid);
         record(step, start, grid->model()->rowCount());
     }

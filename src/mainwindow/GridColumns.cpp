@@ -13,7 +13,6 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QDrag>
-#include <QFontMetrics>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
@@ -460,31 +459,6 @@ void DocumentGridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int
 {
     QHeaderView::initStyleOptionForIndex(option, logicalIndex);
     option->sortIndicator = sortMark(logicalIndex);
-}
-
-void DocumentGridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
-{
-    QHeaderView::paintSection(painter, rect, logicalIndex);
-    const auto* grid = qobject_cast<const DocumentGridModel*>(model());
-    const int place = sortPlace(logicalIndex);
-    if (!grid || place < 0 || grid->sortColumns().size() < 2 || !rect.isValid())
-        return;
-    // The place in the order, small, beside the mark.
-    QStyleOptionHeader option;
-    initStyleOption(&option);
-    initStyleOptionForIndex(&option, logicalIndex);
-    option.rect = rect;
-    const QRect arrow = style()->subElementRect(QStyle::SE_HeaderArrow, &option, this);
-    painter->save();
-    QFont font = painter->font();
-    font.setPointSizeF(font.pointSizeF() * 0.75);
-    painter->setFont(font);
-    painter->setPen(option.palette.color(QPalette::ButtonText));
-    const int width = QFontMetrics(font).horizontalAdvance(QString::number(place + 1)) + 2;
-    const QRect box = arrow.isValid() ? QRect(arrow.left() - width, rect.top(), width, rect.height())
-                                      : QRect(rect.right() - width - 2, rect.top(), width, rect.height());
-    painter->drawText(box, Qt::AlignRight | Qt::AlignVCenter, QString::number(place + 1));
-    painter->restore();
 }
 
 void DocumentGridHeader::mousePressEvent(QMouseEvent* event)

@@ -103,10 +103,9 @@ protected:
 };
 
 // The header of the document grid. A click on a column's header asks to sort by it, with Shift
-// held to add it to the sorting (sortClicked); every sorted column shows its sort mark, and when
-// several are sorted, its place in the order beside it. A column dragged up or down out of the
-// header is dragged as a column (columnMimeData), for the group panel; dragged along the header it
-// moves there as before.
+// held to add it to the sorting (sortClicked); every sorted column shows its sort mark. A column
+// dragged up or down out of the header is dragged as a column (columnMimeData), for the group
+// panel; dragged along the header it moves there as before.
 class DocumentGridHeader : public QHeaderView
 {
     Q_OBJECT
@@ -130,7 +129,6 @@ Q_SIGNALS:
 
 protected:
     void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
