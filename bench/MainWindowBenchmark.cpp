@@ -12,7 +12,10 @@
 //   search    - a search from the panel on the name field;
 //   fulltext  - a full-text index search of one word;
 //   last      - the whole catalogue again, and the command "Letztes Dokument";
-//   grouping  - grouping the grid by CATEGORY.
+//   sort      - a click on the header of the name column, until the grid has painted the first
+//               documents in the order of their names;
+//   sortdesc  - a second click on it, until the grid has painted the last names first;
+//   grouping  - grouping the grid by CATEGORY (not sorted).
 // The user has switched "Alle Datensätze in den Speicher laden" off, so the grid reads the
 // documents it shows (--load-all: on, every document is read). The child's peak resident memory
 // comes from wait4. Everything runs in a temporary home.
@@ -57,7 +60,8 @@ constexpr double kTargetOpenAndSearch = 1.5;
 constexpr double kTargetGrouping = 2.0;
 constexpr double kTargetPeakMb = 500.0;
 constexpr double kTargetOpenSeconds = 0.5; // until the first documents are shown
-const char* const kSteps[] = {"open", "search", "fulltext", "last", "grouping"};
+constexpr double kTargetSortSeconds = 1.0; // until the first sorted documents are shown
+const char* const kSteps[] = {"open", "search", "fulltext", "last", "sort", "sortdesc", "grouping"};
 
 using Clock = std::chrono::steady_clock;
 
@@ -167,15 +171,28 @@ int runWindow(int argc, char** argv, const QString& programDir, const QString& c
     paint(grid);
     record("last", start, grid->model()->rowCount());
 
-    int category = -1;
-    for (int column = 0; column < grid->model()->columnCount(); ++column)
-        if (grid->model()->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString()
-            == QLatin1String("CATEGORY"))
-            category = column;
-    if (category < 0) {
-        std::fprintf(stderr, "bench_mainwindow: no CATEGORY column\n");
+    const auto columnNamed = [grid](const char* field) {
+        for (int column = 0; column < grid->model()->columnCount(); ++column)
+            if (grid->model()->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString()
+                == QLatin1String(field))
+                return column;
+        return -1;
+    };
+    const int category = columnNamed("CATEGORY");
+    const int nameColumn = columnNamed("NAME");
+    if (category < 0 || nameColumn < 0) {
+        std::fprintf(stderr, "bench_mainwindow: no CATEGORY or NAME column\n");
         return 1;
     }
+    // A click on the name's header, and another one.
+    for (const char* step : {"sort", "sortdesc"}) {
+        cpuStart = cpuSeconds();
+        start = Clock::now();
+        window.viewCommands().DBGridDocHeaderClick(nameColumn, false);
+        paint(grid);
+        record(step, start, grid->model()->rowCount());
+    }
+    window.viewCommands().SortGrid({}); // untimed: grouping as before
     cpuStart = cpuSeconds();
     start = Clock::now();
     if (!window.viewCommands().DBGridDocAddGroupColumn(category))
@@ -378,6 +395,14 @@ int main(int argc, char** argv)
                   .arg(ratio, 6, 'f', 2)
                   .arg(target, 0, 'f', 1)
                   .arg(verdict(ratio < target)));
+    }
+    for (const char* step : {"sort", "sortdesc"}) {
+        const double seconds = median(stepTimes[QLatin1String(step)]);
+        print(QStringLiteral("window %1 until the first sorted documents are shown %2 s  target < %3 s  %4\n")
+                  .arg(QLatin1String(step), -8)
+                  .arg(seconds, 0, 'f', 3)
+                  .arg(kTargetSortSeconds, 0, 'f', 1)
+                  .arg(verdict(seconds < kTargetSortSeconds)));
     }
     const double open = median(stepTimes[QStringLiteral("open")]);
     print(QStringLiteral("window open until the first documents are shown %1 s  target < %2 s  %3\n")

@@ -3649,10 +3649,6 @@ Do you want to replace it?</translation>
         <translation>Documents</translation>
     </message>
     <message>
-        <source>Keine Gruppierung (rechte Maustaste auf eine Spaltenüberschrift)</source>
-        <translation>No grouping (right mouse button on a column heading)</translation>
-    </message>
-    <message>
         <source>Gruppiert nach:</source>
         <translation>Grouped by:</translation>
     </message>
@@ -3727,6 +3723,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Dokumente werden gezählt</source>
         <translation>Counting documents</translation>
+    </message>
+    <message>
+        <source>Keine Gruppierung (Spaltenüberschrift hierher ziehen oder mit der rechten Maustaste anklicken)</source>
+        <translation>No grouping (drag a column header here or right-click it)</translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,14 @@ bool DocumentQuery::RunSelect(const QString& condition, const QString& order)
     return ExecuteDocQuery(selectLines(condition, order), Mode::Open);
 }
 
+bool DocumentQuery::RunAgain()
+{
+    const QStringList previous = m_dm.PreviousQuery;
+    const bool ran = RunExpandedStatement(m_dm.AdoQueryDoc.sql(), Mode::Open);
+    m_dm.PreviousQuery = previous;
+    return ran;
+}
+
 void DocumentQuery::restorePrevious()
 {
     SqlRecordSet& records = m_dm.AdoQueryDoc;

@@ -39,6 +39,9 @@ public:
     bool RunExpandedStatement(const QStringList& lines, Mode mode = Mode::Decide);
     // "SELECT *", "FROM DOCUMENT", then the condition and order lines when not empty.
     bool RunSelect(const QString& condition, const QString& order = {});
+    // Opens the current statement again, for instance after the record set's order changed. The
+    // statement before it stays the last search.
+    bool RunAgain();
 
     static QStringList selectLines(const QString& condition, const QString& order = {});
     // The deciding rule: a text that contains SELECT returns rows.

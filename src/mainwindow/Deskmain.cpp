@@ -194,6 +194,12 @@ QWidget* TFormMain::createCatalogue()
     groupLayout->addStretch(1);
     DBGridDoc = new DocumentGridView(work);
     DBGridDoc->setObjectName(QStringLiteral("DBGridDoc"));
+    // A click on a column's header sorts; a column dragged onto the group panel groups.
+    auto* header = new DocumentGridHeader(DBGridDoc);
+    header->install(*DBGridDoc);
+    connect(header, &DocumentGridHeader::sortClicked, m_view, &TViewCommands::DBGridDocHeaderClick);
+    m_groupPanel->setAcceptDrops(true);
+    m_groupPanel->installEventFilter(this);
     DBGridDoc->setToolTip(tr("Suchergebnis, Doppelklick öffnet das Dokument"));
     DBGridDoc->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGridDoc->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -359,6 +365,7 @@ void TFormMain::connectToCore()
 
 void TFormMain::connectGrid()
 {
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, &TFormMain::keepColumnLayout);
     connect(m_model, &DocumentGridModel::allRecordsCounted, this, [this] {
         CountDocuments();
         UpdateActions();
@@ -439,6 +446,8 @@ void TFormMain::LoadPrjNavItems()
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_groupPanel)
+        return groupPanelEvent(event) || QMainWindow::eventFilter(watched, event);
     const bool onNavigator = watched == ProjectNavigator->viewport();
     const bool onGrid = watched == DBGridDoc->viewport();
     if (!onNavigator && !onGrid)
@@ -469,6 +478,39 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     default: return QMainWindow::eventFilter(watched, event);
+    }
+}
+
+bool TFormMain::groupPanelEvent(QEvent* event)
+{
+    // A column dragged out of the grid's header groups by it.
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        const int column = DocumentGridHeader::columnOf(drag->mimeData());
+        if (column >= 0 && !m_model->groupColumns().contains(column) && m_model->canGroupBy(column)) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const int column = DocumentGridHeader::columnOf(drop->mimeData());
+        if (column < 0 || column >= m_model->columnCount()) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        if (!m_model->groupColumns().contains(column))
+            m_view->DBGridDocAddGroupColumn(column);
+        return true;
+    }
+    default: return false;
     }
 }
 
@@ -800,7 +842,13 @@ void TFormMain::RegisterUserName()
 
 namespace {
 const QString kGridLayoutKey = RegistryKeys::kComponentSettings + QStringLiteral("FormMain.DBGridDoc");
+
+// The key of a list of fields in the column layouts kept.
+QString fieldsKey(const QStringList& fields)
+{
+    return fields.join(QLatin1Char(',')).toUpper();
 }
+} // namespace
 
 namespace {
 const QString kBarLayoutKey = RegistryKeys::kComponentSettings + QStringLiteral("FormMain.MainMenu");
@@ -820,6 +868,16 @@ void TFormMain::restoreBarLayout()
         restoreState(QByteArray::fromBase64(state->toLatin1()));
 }
 
+QStringList TFormMain::catalogueFields() const
+{
+    QStringList fields;
+    const QString table = QStringLiteral("DOCUMENT");
+    if (m_dm.AdoConnectDoc.isConnected() && m_dm.AdoConnectDoc.hasTable(table))
+        for (const ColumnInfo& column : m_dm.AdoConnectDoc.tableSchema(table).columns)
+            fields << column.name;
+    return fields;
+}
+
 void TFormMain::saveGridLayout()
 {
     if (!m_dm.AdoQueryDoc.isActive())
@@ -828,8 +886,14 @@ void TFormMain::saveGridLayout()
     QStringList grouping;
     for (int column : m_model->groupColumns())
         grouping << m_model->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString();
-    user.writeString(
-        kGridLayoutKey, QStringLiteral("Header"), QString::fromLatin1(DBGridDoc->header()->saveState().toBase64()));
+    // The layout of the catalogue's columns, also while a result with other columns is shown.
+    keepColumnLayout();
+    const QStringList fields = catalogueFields();
+    const QByteArray header = m_columnLayouts.value(fieldsKey(fields.isEmpty() ? m_headerFields : fields));
+    if (!header.isEmpty()) {
+        user.writeString(kGridLayoutKey, QStringLiteral("Header"), QString::fromLatin1(header.toBase64()));
+        user.writeString(kGridLayoutKey, QStringLiteral("Fields"), fields.join(QLatin1Char(',')));
+    }
     user.writeString(kGridLayoutKey, QStringLiteral("Grouping"), grouping.join(QLatin1Char(',')));
     user.writeString(kGridLayoutKey, QStringLiteral("Alignment"), m_model->alignmentsText());
     user.flush();
@@ -838,9 +902,17 @@ void TFormMain::saveGridLayout()
 void TFormMain::restoreGridLayout()
 {
     const Registry& user = m_core.settings().user();
+    // A layout stored with its fields applies to those fields only (one stored without them, by an
+    // earlier version, to whatever is shown).
     const auto header = user.readString(kGridLayoutKey, QStringLiteral("Header"));
-    if (header)
-        DBGridDoc->header()->restoreState(QByteArray::fromBase64(header->toLatin1()));
+    const QString fields = user.readString(kGridLayoutKey, QStringLiteral("Fields"), QString());
+    if (header) {
+        const QByteArray state = QByteArray::fromBase64(header->toLatin1());
+        if (fields.isEmpty() || fields.toUpper() == fieldsKey(m_headerFields))
+            DBGridDoc->header()->restoreState(state);
+        else
+            m_columnLayouts.insert(fields.toUpper(), state);
+    }
     m_gridColumns->BuildGridColumns(); // a stored layout cannot show fields that have no column
     m_model->setAlignmentsText(user.readString(kGridLayoutKey, QStringLiteral("Alignment"), QString()));
     const QStringList grouping = user.readString(kGridLayoutKey, QStringLiteral("Grouping"), QString())
@@ -923,21 +995,34 @@ void TFormMain::ApplyLoadAllRecords()
     m_dm.AdoQueryDoc.setReadOnDemand(!m_dm.Settings.Cfg.LoadAllRecords);
 }
 
+QStringList TFormMain::shownFields() const
+{
+    QStringList fields;
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        fields << m_model->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString();
+    return fields;
+}
+
+void TFormMain::keepColumnLayout()
+{
+    // Only while the header still shows the columns of those fields.
+    const QHeaderView* header = DBGridDoc->header();
+    if (!m_headerFields.isEmpty() && header->count() == m_headerFields.size())
+        m_columnLayouts.insert(fieldsKey(m_headerFields), header->saveState());
+}
+
 void TFormMain::showQueryResult(const QString& title)
 {
     m_model->setCaptions([this](const QString& name) { return m_core.fields().CaptionOf(name); });
-    const QList<int> grouping = m_model->groupColumns();
-    // The columns keep their widths, order and hidden state from one result to the next; the
-    // first result after opening fits them to their contents.
-    const int columnsBefore = m_model->columnCount();
-    const QByteArray header = columnsBefore > 0 ? DBGridDoc->header()->saveState() : QByteArray();
+    // The columns keep their widths, order and hidden state from one result to the next, each
+    // layout with the fields it was made for: a result with other columns (a statement of the SQL
+    // window) has its own, and the catalogue's columns come back as they were. Columns never
+    // shown before are fitted to their contents.
     m_currentDocument.reset(); // it belonged to a record of the result before
-    m_model->setRecords(&m_dm.AdoQueryDoc);
-    const bool keepHeader = !header.isEmpty() && m_model->columnCount() == columnsBefore;
-    if (keepHeader)
-        DBGridDoc->header()->restoreState(header);
-    for (int column : grouping)
-        m_model->addGroupColumn(column);
+    m_model->setRecords(&m_dm.AdoQueryDoc); // keeps the layout of the columns before
+    m_headerFields = shownFields();
+    const QByteArray header = m_columnLayouts.value(fieldsKey(m_headerFields));
+    const bool keepHeader = !header.isEmpty() && DBGridDoc->header()->restoreState(header);
     // Columns by the field definitions; hidden fields get none.
     if (!keepHeader)
         for (int column = 0; column < m_model->columnCount(); ++column)
@@ -951,6 +1036,8 @@ void TFormMain::showQueryResult(const QString& title)
     if (!keepHeader)
         for (int column = 0; column < m_model->columnCount(); ++column)
             DBGridDoc->resizeColumnToContents(column);
+    // The next result read on demand comes in the grid's order (or none, when the grid lost it).
+    m_dm.AdoQueryDoc.setOrder(m_model->orderTerms(m_model->sortColumns()));
     UpdateActions();
 }
 
@@ -959,8 +1046,9 @@ void TFormMain::groupingChanged()
     for (QToolButton* button : m_groupPanel->findChildren<QToolButton*>())
         delete button;
     const QList<int> levels = m_model->groupColumns();
-    m_groupPanelText->setText(levels.isEmpty() ? tr("Keine Gruppierung (rechte Maustaste auf eine Spaltenüberschrift)")
-                                               : tr("Gruppiert nach:"));
+    m_groupPanelText->setText(levels.isEmpty()
+            ? tr("Keine Gruppierung (Spaltenüberschrift hierher ziehen oder mit der rechten Maustaste anklicken)")
+            : tr("Gruppiert nach:"));
     auto* groupLayout = static_cast<QHBoxLayout*>(m_groupPanel->layout());
     for (qsizetype level = 0; level < levels.size(); ++level) {
         const int column = levels[level];
@@ -1060,6 +1148,10 @@ bool TFormMain::UnloadArchive()
     if (m_gridColumns->isEditing())
         m_view->ActViewGridEditingExecute(); // posts what was edited
     saveGridLayout();
+    // The next archive's columns start from its stored layout, in the statements' own order.
+    m_columnLayouts.clear();
+    m_headerFields.clear();
+    m_dm.AdoQueryDoc.setOrder({});
     if (m_dm.isArchiveOpen()) {
         m_layout->EndSearchPanelDesign(); // the panel's inputs are its own again
         SaveSearchValues();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -167,6 +169,12 @@ private:
     // The count of the table info line (when shown), as soon as all documents of the result are.
     void CountDocuments();
     void groupingChanged();
+    bool groupPanelEvent(QEvent* event);
+    // The names of the fields whose columns the grid shows, and of the catalogue's own columns.
+    QStringList shownFields() const;
+    QStringList catalogueFields() const;
+    // Keeps the column layout of the fields shown (before the grid shows other columns).
+    void keepColumnLayout();
 
     ProgramCore& m_core;
     TDModul& m_dm;
@@ -218,5 +226,7 @@ private:
     bool m_counting = false; // the status bar says that documents are counted
     std::unique_ptr<DocumentQuery::Observer> m_queryObserver;
     bool m_started = false;
+    QStringList m_headerFields; // the fields of the columns the header was laid out for
+    QHash<QString, QByteArray> m_columnLayouts; // header states by their fields' names
     bool m_searchPanelSized = false;
 };

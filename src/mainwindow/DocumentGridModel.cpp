@@ -3,7 +3,10 @@
 #include <QMimeData>
 
 #include "archive/DocumentColumns.h"
+#include "common/Helpers.h"
 #include "platform/db/DateSerial.h"
+#include "platform/db/JetDialect.h"
+#include "platform/db/SqlFunctions.h"
 #include "platform/db/SqlRecordSet.h"
 
 #include <algorithm>
@@ -50,26 +53,62 @@ DocumentGridModel::DocumentGridModel(QObject* parent)
 
 void DocumentGridModel::setRecords(SqlRecordSet* records)
 {
-    beginResetModel();
-    m_readAhead.stop();
     m_records = records && records->isActive() ? records : nullptr;
-    if (!m_records)
-        m_recordCount = 0;
-    else if (m_records->readsOnDemand() && !isGrouped() && m_sortColumns.isEmpty())
-        m_recordCount = m_records->rowsRead();
-    else
-        m_recordCount = m_records->recordCount();
+    const QStringList before = m_shownFields;
+    m_shownFields = fieldNames(m_records);
     if (!m_records) {
         m_groupColumns.clear();
         m_sortColumns.clear();
+    } else if (before != m_shownFields) {
+        // Another statement's fields: grouped and sorted columns follow their fields by name, and
+        // those it lacks are left out.
+        const auto columnOf = [&](int column) {
+            const QString name = before.value(column);
+            for (int at = 0; at < m_shownFields.size(); ++at)
+                if (!name.isEmpty() && m_shownFields[at].compare(name, Qt::CaseInsensitive) == 0)
+                    return at;
+            return -1;
+        };
+        QList<int> groups;
+        for (int column : std::as_const(m_groupColumns))
+            if (const int at = columnOf(column); at >= 0 && canGroupBy(at) && !groups.contains(at))
+                groups << at;
+        QList<QPair<int, Qt::SortOrder>> sorts;
+        for (const auto& [column, order] : std::as_const(m_sortColumns))
+            if (const int at = columnOf(column); at >= 0)
+                sorts.append({at, order});
+        m_groupColumns = groups;
+        m_sortColumns = sorts;
     }
     // Column descriptions belong to the fields they were made for.
-    if (!m_columns.empty() && fieldNames(m_records) != m_columnFields) {
+    if (!m_columns.empty() && m_shownFields != m_columnFields) {
         m_columns.clear();
         m_columnFields.clear();
     }
+    reshow();
+}
+
+void DocumentGridModel::reshow()
+{
+    beginResetModel();
+    m_readAhead.stop();
+    if (m_records && !m_records->isActive())
+        m_records = nullptr;
+    m_sortedByRecords = m_records && !m_sortColumns.isEmpty() && m_records->readsOnDemand()
+        && !m_records->appliedOrder().isEmpty() && m_records->appliedOrder() == orderTerms(m_sortColumns);
+    bool counted = false;
+    if (!m_records) {
+        m_recordCount = 0;
+    } else if (m_records->readsOnDemand() && !isGrouped() && !sortsOnClient()) {
+        m_recordCount = m_records->rowsRead();
+    } else {
+        counted = !allRecordsShown();
+        m_recordCount = m_records->recordCount();
+    }
     rebuild();
     endResetModel();
+    if (counted)
+        Q_EMIT allRecordsCounted();
     if (canFetchMore({}))
         m_readAhead.start(0);
 }
@@ -94,7 +133,7 @@ void DocumentGridModel::showRecordsRead()
 {
     // Only an order as read grows at its end: grouping and sorting read every record first.
     const int count = m_records->rowsRead();
-    if (count > m_recordCount && !isGrouped() && m_sortColumns.isEmpty()) {
+    if (count > m_recordCount && !isGrouped() && !sortsOnClient()) {
         beginInsertRows({}, m_recordCount, count - 1);
         m_order.resize(size_t(count));
         std::iota(m_order.begin() + m_recordCount, m_order.end(), m_recordCount);
@@ -121,7 +160,7 @@ void DocumentGridModel::readAhead()
 bool DocumentGridModel::canFetchMore(const QModelIndex& parent) const
 {
     // Grouped or sorted, the grid has read every record already.
-    return !parent.isValid() && !isGrouped() && m_sortColumns.isEmpty() && !allRecordsShown();
+    return !parent.isValid() && !isGrouped() && !sortsOnClient() && !allRecordsShown();
 }
 
 void DocumentGridModel::fetchMore(const QModelIndex& parent)
@@ -166,8 +205,8 @@ void DocumentGridModel::setDocumentTypes(
 {
     m_typeIndex.clear();
     for (qsizetype i = 0; i < keys.size(); ++i)
-        if (!m_typeIndex.contains(keys[i]))
-            m_typeIndex.insert(keys[i], int(i));
+        if (!m_typeIndex.contains(keys[i].toCaseFolded()))
+            m_typeIndex.insert(keys[i].toCaseFolded(), int(i));
     m_typeCaptions = captions;
     m_typeIcons = icons;
     allChanged();
@@ -203,7 +242,7 @@ QString DocumentGridModel::groupText(int column, const QVariant& value) const
 {
     // A type group is named by the type's caption, every other group by the value's text.
     if (this->column(column).kind == GridColumnKind::DocumentType) {
-        const int at = m_typeIndex.value(value.toString(), -1);
+        const int at = typeAt(value);
         return at < 0 ? value.toString() : m_typeCaptions.value(at);
     }
     return SqlRecordSet::displayText(m_records->fields()[size_t(column)], value);
@@ -219,7 +258,7 @@ QVariant DocumentGridModel::displayValue(int record, int column) const
         return {};
     case GridColumnKind::DocumentType: {
         const QString key = m_records->valueAt(record, column).toString();
-        const int at = m_typeIndex.value(key, -1);
+        const int at = typeAt(key);
         return at < 0 ? key : m_typeCaptions.value(at);
     }
     case GridColumnKind::Date:
@@ -293,13 +332,8 @@ bool DocumentGridModel::addGroupColumn(int column)
 {
     if (!canGroupBy(column) || m_groupColumns.contains(column))
         return false;
-    beginResetModel();
     m_groupColumns.append(column);
-    const bool counted = readAllForRebuild();
-    rebuild();
-    endResetModel();
-    if (counted)
-        Q_EMIT allRecordsCounted();
+    reshow();
     return true;
 }
 
@@ -307,10 +341,8 @@ void DocumentGridModel::removeGroupColumn(int column)
 {
     if (!m_groupColumns.contains(column))
         return;
-    beginResetModel();
     m_groupColumns.removeAll(column);
-    rebuild();
-    endResetModel();
+    reshow();
 }
 
 void DocumentGridModel::endGrouping()
@@ -327,47 +359,108 @@ void DocumentGridModel::sort(int column, Qt::SortOrder order)
 
 void DocumentGridModel::setSortColumns(const QList<QPair<int, Qt::SortOrder>>& columns)
 {
-    beginResetModel();
-    m_sortColumns = columns;
-    const bool counted = readAllForRebuild();
-    rebuild();
-    endResetModel();
-    if (counted)
-        Q_EMIT allRecordsCounted();
+    m_sortColumns.clear();
+    for (const auto& [column, order] : columns)
+        if (column >= 0 && column < columnCount()
+            && std::none_of(
+                m_sortColumns.cbegin(), m_sortColumns.cend(), [column](const auto& c) { return c.first == column; }))
+            m_sortColumns.append({column, order});
+    reshow();
+}
+
+QVariant DocumentGridModel::orderValue(int column, const QVariant& value) const
+{
+    if (this->column(column).kind != GridColumnKind::DocumentType || value.isNull())
+        return value;
+    const int at = typeAt(value);
+    return at < 0 ? value : QVariant(m_typeCaptions.value(at));
+}
+
+int DocumentGridModel::typeAt(const QVariant& key) const
+{
+    return m_typeIndex.value(key.toString().toCaseFolded(), -1);
+}
+
+QString DocumentGridModel::orderTerms(const QList<QPair<int, Qt::SortOrder>>& columns) const
+{
+    const auto name = [](const QString& field) -> QString { return QLatin1Char('[') + field + QLatin1Char(']'); };
+    const QChar quote = QLatin1Char('\'');
+    QStringList terms;
+    for (const auto& [column, order] : columns) {
+        if (!m_records || column < 0 || column >= columnCount())
+            continue;
+        const SqlField& field = m_records->fields()[size_t(column)];
+        QString term = name(field.name);
+        bool text = isTextKind(field.kind) || isMemoKind(field.kind);
+        if (this->column(column).kind == GridColumnKind::DocumentType && !m_typeIndex.isEmpty()) {
+            // The type's caption in place of its key, as the grid shows it.
+            QStringList keys = m_typeIndex.keys();
+            keys.sort();
+            QString cases
+                = QStringLiteral("CASE ") + term + QStringLiteral(" COLLATE ") + QLatin1String(JetDialect::kCollation);
+            for (const QString& key : std::as_const(keys))
+                cases += QStringLiteral(" WHEN %1 THEN %2")
+                             .arg(QuoteSql(key, quote), QuoteSql(m_typeCaptions.value(m_typeIndex.value(key)), quote));
+            term = cases + QStringLiteral(" ELSE ") + term + QStringLiteral(" END");
+            text = true;
+        }
+        if (text)
+            term += QStringLiteral(" COLLATE ") + QLatin1String(JetDialect::kCollation);
+        if (order == Qt::DescendingOrder)
+            term += QStringLiteral(" DESC");
+        terms << term;
+    }
+    return terms.join(QStringLiteral(", "));
 }
 
 namespace {
-// A value prepared once for the many comparisons of a sort, so that a value is not copied and
-// folded at every comparison: no value first, numbers as numbers, text without regard to case.
+// A value prepared once for the many comparisons of a sort: ordered as the engine orders values,
+// no value first, then numbers, then texts in the engine's collation, then binary values.
 struct SortKey
 {
-    bool null = true;
-    bool number = false;
+    enum Kind { Null, Number, Text, Binary };
+    Kind kind = Null;
     double numeric = 0;
-    QString folded;
+    QByteArray bytes; // texts as UTF-8
 };
 
 SortKey sortKeyOf(const QVariant& value)
 {
     SortKey key;
-    key.null = value.isNull();
-    if (key.null)
+    if (value.isNull())
         return key;
-    const int type = value.typeId();
-    key.number = type == QMetaType::LongLong || type == QMetaType::Double;
-    if (key.number)
+    switch (value.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::Double:
+        key.kind = SortKey::Number;
         key.numeric = value.toDouble();
-    key.folded = value.toString().toCaseFolded();
+        break;
+    case QMetaType::QByteArray:
+        key.kind = SortKey::Binary;
+        key.bytes = value.toByteArray();
+        break;
+    default:
+        key.kind = SortKey::Text;
+        key.bytes = value.toString().toUtf8();
+        break;
+    }
     return key;
 }
 
 int compareKeys(const SortKey& a, const SortKey& b)
 {
-    if (a.null || b.null)
-        return a.null == b.null ? 0 : (a.null ? -1 : 1);
-    if (a.number && b.number)
-        return a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0);
-    return a.folded.compare(b.folded);
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    switch (a.kind) {
+    case SortKey::Null: return 0;
+    case SortKey::Number: return a.numeric < b.numeric ? -1 : (a.numeric > b.numeric ? 1 : 0);
+    case SortKey::Text:
+        return SqlFunctions::compareText(
+            a.bytes.constData(), int(a.bytes.size()), b.bytes.constData(), int(b.bytes.size()));
+    case SortKey::Binary: return a.bytes.compare(b.bytes);
+    }
+    return 0;
 }
 
 // One column of every record as a sort needs it: each distinct value once, and for each record the
@@ -383,7 +476,8 @@ struct ColumnRanks
     const QVariant& value(int record) const { return values[size_t(valueOfRecord[size_t(record)])]; }
 };
 
-ColumnRanks columnRanks(SqlRecordSet& records, int recordCount, int column)
+ColumnRanks columnRanks(
+    SqlRecordSet& records, int recordCount, int column, const std::function<QVariant(const QVariant&)>& orderValue)
 {
     ColumnRanks ranks;
     ranks.values.emplace_back();
@@ -417,7 +511,7 @@ ColumnRanks columnRanks(SqlRecordSet& records, int recordCount, int column)
     std::vector<SortKey> keys;
     keys.reserve(ranks.values.size());
     for (const QVariant& value : ranks.values)
-        keys.push_back(sortKeyOf(value));
+        keys.push_back(sortKeyOf(orderValue(value)));
     std::vector<int> byKey(ranks.values.size());
     std::iota(byKey.begin(), byKey.end(), 0);
     std::sort(
@@ -438,15 +532,6 @@ QString DocumentGridModel::cellText(int record, int column) const
     return SqlRecordSet::displayText(m_records->fields()[size_t(column)], m_records->valueAt(record, column));
 }
 
-bool DocumentGridModel::readAllForRebuild()
-{
-    if (allRecordsShown())
-        return false;
-    m_readAhead.stop();
-    m_recordCount = m_records->recordCount();
-    return true;
-}
-
 void DocumentGridModel::rebuild()
 {
     m_groups.assign(1, Group());
@@ -463,12 +548,18 @@ void DocumentGridModel::rebuild()
 
     // Records in the order of their groups, then of the sorted columns, then as read; only the
     // grouped and sorted columns are read for that.
+    // Records sorted by the record set keep its order within their groups.
+    const auto ranksOf = [this](int column) {
+        return columnRanks(*m_records, m_recordCount, column,
+            [this, column](const QVariant& value) { return orderValue(column, value); });
+    };
     std::vector<ColumnRanks> groupRanks;
     for (int column : std::as_const(m_groupColumns))
-        groupRanks.push_back(columnRanks(*m_records, m_recordCount, column));
+        groupRanks.push_back(ranksOf(column));
     std::vector<std::pair<ColumnRanks, bool>> sortRanks; // ranks, ascending
-    for (const auto& [column, direction] : std::as_const(m_sortColumns))
-        sortRanks.emplace_back(columnRanks(*m_records, m_recordCount, column), direction == Qt::AscendingOrder);
+    if (sortsOnClient())
+        for (const auto& [column, direction] : std::as_const(m_sortColumns))
+            sortRanks.emplace_back(ranksOf(column), direction == Qt::AscendingOrder);
     if (!groupRanks.empty() || !sortRanks.empty()) {
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
             for (const ColumnRanks& ranks : groupRanks)
@@ -623,7 +714,7 @@ QVariant DocumentGridModel::data(const QModelIndex& index, int role) const
     case Qt::DecorationRole: {
         if (column(index.column()).kind != GridColumnKind::DocumentType)
             return {};
-        const int at = m_typeIndex.value(m_records->valueAt(record, index.column()).toString(), -1);
+        const int at = typeAt(m_records->valueAt(record, index.column()));
         return at < 0 ? QVariant() : m_typeIcons.value(at);
     }
     default: return {};

@@ -43,7 +43,9 @@ struct GridColumn
 // any number of fields (group rows above their records, in the order of their values) and sorted
 // by any number of columns within the groups. Column n is field n of the record set. Grouping and
 // sorting read only the grouped and sorted columns of the records; the other values of a record are
-// asked of the record set when its row is shown.
+// asked of the record set when its row is shown. Values are ordered as the engine orders them: no
+// value first, then numbers, then texts in the engine's collation; a document type by its caption.
+// Grouped or sorted columns follow their fields by name when the record set's fields change.
 class DocumentGridModel : public QAbstractItemModel
 {
     Q_OBJECT
@@ -95,11 +97,18 @@ public:
     const QList<int>& groupColumns() const { return m_groupColumns; }
     bool isGrouped() const { return !m_groupColumns.isEmpty(); }
 
-    // --- sorting (within the groups)
+    // --- sorting (within the groups), by the first column, then the second, ...
+    // The grid sorts the records itself (reading every record of a set that reads on demand),
+    // unless the record set's rows come in that order already: a set that reads on demand in the
+    // order orderTerms() gives for the sorted columns shows its first rows at once.
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     void setSortColumns(const QList<QPair<int, Qt::SortOrder>>& columns);
     const QList<QPair<int, Qt::SortOrder>>& sortColumns() const { return m_sortColumns; }
     void clearSorting() { setSortColumns({}); }
+    // The ORDER BY terms that order the record set's rows as the grid sorts them by the columns.
+    QString orderTerms(const QList<QPair<int, Qt::SortOrder>>& columns) const;
+    // Whether the rows come sorted from the record set (see above).
+    bool isSortedByRecords() const { return m_sortedByRecords; }
 
     // The record (row of the record set) shown at the index, or -1 for a group row.
     int recordOf(const QModelIndex& index) const;
@@ -156,8 +165,13 @@ private:
     // Record rows carry their position in m_order with this bit; group rows their group's number.
     static constexpr quintptr kRecordRow = quintptr(1) << (sizeof(quintptr) * 8 - 1);
 
+    // Shows the records of the set again, as grouped and sorted now.
+    void reshow();
     void rebuild();
-    bool readAllForRebuild(); // answers whether records were still to come
+    // Whether the grid orders the records itself (not the record set).
+    bool sortsOnClient() const { return !m_sortColumns.isEmpty() && !m_sortedByRecords; }
+    // The value a record sorts and groups by: a document type's caption, else the value itself.
+    QVariant orderValue(int column, const QVariant& value) const;
     void showRecordsRead(); // appends the records read since
     void readAhead();
     QString groupText(int column, const QVariant& value) const;
@@ -174,13 +188,18 @@ private:
     std::function<QString(const QString&)> m_captions;
     std::vector<GridColumn> m_columns;
     QStringList m_columnFields; // the field names the descriptions were made for
-    QHash<QString, int> m_typeIndex; // document type key → position in the lists below
+    // The position of a document type in the lists below, by its key without regard to case (as
+    // the engine compares texts); -1 for an unknown key.
+    int typeAt(const QVariant& key) const;
+    QHash<QString, int> m_typeIndex; // case-folded document type key → position in the lists below
     QStringList m_typeCaptions;
     QVariantList m_typeIcons;
     bool m_editing = false;
     ValueWriter m_writer;
     QList<int> m_groupColumns;
     QList<QPair<int, Qt::SortOrder>> m_sortColumns;
+    bool m_sortedByRecords = false;
+    QStringList m_shownFields; // the fields of the set shown, which grouped and sorted columns name
     std::vector<Group> m_groups;
     std::vector<int> m_order; // the records in the order shown
     std::vector<int> m_positionOfRecord;

@@ -12,11 +12,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QDrag>
 #include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -393,6 +395,131 @@ void DocumentGridView::keyPressEvent(QKeyEvent* event)
             edit(next);
     }
     event->accept();
+}
+
+// --- the header ---------------------------------------------------------------------------
+
+DocumentGridHeader::DocumentGridHeader(QWidget* parent)
+    : QHeaderView(Qt::Horizontal, parent)
+{
+    // As a tree view's own header: columns move, the last one fills the width.
+    setSectionsMovable(true);
+    setStretchLastSection(true);
+    setHighlightSections(false);
+    connect(this, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!m_dragging)
+            Q_EMIT sortClicked(section, m_modifiers.testFlag(Qt::ShiftModifier));
+    });
+}
+
+void DocumentGridHeader::install(QTreeView& view)
+{
+    view.setHeader(this);
+    // After the view made it its own: sections react to clicks; the marks are the model's, and the
+    // header's own indicator only keeps room for them.
+    setSectionsClickable(true);
+    setSortIndicatorShown(true);
+    setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+QMimeData* DocumentGridHeader::columnMimeData(int column)
+{
+    auto* data = new QMimeData;
+    data->setData(kColumnMimeType, QByteArray::number(column));
+    return data;
+}
+
+int DocumentGridHeader::columnOf(const QMimeData* data)
+{
+    if (!data || !data->hasFormat(kColumnMimeType))
+        return -1;
+    bool ok = false;
+    const int column = data->data(kColumnMimeType).toInt(&ok);
+    return ok && column >= 0 ? column : -1;
+}
+
+int DocumentGridHeader::sortPlace(int logicalIndex, Qt::SortOrder* order) const
+{
+    const auto* grid = qobject_cast<const DocumentGridModel*>(model());
+    if (!grid)
+        return -1;
+    const auto& columns = grid->sortColumns();
+    for (qsizetype place = 0; place < columns.size(); ++place)
+        if (columns[place].first == logicalIndex) {
+            if (order)
+                *order = columns[place].second;
+            return int(place);
+        }
+    return -1;
+}
+
+QStyleOptionHeader::SortIndicator DocumentGridHeader::sortMark(int logicalIndex) const
+{
+    Qt::SortOrder order = Qt::AscendingOrder;
+    if (sortPlace(logicalIndex, &order) < 0)
+        return QStyleOptionHeader::None;
+    // As the header marks its own sorted section.
+    return order == Qt::AscendingOrder ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+}
+
+void DocumentGridHeader::initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const
+{
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    option->sortIndicator = sortMark(logicalIndex);
+}
+
+void DocumentGridHeader::mousePressEvent(QMouseEvent* event)
+{
+    m_dragging = false;
+    m_modifiers = event->modifiers();
+    m_pressed = event->button() == Qt::LeftButton ? logicalIndexAt(event->position().toPoint()) : -1;
+    m_pressPosition = event->position().toPoint();
+    QHeaderView::mousePressEvent(event);
+}
+
+void DocumentGridHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint position = event->position().toPoint();
+    const int away = position.y() < 0 ? -position.y() : position.y() - height();
+    if (m_pressed >= 0 && !m_dragging && (event->buttons() & Qt::LeftButton)
+        && away > QApplication::startDragDistance()) {
+        dragColumn(m_pressed);
+        return;
+    }
+    QHeaderView::mouseMoveEvent(event);
+}
+
+void DocumentGridHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_modifiers = event->modifiers();
+    QHeaderView::mouseReleaseEvent(event);
+    m_pressed = -1;
+    m_dragging = false;
+}
+
+void DocumentGridHeader::dragColumn(int column)
+{
+    m_dragging = true;
+    // The header's own moving of the section goes back to where it began before the drag.
+    const QPointF global = mapToGlobal(QPointF(m_pressPosition));
+    QMouseEvent back(QEvent::MouseMove, QPointF(m_pressPosition), global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QHeaderView::mouseMoveEvent(&back);
+    QMimeData* data = columnMimeData(column);
+    if (startDrag) {
+        startDrag(data);
+    } else {
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        const QRect section(sectionViewportPosition(column), 0, sectionSize(column), height());
+        drag->setPixmap(viewport()->grab(section));
+        drag->exec(Qt::CopyAction);
+    }
+    // The button went up during the drag: the header ends its press without a click.
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, QPointF(m_pressPosition), global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QHeaderView::mouseReleaseEvent(&release);
+    m_pressed = -1;
+    m_dragging = false;
 }
 
 // --- the columns --------------------------------------------------------------------------

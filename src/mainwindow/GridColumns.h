@@ -3,18 +3,21 @@
 #include "mainwindow/DocumentGridModel.h"
 
 #include <QCache>
+#include <QHeaderView>
 #include <QImage>
 #include <QPair>
 #include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
 #include <functional>
 #include <memory>
 
+class QMimeData;
 class TDModul;
 class TDravonelApplicationList;
 class TVxDBFields;
@@ -102,6 +105,48 @@ Q_SIGNALS:
 protected:
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void keyPressEvent(QKeyEvent* event) override;
+};
+
+// The header of the document grid. A click on a column's header asks to sort by it, with Shift
+// held to add it to the sorting (sortClicked); every sorted column shows its sort mark. A column
+// dragged up or down out of the header is dragged as a column (columnMimeData), for the group
+// panel; dragged along the header it moves there as before.
+class DocumentGridHeader : public QHeaderView
+{
+    Q_OBJECT
+public:
+    static inline const QString kColumnMimeType = QStringLiteral("application/x-doxarel-column");
+
+    explicit DocumentGridHeader(QWidget* parent = nullptr);
+    // Becomes the view's header.
+    void install(QTreeView& view);
+
+    // What a dragged column carries, and the column it names (-1 for other data).
+    static QMimeData* columnMimeData(int column);
+    static int columnOf(const QMimeData* data);
+    // Runs the drag of a column taken out of the header; a QDrag unless set otherwise.
+    std::function<void(QMimeData* data)> startDrag;
+    // The mark a column's header shows, as the style draws it for a sorted section.
+    QStyleOptionHeader::SortIndicator sortMark(int logicalIndex) const;
+
+Q_SIGNALS:
+    void sortClicked(int column, bool addToSorting);
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // The place of the column in the sorting (0 for the first), or -1.
+    int sortPlace(int logicalIndex, Qt::SortOrder* order = nullptr) const;
+    void dragColumn(int column);
+
+    int m_pressed = -1; // the section the left button went down on
+    QPoint m_pressPosition;
+    Qt::KeyboardModifiers m_modifiers;
+    bool m_dragging = false;
 };
 
 // The columns of the document grid as the field definitions describe them, the document type

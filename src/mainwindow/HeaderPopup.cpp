@@ -1,6 +1,5 @@
 #include "HeaderPopup.h"
 
-#include "archive/DataMod.h"
 #include "mainwindow/ColumnChooser.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
@@ -38,7 +37,6 @@ void THeaderPopup::showColumnPopup(int column, const QPoint& globalPosition)
     QTreeView* grid = &m_window.grid();
     DocumentGridModel* model = &m_window.model();
     TViewCommands* view = &m_window.viewCommands();
-    TFormMain* window = &m_window;
     QMenu menu(&m_window);
     menu.setObjectName(QStringLiteral("PopupDBGridHeader"));
     const bool grouping = model->groupColumns().contains(column);
@@ -50,12 +48,13 @@ void THeaderPopup::showColumnPopup(int column, const QPoint& globalPosition)
             current = order;
         }
     auto sortBy = [=](Qt::SortOrder order) {
-        window->changeView([=] {
-            if (sorted && current == order)
-                model->clearSorting(); // choosing the current direction again removes the sorting
-            else
-                model->sort(column, order);
-        });
+        // Choosing the current direction again removes the column from the sorting.
+        QList<QPair<int, Qt::SortOrder>> columns{{column, order}};
+        if (sorted && current == order) {
+            columns = model->sortColumns();
+            columns.removeIf([column](const auto& c) { return c.first == column; });
+        }
+        view->SortGrid(columns);
     };
     QAction* ascending = menu.addAction(QCoreApplication::translate("HeaderPopup", "&Aufsteigend sortieren"), this,
         [=] { sortBy(Qt::AscendingOrder); });
@@ -65,11 +64,9 @@ void THeaderPopup::showColumnPopup(int column, const QPoint& globalPosition)
         [=] { sortBy(Qt::DescendingOrder); });
     descending->setCheckable(true);
     descending->setChecked(sorted && current == Qt::DescendingOrder);
-    // Sorting is the grid's own, over the records it holds: only while all records are loaded.
-    ascending->setEnabled(m_dm.Settings.Cfg.LoadAllRecords);
-    descending->setEnabled(m_dm.Settings.Cfg.LoadAllRecords);
-    QAction* reset = menu.addAction(QCoreApplication::translate("HeaderPopup", "&Sortierung zurücksetzen"), this,
-        [=] { window->changeView([=] { model->clearSorting(); }); });
+    // Sorted as a click on the header sorts: also while the records are read on demand.
+    QAction* reset = menu.addAction(
+        QCoreApplication::translate("HeaderPopup", "&Sortierung zurücksetzen"), this, [=] { view->SortGrid({}); });
     reset->setVisible(!model->sortColumns().isEmpty());
     menu.addSeparator();
     QAction* group = menu.addAction(QCoreApplication::translate("HeaderPopup", "Nach diesem Feld &gruppieren"), this,

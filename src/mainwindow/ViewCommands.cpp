@@ -1,8 +1,12 @@
 #include "ViewCommands.h"
 
+#include "archive/DataMod.h"
+#include "archive/DocumentQuery.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/GridColumns.h"
+#include "platform/db/SqlRecordSet.h"
+#include "programcore/ProgramCore.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -97,6 +101,39 @@ bool TViewCommands::DBGridDocAddGroupColumn(int column)
     }
     m_window.changeView([&model, column] { model.addGroupColumn(column); });
     return true;
+}
+
+void TViewCommands::SortGrid(const QList<QPair<int, Qt::SortOrder>>& columns)
+{
+    DocumentGridModel& model = m_window.model();
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
+    if (!records.isActive() || !m_window.postPendingEdits())
+        return;
+    // The next result read on demand comes in the grid's order as well.
+    records.setOrder(model.orderTerms(columns));
+    if (!records.readsOnDemand()) {
+        m_window.changeView([&model, &columns] { model.setSortColumns(columns); });
+        return;
+    }
+    m_core.query().RunAgain();
+    model.setSortColumns(columns);
+    m_window.showQueryResult(m_window.tableTitle());
+}
+
+void TViewCommands::DBGridDocHeaderClick(int column, bool addToSorting)
+{
+    QList<QPair<int, Qt::SortOrder>> columns = m_window.model().sortColumns();
+    const auto sorted
+        = std::find_if(columns.begin(), columns.end(), [column](const auto& c) { return c.first == column; });
+    const auto turned
+        = [](Qt::SortOrder order) { return order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder; };
+    if (!addToSorting)
+        columns = {{column, sorted != columns.end() ? turned(sorted->second) : Qt::AscendingOrder}};
+    else if (sorted != columns.end())
+        sorted->second = turned(sorted->second);
+    else
+        columns.append({column, Qt::AscendingOrder});
+    SortGrid(columns);
 }
 
 void TViewCommands::ActViewEndGroupingExecute()

@@ -16,6 +16,14 @@ public:
     // Makes the column the last grouping level; a column the grid cannot group by is refused
     // with a status text.
     bool DBGridDocAddGroupColumn(int column);
+    // Sorts the grid by the columns, the first one first (none: as the statement gives the rows).
+    // A result read on demand ("LoadAllRecords" off) is sorted by its statement, which runs again
+    // in that order, so that its first rows show at once; otherwise the grid sorts what it holds.
+    void SortGrid(const QList<QPair<int, Qt::SortOrder>>& columns);
+    // A click on a column's header: sorts by that column alone, ascending, or descending when it
+    // is sorted ascending. With Shift the column is added to the sorting, or turned round when it
+    // is sorted already.
+    void DBGridDocHeaderClick(int column, bool addToSorting);
     void ActViewEndGroupingExecute();
     void ActViewShowProjectNavExecute();
     void ActViewShowGroupPanelExecute();

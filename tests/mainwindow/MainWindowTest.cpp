@@ -8,6 +8,7 @@
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/SearchPanel.h"
@@ -19,6 +20,7 @@
 #include "properties/VxTreeView.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -28,7 +30,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -92,11 +96,73 @@ protected:
             window->grab().save(folder + QLatin1Char('/') + name);
     }
 
+    QTreeView* grid() const { return window->findChild<QTreeView*>(QStringLiteral("DBGridDoc")); }
+    DocumentGridModel* model() const { return &window->model(); }
+    DocumentGridHeader* header() const { return static_cast<DocumentGridHeader*>(grid()->header()); }
+    int columnOf(const QString& field) const { return core->dm().AdoQueryDoc.fieldIndex(field); }
+
+    // A click on the header of a column, with Shift or without.
+    void clickHeader(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        grid()->scrollTo(grid()->model()->index(0, column));
+        const QPoint at = sectionCentre(column);
+        mouse(QEvent::MouseButtonPress, at, modifiers);
+        mouse(QEvent::MouseButtonRelease, at, modifiers);
+    }
+    // A mouse event on the header, with the left button.
+    void mouse(QEvent::Type type, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* viewport = header()->viewport();
+        QMouseEvent event(type, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+    QPoint sectionCentre(int column) const
+    {
+        return {header()->sectionViewportPosition(column) + header()->sectionSize(column) / 2, header()->height() / 2};
+    }
+
+    // The texts of a column, row by row.
+    QStringList shown(int column) const
+    {
+        QStringList texts;
+        for (int row = 0; row < model()->rowCount(); ++row)
+            texts << model()->index(row, column).data().toString();
+        return texts;
+    }
+
+    // Shows the header popup of a column, hands it to the check and closes it.
+    void withHeaderPopup(int column, const std::function<void(QMenu&)>& check)
+    {
+        bool seen = false;
+        QTimer::singleShot(0, window.get(), [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            seen = true;
+            check(*menu);
+            menu->close();
+        });
+        window->headerPopup().showColumnPopup(column, window->mapToGlobal(QPoint(10, 10)));
+        EXPECT_TRUE(seen);
+    }
+
     QString common;
     ScriptedDialogs dialogs;
     std::unique_ptr<ProgramCore> core;
     std::unique_ptr<TFormMain> window;
 };
+
+QAction* actionNamed(QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            return action;
+    ADD_FAILURE() << "no item " << text.toStdString();
+    static QAction none;
+    return &none;
+}
 } // namespace
 
 TEST_F(MainWindowTest, FirstStartMakesAndOpensTheDefaultArchive)
@@ -146,6 +212,93 @@ TEST_F(MainWindowTest, FirstStartMakesAndOpensTheDefaultArchive)
     core->macros().RunApiCommand(QStringLiteral("ActFileDbClose"), QString());
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Dravonel Lumaris - anna"));
     EXPECT_TRUE(core->macros().MainMenuEntriesText().contains(QStringLiteral(": ActFileDbOpen")));
+}
+
+// The sample archive sorted by clicks on the headers, the sort marks shown, and grouped by
+// dragging a header onto the group panel.
+TEST_F(MainWindowTest, AClickOnAHeaderSortsShiftAddsAColumnAndAHeaderDraggedToTheGroupPanelGroups)
+{
+    write(false, QStringLiteral("Initialize"), QStringLiteral("FirstRun"));
+    start();
+    window->resize(1100, 600);
+    const int name = columnOf(QStringLiteral("NAME"));
+    const int type = columnOf(QStringLiteral("APPLNAME"));
+    ASSERT_GE(name, 0);
+    ASSERT_GE(type, 0);
+    auto firstWords = [&] {
+        QStringList words;
+        for (const QString& text : shown(name))
+            words << text.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(':'));
+        return words;
+    };
+    const QStringList ascending{"Angebot", "Erste", "Homepage", "Notiz", "Rechnung", "Willkommen"};
+    ASSERT_EQ(model()->rowCount(), ascending.size());
+
+    clickHeader(name);
+    EXPECT_EQ(firstWords(), ascending);
+    EXPECT_EQ(header()->sortMark(name), QStyleOptionHeader::SortDown);
+    EXPECT_EQ(header()->sortMark(type), QStyleOptionHeader::None);
+    screenshot(QStringLiteral("grid-sorted-by-name.png"));
+    clickHeader(name);
+    QStringList descending = ascending;
+    std::reverse(descending.begin(), descending.end());
+    EXPECT_EQ(firstWords(), descending);
+    EXPECT_EQ(header()->sortMark(name), QStyleOptionHeader::SortUp);
+
+    // Shift adds the type below the name; the popup offers the sort the header shows.
+    clickHeader(type, Qt::ShiftModifier);
+    using Sorting = QList<QPair<int, Qt::SortOrder>>;
+    EXPECT_EQ(model()->sortColumns(), (Sorting{{name, Qt::DescendingOrder}, {type, Qt::AscendingOrder}}));
+    EXPECT_EQ(header()->sortMark(name), QStyleOptionHeader::SortUp);
+    EXPECT_EQ(header()->sortMark(type), QStyleOptionHeader::SortDown);
+    screenshot(QStringLiteral("grid-sorted-by-two-columns.png"));
+    withHeaderPopup(type, [&](QMenu& menu) {
+        QAction* up = actionNamed(menu, QStringLiteral("&Aufsteigend sortieren"));
+        EXPECT_TRUE(up->isChecked());
+        EXPECT_TRUE(up->isEnabled());
+        EXPECT_FALSE(actionNamed(menu, QStringLiteral("A&bsteigend sortieren"))->isChecked());
+        actionNamed(menu, QStringLiteral("A&bsteigend sortieren"))->trigger();
+    });
+    EXPECT_EQ(model()->sortColumns(), (Sorting{{type, Qt::DescendingOrder}}));
+    EXPECT_EQ(header()->sortMark(name), QStyleOptionHeader::None);
+    EXPECT_EQ(header()->sortMark(type), QStyleOptionHeader::SortUp);
+
+    // The document type sorts by the caption the grid shows, not by the stored key.
+    EXPECT_EQ(shown(type),
+        (QStringList{"PDF-Dokument", "Notiz", "Internet", "HTML-Dokument", "EMail", "Einfaches Textdokument"}));
+
+    // A header dragged down out of the header row is a column for the group panel; it does not sort.
+    QFrame& panel = window->groupPanel();
+    bool accepted = false;
+    header()->startDrag = [&](QMimeData* data) {
+        const QPoint at = panel.rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&panel, &enter);
+        accepted = enter.isAccepted();
+        QDropEvent drop(at, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&panel, &drop);
+        delete data;
+    };
+    const QPoint from = sectionCentre(type);
+    const int place = header()->visualIndex(type);
+    mouse(QEvent::MouseButtonPress, from);
+    mouse(QEvent::MouseMove, from + QPoint(0, header()->height() + 40));
+    mouse(QEvent::MouseButtonRelease, from + QPoint(0, header()->height() + 40));
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(model()->groupColumns(), QList<int>{type});
+    EXPECT_EQ(model()->sortColumns(), (Sorting{{type, Qt::DescendingOrder}}));
+    EXPECT_EQ(header()->visualIndex(type), place);
+    auto* level = window->findChild<QToolButton*>(QStringLiteral("GroupLevel0"));
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->text(), QStringLiteral("Dokumenttyp"));
+    screenshot(QStringLiteral("grid-grouped-by-drag.png"));
+    // The key cannot be a group: the panel does not take it.
+    QMimeData key;
+    key.setData(DocumentGridHeader::kColumnMimeType, QByteArray::number(columnOf(QStringLiteral("DOCID"))));
+    QDragEnterEvent refused(panel.rect().center(), Qt::CopyAction, &key, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&panel, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !dm().IsIndexThreadRunning(); }, 30000));
 }
 
 TEST_F(MainWindowTest, ShowsTheCatalogueOfTheLastArchive)
@@ -244,9 +397,9 @@ namespace {
 // A small catalogue for the grid: name, category and notes.
 struct GridFixture
 {
-    explicit GridFixture(bool onDemand = false)
+    explicit GridFixture(bool onDemand = false, const QString& name = QStringLiteral("grid"))
     {
-        db.create(TestEnv::home() + QStringLiteral("grid%1.dva").arg(int(onDemand)));
+        db.create(TestEnv::home() + QStringLiteral("%1%2.dva").arg(name).arg(int(onDemand)));
         db.execute(QStringLiteral("CREATE TABLE T (DOCID INTEGER NOT NULL, NAME TEXT(20), CATEGORY TEXT(20), "
                                   "NOTES LONGTEXT, PRIMARY KEY (DOCID))"));
         const char* rows[][2] = {{"Brief", "Rechnung"}, {"Angebot 1", "Angebot"}, {"Zahlung", "rechnung"},
@@ -309,6 +462,97 @@ TEST(DocumentGridModel, GroupsSortsAndPassesTheModelChecks)
         EXPECT_EQ(namesUnder(model, {}).first(), QStringLiteral("Brief"));
         model.setRecords(nullptr);
         EXPECT_EQ(model.rowCount(), 0);
+    }
+}
+
+// The order of the grid's own sort is the engine's, a type column sorts by the captions shown, a
+// set that reads on demand in the grid's order is shown as it comes, and sorted and grouped columns
+// follow their fields into a result with other columns.
+TEST(DocumentGridModel, SortsAsTheEngineOrdersAndFollowsTheFieldsByName)
+{
+    using Sorting = QList<QPair<int, Qt::SortOrder>>;
+    {
+        GridFixture f(false, QStringLiteral("collation"));
+        const char* names[] = {"äpfel", "Zebra", "apfel", "Äpfel", "_Anfang", "Straße", "strasse", "Ölsardine", "öl",
+            "10 Stück", "9 Stück", "Eins"};
+        int id = 100;
+        for (const char* name : names)
+            f.db.execute(QStringLiteral("INSERT INTO T (DOCID, NAME) VALUES (?, ?)"), {id++, QString::fromUtf8(name)});
+        f.records.close();
+        f.records.open();
+        DocumentGridModel model;
+        model.setRecords(&f.records);
+        model.sort(1);
+        QStringList engine;
+        SqlRecordSet ordered(&f.db);
+        ordered.setSql(QStringLiteral("SELECT NAME FROM T ORDER BY NAME"));
+        ordered.open();
+        for (; !ordered.eof(); ordered.next())
+            engine << ordered.text(QStringLiteral("NAME"));
+        QStringList grid = namesUnder(model, {});
+        // Texts that compare equal may stand in either order.
+        for (int row = 0; row < grid.size(); ++row) {
+            if (grid[row] != engine.value(row))
+                EXPECT_EQ(grid[row].compare(engine.value(row), Qt::CaseInsensitive), 0)
+                    << row << ": " << grid.join(u'|').toStdString() << " / " << engine.join(u'|').toStdString();
+        }
+    }
+    for (const bool onDemand : {false, true}) {
+        SCOPED_TRACE(onDemand);
+        GridFixture f(onDemand);
+        DocumentGridModel model;
+        model.setRecords(&f.records);
+        std::vector<GridColumn> columns(4);
+        columns[2].kind = GridColumnKind::DocumentType;
+        model.setColumns(columns);
+        model.setDocumentTypes({"Rechnung", "Angebot"}, {"Forderung", "Offerte"}, {});
+        const Sorting byType{{2, Qt::AscendingOrder}};
+        if (onDemand) {
+            // The set reads its keys in the grid's order: the grid shows them as they come.
+            f.records.setOrder(model.orderTerms(byType));
+            f.records.close();
+            f.records.open();
+            model.setRecords(&f.records);
+        }
+        model.setSortColumns(byType);
+        EXPECT_EQ(model.isSortedByRecords(), onDemand);
+        // No type, "Forderung" (the key without regard to case) three times, "Offerte".
+        const QStringList names = namesUnder(model, {});
+        ASSERT_EQ(names.size(), 5);
+        EXPECT_EQ(names.first(), QStringLiteral("Notiz"));
+        EXPECT_EQ(QSet<QString>(names.begin() + 1, names.begin() + 4), (QSet<QString>{"Brief", "Zahlung", "Mahnung"}))
+            << names.join(u'|').toStdString();
+        EXPECT_EQ(names.last(), QStringLiteral("Angebot 1"));
+        EXPECT_EQ(model.index(2, 2).data().toString(), QStringLiteral("Forderung"));
+    }
+    {
+        // Sorted by the name, grouped by the category; then the same set with its fields in
+        // another order, and one without the name.
+        GridFixture f(false, QStringLiteral("fields"));
+        DocumentGridModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setRecords(&f.records);
+        model.setSortColumns({{1, Qt::DescendingOrder}});
+        ASSERT_TRUE(model.addGroupColumn(2));
+        f.records.close();
+        f.records.setSql(QStringLiteral("SELECT CATEGORY, DOCID, NAME FROM T"));
+        f.records.open();
+        model.setRecords(&f.records);
+        EXPECT_EQ(model.sortColumns(), (Sorting{{2, Qt::DescendingOrder}}));
+        EXPECT_EQ(model.groupColumns(), QList<int>{0});
+        ASSERT_EQ(model.rowCount(), 3);
+        EXPECT_EQ(model.index(2, 0).data().toString(), QStringLiteral("CATEGORY: Rechnung (3)"));
+        QStringList names;
+        for (int row = 0; row < model.rowCount(model.index(2, 0)); ++row)
+            names << model.index(row, 2, model.index(2, 0)).data().toString();
+        EXPECT_EQ(names, (QStringList{"Zahlung", "Mahnung", "Brief"}));
+        f.records.close();
+        f.records.setSql(QStringLiteral("SELECT DOCID FROM T"));
+        f.records.open();
+        model.setRecords(&f.records);
+        EXPECT_TRUE(model.sortColumns().isEmpty());
+        EXPECT_FALSE(model.isGrouped());
+        EXPECT_EQ(model.rowCount(), 5);
     }
 }
 
@@ -772,24 +1016,30 @@ TEST_F(MainWindowTest, OpensAServerArchiveFromTheAddressAndShowsItsCatalogue)
     EXPECT_TRUE(dm().AdoConnectDoc.hasTable(QStringLiteral("IDENTNO")));
 }
 
-TEST_F(MainWindowTest, WithoutLoadAllRecordsTheGridReadsTheDocumentsWhenItShowsThem)
+namespace {
+// An archive of "Dokument 1" to "Dokument <count>" in the categories "Art 0" to "Art 2".
+QString makeManyDocumentsArchive(const QString& common, Dialogs& dialogs, int count)
 {
-    constexpr int kDocuments = 3000;
     const QString archive = TestEnv::home() + QStringLiteral("Viele.dva");
     {
         TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
         ArchiveSchema(maker).CreateArchive(archive);
     }
-    {
-        SqlConnection db;
-        db.open(archive);
-        db.beginTransaction();
-        for (int id = 1; id <= kDocuments; ++id)
-            db.execute(
-                QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, CATEGORY) VALUES (?, '.pdf', ?, ?)"),
-                {id, QStringLiteral("Dokument %1").arg(id), QStringLiteral("Art %1").arg(id % 3)});
-        db.commit();
-    }
+    SqlConnection db;
+    db.open(archive);
+    db.beginTransaction();
+    for (int id = 1; id <= count; ++id)
+        db.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, CATEGORY) VALUES (?, '.pdf', ?, ?)"),
+            {id, QStringLiteral("Dokument %1").arg(id), QStringLiteral("Art %1").arg(id % 3)});
+    db.commit();
+    return archive;
+}
+} // namespace
+
+TEST_F(MainWindowTest, WithoutLoadAllRecordsTheGridReadsTheDocumentsWhenItShowsThem)
+{
+    constexpr int kDocuments = 3000;
+    const QString archive = makeManyDocumentsArchive(common, dialogs, kDocuments);
     write(true, QStringLiteral("LastOpenedDocDB"), archive);
     write(false, QStringLiteral("LoadAllRecords"), QStringLiteral("0"));
     start();
@@ -815,4 +1065,62 @@ TEST_F(MainWindowTest, WithoutLoadAllRecordsTheGridReadsTheDocumentsWhenItShowsT
     window->ApplyLoadAllRecords();
     EXPECT_FALSE(dm().AdoQueryDoc.readsOnDemand());
     EXPECT_EQ(dm().AdoQueryDoc.rowsRead(), kDocuments);
+}
+
+// With "LoadAllRecords" off a click sorts by the statement: its first rows show at once in that
+// order and the others follow as they are read; later results keep the order, and the last search
+// stays what it was.
+TEST_F(MainWindowTest, WithoutLoadAllRecordsAClickSortsByTheStatementAndShowsItsFirstRowsAtOnce)
+{
+    constexpr int kDocuments = 8000; // more than the view fetches beyond the first rows
+    write(true, QStringLiteral("LastOpenedDocDB"), makeManyDocumentsArchive(common, dialogs, kDocuments));
+    write(false, QStringLiteral("LoadAllRecords"), QStringLiteral("0"));
+    start();
+    SqlRecordSet& records = dm().AdoQueryDoc;
+    ASSERT_TRUE(records.readsOnDemand());
+    const QStringList statement = records.sql();
+    const QStringList previous = dm().PreviousQuery;
+    const int name = columnOf(QStringLiteral("NAME"));
+    const int category = columnOf(QStringLiteral("CATEGORY"));
+    withHeaderPopup(name, [](QMenu& menu) {
+        EXPECT_TRUE(actionNamed(menu, QStringLiteral("&Aufsteigend sortieren"))->isEnabled());
+        EXPECT_TRUE(actionNamed(menu, QStringLiteral("A&bsteigend sortieren"))->isEnabled());
+    });
+
+    clickHeader(name);
+    EXPECT_TRUE(model()->isSortedByRecords());
+    EXPECT_TRUE(records.readsOnDemand());
+    EXPECT_LT(model()->rowCount(), kDocuments); // the first rows, the others still to come
+    EXPECT_EQ(shown(name).mid(0, 4), (QStringList{"Dokument 1", "Dokument 10", "Dokument 100", "Dokument 1000"}));
+    EXPECT_EQ(records.sql(), statement);
+    EXPECT_EQ(dm().PreviousQuery, previous);
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return model()->rowCount() == kDocuments; }));
+    EXPECT_EQ(shown(name).last(), QStringLiteral("Dokument 999"));
+    EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("PanelTableInfo"))->text(),
+        QStringLiteral("Tabelle: Suchergebnis: 8000 Dokumente, 1 markiert"));
+
+    clickHeader(name);
+    EXPECT_EQ(model()->index(0, name).data().toString(), QStringLiteral("Dokument 999"));
+    EXPECT_EQ(header()->sortMark(name), QStyleOptionHeader::SortUp);
+    // The next search comes in the same order.
+    window->searchCommands().ShowAllDocuments();
+    EXPECT_TRUE(model()->isSortedByRecords());
+    EXPECT_EQ(model()->index(0, name).data().toString(), QStringLiteral("Dokument 999"));
+    EXPECT_EQ(header()->sortMark(name), QStyleOptionHeader::SortUp);
+
+    // By the category, then (Shift) by the name descending.
+    clickHeader(category);
+    clickHeader(name, Qt::ShiftModifier);
+    clickHeader(name, Qt::ShiftModifier);
+    EXPECT_TRUE(model()->isSortedByRecords());
+    EXPECT_EQ(shown(name).mid(0, 3), (QStringList{"Dokument 999", "Dokument 996", "Dokument 993"}));
+    EXPECT_EQ(shown(category).mid(0, 3), (QStringList{"Art 0", "Art 0", "Art 0"}));
+
+    // Without sorting the rows come as the statement gives them.
+    withHeaderPopup(
+        name, [](QMenu& menu) { actionNamed(menu, QStringLiteral("&Sortierung zurücksetzen"))->trigger(); });
+    EXPECT_TRUE(model()->sortColumns().isEmpty());
+    EXPECT_TRUE(records.appliedOrder().isEmpty());
+    EXPECT_EQ(shown(name).mid(0, 2), (QStringList{"Dokument 1", "Dokument 2"}));
+    EXPECT_EQ(header()->sortMark(name), QStyleOptionHeader::None);
 }

@@ -15,7 +15,9 @@
 #include "sqlwindow/SqlQuery.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -44,6 +46,12 @@ protected:
         hives.machine().writeString(RegistryKeys::kSettings, QStringLiteral("CommonFilesPath"), common);
         hives.user().writeString(RegistryKeys::kSettings, QStringLiteral("LastOpenedDocDB"), archive);
         ASSERT_TRUE(hives.flush());
+        start();
+    }
+
+    // Starts the program as SetUp left it, again after it was ended.
+    void start()
+    {
         core = std::make_unique<ProgramCore>(TestEnv::programFolder(), TestEnv::home() + QStringLiteral("settings/"),
             dialogs, QStringLiteral("anna"), QStringLiteral("PC1"));
         window = std::make_unique<TFormMain>(*core);
@@ -144,6 +152,52 @@ TEST_F(ServiceCommandsTest, ARefusedStatementKeepsTheSqlWindowOpenAndTheGridItsT
     search.ActSearchDefineSQL->trigger();
     EXPECT_EQ(rows(), dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM IDENTNO")).toInt());
     EXPECT_EQ(window->tableTitle(), QStringLiteral("Tabelle: Ergebnis der SQL-Abfrage: unbenannt"));
+}
+
+// A result with other columns has a layout of its own; the catalogue's columns come back with
+// their widths, order and hidden columns, also at the next start when the program ended meanwhile.
+TEST_F(ServiceCommandsTest, TheCatalogueKeepsItsColumnLayoutAcrossAStatementWithOtherColumns)
+{
+    auto grid = [this] { return window->findChild<QTreeView*>(QStringLiteral("DBGridDoc")); };
+    const int columns = grid()->model()->columnCount();
+    ASSERT_GT(columns, 10);
+    const int name = dm().AdoQueryDoc.fieldIndex(QStringLiteral("NAME"));
+    const int project = dm().AdoQueryDoc.fieldIndex(QStringLiteral("PROJECT"));
+    grid()->setColumnWidth(name, 321);
+    grid()->setColumnHidden(project, true);
+    grid()->header()->moveSection(grid()->header()->visualIndex(name), 0);
+    auto keysOnly = [this, &grid] {
+        window->searchCommands().ShowSqlWindow = [](TFormSqlQuery& form) {
+            form.SQLMemo->setPlainText(QStringLiteral("SELECT DOCID FROM DOCUMENT"));
+            form.RunStatement(false);
+        };
+        window->searchCommands().ActSearchDefineSQL->trigger();
+        // Laid out as the user sees it: the one column fills the grid.
+        QCoreApplication::processEvents();
+        EXPECT_GE(grid()->columnWidth(0), grid()->viewport()->width() - 2);
+    };
+    auto expectCatalogueLayout = [&] {
+        ASSERT_EQ(grid()->model()->columnCount(), columns);
+        EXPECT_EQ(grid()->columnWidth(name), 321);
+        EXPECT_TRUE(grid()->isColumnHidden(project));
+        EXPECT_FALSE(grid()->isColumnHidden(name));
+        EXPECT_EQ(grid()->header()->visualIndex(name), 0);
+        EXPECT_LT(grid()->columnWidth(0), grid()->viewport()->width() / 2); // the key is no longer all
+    };
+    keysOnly();
+    ASSERT_EQ(grid()->model()->columnCount(), 1);
+    EXPECT_EQ(rows(), 4);
+    window->searchCommands().ActSearchReset->trigger();
+    expectCatalogueLayout();
+
+    // Ended while the keys alone are shown, the program stores the catalogue's layout.
+    keysOnly();
+    ASSERT_EQ(grid()->model()->columnCount(), 1);
+    window->close();
+    window.reset();
+    core.reset();
+    start();
+    expectCatalogueLayout();
 }
 
 TEST_F(ServiceCommandsTest, TheServiceMenuOffersTheLogOnlyWhileThereIsOneAndYesDeletesIt)

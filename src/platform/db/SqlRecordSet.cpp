@@ -140,6 +140,7 @@ void SqlRecordSet::open()
         indexFieldNames();
         m_rows.clear();
         m_onDemand = false;
+        m_appliedOrder.clear();
         m_state = State::Closed;
         throw;
     }
@@ -206,6 +207,7 @@ void SqlRecordSet::close()
     m_statement.reset();
     m_blockStatement.reset();
     m_onDemand = false;
+    m_appliedOrder.clear();
     m_readRows.clear();
     m_rows.clear();
     m_fields.clear();
@@ -290,6 +292,7 @@ void SqlRecordSet::setReadOnDemand(bool on)
 bool SqlRecordSet::startReadingKeys()
 {
     m_onDemand = false;
+    m_appliedOrder.clear();
     // A server archive's results are read whole by the engine: reading keys first gains nothing there.
     if (!m_readOnDemand || m_unidirectional || m_table.isEmpty() || m_keyFields.size() != 1
         || !isIntegerKind(m_fields[size_t(m_keyFields.front())].kind) || m_connection->isServer())
@@ -299,13 +302,16 @@ bool SqlRecordSet::startReadingKeys()
     // it is.
     std::unique_ptr<SqlStatement> keys;
     try {
-        keys = m_connection->prepare(
-            QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(bracketed(keyFieldName()), sqlText()));
+        QString text = QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(bracketed(keyFieldName()), sqlText());
+        if (!m_order.isEmpty())
+            text += QStringLiteral("\nORDER BY ") + m_order;
+        keys = m_connection->prepare(text);
     } catch (const DbError&) {
         return false;
     }
     std::unique_ptr<SqlStatement> statement = std::exchange(m_statement, std::move(keys));
     m_onDemand = true;
+    m_appliedOrder = m_order;
     m_readRows.clear();
     try {
         for (int i = 0; i < kFirstKeys && fetchRow(); ++i) { }
@@ -314,6 +320,7 @@ bool SqlRecordSet::startReadingKeys()
         m_rows.clear();
         m_allFetched = false;
         m_onDemand = false;
+        m_appliedOrder.clear();
         return false;
     }
     return true;

@@ -99,6 +99,14 @@ public:
     // open reads every row now; switching it on applies from the next opening.
     void setReadOnDemand(bool on);
     bool readsOnDemand() const { return m_onDemand; } // whether the open set reads this way
+    // The order of the rows of a set that reads on demand: ORDER BY terms over the statement's
+    // columns ("[NAME] DESC, [DOCID]"), in which the keys are read, so that the first rows of a
+    // large result come at once in that order as well. Empty: the statement's own order. It
+    // applies from the next opening, and only where the set reads on demand; appliedOrder() tells
+    // the order the open set's rows are in.
+    void setOrder(const QString& terms) { m_order = terms; }
+    const QString& order() const { return m_order; }
+    const QString& appliedOrder() const { return m_appliedOrder; }
     // Reads up to that many more rows (reading on demand: their keys); answers whether rows are
     // left to read. Saving or deleting, counting and moving to the end read all that are left.
     bool readAhead(int rows);
@@ -254,6 +262,8 @@ private:
     std::vector<int> m_written;
     bool m_readOnDemand = false; // wished
     bool m_onDemand = false; // done by the open set
+    QString m_order; // wished, for reading on demand
+    QString m_appliedOrder; // done by the open set
     std::unique_ptr<SqlStatement> m_blockStatement; // reads a block of rows by their keys
     std::vector<Bookmark> m_readRows; // rows read on demand, the oldest first
 };
