@@ -194,6 +194,17 @@ Line %2: %3</translation>
     </message>
 </context>
 <context>
+    <name>CommonFilesFolder</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht in den Ordner für gemeinsame Dateien &quot;%2&quot; übernommen werden.</source>
+        <translation>The file &quot;%1&quot; could not be copied into the common files folder &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Der Ordner für gemeinsame Dateien &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The common files folder &quot;%1&quot; could not be created.</translation>
+    </message>
+</context>
+<context>
     <name>DBEditRules</name>
     <message>
         <source>Geben Sie bitte einen Wert im Feld &quot;%1&quot; ein.</source>
@@ -1568,6 +1579,10 @@ Do you want to replace it?</translation>
         <source>Fehlerhafte Angabe für </source>
         <translation>Faulty value for </translation>
     </message>
+    <message>
+        <source>In den Ordner für gemeinsame Dateien übernommen: %1</source>
+        <translation>Copied into the common files folder: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProjectNavigator</name>
@@ -2787,10 +2802,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Name der Vorlage</source>
         <translation>Name of the template</translation>
-    </message>
-    <message>
-        <source>Geben Sie bitte einen Wert im Feld &quot;%1&quot; ein.</source>
-        <translation>Please enter a value in the field &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Beispiel</source>
