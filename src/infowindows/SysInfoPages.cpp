@@ -1,5 +1,6 @@
 #include "infowindows/SysInfoPages.h"
 
+#include "common/Helpers.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentRecords.h"
 #include "documents/ApplicationList.h"
@@ -115,7 +116,7 @@ void TSysInfoPages::general(TInfoLines& lines)
     QString version = dm.Settings.ProgramVersion;
     const QFileInfo program(ProgramFile());
     if (program.exists())
-        version += QStringLiteral(", ") + program.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        version += QStringLiteral(", ") + program.lastModified().toString(ShownDateTimeFormat());
     lines.value(Text::tr("Version"), version);
     lines.empty();
     lines.value(Text::tr("Registrierdatenbank"), RegistryKeys::kBase);

@@ -2,6 +2,7 @@
 
 #include <QMimeData>
 
+#include "common/Helpers.h"
 #include "archive/DocumentColumns.h"
 #include "platform/db/DateSerial.h"
 #include "platform/db/SqlRecordSet.h"
@@ -228,8 +229,7 @@ QVariant DocumentGridModel::displayValue(int record, int column) const
         if (!isSerial(value))
             return cellText(record, column);
         return DateSerial::toDateTime(value.toDouble())
-            .toString(
-                description.kind == GridColumnKind::Date ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("HH:mm:ss"));
+            .toString(description.kind == GridColumnKind::Date ? ShownDateFormat() : ShownTimeFormat());
     }
     case GridColumnKind::Memo: return oneLine(cellText(record, column));
     case GridColumnKind::Text:

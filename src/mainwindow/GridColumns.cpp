@@ -1,5 +1,6 @@
 #include "GridColumns.h"
 
+#include "common/Helpers.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentRecords.h"
 #include "documents/ApplicationList.h"
@@ -38,9 +39,9 @@ const GridColumn& columnOf(const QModelIndex& index)
 QString dateTimeFormat(GridColumnKind kind)
 {
     switch (kind) {
-    case GridColumnKind::Date: return QStringLiteral("dd.MM.yyyy");
-    case GridColumnKind::Time: return QStringLiteral("HH:mm:ss");
-    default: return QStringLiteral("dd.MM.yyyy HH:mm:ss");
+    case GridColumnKind::Date: return ShownDateFormat();
+    case GridColumnKind::Time: return ShownTimeFormat();
+    default: return ShownDateTimeFormat();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
+#include "common/ShippedTexts.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -273,7 +274,7 @@ QWidget* createControl(TVxLayCompo& compo, QWidget* area, bool search, const TVx
     switch (compo.TypeNo) {
     case 1:
     case 501:
-    case 101: return new QLabel(compo.TypeNo == 101 ? QString() : compo.Caption, area);
+    case 101: return new QLabel(compo.TypeNo == 101 ? QString() : ShippedTexts::shown(compo.Caption), area);
     case 10:
     case 110:
     case 190:
@@ -301,11 +302,11 @@ QWidget* createControl(TVxLayCompo& compo, QWidget* area, bool search, const TVx
     case 141: return makeComboBox(area, false, lookupItems(compo, context), rows);
     case 70:
     case 170: {
-        QString text = compo.Caption;
+        QString text = ShippedTexts::shown(compo.Caption);
         if (search && compo.TypeNo == 70 && compo.FieldName == DocColumn::UserName)
-            text = TVxDBFields::BuiltInCaption(lower("rsdfcUserNameCB"));
+            text = ShippedTexts::shown(TVxDBFields::BuiltInCaption(lower("rsdfcUserNameCB")));
         else if (search && compo.TypeNo == 70 && compo.FieldName == DocColumn::Favorite)
-            text = TVxDBFields::BuiltInCaption(lower("rsdfcFavoriteCB"));
+            text = ShippedTexts::shown(TVxDBFields::BuiltInCaption(lower("rsdfcFavoriteCB")));
         return new QCheckBox(text, area);
     }
     case 90:
@@ -325,7 +326,7 @@ QWidget* createControl(TVxLayCompo& compo, QWidget* area, bool search, const TVx
     case 522: return new TVxBevel(TVxBevel::Shape::BottomLine, area);
     case 523: return new TVxBevel(TVxBevel::Shape::LeftLine, area);
     case 524: return new TVxBevel(TVxBevel::Shape::RightLine, area);
-    case 540: return new QGroupBox(compo.Caption, area);
+    case 540: return new QGroupBox(ShippedTexts::shown(compo.Caption), area);
     case 550: {
         QString path = compo.Caption;
         if (path.isEmpty())
