@@ -1898,6 +1898,93 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>ShippedTexts</name>
+    <message>
+        <source>Schlüssel</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Dokumenttyp</source>
+        <translation>Document type</translation>
+    </message>
+    <message>
+        <source>Nummer</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Besitzer</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>Private Suche</source>
+        <translation>Private search</translation>
+    </message>
+    <message>
+        <source>Mail von</source>
+        <translation>Mail from</translation>
+    </message>
+    <message>
+        <source>Anlage</source>
+        <translation>Attachment</translation>
+    </message>
+    <message>
+        <source>Vorlage</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Favorit</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Nur Favoriten</source>
+        <translation>Favourites only</translation>
+    </message>
+    <message>
+        <source>Erstellt</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Bearbeitet</source>
+        <translation>Edited</translation>
+    </message>
+    <message>
+        <source>Letzte Indexierung</source>
+        <translation>Last indexed</translation>
+    </message>
+    <message>
+        <source>Letzte Ereignisse</source>
+        <translation>Recent events</translation>
+    </message>
+    <message>
+        <source>Notiz</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>[alle Projekte]</source>
+        <translation>[all projects]</translation>
+    </message>
+</context>
+<context>
     <name>ShowErrorLog</name>
     <message>
         <source>Logdatei </source>

@@ -28,14 +28,6 @@ QString LogPrefix(
 // ratio kept. Results are rounded to the nearest integer, halves to even.
 QSize FitSize(int boxWidth, int boxHeight, int pictureWidth, int pictureHeight, bool alwaysScale);
 
-// The formats in which dates and times are shown and typed: the German ones ("dd.MM.yyyy",
-// "HH:mm:ss") in a German program (and where no locale is set), else those of the program's
-// locale (QLocale()), with the year in four digits and the time with seconds ("M/d/yyyy",
-// "h:mm:ss AP" in American English).
-QString ShownDateFormat();
-QString ShownTimeFormat();
-QString ShownDateTimeFormat();
-
 // The text with its first character in upper case ("ärger" gives "Ärger").
 QString CapitaliseFirst(const QString& text);
 

@@ -1,6 +1,7 @@
 #include "documents/DocumentWindows.h"
 
 #include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "documents/DesktopCache.h"
 #include "documents/Document.h"
 #include "documents/FileProperties.h"

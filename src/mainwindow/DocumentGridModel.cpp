@@ -2,8 +2,9 @@
 
 #include <QMimeData>
 
-#include "common/Helpers.h"
 #include "archive/DocumentColumns.h"
+#include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "platform/db/DateSerial.h"
 #include "platform/db/SqlRecordSet.h"
 

@@ -1,8 +1,9 @@
 #include "GridColumns.h"
 
-#include "common/Helpers.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentRecords.h"
+#include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "documents/ApplicationList.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlRecordSet.h"

@@ -1,10 +1,11 @@
 #include "DBEditRules.h"
 
-#include "common/Helpers.h"
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
 #include "archive/SearchCriteria.h"
+#include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
 #include "documents/ShellIntegration.h"

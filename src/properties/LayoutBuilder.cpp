@@ -25,6 +25,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -451,10 +452,37 @@ bool IsTabPage(const QWidget* area)
     return isTabPage(area);
 }
 
+namespace {
+// A label is as wide as its text needs, whatever width the layout gave it (a layout made for the
+// German texts cuts longer ones): a label that grows moves what lies just right of it on its row
+// as far to the right.
+void fitLabelsToTheirText(QWidget* area)
+{
+    constexpr int kGap = 2;
+    for (QLabel* label : area->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+            continue;
+        const QRect box = label->geometry();
+        const int needed = label->sizeHint().width();
+        if (needed <= box.width())
+            continue;
+        label->resize(needed, box.height());
+        const int right = box.left() + needed + kGap;
+        for (QWidget* other : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect place = other->geometry();
+            const bool sameRow = place.top() <= box.bottom() && place.bottom() >= box.top();
+            if (other != label && sameRow && place.left() >= box.right() - kGap && place.left() < right)
+                other->move(right, place.top());
+        }
+    }
+}
+} // namespace
+
 void LoadLayoutArea(const IniFile& file, QWidget* area, const TVxLayoutContext& context)
 {
     if (!area)
         return;
+    const auto fit = qScopeGuard([area] { fitLabelsToTheirText(area); });
     QWidget* form = area->window();
     const QString section = SectionName(form->objectName(), area->objectName());
     const TVxLayoutOptions options = ReadLayoutOptions(file, section);

@@ -1,6 +1,7 @@
 #include "LayoutControls.h"
 
 #include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlRecordSet.h"
 #include "properties/VxTreeView.h"
