@@ -1,5 +1,7 @@
 #include "common/LocaleFormats.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -35,4 +37,13 @@ QString ShownTimeFormat()
 QString ShownDateTimeFormat()
 {
     return ShownDateFormat() + QLatin1Char(' ') + ShownTimeFormat();
+}
+
+QString LocalisedFolder(const QString& folder)
+{
+    const QLocale locale;
+    if (germanFormats(locale))
+        return folder;
+    const QString localised = QDir(folder).filePath(locale.name().section(QLatin1Char('_'), 0, 0));
+    return QFileInfo(localised).isDir() ? localised : folder;
 }

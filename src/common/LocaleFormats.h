@@ -9,3 +9,9 @@
 QString ShownDateFormat();
 QString ShownTimeFormat();
 QString ShownDateTimeFormat();
+
+// The folder of shipped files in the program's language (the help pages, the short guides, the
+// sample documents): the subfolder named by the language ("help/en") when the program's locale
+// is of a language other than German and that subfolder exists, else the folder itself (the
+// German files).
+QString LocalisedFolder(const QString& folder);

@@ -2,8 +2,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QLocale>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -27,16 +25,6 @@ QString plainText(const QString& html)
     return text.simplified();
 }
 } // namespace
-
-QString HelpPages::LocalisedFolder(const QString& folder)
-{
-    const QLocale locale;
-    if (locale.language() == QLocale::German || locale.language() == QLocale::C)
-        return folder;
-    const QString language = locale.name().section(QLatin1Char('_'), 0, 0);
-    const QString localised = QDir(folder).filePath(language);
-    return QFileInfo(localised).isDir() ? localised : folder;
-}
 
 HelpPages::HelpPages(const QString& folder)
     : m_folder(folder)

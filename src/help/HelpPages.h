@@ -35,11 +35,6 @@ public:
     // The sections whose title or text holds every word of the query (letter case ignored).
     QList<Section> search(const QString& query) const;
 
-    // The folder of the pages (or the short guides) in the program's language: the subfolder named by
-    // the language ("help/en") when the program's locale (QLocale()) is of a language other than
-    // German and that subfolder exists, else the folder itself (the German pages).
-    static QString LocalisedFolder(const QString& folder);
-
     // The anchor names of a page's HTML text, in their order.
     static QStringList anchorNames(const QString& html);
 

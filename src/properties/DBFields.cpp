@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "common/Helpers.h"
+#include "common/ShippedTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "common/LocaleFormats.h"
 #include "help/HelpPages.h"
 #include "help/HelpWindow.h"
 #include "properties/LayoutModel.h"
@@ -112,8 +113,8 @@ TEST(HelpPagesTest, ThePagesOfTheProgramsLanguage)
     };
     for (const auto& c : cases) {
         QLocale::setDefault(QLocale(QLatin1String(c.locale)));
-        EXPECT_EQ(HelpPages::LocalisedFolder(help), c.helpFolder) << c.locale;
-        EXPECT_EQ(HelpPages::LocalisedFolder(guides), c.guidesFolder) << c.locale;
+        EXPECT_EQ(LocalisedFolder(help), c.helpFolder) << c.locale;
+        EXPECT_EQ(LocalisedFolder(guides), c.guidesFolder) << c.locale;
     }
     QLocale::setDefault(before);
 }

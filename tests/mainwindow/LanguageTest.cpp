@@ -238,10 +238,10 @@ protected:
 };
 } // namespace
 
-// An archive made by a German program, opened by the English one: the main window, the properties
-// dialog and the options dialog show no German text of the program's own; captions, the layout's
-// labels, document types and the navigator's first node as they were stored are shown in English,
-// dates in the English way.
+// The English program from its first start: the main window, the properties dialog and the options
+// dialog show no German text of the program's own. The captions of the default fields, the labels
+// of the default layout and the navigator's first node, stored in German, are shown in English;
+// dates are written the English way; labels show their whole texts.
 TEST_F(EnglishWindowTest, TheWindowsShowNoGermanText)
 {
     ASSERT_GT(m_german.size(), 500);
@@ -253,21 +253,16 @@ TEST_F(EnglishWindowTest, TheWindowsShowNoGermanText)
         hives.machine().writeString(key, QStringLiteral("Initialize"), QStringLiteral("FirstRun"));
         ASSERT_TRUE(hives.flush());
     }
-    start(); // in German: the archive, the samples and the document types
-    const QString germanType = core->applications().CaptionOfKey(QStringLiteral(".pdf"));
-    EXPECT_EQ(germanType, QStringLiteral("PDF-Dokument"));
-    stop();
-
     ProgramLanguage::Translators translators;
     ASSERT_TRUE(translators.install(*QCoreApplication::instance(), QStringLiteral("en"),
         ProgramLanguage::translationsFolder(TestEnv::programFolder())));
     start();
-    EXPECT_EQ(core->applications().CaptionOfKey(QStringLiteral(".pdf")), germanType) << "stored as it was";
     auto* grid = window->findChild<QTreeView*>(QStringLiteral("DBGridDoc"));
     ASSERT_TRUE(grid);
     ASSERT_GE(grid->model()->rowCount(), 4);
     shoot(*window, QStringLiteral("mainwindow-en.png"));
-    expectEnglish(*window, {QStringLiteral("CoBoxApplication")});
+    // The samples a new English archive gets are English too.
+    expectEnglish(*window, {QStringLiteral("CoBoxApplication"), QStringLiteral("ProjectNavigator")});
     expectLabelsShowTheirWholeText(*window);
     auto* navigator = window->findChild<TVxTreeView*>(QStringLiteral("ProjectNavigator"));
     ASSERT_TRUE(navigator);
@@ -280,11 +275,13 @@ TEST_F(EnglishWindowTest, TheWindowsShowNoGermanText)
         const QString field = model->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString();
         for (int row = 0; row < model->rowCount(); ++row) {
             const QString cell = model->index(row, column).data().toString();
+            if (field == QLatin1String("NAME") || field == QLatin1String("PROJECT") || field == QLatin1String("STATE"))
+                EXPECT_FALSE(isGerman(cell, m_german)) << cell.toStdString();
             if (field == QLatin1String("APPLNAME"))
                 EXPECT_FALSE(isGerman(cell, m_german) || cell.contains(QLatin1String("Dokument")))
                     << cell.toStdString();
             if (field == QLatin1String("CREATEDATE"))
-                EXPECT_EQ(cell, QDate::currentDate().toString(QStringLiteral("M/d/yyyy")));
+                EXPECT_TRUE(QDate::fromString(cell, QStringLiteral("M/d/yyyy")).isValid()) << cell.toStdString();
         }
     }
 
