@@ -114,21 +114,23 @@ QString plain(QString text)
 QSet<QString> germanTexts()
 {
     QSet<QString> texts;
+    QSet<QString> english;
     QFile file(QStringLiteral(DOXAREL_ENGLISH_TRANSLATIONS));
     if (!file.open(QIODevice::ReadOnly))
         return texts;
     QXmlStreamReader xml(&file);
-    QString source;
     while (!xml.atEnd()) {
         if (xml.readNext() != QXmlStreamReader::StartElement)
             continue;
         if (xml.name() == QLatin1String("source"))
-            source = plain(xml.readElementText());
-        else if (xml.name() == QLatin1String("translation") && plain(xml.readElementText()) != source)
-            texts.insert(source);
+            texts.insert(plain(xml.readElementText(QXmlStreamReader::IncludeChildElements)));
+        else if (xml.name() == QLatin1String("translation"))
+            english.insert(plain(xml.readElementText(QXmlStreamReader::IncludeChildElements)));
     }
     for (const QString& text : ShippedTexts::all())
         texts.insert(text);
+    // A word that is also English somewhere ("Name", "Status", "Browser") does not count.
+    texts.subtract(english);
     texts.remove(QString());
     return texts;
 }

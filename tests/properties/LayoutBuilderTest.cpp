@@ -120,7 +120,7 @@ TEST_F(LayoutBuilderTest, SearchPanelBuildsEveryInputKind)
                                 "VxLayCompo_90_1=TDateTimePicker,90,0,0,100,21,Erstellt,Doc,CREATEDATE,,,0\n"
                                 "VxLayCompo_91_1=TDateTimePicker,91,0,0,100,21,Bearbeitet,Doc,EDITDATE,,,0\n"
                                 "VxLayCompo_180_1=TDBImage,180,0,0,100,21,Bild,Doc,NAME,,,0\n"
-                                "VxLayCompo_501_1=TLabel,501,0,0,100,13,\"Frei, mit Komma\",,,,,0\n"
+                                "VxLayCompo_501_1=TLabel,501,0,60,100,13,\"Frei, mit Komma\",,,,,0\n"
                                 "VxLayCompo_520_1=TBevel,520,0,0,100,50,,,,0\n"
                                 "VxLayCompo_524_1=TBevel,524,0,0,100,50,,,,0\n"
                                 "VxLayCompo_540_1=TGroupBox,540,0,0,100,50,Gruppe,,,,,0\n"
@@ -503,12 +503,13 @@ TEST_F(LayoutBuilderTest, LabelsAreAsWideAsTheirTexts)
     fti->setObjectName(QStringLiteral("LabelFTI"));
     auto* ftiEdit = new QLineEdit(forms.search);
     ftiEdit->setObjectName(QStringLiteral("EditFTI"));
-    const IniFile file = layout(QStringLiteral("[PanelSearchFields]\n"
-                                               "LabelFTI=(default),0,504,90,56,13,,,,,,0\n"
-                                               "EditFTI=(default),0,562,86,120,21,,,,,,0\n"
-                                               "VxLayCompo_501_1=TLabel,501,8,12,20,13,\"Ein langer Text\",,,,,1\n"
-                                               "VxLayCompo_10_1=TEdit,10,30,8,150,21,Name,Doc,NAME,,,0\n"
-                                               "VxLayCompo_10_2=TEdit,10,30,34,150,21,Name,Doc,NAME,,,0\n"));
+    const IniFile file
+        = layout(QStringLiteral("[DesignedPixelsPerInch]\nFormMain.PanelSearchFields=96\n[FormMain.PanelSearchFields]\n"
+                                "LabelFTI=(default),0,504,90,56,13,,,,,,0\n"
+                                "EditFTI=(default),0,562,86,120,21,,,,,,0\n"
+                                "VxLayCompo_501_1=TLabel,501,8,12,20,13,\"Ein langer Text\",,,,,1\n"
+                                "VxLayCompo_10_1=TEdit,10,30,8,150,21,Name,Doc,NAME,,,0\n"
+                                "VxLayCompo_10_2=TEdit,10,30,34,150,21,Name,Doc,NAME,,,0\n"));
     LoadLayoutArea(file, forms.search, context);
     auto* label = element<QLabel>(forms.search, "VxLayCompo_501_1");
     ASSERT_TRUE(label);
@@ -528,11 +529,11 @@ TEST_F(LayoutBuilderTest, LabelsAreAsWideAsTheirTexts)
 TEST_F(LayoutBuilderTest, ShippedCaptionsAreShownInTheProgramsLanguage)
 {
     // Every caption the default fields and the default layout bring is one of the shipped texts.
-    for (const QString& name : {"rsdfcdocid", "rsdfcapplname", "rsdfcnumber", "rsdfcname", "rsdfcproject",
-             "rsdfccategory", "rsdfcstate", "rsdfcusername", "rsdfcusernamecb", "rsdfcmailfrom", "rsdfcmailattachico",
-             "rsdfctemplate", "rsdfcfilename", "rsdfcfavorite", "rsdfcfavoritecb", "rsdfccreatedate", "rsdfceditdate",
-             "rsdfcftiupdate", "rsdfclastremark", "rsdfcnotes"})
-        EXPECT_TRUE(ShippedTexts::all().contains(TVxDBFields::BuiltInCaption(name))) << name.toStdString();
+    for (const char* name : {"rsdfcdocid", "rsdfcapplname", "rsdfcnumber", "rsdfcname", "rsdfcproject", "rsdfccategory",
+             "rsdfcstate", "rsdfcusername", "rsdfcusernamecb", "rsdfcmailfrom", "rsdfcmailattachico", "rsdfctemplate",
+             "rsdfcfilename", "rsdfcfavorite", "rsdfcfavoritecb", "rsdfccreatedate", "rsdfceditdate", "rsdfcftiupdate",
+             "rsdfclastremark", "rsdfcnotes"})
+        EXPECT_TRUE(ShippedTexts::all().contains(TVxDBFields::BuiltInCaption(QLatin1String(name)))) << name;
     const IniFile shipped = VxLayout::ReadLayoutFile(programFolder + QStringLiteral("default.lay"));
     for (const QString& section : shipped.sections()) {
         for (const QString& key : shipped.keys(section)) {
@@ -540,8 +541,9 @@ TEST_F(LayoutBuilderTest, ShippedCaptionsAreShownInTheProgramsLanguage)
                 continue;
             TVxLayCompo compo;
             ParseLayoutLine(shipped.value(section, key), compo);
-            if (!compo.Caption.isEmpty())
+            if (!compo.Caption.isEmpty()) {
                 EXPECT_TRUE(ShippedTexts::all().contains(compo.Caption)) << compo.Caption.toStdString();
+            }
         }
     }
 
@@ -552,7 +554,7 @@ TEST_F(LayoutBuilderTest, ShippedCaptionsAreShownInTheProgramsLanguage)
     Forms forms;
     const IniFile file
         = layout(QStringLiteral("[Options]\nMultiLanguage=0\n"
-                                "[PanelSearchFields]\n"
+                                "[FormMain.PanelSearchFields]\n"
                                 "VxLayCompo_1_1=TLabel,1,8,12,70,13,Projekt,Doc,PROJECT,,,1\n"
                                 "VxLayCompo_1_2=TLabel,1,8,38,70,13,Kunde,Doc,NAME,,,1\n"
                                 "VxLayCompo_70_1=TCheckBox,70,504,36,130,17,Favorit,Doc,FAVORITE,,,0\n"));
