@@ -23,6 +23,8 @@ packages=(
     libgtest-dev libgmock-dev
     # the installed desktop files are checked, the .deb is made with its library dependencies
     desktop-file-utils appstream dpkg-dev
+    # the Debian package is checked as Debian checks its packages
+    lintian
     # programs the archive calls at run time
     poppler-utils antiword catdoc xdg-utils libfile-mimeinfo-perl cups-client sane-utils
     # text recognition of scanned pages in the index

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything and makes the Debian package build/doxarel_VERSION_ARCH.deb.
+# Builds everything and makes the Debian package build/doxarel_VERSION-REVISION_ARCH.deb, compiled
+# hardened as Debian compiles its packages, and checks it with lintian.
 # Install it with "apt install ./build/doxarel_*.deb", remove it with "apt remove doxarel".
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
+bash "$here/install-deps.sh"
+# The option stays in the build folder's cache; build.sh configures without naming it.
+cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOXAREL_HARDENING=ON >/dev/null
 bash "$here/build.sh"
 cd "$top/build"
 rm -f doxarel_*.deb
@@ -11,3 +15,4 @@ cpack -G DEB
 package=$(ls doxarel_*.deb)
 echo "Paket: $top/build/$package"
 dpkg-deb --info "$package" | grep -E '^ (Version|Depends|Recommends|Suggests):'
+lintian --pedantic "$package"

@@ -3,7 +3,9 @@
 # named below writes its pictures into DOXAREL_SCREENSHOT_DIR, and every picture made lands in docs.
 # Usage: bash scripts/screenshots.sh [build folder, default: build] [language, default: de]
 # With a language other than German only the pictures of the opened menus are made, in that language
-# (the desktop's language is set for the tests), named with the language at the end ("menu-file-en.png").
+# (the desktop's language is set for the tests), named with the language at the end ("menu-file-en.png"),
+# and, in English, those of the main window, the properties dialog and the options dialog of an English
+# program from its first start ("mainwindow-en.png", "dbedit-edit-en.png", "options-general-en.png").
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -33,6 +35,7 @@ shooters=(
 )
 if [ "$language" != de ]; then
     shooters=("menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle")
+    [ "$language" = en ] && shooters+=("mainwindow_tests EnglishWindowTest.*")
     export LANGUAGE="$language" LANG="${language}_$(echo "$language" | tr '[:lower:]' '[:upper:]').UTF-8"
 fi
 targets=(doxarel_logo)

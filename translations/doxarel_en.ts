@@ -206,6 +206,17 @@ Line %2: %3</translation>
     </message>
 </context>
 <context>
+    <name>CommonFilesFolder</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht in den Ordner für gemeinsame Dateien &quot;%2&quot; übernommen werden.</source>
+        <translation>The file &quot;%1&quot; could not be copied into the common files folder &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Der Ordner für gemeinsame Dateien &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The common files folder &quot;%1&quot; could not be created.</translation>
+    </message>
+</context>
+<context>
     <name>DBEditRules</name>
     <message>
         <source>Geben Sie bitte einen Wert im Feld &quot;%1&quot; ein.</source>
@@ -1603,6 +1614,10 @@ Do you want to replace it?</translation>
         <source>Fehlerhafte Angabe für </source>
         <translation>Faulty value for </translation>
     </message>
+    <message>
+        <source>In den Ordner für gemeinsame Dateien übernommen: %1</source>
+        <translation>Copied into the common files folder: %1</translation>
+    </message>
 </context>
 <context>
     <name>ProgramUsage</name>
@@ -2029,6 +2044,93 @@ Do you want to replace it?</translation>
     <message>
         <source>Archiv</source>
         <translation>Archive</translation>
+    </message>
+</context>
+<context>
+    <name>ShippedTexts</name>
+    <message>
+        <source>Schlüssel</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Dokumenttyp</source>
+        <translation>Document type</translation>
+    </message>
+    <message>
+        <source>Nummer</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Besitzer</source>
+        <translation>Owner</translation>
+    </message>
+    <message>
+        <source>Private Suche</source>
+        <translation>Private search</translation>
+    </message>
+    <message>
+        <source>Mail von</source>
+        <translation>Mail from</translation>
+    </message>
+    <message>
+        <source>Anlage</source>
+        <translation>Attachment</translation>
+    </message>
+    <message>
+        <source>Vorlage</source>
+        <translation>Template</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Favorit</source>
+        <translation>Favourite</translation>
+    </message>
+    <message>
+        <source>Nur Favoriten</source>
+        <translation>Favourites only</translation>
+    </message>
+    <message>
+        <source>Erstellt</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>Bearbeitet</source>
+        <translation>Edited</translation>
+    </message>
+    <message>
+        <source>Letzte Indexierung</source>
+        <translation>Last indexed</translation>
+    </message>
+    <message>
+        <source>Letzte Ereignisse</source>
+        <translation>Recent events</translation>
+    </message>
+    <message>
+        <source>Notiz</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>[alle Projekte]</source>
+        <translation>[all projects]</translation>
     </message>
 </context>
 <context>
@@ -3012,10 +3114,6 @@ Do you want to replace it?</translation>
     <message>
         <source>Name der Vorlage</source>
         <translation>Name of the template</translation>
-    </message>
-    <message>
-        <source>Geben Sie bitte einen Wert im Feld &quot;%1&quot; ein.</source>
-        <translation>Please enter a value in the field &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Beispiel</source>

@@ -39,7 +39,7 @@ void TApplicationComboBoxClient::FillFromApplicationList(const TDravonelApplicat
         QIcon icon;
         if (entry.ImageIndex >= 0 && entry.ImageIndex < list.Images().size())
             icon = QIcon(QPixmap::fromImage(list.Images().at(entry.ImageIndex)));
-        box->addItem(icon, entry.Caption, entry.Key);
+        box->addItem(icon, TDravonelApplicationList::ShownCaption(entry), entry.Key);
     }
     // The type selected before stays selected (found by its key, as indexes may have moved).
     box->setCurrentIndex(hadSelection ? list.IndexOfKey(selectedKey) : -1);

@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMimeType>
 
 namespace {
 struct Text
@@ -105,7 +106,7 @@ void TApplicationImageColumn::FillFromApplicationList(const TDravonelApplication
     Images = list.Images();
     for (const TDravonelApplication& entry : list.Entries()) {
         Values.append(entry.Key);
-        Descriptions.append(entry.Caption);
+        Descriptions.append(TDravonelApplicationList::ShownCaption(entry));
     }
     if (Changed)
         Changed();
@@ -216,6 +217,24 @@ QString TDravonelApplicationList::CaptionOfKey(const QString& key) const
 {
     const int index = IndexOfKey(key);
     return index < 0 ? key : m_entries[std::size_t(index)].Caption;
+}
+
+QString TDravonelApplicationList::ShownCaption(const TDravonelApplication& entry)
+{
+    const QString language = DesktopDatabase::programLanguage();
+    if (language == DesktopDatabase::kSourceLanguage || !entry.Key.startsWith(QLatin1Char('.')))
+        return entry.Caption;
+    const QMimeType type = DesktopDatabase::mimeTypeForExtension(entry.Key);
+    if (!type.isValid() || entry.Caption != DesktopDatabase::mimeComment(type, DesktopDatabase::kSourceLanguage))
+        return entry.Caption;
+    const QString shown = DesktopDatabase::mimeComment(type, language);
+    return shown.isEmpty() ? entry.Caption : CapitaliseFirst(shown);
+}
+
+QString TDravonelApplicationList::ShownCaptionOfKey(const QString& key) const
+{
+    const int index = IndexOfKey(key);
+    return index < 0 ? key : ShownCaption(m_entries[std::size_t(index)]);
 }
 
 bool TDravonelApplicationList::Exists(const QString& key) const

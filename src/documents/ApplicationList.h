@@ -98,6 +98,11 @@ public:
     TDocTypeKind CurrentKind() const { return KindOfKey(CurrentKey()); }
     QString KeyAt(int index) const;
     QString CaptionOfKey(const QString& key) const;
+    // The caption as the user sees it: a caption that is still the desktop's German description of
+    // the type (as the types made on the first start have it) in the program's language when the
+    // desktop has it; any other caption as it is stored.
+    static QString ShownCaption(const TDravonelApplication& entry);
+    QString ShownCaptionOfKey(const QString& key) const;
     bool Exists(const QString& key) const;
     QStringList KeyList() const;
     int IndexOfKey(const QString& key) const; // ignoring case; -1 when missing

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QLocale>
 #include <QMimeDatabase>
 #include <QSet>
 #include <QStandardPaths>
@@ -125,6 +126,14 @@ QString readMimeComment(const QString& file, const QString& language)
     return {};
 }
 } // namespace
+
+QString programLanguage()
+{
+    const QLocale locale;
+    if (locale.language() == QLocale::German || locale.language() == QLocale::C)
+        return kSourceLanguage;
+    return locale.name();
+}
 
 QString mimeComment(const QMimeType& type, const QString& language)
 {

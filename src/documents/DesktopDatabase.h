@@ -24,13 +24,15 @@
 // DesktopCache.h, which the functions here use; the classes are snapshots that callers take from it.
 namespace DesktopDatabase {
 
-// The language of the program's texts; descriptions and names are taken in it when the desktop
-// has them.
-inline const QString kProgramLanguage = QStringLiteral("de");
+// The language of the program's own texts, German.
+inline const QString kSourceLanguage = QStringLiteral("de");
+// The language of the program's texts now, that of its locale (QLocale()): descriptions and names
+// are taken in it when the desktop has them. German where no locale is set.
+QString programLanguage();
 
 // The description of a MIME type in the language ("de", "de_AT"), else its default description.
 // It is kept per type and language until the type's XML file changes.
-QString mimeComment(const QMimeType& type, const QString& language = kProgramLanguage);
+QString mimeComment(const QMimeType& type, const QString& language = programLanguage());
 
 // The MIME type that a file name with this extension (".pdf") has by its name alone; an invalid
 // type when the database has no glob for it.
@@ -78,7 +80,7 @@ struct DesktopEntry
 };
 
 // Reads a desktop entry file; an entry without a [Desktop Entry] group or Type is invalid.
-DesktopEntry readDesktopEntry(const QString& path, const QString& language = kProgramLanguage);
+DesktopEntry readDesktopEntry(const QString& path, const QString& language = programLanguage());
 
 // The installed programs as the desktop sees them at construction: the desktop entries of the
 // applications folders ($XDG_DATA_HOME, then $XDG_DATA_DIRS) and the associations of the

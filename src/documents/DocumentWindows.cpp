@@ -1,5 +1,7 @@
 #include "documents/DocumentWindows.h"
 
+#include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "documents/DesktopCache.h"
 #include "documents/Document.h"
 #include "documents/FileProperties.h"
@@ -31,7 +33,7 @@ QString permissionText(QFile::Permissions p)
 
 QString dateText(const QDateTime& time)
 {
-    return time.isValid() ? time.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : QString();
+    return time.isValid() ? time.toString(ShownDateTimeFormat()) : QString();
 }
 } // namespace
 
@@ -54,7 +56,7 @@ TFormFileProperties::TFormFileProperties(const QString& path, QWidget* parent)
     row(tr("Ort:"), info.absolutePath());
     if (info.isSymLink())
         row(tr("Verknüpfung mit:"), info.symLinkTarget());
-    row(tr("Größe:"), info.isDir() ? QString() : tr("%1 Bytes").arg(QLocale(QLocale::German).toString(info.size())));
+    row(tr("Größe:"), info.isDir() ? QString() : tr("%1 Bytes").arg(QLocale().toString(info.size())));
     row(tr("Erstellt:"), dateText(info.birthTime()));
     row(tr("Geändert:"), dateText(info.lastModified()));
     row(tr("Letzter Zugriff:"), dateText(info.lastRead()));

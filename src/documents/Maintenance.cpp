@@ -9,6 +9,7 @@
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "common/StandardMessages.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
@@ -64,8 +65,8 @@ QString sampleFile(const QString& programFolder, const QString& stored)
     const QString name = QFileInfo(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
     if (name.isEmpty())
         return {};
-    for (const QString& folder :
-        {programFolder + QStringLiteral("Examples/"), programFolder + QStringLiteral("HowTo/"), programFolder}) {
+    for (const QString& folder : {LocalisedFolder(programFolder + QStringLiteral("Examples")) + QLatin1Char('/'),
+             programFolder + QStringLiteral("Examples/"), programFolder + QStringLiteral("HowTo/"), programFolder}) {
         if (QFileInfo(folder + name).isFile())
             return folder + name;
     }
@@ -168,7 +169,9 @@ QList<qint64> TArchiveMaintenance::ImportRecords(const QString& file)
 QList<qint64> TArchiveMaintenance::InsertSampleDocuments()
 {
     Failed = false;
-    const QString file = m_dm.ProgramFolder() + QStringLiteral("Examples/Import.xml");
+    // The samples in the program's language, their entries and files together.
+    const QString file
+        = LocalisedFolder(m_dm.ProgramFolder() + QStringLiteral("Examples")) + QStringLiteral("/Import.xml");
     if (!QFileInfo::exists(file)) {
         Failed = true;
         m_dm.dialogs().error(

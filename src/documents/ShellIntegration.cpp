@@ -77,25 +77,40 @@ QString desktopId(const QString& progId)
 
 QString archiveTemplate(const QString& programFolder)
 {
-    for (const char* name : {"Default.mdb", "default.mdb"}) {
-        const QString path = programFolder + QLatin1String(name);
-        if (QFileInfo(path).isFile())
-            return path;
-    }
-    return programFolder + QStringLiteral("default.mdb");
+    return programFolder + NewArchiveTemplate;
 }
 
-// The new-file template: a link in the user's Templates folder, unless a file of that name is there.
-bool linkNewFileTemplate(const QString& templatePath, const QString& name)
+// A link that an earlier version put into the Templates folder: it points at an archive template
+// of a program folder ("Default.mdb"), which goes away with the program.
+bool isOldTemplateLink(const QFileInfo& file)
+{
+    return file.isSymLink()
+        && QFileInfo(file.symLinkTarget()).fileName().compare(QLatin1String("Default.mdb"), Qt::CaseInsensitive) == 0;
+}
+
+// The new-file template: a copy in the user's Templates folder, unless a file of that name is
+// there. A copy, not a link, so that it still works and still reads as what it is when the program
+// that brought it is gone.
+bool copyNewFileTemplate(const QString& templatePath, const QString& name)
 {
     if (!QFileInfo(templatePath).isFile())
         return true;
     const QString folder = SpecialFolders::templates();
-    const QString link = folder + name;
-    const QFileInfo existing(link);
-    if (existing.exists() || existing.isSymLink())
+    const QString target = folder + name;
+    const QFileInfo existing(target);
+    if (isOldTemplateLink(existing))
+        QFile::remove(target);
+    else if (existing.exists() || existing.isSymLink())
         return true; // a template of that name is there already
-    return QDir().mkpath(folder) && QFile::link(QFileInfo(templatePath).absoluteFilePath(), link);
+    if (!QDir().mkpath(folder))
+        return false;
+    QFile source(templatePath);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    if (!FileOperations::writeFileAtomically(target, source.readAll()))
+        return false;
+    // Readable and writable by the user whatever the shipped file's mode, like a file made anew.
+    return QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 } // namespace
 
@@ -177,7 +192,7 @@ bool RegisterFileType(const QString& extension, const QString& program, const QS
     if (!runTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), id + QStringLiteral(".desktop"), mimeType}))
         return false;
 
-    return linkNewFileTemplate(templatePath, description + extension);
+    return copyNewFileTemplate(templatePath, description + extension);
 }
 
 bool RegisterArchiveFileType(const QString& programPath)
@@ -194,7 +209,7 @@ bool RegisterArchiveFileType(const QString& programPath)
         return RegisterFileType(QStringLiteral(".dva"), program, progId, description, archiveTemplate(programFolder));
     const QStringList makeDefault{QStringLiteral("default"), packagedEntry, MimeTypeOfProgId(progId)};
     return runTool(QStringLiteral("xdg-mime"), makeDefault)
-        && linkNewFileTemplate(archiveTemplate(programFolder), description + QStringLiteral(".dva"));
+        && copyNewFileTemplate(archiveTemplate(programFolder), description + QStringLiteral(".dva"));
 }
 
 bool DeleteRegistryKey(Registry& hive, const QString& keyPath)

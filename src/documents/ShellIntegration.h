@@ -25,15 +25,20 @@ QString DesktopExecLine(const QString& program, bool withFile = true);
 // package's MIME type and metadata carry the same name.
 inline const QString InstalledDesktopId = QStringLiteral(DOXAREL_APP_ID);
 
+// The new-file template of archives in the program folder: an empty archive as "Default.mdb" is,
+// named as archives are named.
+inline const QString NewArchiveTemplate = QStringLiteral("Templates/Archiv.dva");
+
 // Registers files with the extension as the MIME type of the identifier, described by the
 // description, opened by the program: the MIME package in the user's data folder (xdg-mime
 // install), a desktop entry in the user's applications folder, the default application
-// (xdg-mime default) and, when the template file exists, a new-file template in the user's
-// Templates folder. True when every step succeeded.
+// (xdg-mime default) and, when the template file exists, a copy of it as the new-file template in
+// the user's Templates folder (replacing the link an earlier version made). True when every step
+// succeeded.
 bool RegisterFileType(const QString& extension, const QString& program, const QString& progId,
     const QString& description, const QString& templatePath);
 // ".dva" with the running program (or the program given), "DravonelDB", "Dravonel-Archiv" and
-// the archive template of its program folder. An installed program whose package brings the MIME
+// the new-archive template of its program folder. An installed program whose package brings the MIME
 // type and the desktop entry only makes that entry the default and adds the template, so that the
 // desktop lists the program once.
 bool RegisterArchiveFileType(const QString& programPath = {});

@@ -2,6 +2,8 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentRecords.h"
+#include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "documents/ApplicationList.h"
 #include "fulltext/FtiThread.h"
 #include "platform/ArchiveAddress.h"
@@ -116,7 +118,7 @@ void TSysInfoPages::general(TInfoLines& lines)
     QString version = dm.Settings.ProgramVersion;
     const QFileInfo program(ProgramFile());
     if (program.exists())
-        version += QStringLiteral(", ") + program.lastModified().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+        version += QStringLiteral(", ") + program.lastModified().toString(ShownDateTimeFormat());
     lines.value(Text::tr("Version"), version);
     lines.empty();
     lines.value(Text::tr("Registrierdatenbank"), RegistryKeys::kBase);

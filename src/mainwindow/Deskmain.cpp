@@ -5,6 +5,7 @@
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "archive/RecordServices.h"
+#include "common/ShippedTexts.h"
 #include "common/StandardMessages.h"
 #include "documents/ApplicationComboBox.h"
 #include "documents/ApplicationList.h"
@@ -247,7 +248,7 @@ void TFormMain::createProjectNavigator()
     navLayout->addWidget(new QLabel(tr("  Projektnavigator"), PanelProjectNav));
     ProjectNavigator = new TVxTreeView(PanelProjectNav);
     ProjectNavigator->setObjectName(QStringLiteral("ProjectNavigator"));
-    ProjectNavigator->SetFirstNodeText(QStringLiteral("[alle Projekte]"));
+    ProjectNavigator->SetFirstNodeText(ShippedTexts::kAllProjects);
     navLayout->addWidget(ProjectNavigator);
     connect(ProjectNavigator, &TVxTreeView::SelectedNodeChanged, this, &TFormMain::ProjectNavigatorChange);
     connect(ProjectNavigator, &QAbstractItemView::doubleClicked, m_search,
@@ -1013,7 +1014,7 @@ void TFormMain::keepColumnLayout()
 
 void TFormMain::showQueryResult(const QString& title)
 {
-    m_model->setCaptions([this](const QString& name) { return m_core.fields().CaptionOf(name); });
+    m_model->setCaptions([this](const QString& name) { return m_core.fields().ShownCaptionOf(name); });
     // The columns keep their widths, order and hidden state from one result to the next, each
     // layout with the fields it was made for: a result with other columns (a statement of the SQL
     // window) has its own, and the catalogue's columns come back as they were. Columns never

@@ -4,6 +4,7 @@
 
 #include "archive/DocumentColumns.h"
 #include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "platform/db/DateSerial.h"
 #include "platform/db/JetDialect.h"
 #include "platform/db/SqlFunctions.h"
@@ -267,8 +268,7 @@ QVariant DocumentGridModel::displayValue(int record, int column) const
         if (!isSerial(value))
             return cellText(record, column);
         return DateSerial::toDateTime(value.toDouble())
-            .toString(
-                description.kind == GridColumnKind::Date ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("HH:mm:ss"));
+            .toString(description.kind == GridColumnKind::Date ? ShownDateFormat() : ShownTimeFormat());
     }
     case GridColumnKind::Memo: return oneLine(cellText(record, column));
     case GridColumnKind::Text:

@@ -2,6 +2,8 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentRecords.h"
+#include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "documents/ApplicationList.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlRecordSet.h"
@@ -40,9 +42,9 @@ const GridColumn& columnOf(const QModelIndex& index)
 QString dateTimeFormat(GridColumnKind kind)
 {
     switch (kind) {
-    case GridColumnKind::Date: return QStringLiteral("dd.MM.yyyy");
-    case GridColumnKind::Time: return QStringLiteral("HH:mm:ss");
-    default: return QStringLiteral("dd.MM.yyyy HH:mm:ss");
+    case GridColumnKind::Date: return ShownDateFormat();
+    case GridColumnKind::Time: return ShownTimeFormat();
+    default: return ShownDateTimeFormat();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "mainwindow/HelpCommands.h"
 
 #include "archive/DataMod.h"
+#include "common/LocaleFormats.h"
 #include "help/HelpWindow.h"
 #include "mail/MailClient.h"
 #include "mainwindow/Deskmain.h"
@@ -90,7 +91,7 @@ void THelpCommands::updateActions()
 THelpWindow& THelpCommands::helpWindow()
 {
     if (!m_helpWindow)
-        m_helpWindow = std::make_unique<THelpWindow>(m_dm.ProgramFolder() + QStringLiteral("help"));
+        m_helpWindow = std::make_unique<THelpWindow>(LocalisedFolder(m_dm.ProgramFolder() + QStringLiteral("help")));
     return *m_helpWindow;
 }
 
@@ -144,7 +145,7 @@ void THelpCommands::ActHelpAboutExecute()
 void THelpCommands::MHelpHowToListGetData()
 {
     MHelpHowToList->clear();
-    const QDir folder(m_dm.ProgramFolder() + QStringLiteral("HowTo"));
+    const QDir folder(LocalisedFolder(m_dm.ProgramFolder() + QStringLiteral("HowTo")));
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name)) {
         const QString path = file.absoluteFilePath();
         QAction* item = MHelpHowToList->addAction(file.completeBaseName());

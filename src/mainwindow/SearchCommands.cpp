@@ -208,7 +208,7 @@ void TSearchCommands::SearchOtherFields(const QString& fieldName)
 {
     if (!m_dm.AdoQueryDoc.isActive() || !m_window.postPendingEdits())
         return;
-    const QString caption = m_core.fields().CaptionOf(fieldName);
+    const QString caption = m_core.fields().ShownCaptionOf(fieldName);
     const auto value
         = m_dm.dialogs().inputText(QCoreApplication::translate("SearchCommands", "Suche nach %1").arg(caption),
             QCoreApplication::translate("SearchCommands", "Geben Sie den gesuchten Wert für \"%1\" ein").arg(caption),
@@ -247,7 +247,7 @@ void TSearchCommands::rebuildOtherFieldsMenu()
             continue;
         const QString name = field.FieldName;
         MSearchOtherFields->addAction(
-            field.DisplayCaption() + QStringLiteral("..."), this, [this, name] { SearchOtherFields(name); });
+            field.ShownCaption() + QStringLiteral("..."), this, [this, name] { SearchOtherFields(name); });
     }
     MSearchOtherFields->setEnabled(!MSearchOtherFields->isEmpty() && m_dm.isArchiveOpen());
 }

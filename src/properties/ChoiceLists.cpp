@@ -45,7 +45,7 @@ QList<ListInfo> ComposeLists(TDModul& dm, const TVxDBFields& fields)
     auto infoOf = [&](const SqlField& field, const TVxDBField& definition) -> ListInfo {
         ListInfo info;
         info.FieldName = field.name;
-        info.Caption = definition.DisplayCaption();
+        info.Caption = definition.ShownCaption();
         info.EditStyle = definition.EditStyle;
         info.MaxLength = isTextKind(field.kind) ? qMax(0, field.size) : 0;
         info.OnMainPart = definition.DBEditTabSh == -1;

@@ -645,7 +645,8 @@ void TFormDBEdit::prepareShowing()
     FieldCaptionUserName->setText(labels.UserName);
     FieldCaptionCreateDate->setText(labels.CreateDate);
     FieldCaptionEditDate->setText(labels.EditDate);
-    FieldCaptionNotes->setText(m_fields.Find(DocColumn::Notes) ? m_fields.CaptionOf(DocColumn::Notes) : tr("Notiz"));
+    FieldCaptionNotes->setText(
+        m_fields.Find(DocColumn::Notes) ? m_fields.ShownCaptionOf(DocColumn::Notes) : tr("Notiz"));
 
     BtnReset->setVisible(mode == TDBEditMode::Search);
     BtnOptItems->setEnabled(static_cast<bool>(ChoiceListsDialog));

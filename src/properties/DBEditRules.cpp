@@ -4,6 +4,8 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
 #include "archive/SearchCriteria.h"
+#include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
 #include "documents/ShellIntegration.h"
@@ -115,7 +117,7 @@ QString TDBEditRules::Caption() const
     if (!created.isValid())
         return {};
     return Text::tr("Bearbeite Datensatz %1, erstellt am %2 von %3")
-        .arg(number, created.date().toString(QStringLiteral("dd.MM.yyyy")), records.text(DocColumn::UserName));
+        .arg(number, created.date().toString(ShownDateFormat()), records.text(DocColumn::UserName));
 }
 
 TDBEditFieldLabels TDBEditRules::FieldLabels() const
@@ -127,7 +129,7 @@ TDBEditFieldLabels TDBEditRules::FieldLabels() const
     if (!defined)
         return {Text::tr("Vorlage"), Text::tr("Datei"), Text::tr("Favorit"), Text::tr("Letzte Ereignisse"),
             Text::tr("Besitzer"), Text::tr("Erstellt"), Text::tr("Bearbeitet")};
-    auto caption = [this](const QString& name) -> QString { return m_fields->CaptionOf(name); };
+    auto caption = [this](const QString& name) -> QString { return m_fields->ShownCaptionOf(name); };
     return {caption(fields[0]), caption(fields[1]), caption(fields[2]), caption(fields[3]), caption(fields[4]),
         caption(fields[5]), caption(fields[6])};
 }
@@ -135,7 +137,7 @@ TDBEditFieldLabels TDBEditRules::FieldLabels() const
 QString TDBEditRules::TypeCaption() const
 {
     if (m_fields && m_fields->Find(DocColumn::ApplName))
-        return m_fields->CaptionOf(DocColumn::ApplName);
+        return m_fields->ShownCaptionOf(DocColumn::ApplName);
     return Text::tr("Dokumenttyp");
 }
 
@@ -356,8 +358,8 @@ Dialogs::FileRequest TDBEditRules::FileRequest() const
         request.filters = FileFilterList(ImageFormatItems().at(m_imageFormat) + QStringLiteral("|*") + extension);
         request.defaultSuffix = extension.mid(1);
     } else if (key.startsWith(QLatin1Char('.'))) {
-        request.filters
-            = FileFilterList(m_types.CaptionOfKey(key) + QStringLiteral(" (*") + key + QStringLiteral(")|*") + key);
+        request.filters = FileFilterList(
+            m_types.ShownCaptionOfKey(key) + QStringLiteral(" (*") + key + QStringLiteral(")|*") + key);
         request.defaultSuffix = key.mid(1);
     } else {
         request.filters = FileFilterList(DocumentTexts::allFilesFilter());
@@ -499,7 +501,7 @@ std::optional<TDBEditProblem> TDBEditRules::CheckNewDocument() const
         Text::tr("Mit dem Dokumenttyp \"%1\" können keine neuen Dokumente erstellt, sondern nur bestehende "
                  "übernommen werden. Definieren Sie bitte eine Dokumentvorlage, um neue Dokumente erstellen zu "
                  "können.")
-            .arg(m_types.CaptionOfKey(ApplName())),
+            .arg(m_types.ShownCaptionOfKey(ApplName())),
         kNewDocumentHelpTopic, TDBEditProblem::Focus::Type};
 }
 

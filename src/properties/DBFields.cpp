@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "common/Helpers.h"
+#include "common/ShippedTexts.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"
@@ -207,6 +208,11 @@ QString TVxDBField::DisplayCaption() const
     return TVxDBFields::ResolveCaption(Caption);
 }
 
+QString TVxDBField::ShownCaption() const
+{
+    return ShippedTexts::shown(DisplayCaption());
+}
+
 bool TVxDBFields::ReadBoolean(const QString& text)
 {
     if (text.isEmpty())
@@ -244,6 +250,11 @@ QString TVxDBFields::CaptionOf(const QString& name) const
 {
     const TVxDBField* field = Find(name);
     return field ? field->DisplayCaption() : name;
+}
+
+QString TVxDBFields::ShownCaptionOf(const QString& name) const
+{
+    return ShippedTexts::shown(CaptionOf(name));
 }
 
 TVxDBField TVxDBFields::makeField(const QString& name, const QString& caption, bool UpdateList, int EditStyle,

@@ -28,8 +28,10 @@ struct TVxDBField
     int EditStyle = 0; // 0 to 12, see TVxEditStyle
     bool UpdateList = false;
 
-    // The caption with a built-in text reference resolved.
+    // The caption with a built-in text reference resolved, as layouts store it.
     QString DisplayCaption() const;
+    // The same as the user sees it: a shipped caption in the program's language (ShippedTexts).
+    QString ShownCaption() const;
 };
 
 // The names of the edit styles.
@@ -90,6 +92,8 @@ public:
     const TVxDBField* Find(const QString& name) const;
     // The resolved caption of the definition; the name itself when there is none.
     QString CaptionOf(const QString& name) const;
+    // The same as the user sees it: a shipped caption in the program's language (ShippedTexts).
+    QString ShownCaptionOf(const QString& name) const;
 
     // Appends a definition (name upper-cased, next Id); with a connection the insert statement
     // runs first.

@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
+#include "common/ShippedTexts.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
@@ -24,6 +25,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -273,7 +275,7 @@ QWidget* createControl(TVxLayCompo& compo, QWidget* area, bool search, const TVx
     switch (compo.TypeNo) {
     case 1:
     case 501:
-    case 101: return new QLabel(compo.TypeNo == 101 ? QString() : compo.Caption, area);
+    case 101: return new QLabel(compo.TypeNo == 101 ? QString() : ShippedTexts::shown(compo.Caption), area);
     case 10:
     case 110:
     case 190:
@@ -301,11 +303,11 @@ QWidget* createControl(TVxLayCompo& compo, QWidget* area, bool search, const TVx
     case 141: return makeComboBox(area, false, lookupItems(compo, context), rows);
     case 70:
     case 170: {
-        QString text = compo.Caption;
+        QString text = ShippedTexts::shown(compo.Caption);
         if (search && compo.TypeNo == 70 && compo.FieldName == DocColumn::UserName)
-            text = TVxDBFields::BuiltInCaption(lower("rsdfcUserNameCB"));
+            text = ShippedTexts::shown(TVxDBFields::BuiltInCaption(lower("rsdfcUserNameCB")));
         else if (search && compo.TypeNo == 70 && compo.FieldName == DocColumn::Favorite)
-            text = TVxDBFields::BuiltInCaption(lower("rsdfcFavoriteCB"));
+            text = ShippedTexts::shown(TVxDBFields::BuiltInCaption(lower("rsdfcFavoriteCB")));
         return new QCheckBox(text, area);
     }
     case 90:
@@ -325,7 +327,7 @@ QWidget* createControl(TVxLayCompo& compo, QWidget* area, bool search, const TVx
     case 522: return new TVxBevel(TVxBevel::Shape::BottomLine, area);
     case 523: return new TVxBevel(TVxBevel::Shape::LeftLine, area);
     case 524: return new TVxBevel(TVxBevel::Shape::RightLine, area);
-    case 540: return new QGroupBox(compo.Caption, area);
+    case 540: return new QGroupBox(ShippedTexts::shown(compo.Caption), area);
     case 550: {
         QString path = compo.Caption;
         if (path.isEmpty())
@@ -450,10 +452,37 @@ bool IsTabPage(const QWidget* area)
     return isTabPage(area);
 }
 
+namespace {
+// A label is as wide as its text needs, whatever width the layout gave it (a layout made for the
+// German texts cuts longer ones): a label that grows moves what lies just right of it on its row
+// as far to the right.
+void fitLabelsToTheirText(QWidget* area)
+{
+    constexpr int kGap = 2;
+    for (QLabel* label : area->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+            continue;
+        const QRect box = label->geometry();
+        const int needed = label->sizeHint().width();
+        if (needed <= box.width())
+            continue;
+        label->resize(needed, box.height());
+        const int right = box.left() + needed + kGap;
+        for (QWidget* other : area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QRect place = other->geometry();
+            const bool sameRow = place.top() <= box.bottom() && place.bottom() >= box.top();
+            if (other != label && sameRow && place.left() >= box.right() - kGap && place.left() < right)
+                other->move(right, place.top());
+        }
+    }
+}
+} // namespace
+
 void LoadLayoutArea(const IniFile& file, QWidget* area, const TVxLayoutContext& context)
 {
     if (!area)
         return;
+    const auto fit = qScopeGuard([area] { fitLabelsToTheirText(area); });
     QWidget* form = area->window();
     const QString section = SectionName(form->objectName(), area->objectName());
     const TVxLayoutOptions options = ReadLayoutOptions(file, section);

@@ -1,5 +1,7 @@
 #include "LayoutControls.h"
 
+#include "common/Helpers.h"
+#include "common/LocaleFormats.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlRecordSet.h"
 #include "properties/VxTreeView.h"
@@ -125,11 +127,11 @@ TVxDateTimePicker::TVxDateTimePicker(Kind kind, QWidget* parent)
     layout->addWidget(m_check);
     layout->addWidget(m_edit, 1);
     if (kind == Kind::Date) {
-        m_edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        m_edit->setDisplayFormat(ShownDateFormat());
         m_edit->setCalendarPopup(true);
         m_edit->calendarWidget()->installEventFilter(this);
     } else {
-        m_edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        m_edit->setDisplayFormat(ShownTimeFormat());
     }
     m_edit->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
     setFocusProxy(m_edit);

@@ -1,5 +1,6 @@
 #include "VxTreeView.h"
 
+#include "common/ShippedTexts.h"
 #include "platform/Errors.h"
 
 #include <QHeaderView>
@@ -46,7 +47,7 @@ void TVxTreeView::BuildTree()
     m_model->clear();
     m_changed = false;
     if (!m_firstNodeText.isEmpty()) {
-        auto* first = new QStandardItem(m_firstNodeText);
+        auto* first = new QStandardItem(ShippedTexts::shown(m_firstNodeText));
         first->setData(-1, kLineRole);
         first->setData(true, kFirstNodeRole);
         m_model->appendRow(first);

@@ -66,6 +66,12 @@ QString codeOfChoice(const QString& choice, const QString& translationsFolder, c
     return QString::fromLatin1(kBuiltInCode);
 }
 
+QLocale programLocale(const QString& code, const QLocale& desktop)
+{
+    const QLocale language(code);
+    return desktop.language() == language.language() ? desktop : language;
+}
+
 Translators::Translators() = default;
 
 Translators::~Translators()
@@ -80,12 +86,18 @@ void Translators::removeAll()
             m_app->removeTranslator(translator.get());
     }
     m_installed.clear();
+    if (m_previousLocale) {
+        QLocale::setDefault(*m_previousLocale);
+        m_previousLocale.reset();
+    }
 }
 
 bool Translators::install(QCoreApplication& app, const QString& code, const QString& translationsFolder)
 {
     removeAll();
     m_app = &app;
+    m_previousLocale = QLocale();
+    QLocale::setDefault(programLocale(code));
     auto load = [this, &app](const QString& name, const QString& folder) {
         auto translator = std::make_unique<QTranslator>();
         if (!translator->load(name, folder) || !app.installTranslator(translator.get()))

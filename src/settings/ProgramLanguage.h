@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCoreApplication;
@@ -32,8 +33,14 @@ QStringList choices(const QString& translationsFolder);
 QString codeOfChoice(
     const QString& choice, const QString& translationsFolder, const QLocale& desktop = QLocale::system());
 
-// The translators of a run: the program's texts and Qt's own (standard buttons and dialogs). They
-// stay installed in the application as long as the object lives.
+// The locale of the program's dates and numbers for a language code: the desktop's when it is of
+// that language ("en_GB" for English on a British desktop), else the language's own ("en" gives
+// American English, "de" German).
+QLocale programLocale(const QString& code, const QLocale& desktop = QLocale::system());
+
+// The translators of a run: the program's texts and Qt's own (standard buttons and dialogs), and
+// the program's locale (QLocale's default). They stay installed in the application as long as the
+// object lives.
 class Translators
 {
 public:
@@ -51,6 +58,7 @@ private:
 
     QCoreApplication* m_app = nullptr;
     std::vector<std::unique_ptr<QTranslator>> m_installed;
+    std::optional<QLocale> m_previousLocale;
 };
 
 } // namespace ProgramLanguage

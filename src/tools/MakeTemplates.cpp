@@ -1,7 +1,9 @@
-// Makes the archive templates at build time: "Empty.mdb" (a database without tables) and
-// "Default.mdb" (a complete archive made by the program's own creation code).
+// Makes the archive templates at build time: "Empty.mdb" (a database without tables),
+// "Default.mdb" (a complete archive made by the program's own creation code) and the same archive
+// as the new-file template the desktop offers ("Templates/Archiv.dva").
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
+#include "documents/ShellIntegration.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -37,10 +40,18 @@ int main(int argc, char** argv)
         if (!QFile::exists(folder + QStringLiteral("Default.mdb")))
             return 1;
         QDir().mkpath(output);
-        for (const char* name : {"Empty.mdb", "Default.mdb"}) {
-            const QString target = output + QLatin1String(name);
+        const struct
+        {
+            QString source;
+            QString target;
+        } copies[] = {{QStringLiteral("Empty.mdb"), QStringLiteral("Empty.mdb")},
+            {QStringLiteral("Default.mdb"), QStringLiteral("Default.mdb")},
+            {QStringLiteral("Default.mdb"), NewArchiveTemplate}};
+        for (const auto& copy : copies) {
+            const QString target = output + copy.target;
             QFile::remove(target);
-            if (!QFile::copy(folder + QLatin1String(name), target)) {
+            QDir().mkpath(QFileInfo(target).absolutePath());
+            if (!QFile::copy(folder + copy.source, target)) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(target));
                 return 1;
             }

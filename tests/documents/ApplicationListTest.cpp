@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <gtest/gtest.h>
 
@@ -361,4 +362,39 @@ TEST_F(ApplicationListTest, EnsureDocumentTypeFromTheDesktop)
     IniFile ini(list->IniFileName());
     ASSERT_TRUE(ini.load());
     EXPECT_EQ(ini.keys("Name"), QStringList({".pdf", ".txt", ".odt"}));
+}
+
+TEST_F(ApplicationListTest, TypeNamesOfTheDesktopAreShownInTheProgramsLanguage)
+{
+    // Made by a German program: the desktop's German descriptions, and a name of the user's.
+    const auto list = makeList();
+    QString pdf = QStringLiteral(".pdf");
+    ASSERT_TRUE(list->EnsureDocumentType(pdf));
+    QString text = QStringLiteral(".txt");
+    ASSERT_TRUE(list->EnsureDocumentType(text));
+    list->Add(QStringLiteral(".abc"), QStringLiteral("Meine Belege"), QString(), QString());
+    ASSERT_EQ(list->CaptionOfKey(QStringLiteral(".pdf")), QStringLiteral("PDF-Dokument"));
+    EXPECT_EQ(list->ShownCaptionOfKey(QStringLiteral(".pdf")), QStringLiteral("PDF-Dokument")) << "German";
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+    const struct
+    {
+        const char* key;
+        const char* shown;
+    } cases[] = {
+        {".pdf", "PDF document"},
+        {".txt", "Plain text document"}, // the desktop writes it in lower case
+        {".abc", "Meine Belege"}, // the user's own name stays
+        {"vxtext", "Notiz"}, // a built-in type: its name is the program's text (German without translator)
+        {".zzz", ".zzz"}, // no such type
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(list->ShownCaptionOfKey(QLatin1String(c.key)), QString::fromUtf8(c.shown)) << c.key;
+    EXPECT_EQ(list->CaptionOfKey(QStringLiteral(".pdf")), QStringLiteral("PDF-Dokument")) << "stored as it was";
+    // A type the English program adds takes the desktop's English name.
+    QString odt = QStringLiteral(".odt");
+    ASSERT_TRUE(list->EnsureDocumentType(odt));
+    EXPECT_EQ(list->CaptionOfKey(odt), QStringLiteral("ODT document"));
+    QLocale::setDefault(before);
 }

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -39,7 +41,7 @@ TEST(ShellIntegrationTest, ArchiveFileTypeIsRegisteredWithTheDesktop)
     if (QStandardPaths::findExecutable("xdg-mime").isEmpty() || QStandardPaths::findExecutable("mimetype").isEmpty())
         GTEST_SKIP() << "xdg-mime or mimetype is not installed";
     const QString program = TestEnv::writeFile("Mein Programm/doxarel", "#!/bin/sh\n");
-    const QString templateFile = TestEnv::writeFile("Mein Programm/Default.mdb", "SQLite format 3");
+    TestEnv::writeFile("Mein Programm/" + NewArchiveTemplate, "SQLite format 3 template");
     ASSERT_TRUE(RegisterArchiveFileType(program));
 
     const QString folder = TestEnv::makeFolder("archive");
@@ -52,11 +54,42 @@ TEST(ShellIntegrationTest, ArchiveFileTypeIsRegisteredWithTheDesktop)
     EXPECT_TRUE(entry.contains(("Exec=\"" + program + "\" %f\n").toUtf8())) << entry.toStdString();
     EXPECT_TRUE(entry.contains("MimeType=application/x-dravoneldb;"));
     EXPECT_TRUE(entry.contains("Comment=Dravonel-Archiv"));
-    const QFileInfo newFile(TestEnv::home() + "Templates/Dravonel-Archiv.dva");
-    EXPECT_TRUE(newFile.isSymLink());
-    EXPECT_EQ(newFile.symLinkTarget(), templateFile);
+    // A copy, not a link: it stays a working archive when the program is gone.
+    const QString newFile = TestEnv::home() + "Templates/Dravonel-Archiv.dva";
+    EXPECT_FALSE(QFileInfo(newFile).isSymLink());
+    EXPECT_EQ(TestEnv::readFile(newFile), "SQLite format 3 template");
+    EXPECT_TRUE(QFileInfo(newFile).permissions().testFlag(QFile::WriteOwner));
+    EXPECT_EQ(run("mimetype", {"-b", newFile}, folder), "application/x-dravoneldb");
 
     EXPECT_TRUE(RegisterArchiveFileType(program)) << "registering again";
+}
+
+TEST(ShellIntegrationTest, TheNewFileTemplateReplacesAnOldLinkAndKeepsTheUsersFile)
+{
+    if (QStandardPaths::findExecutable("xdg-mime").isEmpty())
+        GTEST_SKIP() << "xdg-mime is not installed";
+    const QString program = TestEnv::writeFile("bin/doxarel", "#!/bin/sh\n");
+    TestEnv::writeFile("bin/" + NewArchiveTemplate, "new template");
+    const QString newFile = TestEnv::makeFolder("Templates") + "Dravonel-Archiv.dva";
+    const struct
+    {
+        const char* what;
+        std::function<void()> before;
+        QByteArray after;
+    } cases[] = {
+        {"the link of an earlier version, pointing nowhere",
+            [&] { QFile::link(TestEnv::home() + "gone/Default.mdb", newFile); }, "new template"},
+        {"the link of an earlier version, still working",
+            [&] { QFile::link(TestEnv::writeFile("old/Default.mdb", "old template"), newFile); }, "new template"},
+        {"a file of the user's", [&] { TestEnv::writeFile("Templates/Dravonel-Archiv.dva", "mine"); }, "mine"},
+        {"a link of the user's", [&] { QFile::link(TestEnv::writeFile("own/Leer.dva", "linked"), newFile); }, "linked"},
+    };
+    for (const auto& c : cases) {
+        QFile::remove(newFile);
+        c.before();
+        EXPECT_TRUE(RegisterArchiveFileType(program)) << c.what;
+        EXPECT_EQ(TestEnv::readFile(newFile), c.after) << c.what;
+    }
 }
 
 TEST(ShellIntegrationTest, WithoutTemplateTheTypeIsStillRegistered)
@@ -75,7 +108,7 @@ TEST(ShellIntegrationTest, AnInstalledProgramUsesTheEntryOfItsPackage)
         GTEST_SKIP() << "xdg-mime is not installed";
     const QString program = TestEnv::writeFile("usr/bin/doxarel", "#!/bin/sh\n");
     TestEnv::writeFile("usr/share/doxarel/default.lay", "[Layout]\n");
-    const QString templateFile = TestEnv::writeFile("usr/share/doxarel/Default.mdb", "SQLite format 3");
+    TestEnv::writeFile("usr/share/doxarel/" + NewArchiveTemplate, "SQLite format 3 template");
     const QString entry = InstalledDesktopId + ".desktop";
     TestEnv::writeFile("usr/share/applications/" + entry,
         "[Desktop Entry]\nType=Application\nName=Dravonel Lumaris\nExec=doxarel %f\n"
@@ -96,7 +129,7 @@ TEST(ShellIntegrationTest, AnInstalledProgramUsesTheEntryOfItsPackage)
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + ".local/share/applications/doxarel-dravoneldb.desktop"))
         << "the desktop would list the program twice";
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + ".local/share/mime/packages/doxarel-dravoneldb.xml"));
-    EXPECT_EQ(QFileInfo(TestEnv::home() + "Templates/Dravonel-Archiv.dva").symLinkTarget(), templateFile);
+    EXPECT_EQ(TestEnv::readFile(TestEnv::home() + "Templates/Dravonel-Archiv.dva"), "SQLite format 3 template");
 }
 
 TEST(ShellIntegrationTest, AutoStartEntry)

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "common/LocaleFormats.h"
 #include "help/HelpPages.h"
 #include "help/HelpWindow.h"
 #include "properties/LayoutModel.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBrowser>
@@ -72,18 +74,49 @@ TEST(HelpPagesTest, EveryTopicOfTheProgramHasItsAnchor)
         if (!anchors.contains(it.key()))
             missing << QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value());
     EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
+    // The English pages have every anchor of the German ones: a topic opens in either language.
+    const HelpPages english(kSource + QStringLiteral("/data/help/en"));
+    EXPECT_EQ(english.topics(), anchors);
+    EXPECT_EQ(english.sections().size(), pages.sections().size()) << "the same contents";
     // Every picture the pages show is shipped with them.
-    const QDir help(kSource + QStringLiteral("/data/help"));
-    static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
-    for (const QString& page : help.entryList({QStringLiteral("*.html")})) {
-        QFile file(help.filePath(page));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        for (auto it = image.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
-            const QString picture = it.next().captured(1);
-            EXPECT_TRUE(QFileInfo::exists(help.filePath(picture)))
-                << page.toStdString() << ": " << picture.toStdString();
+    for (const char* folder : {"/data/help", "/data/help/en"}) {
+        const QDir help(kSource + QLatin1String(folder));
+        static const QRegularExpression image(QStringLiteral("<img src=\"([^\"]+)\""));
+        for (const QString& page : help.entryList({QStringLiteral("*.html")})) {
+            QFile file(help.filePath(page));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            for (auto it = image.globalMatch(QString::fromUtf8(file.readAll())); it.hasNext();) {
+                const QString picture = it.next().captured(1);
+                EXPECT_TRUE(QFileInfo::exists(help.filePath(picture)))
+                    << folder << "/" << page.toStdString() << ": " << picture.toStdString();
+            }
         }
     }
+}
+
+TEST(HelpPagesTest, ThePagesOfTheProgramsLanguage)
+{
+    const QString help = TestEnv::makeFolder(QStringLiteral("help"));
+    TestEnv::makeFolder(QStringLiteral("help/en"));
+    const QString guides = TestEnv::makeFolder(QStringLiteral("HowTo"));
+    const QLocale before;
+    const struct
+    {
+        const char* locale;
+        QString helpFolder;
+        QString guidesFolder;
+    } cases[] = {
+        {"de_DE", help, guides}, {"de_AT", help, guides}, {"C", help, guides},
+        {"en_US", QDir(help).filePath(QStringLiteral("en")), guides}, // no English guides there
+        {"en_GB", QDir(help).filePath(QStringLiteral("en")), guides},
+        {"fr_FR", help, guides}, // no French pages: the German ones
+    };
+    for (const auto& c : cases) {
+        QLocale::setDefault(QLocale(QLatin1String(c.locale)));
+        EXPECT_EQ(LocalisedFolder(help), c.helpFolder) << c.locale;
+        EXPECT_EQ(LocalisedFolder(guides), c.guidesFolder) << c.locale;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST(HelpPagesTest, TopicsSectionsAndSearchOfTheHelpFolder)
@@ -176,6 +209,10 @@ TEST(HowToTest, TheShortGuidesAreMadeFromTheGuidePages)
         const char* guide;
         int pictures;
     } expected[] = {{"Dokumente suchen.pdf", 2}, {"Erste Schritte.pdf", 2}, {"Menüs anpassen.pdf", 1}};
+    // The English guides from the English pages.
+    const QStringList english
+        = QDir(howTo.filePath(QStringLiteral("en"))).entryList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Name);
+    EXPECT_EQ(english, (QStringList{"Customising the menus.pdf", "Finding documents.pdf", "First steps.pdf"}));
     for (const auto& e : expected) {
         QFile file(howTo.filePath(QString::fromUtf8(e.guide)));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << e.guide;

@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "ToolRun.h"
 
 #include "documents/ShellIntegration.h"
 #include "platform/Paths.h"
@@ -6,47 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStandardPaths>
-#include <ostream>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-// Texts in failure messages.
-static std::ostream& operator<<(std::ostream& out, const QString& text)
-{
-    return out << text.toStdString();
-}
-
 namespace {
-struct ToolRun
-{
-    int status;
-    QString out;
-    QString err;
-};
-
-ToolRun run(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment = {})
-{
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(300000))
-        process.kill();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-        QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-        QString::fromUtf8(process.readAllStandardError()).trimmed()};
-}
-
-bool have(const char* program)
-{
-    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
-}
-
 // The build installed once for the whole suite, below /usr in a folder of its own (DESTDIR).
 class InstallTest : public testing::Test
 {
@@ -86,14 +52,18 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace)
 {
     QStringList files{QStringLiteral("bin/doxarel"), QStringLiteral("bin/doxarel-cli"),
         QStringLiteral("lib/doxarel/libdoxarel_sqlite.so")};
-    for (const char* shipped :
-        {"Default.mdb", "Empty.mdb", "default.lay", "sqlres.txt", "stopword.txt", "logo.bmp", "Examples/Import.xml"})
+    for (const char* shipped : {"Default.mdb", "Empty.mdb", "Templates/Archiv.dva", "default.lay", "sqlres.txt",
+             "stopword.txt", "logo.bmp", "Examples/Import.xml"})
         files << QLatin1String(kInstalledDataFolder) + QLatin1Char('/') + QLatin1String(shipped);
     for (const QString& file : files)
         EXPECT_TRUE(QFileInfo(usr(file)).isFile()) << file;
     for (const QString& file : {desktopEntry(), metainfo(), mimePackage()})
         EXPECT_TRUE(QFileInfo(file).isFile()) << file;
     EXPECT_TRUE(QFileInfo(usr(QStringLiteral("bin/doxarel"))).isExecutable());
+    // The desktop's new-file template is an archive as new ones are made, named as archives are.
+    const QString programFolder = usr(QLatin1String(kInstalledDataFolder) + QLatin1Char('/'));
+    EXPECT_EQ(TestEnv::readFile(programFolder + NewArchiveTemplate), TestEnv::readFile(programFolder + "Default.mdb"));
+    EXPECT_TRUE(NewArchiveTemplate.endsWith(QLatin1String(".dva")));
     EXPECT_FALSE(QFileInfo::exists(usr(QStringLiteral("share/doxarel/tmp")))) << "what a run leaves in the build";
 
     // One icon per usual size, drawn at that size, and the scalable one.

@@ -1,10 +1,13 @@
 #include "properties/LayoutBuilder.h"
 #include "PropertiesFixture.h"
+#include "common/ShippedTexts.h"
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "properties/DBFields.h"
 #include "properties/LayoutControls.h"
+#include "properties/LayoutModel.h"
+#include "settings/ProgramLanguage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -117,7 +120,7 @@ TEST_F(LayoutBuilderTest, SearchPanelBuildsEveryInputKind)
                                 "VxLayCompo_90_1=TDateTimePicker,90,0,0,100,21,Erstellt,Doc,CREATEDATE,,,0\n"
                                 "VxLayCompo_91_1=TDateTimePicker,91,0,0,100,21,Bearbeitet,Doc,EDITDATE,,,0\n"
                                 "VxLayCompo_180_1=TDBImage,180,0,0,100,21,Bild,Doc,NAME,,,0\n"
-                                "VxLayCompo_501_1=TLabel,501,0,0,100,13,\"Frei, mit Komma\",,,,,0\n"
+                                "VxLayCompo_501_1=TLabel,501,0,60,100,13,\"Frei, mit Komma\",,,,,0\n"
                                 "VxLayCompo_520_1=TBevel,520,0,0,100,50,,,,0\n"
                                 "VxLayCompo_524_1=TBevel,524,0,0,100,50,,,,0\n"
                                 "VxLayCompo_540_1=TGroupBox,540,0,0,100,50,Gruppe,,,,,0\n"
@@ -490,3 +493,76 @@ TEST(LayoutColour, NamesNumbersAndSystemColours)
 }
 
 } // namespace
+
+TEST_F(LayoutBuilderTest, LabelsAreAsWideAsTheirTexts)
+{
+    // A layout made for short texts: a label too narrow for its text, with a field right beside it
+    // on its row and another field on the next row; and the fixed label of the full-text field.
+    Forms forms;
+    auto* fti = new QLabel(QStringLiteral("In the full-text index"), forms.search);
+    fti->setObjectName(QStringLiteral("LabelFTI"));
+    auto* ftiEdit = new QLineEdit(forms.search);
+    ftiEdit->setObjectName(QStringLiteral("EditFTI"));
+    const IniFile file
+        = layout(QStringLiteral("[DesignedPixelsPerInch]\nFormMain.PanelSearchFields=96\n[FormMain.PanelSearchFields]\n"
+                                "LabelFTI=(default),0,504,90,56,13,,,,,,0\n"
+                                "EditFTI=(default),0,562,86,120,21,,,,,,0\n"
+                                "VxLayCompo_501_1=TLabel,501,8,12,20,13,\"Ein langer Text\",,,,,1\n"
+                                "VxLayCompo_10_1=TEdit,10,30,8,150,21,Name,Doc,NAME,,,0\n"
+                                "VxLayCompo_10_2=TEdit,10,30,34,150,21,Name,Doc,NAME,,,0\n"));
+    LoadLayoutArea(file, forms.search, context);
+    auto* label = element<QLabel>(forms.search, "VxLayCompo_501_1");
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->width(), label->sizeHint().width());
+    EXPECT_GT(label->width(), 20);
+    EXPECT_EQ(label->pos(), QPoint(8, 12));
+    auto* beside = element<QLineEdit>(forms.search, "VxLayCompo_10_1");
+    EXPECT_GT(beside->x(), label->geometry().right()) << "moved right of the grown label";
+    EXPECT_EQ(beside->y(), 8);
+    EXPECT_EQ(element<QLineEdit>(forms.search, "VxLayCompo_10_2")->pos(), QPoint(30, 34)) << "another row";
+    EXPECT_GE(fti->width(), fti->sizeHint().width());
+    EXPECT_EQ(fti->pos(), QPoint(504, 90));
+    EXPECT_GT(ftiEdit->x(), fti->geometry().right());
+    EXPECT_EQ(ftiEdit->width(), 120);
+}
+
+TEST_F(LayoutBuilderTest, ShippedCaptionsAreShownInTheProgramsLanguage)
+{
+    // Every caption the default fields and the default layout bring is one of the shipped texts.
+    for (const char* name : {"rsdfcdocid", "rsdfcapplname", "rsdfcnumber", "rsdfcname", "rsdfcproject", "rsdfccategory",
+             "rsdfcstate", "rsdfcusername", "rsdfcusernamecb", "rsdfcmailfrom", "rsdfcmailattachico", "rsdfctemplate",
+             "rsdfcfilename", "rsdfcfavorite", "rsdfcfavoritecb", "rsdfccreatedate", "rsdfceditdate", "rsdfcftiupdate",
+             "rsdfclastremark", "rsdfcnotes"})
+        EXPECT_TRUE(ShippedTexts::all().contains(TVxDBFields::BuiltInCaption(QLatin1String(name)))) << name;
+    const IniFile shipped = VxLayout::ReadLayoutFile(programFolder + QStringLiteral("default.lay"));
+    for (const QString& section : shipped.sections()) {
+        for (const QString& key : shipped.keys(section)) {
+            if (!IsLayoutElementName(key))
+                continue;
+            TVxLayCompo compo;
+            ParseLayoutLine(shipped.value(section, key), compo);
+            if (!compo.Caption.isEmpty()) {
+                EXPECT_TRUE(ShippedTexts::all().contains(compo.Caption)) << compo.Caption.toStdString();
+            }
+        }
+    }
+
+    // In English they are shown translated, and stored as they are; a caption of the user's stays.
+    ProgramLanguage::Translators translators;
+    ASSERT_TRUE(translators.install(
+        *QCoreApplication::instance(), QStringLiteral("en"), ProgramLanguage::translationsFolder(programFolder)));
+    Forms forms;
+    const IniFile file
+        = layout(QStringLiteral("[Options]\nMultiLanguage=0\n"
+                                "[FormMain.PanelSearchFields]\n"
+                                "VxLayCompo_1_1=TLabel,1,8,12,70,13,Projekt,Doc,PROJECT,,,1\n"
+                                "VxLayCompo_1_2=TLabel,1,8,38,70,13,Kunde,Doc,NAME,,,1\n"
+                                "VxLayCompo_70_1=TCheckBox,70,504,36,130,17,Favorit,Doc,FAVORITE,,,0\n"));
+    LoadLayoutArea(file, forms.search, context);
+    EXPECT_EQ(element<QLabel>(forms.search, "VxLayCompo_1_1")->text(), QStringLiteral("Project"));
+    EXPECT_EQ(element<QLabel>(forms.search, "VxLayCompo_1_2")->text(), QStringLiteral("Kunde"));
+    EXPECT_EQ(element<QCheckBox>(forms.search, "VxLayCompo_70_1")->text(), QStringLiteral("Favourites only"));
+    EXPECT_EQ(fields->ShownCaptionOf(QStringLiteral("PROJECT")), QStringLiteral("Project"));
+    EXPECT_EQ(fields->CaptionOf(QStringLiteral("PROJECT")), QStringLiteral("Projekt")) << "as layouts store it";
+    EXPECT_EQ(ShippedTexts::shown(ShippedTexts::kAllProjects), QStringLiteral("[all projects]"));
+}
