@@ -127,8 +127,7 @@ TEST_F(CliTest, BadArchivesAndConditionsFailWithTheirMessage)
     EXPECT_TRUE(bad.err.startsWith(QStringLiteral("Die Abfrage konnte nicht ausgeführt werden: ")))
         << bad.err.toStdString();
     EXPECT_TRUE(bad.err.contains(QStringLiteral("no such column: NOSUCH"))) << bad.err.toStdString();
-    EXPECT_FALSE(bad.err.contains(QStringLiteral("wiederhergestellt")))
-        << bad.err.toStdString();
+    EXPECT_FALSE(bad.err.contains(QStringLiteral("wiederhergestellt"))) << bad.err.toStdString();
     EXPECT_EQ(cli({QStringLiteral("list"), archive, QStringLiteral("--fields"), QStringLiteral("NOSUCH")}).status, 1);
 
     CliRun wide = cli({QStringLiteral("sql"), archive,
