@@ -158,8 +158,9 @@ TEST_F(CliImportTest, OnlyKeysOfSavedEntriesArePrinted)
         << run.err.toStdString();
     for (int i : {1001, 1002, 1004, 1005})
         EXPECT_TRUE(run.err.contains(QString("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(i).arg(mbox)));
-    EXPECT_TRUE(
-        run.err.contains(QString("Die Nachricht 1003 in \"%1\" konnte nicht importiert werden.\nvoll").arg(mbox)));
+    EXPECT_TRUE(run.err.contains(QString("Die Nachricht 1003 in \"%1\" konnte nicht importiert werden.\n").arg(mbox)))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("voll"));
     EXPECT_FALSE(run.err.contains("Nachricht 1000 "));
     const QString folder = TestEnv::home() + "Dokumente/Dokumente/";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 1000);

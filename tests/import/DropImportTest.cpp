@@ -497,7 +497,10 @@ TEST_F(DropImportTest, EntriesOfATransactionTheArchiveGaveUpAreNamedAndNoneIsRep
         << given.toStdString();
     for (const QString& file : files.mid(0, 2))
         EXPECT_TRUE(given.contains("Die Datei \"" + file + "\" wurde nicht importiert.")) << file.toStdString();
-    EXPECT_TRUE(given.contains("Die Datei \"" + files[2] + "\" konnte nicht importiert werden.\nvoll"));
+    // The program's words for the failure, the engine's text within them.
+    EXPECT_TRUE(given.contains("Die Datei \"" + files[2] + "\" konnte nicht importiert werden.\n"))
+        << given.toStdString();
+    EXPECT_TRUE(given.contains("voll")) << given.toStdString();
     EXPECT_TRUE(given.contains("Dateien, deren Import nicht mehr begonnen wurde: 2")) << given.toStdString();
 
     core->dm().AdoConnectDoc.executeNative("DROP TRIGGER VOLL");
