@@ -903,13 +903,15 @@ void TFormMain::saveGridLayout()
 void TFormMain::restoreGridLayout()
 {
     const Registry& user = m_core.settings().user();
-    // A layout stored with its fields applies to those fields only (one stored without them, by an
-    // earlier version, to whatever is shown).
+    // A layout stored with its fields applies to those fields, also when fields were added after them
+    // (their columns come at the end); one stored without them, by an earlier version, to whatever is
+    // shown.
     const auto header = user.readString(kGridLayoutKey, QStringLiteral("Header"));
     const QString fields = user.readString(kGridLayoutKey, QStringLiteral("Fields"), QString());
     if (header) {
         const QByteArray state = QByteArray::fromBase64(header->toLatin1());
-        if (fields.isEmpty() || fields.toUpper() == fieldsKey(m_headerFields))
+        const QString shown = fieldsKey(m_headerFields);
+        if (fields.isEmpty() || shown == fields.toUpper() || shown.startsWith(fields.toUpper() + QLatin1Char(',')))
             DBGridDoc->header()->restoreState(state);
         else
             m_columnLayouts.insert(fields.toUpper(), state);
