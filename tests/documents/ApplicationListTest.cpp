@@ -383,8 +383,7 @@ TEST_F(ApplicationListTest, TypeNamesOfTheDesktopAreShownInTheProgramsLanguage)
         const char* key;
         const char* shown;
     } cases[] = {
-        {".pdf", "PDF document"},
-        {".txt", "Plain text document"}, // the desktop writes it in lower case
+        {".pdf", "PDF document"}, {".txt", "Plain text document"}, // the desktop writes it in lower case
         {".abc", "Meine Belege"}, // the user's own name stays
         {"vxtext", "Notiz"}, // a built-in type: its name is the program's text (German without translator)
         {".zzz", ".zzz"}, // no such type
