@@ -225,10 +225,16 @@ QString TDravonelApplicationList::ShownCaption(const TDravonelApplication& entry
     if (language == DesktopDatabase::kSourceLanguage || !entry.Key.startsWith(QLatin1Char('.')))
         return entry.Caption;
     const QMimeType type = DesktopDatabase::mimeTypeForExtension(entry.Key);
-    if (!type.isValid() || entry.Caption != DesktopDatabase::mimeComment(type, DesktopDatabase::kSourceLanguage))
+    if (!type.isValid())
         return entry.Caption;
+    // Still the desktop's description, in German or in the program's language: the description in
+    // the program's language, with a capital first letter (the desktop writes some in lower case).
     const QString shown = DesktopDatabase::mimeComment(type, language);
-    return shown.isEmpty() ? entry.Caption : CapitaliseFirst(shown);
+    if (shown.isEmpty()
+        || (entry.Caption != shown
+            && entry.Caption != DesktopDatabase::mimeComment(type, DesktopDatabase::kSourceLanguage)))
+        return entry.Caption;
+    return CapitaliseFirst(shown);
 }
 
 QString TDravonelApplicationList::ShownCaptionOfKey(const QString& key) const

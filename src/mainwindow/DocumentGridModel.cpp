@@ -263,17 +263,22 @@ QVariant DocumentGridModel::displayValue(int record, int column) const
         return at < 0 ? key : m_typeCaptions.value(at);
     }
     case GridColumnKind::Date:
-    case GridColumnKind::Time: {
+    case GridColumnKind::Time:
+    case GridColumnKind::DateTime: {
         const QVariant value = m_records->valueAt(record, column);
         if (!isSerial(value))
             return cellText(record, column);
-        return DateSerial::toDateTime(value.toDouble())
-            .toString(description.kind == GridColumnKind::Date ? ShownDateFormat() : ShownTimeFormat());
+        // A date and time at midnight shows as the date alone, as the stored text has it.
+        const QDateTime when = DateSerial::toDateTime(value.toDouble());
+        const bool dateOnly = description.kind == GridColumnKind::Date
+            || (description.kind == GridColumnKind::DateTime && when.time() == QTime(0, 0));
+        if (dateOnly)
+            return when.toString(ShownDateFormat());
+        return when.toString(description.kind == GridColumnKind::Time ? ShownTimeFormat() : ShownDateTimeFormat());
     }
     case GridColumnKind::Memo: return oneLine(cellText(record, column));
     case GridColumnKind::Text:
-    case GridColumnKind::PickList:
-    case GridColumnKind::DateTime: break;
+    case GridColumnKind::PickList: break;
     }
     const QString text = cellText(record, column);
     return isMemoKind(m_records->fields()[size_t(column)].kind) ? oneLine(text) : text;

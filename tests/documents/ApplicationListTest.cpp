@@ -391,6 +391,10 @@ TEST_F(ApplicationListTest, TypeNamesOfTheDesktopAreShownInTheProgramsLanguage)
     for (const auto& c : cases)
         EXPECT_EQ(list->ShownCaptionOfKey(QLatin1String(c.key)), QString::fromUtf8(c.shown)) << c.key;
     EXPECT_EQ(list->CaptionOfKey(QStringLiteral(".pdf")), QStringLiteral("PDF-Dokument")) << "stored as it was";
+    // Stored by an English program, as the desktop writes it: shown with a capital.
+    ASSERT_TRUE(list->Delete(QStringLiteral(".txt")));
+    list->Add(QStringLiteral(".txt"), QStringLiteral("plain text document"), QString(), QString());
+    EXPECT_EQ(list->ShownCaptionOfKey(QStringLiteral(".txt")), QStringLiteral("Plain text document"));
     // A type the English program adds takes the desktop's English name.
     QString odt = QStringLiteral(".odt");
     ASSERT_TRUE(list->EnsureDocumentType(odt));

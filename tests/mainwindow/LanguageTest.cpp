@@ -1,4 +1,5 @@
 #include "TestEnvironment.h"
+#include "common/LocaleFormats.h"
 #include "common/ShippedTexts.h"
 #include "documents/ApplicationList.h"
 #include "mainwindow/Deskmain.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -272,6 +274,7 @@ TEST_F(EnglishWindowTest, TheWindowsShowNoGermanText)
     EXPECT_EQ(navigator->FirstNodeText(), ShippedTexts::kAllProjects) << "what is compared stays as it is";
 
     // The grid's document types and dates.
+    EXPECT_EQ(ShownDateFormat(), QStringLiteral("M/d/yyyy"));
     auto* model = grid->model();
     for (int column = 0; column < model->columnCount(); ++column) {
         const QString field = model->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString();
@@ -283,7 +286,7 @@ TEST_F(EnglishWindowTest, TheWindowsShowNoGermanText)
                 EXPECT_FALSE(isGerman(cell, m_german) || cell.contains(QLatin1String("Dokument")))
                     << cell.toStdString();
             if (field == QLatin1String("CREATEDATE"))
-                EXPECT_TRUE(QDate::fromString(cell, QStringLiteral("M/d/yyyy")).isValid()) << cell.toStdString();
+                EXPECT_TRUE(QDateTime::fromString(cell, ShownDateTimeFormat()).isValid()) << cell.toStdString();
         }
     }
 

@@ -549,8 +549,8 @@ TEST_F(LayoutBuilderTest, ShippedCaptionsAreShownInTheProgramsLanguage)
 
     // In English they are shown translated, and stored as they are; a caption of the user's stays.
     ProgramLanguage::Translators translators;
-    ASSERT_TRUE(translators.install(
-        *QCoreApplication::instance(), QStringLiteral("en"), ProgramLanguage::translationsFolder(programFolder)));
+    ASSERT_TRUE(translators.install(*QCoreApplication::instance(), QStringLiteral("en"),
+        ProgramLanguage::translationsFolder(TestEnv::programFolder())));
     Forms forms;
     const IniFile file
         = layout(QStringLiteral("[Options]\nMultiLanguage=0\n"
