@@ -117,6 +117,10 @@
         <source>Die komprimierte Kopie &quot;%1&quot; kann nicht nach &quot;%2&quot; umbenannt werden: %3</source>
         <translation>The compacted copy &quot;%1&quot; cannot be renamed to &quot;%2&quot;: %3</translation>
     </message>
+    <message>
+        <source>Der Datenträger ist voll.</source>
+        <translation>The disk is full.</translation>
+    </message>
 </context>
 <context>
     <name>ArchiveCopy</name>
@@ -882,6 +886,34 @@ Do you want to replace it?</translation>
         <source>… und %1 weitere.</source>
         <translation>… and %1 more.</translation>
     </message>
+    <message>
+        <source>Die neuen Einträge konnten nicht im Archiv &quot;%1&quot; gespeichert werden; der Import wurde abgebrochen.</source>
+        <translation>The new entries could not be saved in the archive &quot;%1&quot;; the import was stopped.</translation>
+    </message>
+    <message>
+        <source>Dateien, deren Import nicht mehr begonnen wurde: %1</source>
+        <translation>Files whose import was not begun: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht importiert.</source>
+        <translation>The file &quot;%1&quot; was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht %1 in &quot;%2&quot; wurde nicht importiert.</source>
+        <translation>Message %1 in &quot;%2&quot; was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Nachrichten nach Nummer %1 in &quot;%2&quot; wurden nicht mehr gelesen.</source>
+        <translation>The messages after number %1 in &quot;%2&quot; were not read.</translation>
+    </message>
+    <message>
+        <source>Auf dem Datenträger ist nicht genug Platz frei.</source>
+        <translation>There is not enough free space on the disk.</translation>
+    </message>
+    <message>
+        <source>Das Dokument %1 wurde nicht gefunden.</source>
+        <translation>The document %1 was not found.</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeFiles</name>
@@ -1016,6 +1048,10 @@ Do you want to replace it?</translation>
         <source>Der Name &quot;%1&quot; ist ungültig.</source>
         <translation>The name &quot;%1&quot; is invalid.</translation>
     </message>
+    <message>
+        <source>Sie ist keine gewöhnliche Datei.</source>
+        <translation>It is not a regular file.</translation>
+    </message>
 </context>
 <context>
     <name>FirstRunSetup</name>
@@ -1077,10 +1113,6 @@ Do you want to replace it?</translation>
         <translation>Deleting and rebuilding the full-text index</translation>
     </message>
     <message>
-        <source>Fehler beim Erstellen der Tabelle &quot;%1&quot;.</source>
-        <translation>Error creating the table &quot;%1&quot;.</translation>
-    </message>
-    <message>
         <source>Der Index ist unvollständig</source>
         <translation>The index is incomplete</translation>
     </message>
@@ -1115,6 +1147,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Fehler beim Erstellen der Wortliste</source>
         <translation>Error creating the word list</translation>
+    </message>
+    <message>
+        <source>Der Volltextindex kann nicht neu aufgebaut werden; der bisherige bleibt erhalten.</source>
+        <translation>The full-text index cannot be rebuilt; the previous one is kept.</translation>
     </message>
 </context>
 <context>
@@ -2245,6 +2281,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Die SQL-Anweisung kann nicht ausgeführt werden (%1).</source>
         <translation>The SQL statement cannot be run (%1).</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist voll: &quot;%1&quot; konnte nicht geschrieben werden.</source>
+        <translation>The disk is full: &quot;%1&quot; could not be written.</translation>
+    </message>
+    <message>
+        <source>Die Änderungen am Archiv &quot;%1&quot; wurden nach einem Fehler zurückgenommen.</source>
+        <translation>The changes to the archive &quot;%1&quot; were rolled back after an error.</translation>
     </message>
 </context>
 <context>
