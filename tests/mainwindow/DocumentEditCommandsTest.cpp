@@ -46,10 +46,14 @@ protected:
         hives.machine().writeString(key, "CommonFilesPath", common);
         hives.user().writeString(key, "LastOpenedDocDB", archive);
         ASSERT_TRUE(hives.flush());
-        // Opening a document hands it to the desktop's opener; here a script notes it.
+        // Opening a document starts the program the desktop names for its type; here a script that
+        // notes it, the user's default for text files.
         path = qgetenv("PATH");
-        TestEnv::writeFile("bin/xdg-open", "#!/bin/sh\necho \"$1\" >> \"$HOME/geoeffnet.txt\"\n");
-        QFile::setPermissions(TestEnv::home() + "bin/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TestEnv::writeFile("bin/editor", "#!/bin/sh\necho \"$1\" >> \"$HOME/geoeffnet.txt\"\n");
+        QFile::setPermissions(TestEnv::home() + "bin/editor", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TestEnv::writeFile(".local/share/applications/test-editor.desktop",
+            "[Desktop Entry]\nType=Application\nName=Editor\nExec=editor %f\nMimeType=text/plain;\n");
+        TestEnv::writeFile(".config/mimeapps.list", "[Default Applications]\ntext/plain=test-editor.desktop\n");
         qputenv("PATH", (TestEnv::home() + "bin:").toLocal8Bit() + path);
     }
     void TearDown() override

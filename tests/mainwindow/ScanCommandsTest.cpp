@@ -99,10 +99,14 @@ protected:
         hives.machine().writeString(key, "CommonFilesPath", common);
         hives.user().writeString(key, "LastOpenedDocDB", archive);
         ASSERT_TRUE(hives.flush());
-        // Opening a document hands it to the desktop's opener; here a script does nothing.
+        // Opening a scanned page starts the user's program for pictures; here a script that does nothing.
         path = qgetenv("PATH");
-        TestEnv::writeFile("bin/xdg-open", "#!/bin/sh\nexit 0\n");
-        QFile::setPermissions(TestEnv::home() + "bin/xdg-open", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TestEnv::writeFile("bin/viewer", "#!/bin/sh\nexit 0\n");
+        QFile::setPermissions(TestEnv::home() + "bin/viewer", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        TestEnv::writeFile(".local/share/applications/test-viewer.desktop",
+            "[Desktop Entry]\nType=Application\nName=Bilder\nExec=viewer %f\nMimeType=image/jpeg;image/bmp;\n");
+        TestEnv::writeFile(".config/mimeapps.list",
+            "[Default Applications]\nimage/jpeg=test-viewer.desktop\nimage/bmp=test-viewer.desktop\n");
         qputenv("PATH", (TestEnv::home() + "bin:").toLocal8Bit() + path);
     }
     void TearDown() override
@@ -187,7 +191,8 @@ TEST_F(ScanCommandsTest, TheCommandsStandInTheNewMenuAndTheScanPopup)
     for (QAction* action : documentNew->actions())
         captions << (action->isSeparator() ? QString("-") : action->text());
     EXPECT_EQ(captions,
-        QStringList({"&Neues Dokument...", "&Kopie erstellen...", "S&cannen...", "-", "Browser", "&Drag&&Drop"}));
+        QStringList({"&Neues Dokument...", "&Kopie erstellen...", "S&cannen...", "-", "Da&teien importieren...",
+            "Browser", "&Drag&&Drop"}));
     EXPECT_EQ(
         menuCaptions(*commands().PopupScan), QStringList({"S&cannen...", "Quelle wählen...", "Scan-Software öffnen"}));
     EXPECT_TRUE(commands().MScanOptShowSource->isChecked());
