@@ -167,7 +167,7 @@ TEST_F(DocumentEditCommandsTest, ANewDocumentIsMadeOpenedAndStaysInTheSearch)
     // It stays in the search it does not match, as the current row, and it was opened.
     EXPECT_EQ(gridNames(), QStringList({"Angebot Meier", "Brief"}));
     EXPECT_EQ(window->model().recordOf(grid().currentIndex()), documents().recordNumber());
-    ASSERT_TRUE(TestEnv::waitUntil([&] { return !opened().isEmpty(); }));
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return !opened().isEmpty(); })) << dialogs.messages().join("|").toStdString();
     EXPECT_EQ(opened(), file);
     EXPECT_TRUE(commands().ActDocNewDefault->isEnabled());
 

@@ -176,7 +176,10 @@ TEST_F(EditCommandsTest, FilesDroppedOnAProjectBecomeItsDocuments)
     ASSERT_TRUE(customer.isValid());
     QMimeData more;
     more.setUrls({QUrl::fromLocalFile(TestEnv::writeFile("Eingang/Mahnung.txt", "Text"))});
-    dropOn(grid().viewport(), grid().visualRect(customer).center(), more);
+    // A group row spans every column, wider than the grid: dropped where the user sees it.
+    const QRect groupRow = grid().visualRect(customer);
+    dropOn(grid().viewport(),
+        QPoint(std::min(groupRow.center().x(), grid().viewport()->width() / 2), groupRow.center().y()), more);
     EXPECT_EQ(column("NAME", "PROJECT = 'Kunden'"), (QStringList{"Brief 1", "Brief 2", "Mahnung"}));
 }
 
