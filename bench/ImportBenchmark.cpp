@@ -132,7 +132,8 @@ int refreshBenchmark(const QString& folder, const QString& program, int files, i
         if (!QFile::copy(base, target))
             throw DxError(QStringLiteral("cannot copy the archive"));
         writeTextFiles(corpus, files, 0);
-        const bench::Run imported = run({QStringLiteral("import"), target, corpus}, QStringLiteral("import"), true);
+        const bench::Run imported = run(
+            {QStringLiteral("import"), target, corpus, QStringLiteral("--recursive")}, QStringLiteral("import"), true);
         if (imported.lines != files)
             throw DxError(QStringLiteral("doxarel-cli import gave %1 keys").arg(imported.lines));
         auto scalar = [&target](const QString& sql, const QVariantList& values) {
