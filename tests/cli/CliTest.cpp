@@ -486,13 +486,16 @@ TEST_F(CliTest, WhatIsWrittenToStdoutIsOutAtOnce)
     run.start();
     ASSERT_TRUE(run.waitForStarted());
     QByteArray out;
+    // The status lines go to stderr.
     while (!out.contains('\n') && run.state() != QProcess::NotRunning) {
         run.waitForReadyRead(10);
-        out += run.readAllStandardOutput();
+        out += run.readAllStandardError();
     }
-    ::kill(pid_t(run.processId()), SIGKILL);
+    // Only the command: a process id of 0 (ended already) would be the test's own process group.
+    if (const qint64 pid = run.processId(); pid > 0)
+        ::kill(pid_t(pid), SIGKILL);
     run.waitForFinished(60000);
-    out += run.readAllStandardOutput();
+    out += run.readAllStandardError();
     EXPECT_TRUE(out.startsWith("Daten-Integrität sicherstellen...\n")) << out.constData();
     EXPECT_FALSE(out.contains("Fertig")) << "the output came only at the end";
 }
