@@ -112,8 +112,11 @@ TEST_F(CliMaintainTest, AFailedCompactionIsNotFollowedByFertig)
     const QString before = names(archive);
     const CliRun run = cli({"maintain", archive, "--compact"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.startsWith("Komprimierung der Datenbank fehlgeschlagen.\n")) << run.err.toStdString();
+    // The status lines on stderr with the message.
+    EXPECT_TRUE(run.err.startsWith("Archiv komprimieren...\nKomprimierung der Datenbank fehlgeschlagen.\n"))
+        << run.err.toStdString();
     EXPECT_FALSE(run.err.contains("Unknown error")) << run.err.toStdString();
-    EXPECT_EQ(run.out, "Access-Datenbank komprimieren...\nFehlgeschlagen\n");
+    EXPECT_TRUE(run.err.endsWith("\nFehlgeschlagen\n")) << run.err.toStdString();
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(names(archive), before);
 }
