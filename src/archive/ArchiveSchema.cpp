@@ -5,6 +5,7 @@
 #include "common/Helpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/db/JetDialect.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
@@ -195,9 +196,20 @@ struct ArchiveIndex
 {
     const char* name;
     const char* table;
-    const char* columns;
+    const char* column;
+    bool text; // ordered in the archive's text order, as the grid and the queries sort texts
+    bool fileOnly; // a server's results are read whole: an index for sorting gains nothing there
 };
-const ArchiveIndex kArchiveIndexes[] = {{"FTIWID_DOCID", "FTIWID", "DOCID"}};
+// FTIWID by document, for the removal of a document's words; the columns users sort the grid by,
+// so that the first rows of a sorted million show at once instead of after sorting them all.
+const ArchiveIndex kArchiveIndexes[] = {
+    {"FTIWID_DOCID", "FTIWID", "DOCID", false, false},
+    {"DOCUMENT_NAME", "DOCUMENT", "NAME", true, true},
+    {"DOCUMENT_DOCNO", "DOCUMENT", "DOCNO", true, true},
+    {"DOCUMENT_PROJECT", "DOCUMENT", "PROJECT", true, true},
+    {"DOCUMENT_CREATEDATE", "DOCUMENT", "CREATEDATE", false, true},
+    {"DOCUMENT_EDITDATE", "DOCUMENT", "EDITDATE", false, true},
+};
 } // namespace
 
 void ArchiveSchema::CreateIndexes(SqlConnection& connection)
@@ -205,9 +217,13 @@ void ArchiveSchema::CreateIndexes(SqlConnection& connection)
     for (const ArchiveIndex& index : kArchiveIndexes) {
         const QString table = QLatin1String(index.table);
         const QString name = QLatin1String(index.name);
-        if (connection.hasTable(table) && !connection.hasIndex(name))
-            connection.execute(
-                QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, QLatin1String(index.columns)));
+        const QString column = QLatin1String(index.column);
+        if ((index.fileOnly && connection.isServer()) || !connection.hasTable(table) || connection.hasIndex(name)
+            || connection.tableSchema(table).indexOf(column) < 0)
+            continue;
+        const QString order
+            = index.text ? QStringLiteral(" COLLATE ") + QLatin1String(JetDialect::kCollation) : QString();
+        connection.execute(QStringLiteral("CREATE INDEX %1 ON %2 (%3%4)").arg(name, table, column, order));
     }
 }
 

@@ -25,9 +25,9 @@ public:
     void CreateServerArchive(const QString& address, const QString& password = {});
     // Makes a table with the structure of a document record.
     void CreateDocumentTable(SqlConnection& connection, const QString& tableName);
-    // The indexes of an archive besides its keys (FTIWID by document, for the removal of a
-    // document's words): made with the tables, after a rebuild of the index, and when an archive
-    // made without them is opened. Raises DbError when one cannot be made.
+    // The indexes of an archive besides its keys (FTIWID by document; the document columns the
+    // grid is most often sorted by): made with the tables, after a rebuild of the index, and when
+    // an archive made without them is opened. Raises DbError when one cannot be made.
     static void CreateIndexes(SqlConnection& connection);
     // "DROP TABLE name" on the data module's connection; never raises.
     bool DropTable(const QString& tableName);

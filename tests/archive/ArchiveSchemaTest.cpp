@@ -282,5 +282,41 @@ TEST_P(ArchiveIndexesTest, AnArchiveWithoutItsIndexesGetsThemWhenOpened)
     EXPECT_TRUE(logText().isEmpty()) << logText().toStdString();
 }
 
+// The grid reads the keys of a sorted result first; on a file archive the columns users sort by
+// most are read in order from an index, both ways, instead of sorting every document first. An
+// archive made without those indexes gets them when it is opened.
+TEST_F(ArchiveFixture, TheGridsSortColumnsAreReadInOrderFromAnIndex)
+{
+    const QString path = TestEnv::home() + QStringLiteral("/Sorted.dva");
+    ArchiveSchema(*dm).CreateArchive(path);
+    {
+        SqlConnection older;
+        older.open(path);
+        older.execute(QStringLiteral("DROP INDEX DOCUMENT_NAME"));
+        int key = 0;
+        for (const char* name : {"Zebra", "äpfel", "Apfel", "Ähre"})
+            older.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME) VALUES (?, 'TXT', ?)"),
+                {++key, QString::fromUtf8(name)});
+    }
+    openArchive(path);
+    SqlConnection& db = dm->AdoConnectDoc;
+    for (const char* term : {"[NAME] COLLATE DXNOCASE", "[NAME] COLLATE DXNOCASE DESC", "[DOCNO] COLLATE DXNOCASE",
+             "[PROJECT] COLLATE DXNOCASE DESC", "[CREATEDATE]", "[EDITDATE] DESC"}) {
+        const QString keys
+            = QStringLiteral("SELECT [DOCID] FROM (\nSELECT * FROM DOCUMENT\n)\nORDER BY ") + QLatin1String(term);
+        auto plan = db.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + keys);
+        QString steps;
+        while (plan->step())
+            steps += plan->value(3).toString() + QLatin1Char('\n');
+        EXPECT_TRUE(steps.contains(QStringLiteral("INDEX DOCUMENT_"))) << term << "\n" << steps.toStdString();
+        EXPECT_FALSE(steps.contains(QStringLiteral("TEMP B-TREE"))) << term << "\n" << steps.toStdString();
+    }
+    auto sorted = db.prepare(QStringLiteral("SELECT NAME FROM DOCUMENT ORDER BY NAME COLLATE DXNOCASE"));
+    QStringList names;
+    while (sorted->step())
+        names << sorted->value(0).toString();
+    EXPECT_EQ(names.join(QLatin1Char(' ')), QString::fromUtf8("Ähre Apfel äpfel Zebra"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Engines, ArchiveIndexesTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);
