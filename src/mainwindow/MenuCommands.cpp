@@ -145,22 +145,74 @@ void TMenuCommands::setItems(const QString& containerName, const QStringList& it
         fill(*container, items);
 }
 
+namespace {
+// The name under which the default items a layout was saved with are kept beside it.
+QString knownItemsName(const QString& containerName)
+{
+    return containerName + QStringLiteral(".Known");
+}
+
+// Layouts saved before the default items were kept with them knew every default item except these.
+const QStringList& itemsAddedSinceFirstLayouts()
+{
+    static const QStringList items{QStringLiteral("ActFileImportFiles")};
+    return items;
+}
+} // namespace
+
+QStringList TMenuCommands::withNewDefaults(
+    const QStringList& stored, const QStringList& known, const QStringList& defaults)
+{
+    // A command that came with a later version joins a stored layout where the defaults have it:
+    // before the next default item the layout holds, else after the previous one. A command the
+    // user removed stays removed, as it was known when the layout was saved.
+    QStringList items = stored;
+    for (qsizetype at = 0; at < defaults.size(); ++at) {
+        const QString& item = defaults[at];
+        if (item == TFormBarCustomize::kSeparator || known.contains(item) || items.contains(item))
+            continue;
+        qsizetype position = -1;
+        for (qsizetype next = at + 1; next < defaults.size() && position < 0; ++next)
+            if (defaults[next] != TFormBarCustomize::kSeparator)
+                position = items.indexOf(defaults[next]);
+        for (qsizetype previous = at - 1; previous >= 0 && position < 0; --previous)
+            if (defaults[previous] != TFormBarCustomize::kSeparator && items.contains(defaults[previous]))
+                position = items.indexOf(defaults[previous]) + 1;
+        items.insert(position < 0 ? items.size() : position, item);
+    }
+    return items;
+}
+
 void TMenuCommands::RestoreLayout()
 {
     const Registry& user = m_core.settings().user();
     for (Container& container : m_containers) {
-        const auto stored = user.readString(kBarsKey, container.widget->objectName());
-        if (stored)
-            fill(container, stored->split(QLatin1Char(','), Qt::SkipEmptyParts));
+        const QString name = container.widget->objectName();
+        const auto stored = user.readString(kBarsKey, name);
+        if (!stored)
+            continue;
+        const auto storedKnown = user.readString(kBarsKey, knownItemsName(name));
+        QStringList known;
+        if (storedKnown) {
+            known = storedKnown->split(QLatin1Char(','), Qt::SkipEmptyParts);
+        } else {
+            known = container.defaults;
+            for (const QString& added : itemsAddedSinceFirstLayouts())
+                known.removeAll(added);
+        }
+        fill(
+            container, withNewDefaults(stored->split(QLatin1Char(','), Qt::SkipEmptyParts), known, container.defaults));
     }
 }
 
 void TMenuCommands::SaveLayout()
 {
     Registry& user = m_core.settings().user();
-    for (const Container& container : m_containers)
-        user.writeString(
-            kBarsKey, container.widget->objectName(), itemsOf(container.widget->objectName()).join(QLatin1Char(',')));
+    for (const Container& container : m_containers) {
+        const QString name = container.widget->objectName();
+        user.writeString(kBarsKey, name, itemsOf(name).join(QLatin1Char(',')));
+        user.writeString(kBarsKey, knownItemsName(name), container.defaults.join(QLatin1Char(',')));
+    }
 }
 
 void TMenuCommands::ResetLayout()

@@ -36,7 +36,8 @@ public:
     // Every command and submenu that can stand on a bar, by name.
     void registerItem(const QString& name, QAction* action);
 
-    // The stored items of every container (the defaults where none are stored).
+    // The stored items of every container (the defaults where none are stored), with the commands
+    // that a later version added to the defaults.
     void RestoreLayout();
     void SaveLayout();
     // The defaults for every container.
@@ -60,6 +61,10 @@ public:
 
     QAction* ActOptionsDxBarCustomizing = nullptr;
     QAction* ActOptionsDxBarReset = nullptr;
+
+    // A stored layout with the default items that were not known when it was saved put in.
+    static QStringList withNewDefaults(
+        const QStringList& stored, const QStringList& known, const QStringList& defaults);
 
 private:
     struct Container

@@ -284,6 +284,49 @@ TEST_F(MenuCommandsTest, CustomisingChoosesTheItemsOfEachBarAndIsKept)
         (QStringList{"ActDocOpen", "MDocOpenLastItems", "|", "MOptPopupCustomize"}));
 }
 
+// A layout saved by an earlier version (without the default items it knew) shows the commands added
+// since at their default place; one the user took out after they were known stays out.
+TEST_F(MenuCommandsTest, ALayoutSavedEarlierGetsTheCommandsAddedSince)
+{
+    window->close(); // saves its layout
+    window.reset();
+    core.reset();
+    {
+        RegistryHives hives(TestEnv::home() + QStringLiteral("settings/"));
+        hives.user().writeString(TMenuCommands::kBarsKey, QStringLiteral("PopupNewDoc"),
+            QStringLiteral("ActDocNewDefault,ActDocNewCopy,|,ActDocNewCaptureURL,ActDocExplorer"));
+        hives.user().deleteValue(TMenuCommands::kBarsKey, QStringLiteral("PopupNewDoc.Known"));
+        ASSERT_TRUE(hives.flush());
+    }
+    start();
+    auto* popup = window->findChild<QMenu*>(QStringLiteral("PopupNewDoc"));
+    EXPECT_EQ(names(popup),
+        (QStringList{"ActDocNewDefault", "ActDocNewCopy", "|", "ActFileImportFiles", "ActDocNewCaptureURL",
+            "ActDocExplorer", "|", "MOptPopupCustomize"}));
+
+    menus().setItems(QStringLiteral("PopupNewDoc"), {"ActDocNewDefault", "ActDocNewCaptureURL"});
+    restart();
+    popup = window->findChild<QMenu*>(QStringLiteral("PopupNewDoc"));
+    EXPECT_EQ(names(popup), (QStringList{"ActDocNewDefault", "ActDocNewCaptureURL", "|", "MOptPopupCustomize"}));
+
+    // Put in before the next default item the layout holds, else after the previous one.
+    const QStringList defaults{"A", "|", "B", "C", "D"};
+    const struct
+    {
+        QStringList stored;
+        QStringList known;
+        QStringList expected;
+    } cases[] = {
+        {{"A", "D"}, {"A", "D"}, {"A", "B", "C", "D"}},
+        {{"D", "A"}, {"A", "C", "D"}, {"B", "D", "A"}},
+        {{"X"}, {"A", "B"}, {"X", "C", "D"}},
+        {{"A", "B", "C", "D"}, {}, {"A", "B", "C", "D"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TMenuCommands::withNewDefaults(c.stored, c.known, defaults), c.expected)
+            << c.stored.join(',').toStdString();
+}
+
 TEST_F(MenuCommandsTest, ResetWithYesRestoresTheBarsNowAndAllTheBarsAndTablesAtTheNextStart)
 {
     const QStringList searchBar = names(bar("dxBarSearch"));
