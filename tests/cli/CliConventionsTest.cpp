@@ -155,6 +155,8 @@ TEST_F(CliConventionsTest, SortsNamesInGermanDictionaryOrder)
     {
         SqlConnection db;
         db.open(archive);
+        for (const char* index : {"DOCUMENT_NAME", "DOCUMENT_DOCNO", "DOCUMENT_PROJECT"}) // made after the change
+            db.execute(QStringLiteral("DROP INDEX %1").arg(QLatin1String(index)));
         SqlFunctions::installOlderOrder(db.handle());
         db.execute("CREATE INDEX DOCNAME ON DOCUMENT (NAME)");
         db.execute("UPDATE DOCUMENT SET NAME = NAME || ''");
