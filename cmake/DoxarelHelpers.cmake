@@ -92,3 +92,33 @@ function(doxarel_rfc2822_date date var)
     list(GET months ${month_index} month_name)
     set(${var} "${weekday_name}, ${day_text} ${month_name} ${year} 12:00:00 +0000" PARENT_SCOPE)
 endfunction()
+
+# doxarel_manual_pages(TARGET PROGRAM)
+# The manual page PROGRAM(1), made from what the program prints with "--help-man": the built-in German
+# one as man/PROGRAM.1.gz and one per translation as man/<code>/PROGRAM.1.gz, whatever the language of
+# the build machine is. TARGET makes them all.
+function(doxarel_manual_pages target program)
+    set(pages)
+    foreach(code "" ${DOXAREL_LANGUAGES})
+        if(code STREQUAL "")
+            set(folder ${CMAKE_BINARY_DIR}/man)
+            set(locale LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=)
+            set(translation)
+        else()
+            set(folder ${CMAKE_BINARY_DIR}/man/${code})
+            set(locale LC_ALL=${code}.UTF-8 LANG=${code}.UTF-8 LANGUAGE=${code})
+            set(translation ${DOXAREL_PROGRAM_DIR}/translations/doxarel_${code}.qm)
+        endif()
+        set(page ${folder}/${program}.1)
+        add_custom_command(OUTPUT ${page} ${page}.gz
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+            COMMAND ${CMAKE_COMMAND} -E env ${locale} $<TARGET_FILE:${program}> --help-man > ${page}
+            COMMAND gzip -9nf -k ${page}
+            DEPENDS ${program} ${translation}
+            COMMENT "Manual page ${program}(1) ${code}"
+            VERBATIM)
+        list(APPEND pages ${page} ${page}.gz)
+    endforeach()
+    add_custom_target(${target} ALL DEPENDS ${pages})
+    add_dependencies(${target} doxarel_lrelease)
+endfunction()

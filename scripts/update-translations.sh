@@ -23,11 +23,10 @@ fi
 check=false
 [ "${1:-}" = "--check" ] && check=true
 
-# The program's texts: every library and the program, not doxarel-cli (which always speaks German)
-# and not the build-time tools.
+# The program's texts: every library, the program and doxarel-cli, not the build-time tools.
 sources=()
 for dir in "$top"/src/*/; do
-    case "$(basename "$dir")" in cli | tools) continue ;; esac
+    case "$(basename "$dir")" in tools) continue ;; esac
     sources+=("$dir")
 done
 

@@ -210,6 +210,524 @@ Line %2: %3</translation>
     </message>
 </context>
 <context>
+    <name>CliApplication</name>
+    <message>
+        <source>Die Option %1 braucht einen Wert.</source>
+        <translation>The option %1 needs a value.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Option %1.</source>
+        <translation>Unknown option %1.</translation>
+    </message>
+    <message>
+        <source>Der Volltextindex des Archivs &quot;%1&quot; wurde nicht vollständig geschrieben:
+%2
+Die Dokumente mit Dateien, deren Wörter fehlen, nimmt die nächste Aktualisierung des Index auf (index --refresh), alle anderen ein Neuaufbau (index --rebuild).</source>
+        <translation>The full-text index of the archive &quot;%1&quot; was not written completely:
+%2
+The next update of the index (index --refresh) takes in the documents with files whose words are missing, a rebuild (index --rebuild) all others.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Befehl &quot;%1&quot;.</source>
+        <translation>Unknown command &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Datenbank &quot;%1&quot; konnte nicht geöffnet werden: %2</source>
+        <translation>Database &quot;%1&quot; could not be opened: %2</translation>
+    </message>
+    <message>
+        <source>Die Standardeingabe kann nicht gelesen werden.</source>
+        <translation>The standard input cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Standardeingabe kann nicht zwischengespeichert werden: %1</source>
+        <translation>The standard input cannot be stored for reading: %1</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Ausgabeformat &quot;%1&quot;.</source>
+        <translation>Unknown output format &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist keine Zuweisung FELD=WERT.</source>
+        <translation>&quot;%1&quot; is not an assignment FIELD=VALUE.</translation>
+    </message>
+    <message>
+        <source>add braucht ein Archiv und mindestens eine Zuweisung FELD=WERT.</source>
+        <translation>add needs an archive and at least one assignment FIELD=VALUE.</translation>
+    </message>
+    <message>
+        <source>Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden.</source>
+        <translation>The key DOCID is assigned by the program and cannot be set.</translation>
+    </message>
+    <message>
+        <source>Der Dokumenttyp &quot;%1&quot; eines Dokuments kann nicht geändert werden.</source>
+        <translation>The document type &quot;%1&quot; of a document cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Der Dateiname &quot;%1&quot; wurde nicht übernommen.</source>
+        <translation>The file name &quot;%1&quot; was not applied.</translation>
+    </message>
+    <message>
+        <source>import braucht ein Archiv und mindestens einen Pfad.</source>
+        <translation>import needs an archive and at least one path.</translation>
+    </message>
+    <message>
+        <source>set braucht ein Archiv, einen Schlüssel und mindestens eine Zuweisung.</source>
+        <translation>set needs an archive, a key and at least one assignment.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist kein Dokumentschlüssel.</source>
+        <translation>&quot;%1&quot; is not a document key.</translation>
+    </message>
+    <message>
+        <source>Der Schlüssel DOCID kann nicht geändert werden.</source>
+        <translation>The key DOCID cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Das Dokument %1 wurde nicht gefunden.</source>
+        <translation>The document %1 was not found.</translation>
+    </message>
+    <message>
+        <source>note braucht ein Archiv und einen Schlüssel.</source>
+        <translation>note needs an archive and a key.</translation>
+    </message>
+    <message>
+        <source>--rtf und --set-file schließen sich aus.</source>
+        <translation>--rtf and --set-file exclude each other.</translation>
+    </message>
+    <message>
+        <source>Das Dokument %1 ist keine interne Notiz.</source>
+        <translation>The document %1 is not an internal note.</translation>
+    </message>
+    <message>
+        <source>delete braucht ein Archiv und mindestens einen Schlüssel.</source>
+        <translation>delete needs an archive and at least one key.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht in den Papierkorb verschoben werden.</source>
+        <translation>The file &quot;%1&quot; could not be moved to the trash.</translation>
+    </message>
+    <message>
+        <source>Die Makroauswertung wurde abgebrochen.</source>
+        <translation>The expansion of the macros was cancelled.</translation>
+    </message>
+    <message>
+        <source>expand braucht ein Archiv und einen Text.</source>
+        <translation>expand needs an archive and a text.</translation>
+    </message>
+    <message>
+        <source>api braucht ein Archiv und einen Befehl.</source>
+        <translation>api needs an archive and a command.</translation>
+    </message>
+    <message>
+        <source>export braucht ein Archiv und eine Datei.</source>
+        <translation>export needs an archive and a file.</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Exportformat &quot;%1&quot;.</source>
+        <translation>Unknown export format &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>import-records braucht ein Archiv und eine Datei.</source>
+        <translation>import-records needs an archive and a file.</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Datensätze importiert.</source>
+        <translation>No records were imported.</translation>
+    </message>
+    <message>
+        <source>maintain braucht genau ein Archiv.</source>
+        <translation>maintain needs exactly one archive.</translation>
+    </message>
+    <message>
+        <source>search braucht genau ein Archiv.</source>
+        <translation>search needs exactly one archive.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist kein Suchbegriff FELD=TEXT.</source>
+        <translation>&quot;%1&quot; is not a search term FIELD=TEXT.</translation>
+    </message>
+    <message>
+        <source>fulltext braucht ein Archiv und die gesuchten Wörter.</source>
+        <translation>fulltext needs an archive and the words to search for.</translation>
+    </message>
+    <message>
+        <source>index braucht ein Archiv und genau eine der Optionen --rebuild, --refresh, --stats oder --words DOCID.</source>
+        <translation>index needs an archive and exactly one of the options --rebuild, --refresh, --stats or --words DOCID.</translation>
+    </message>
+    <message>
+        <source>create braucht genau ein Archiv.</source>
+        <translation>create needs exactly one archive.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist bereits vorhanden. Mit --yes wird sie ersetzt.</source>
+        <translation>The file &quot;%1&quot; exists already. With --yes it is replaced.</translation>
+    </message>
+    <message>
+        <source>Datenbank konnte nicht erstellt werden: %1</source>
+        <translation>The database could not be created: %1</translation>
+    </message>
+    <message>
+        <source>copy-archive braucht ein Quell- und ein Zielarchiv.</source>
+        <translation>copy-archive needs a source and a target archive.</translation>
+    </message>
+    <message>
+        <source>Das Archiv &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden: %3</source>
+        <translation>The archive &quot;%1&quot; could not be copied to &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>list braucht genau ein Archiv.</source>
+        <translation>list needs exactly one archive.</translation>
+    </message>
+    <message>
+        <source>sql braucht ein Archiv und eine Anweisung.</source>
+        <translation>sql needs an archive and a statement.</translation>
+    </message>
+    <message>
+        <source>Die Anweisung wurde nicht ausgeführt.</source>
+        <translation>The statement was not run.</translation>
+    </message>
+    <message>
+        <source>info braucht höchstens ein Archiv.</source>
+        <translation>info takes at most one archive.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Seite &quot;%1&quot;.</source>
+        <translation>Unknown page &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>config braucht list, get oder set.</source>
+        <translation>config needs list, get or set.</translation>
+    </message>
+    <message>
+        <source>Unbekannte Einstellung &quot;%1&quot;.</source>
+        <translation>Unknown setting &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>config braucht list, get NAME oder set NAME WERT.</source>
+        <translation>config needs list, get NAME or set NAME VALUE.</translation>
+    </message>
+    <message>
+        <source>Es fehlt ein Befehl.</source>
+        <translation>A command is missing.</translation>
+    </message>
+    <message>
+        <source>help nennt höchstens einen Befehl.</source>
+        <translation>help names at most one command.</translation>
+    </message>
+</context>
+<context>
+    <name>CliUsage</name>
+    <message>
+        <source>[--fields F1,F2...]</source>
+        <translation>[--fields F1,F2...]</translation>
+    </message>
+    <message>
+        <source>ARCHIV</source>
+        <translation>ARCHIVE</translation>
+    </message>
+    <message>
+        <source>Legt ein neues Archiv an, wie es &quot;Neu...&quot; im Programm tut. Eine vorhandene Datei wird nur mit --yes ersetzt.</source>
+        <translation>Creates a new archive as &quot;New...&quot; does in the program. An existing file is replaced only with --yes.</translation>
+    </message>
+    <message>
+        <source>QUELLE ZIEL</source>
+        <translation>SOURCE TARGET</translation>
+    </message>
+    <message>
+        <source>Kopiert ein Archiv mit allen Tabellen und dem Volltextindex zwischen einer Datei und einem Datenbankserver.</source>
+        <translation>Copies an archive with all its tables and the full-text index between a file and a database server.</translation>
+    </message>
+    <message>
+        <source>ARCHIV [--where BEDINGUNG]</source>
+        <translation>ARCHIVE [--where CONDITION]</translation>
+    </message>
+    <message>
+        <source>Gibt die Dokumente aus, mit --where nur die, welche die Bedingung erfüllen (Makros werden ausgewertet).</source>
+        <translation>Prints the documents, with --where only those that meet the condition (macros are expanded).</translation>
+    </message>
+    <message>
+        <source>ARCHIV ANWEISUNG</source>
+        <translation>ARCHIVE STATEMENT</translation>
+    </message>
+    <message>
+        <source>Führt eine SQL-Anweisung aus wie das SQL-Fenster und gibt ihre Zeilen aus. DELETE und DROP laufen nur mit --yes.</source>
+        <translation>Runs an SQL statement as the SQL window does and prints its rows. DELETE and DROP run only with --yes.</translation>
+    </message>
+    <message>
+        <source>ARCHIV FELD=WERT...</source>
+        <translation>ARCHIVE FIELD=VALUE...</translation>
+    </message>
+    <message>
+        <source>Legt ein Dokument nach den Regeln des Eigenschaften-Dialogs an und gibt seinen Schlüssel (DOCID) aus.</source>
+        <translation>Creates a document by the rules of the properties dialog and prints its key (DOCID).</translation>
+    </message>
+    <message>
+        <source>ARCHIV DOCID FELD=WERT...</source>
+        <translation>ARCHIVE DOCID FIELD=VALUE...</translation>
+    </message>
+    <message>
+        <source>Ändert Felder eines Dokuments nach den Regeln des Eigenschaften-Dialogs.</source>
+        <translation>Changes fields of a document by the rules of the properties dialog.</translation>
+    </message>
+    <message>
+        <source>ARCHIV DOCID... [--files]</source>
+        <translation>ARCHIVE DOCID... [--files]</translation>
+    </message>
+    <message>
+        <source>Löscht Dokumente; mit --files kommen ihre Dateien in den Papierkorb.</source>
+        <translation>Deletes documents; with --files their files go to the trash.</translation>
+    </message>
+    <message>
+        <source>ARCHIV [--criterion FELD=TEXT]... [--type SCHLÜSSEL] [--project PFAD] [--fulltext WÖRTER] [--print-sql]</source>
+        <translation>ARCHIVE [--criterion FIELD=TEXT]... [--type KEY] [--project PATH] [--fulltext WORDS] [--print-sql]</translation>
+    </message>
+    <message>
+        <source>Sucht wie die Suchleiste des Hauptfensters: ein Suchfeld je --criterion, der Dokumenttyp, das Projekt und die Volltextsuche. --print-sql gibt die Anweisung aus, statt sie auszuführen.</source>
+        <translation>Searches as the search bar of the main window does: one search field per --criterion, the document type, the project and the full-text search. --print-sql prints the statement instead of running it.</translation>
+    </message>
+    <message>
+        <source>ARCHIV WÖRTER [--any] [--print-sql]</source>
+        <translation>ARCHIVE WORDS [--any] [--print-sql]</translation>
+    </message>
+    <message>
+        <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem.</source>
+        <translation>Searches the full-text index for documents with all the words, with --any with at least one of them.</translation>
+    </message>
+    <message>
+        <source>ARCHIV --rebuild | --refresh | --stats | --words DOCID</source>
+        <translation>ARCHIVE --rebuild | --refresh | --stats | --words DOCID</translation>
+    </message>
+    <message>
+        <source>Baut den Volltextindex neu auf, nimmt geänderte Dateien neu auf, gibt die Statistik des Index oder die Wörter eines Dokuments aus.</source>
+        <translation>Rebuilds the full-text index, takes in changed files again, prints the statistics of the index or the words of a document.</translation>
+    </message>
+    <message>
+        <source>ARCHIV [--doc DOCID] TEXT</source>
+        <translation>ARCHIVE [--doc DOCID] TEXT</translation>
+    </message>
+    <message>
+        <source>Wertet die Makros eines Textes aus, mit dem Dokument als aktuellem Datensatz.</source>
+        <translation>Expands the macros of a text, with the document as the current record.</translation>
+    </message>
+    <message>
+        <source>ARCHIV BEFEHL</source>
+        <translation>ARCHIVE COMMAND</translation>
+    </message>
+    <message>
+        <source>Führt einen Befehl aus, wie ihn die Eingabeaufforderung der Programmschnittstelle ausführt.</source>
+        <translation>Runs a command as the API command prompt of the program runs it.</translation>
+    </message>
+    <message>
+        <source>ARCHIV DATEI [--format xml|bin|html|xmltable|xls|txt|csv-semicolon|csv-comma] [--where BEDINGUNG]</source>
+        <translation>ARCHIVE FILE [--format xml|bin|html|xmltable|xls|txt|csv-semicolon|csv-comma] [--where CONDITION]</translation>
+    </message>
+    <message>
+        <source>Exportiert die Dokumente, mit --where die gefundenen, in eine Datei.</source>
+        <translation>Exports the documents, with --where those found, to a file.</translation>
+    </message>
+    <message>
+        <source>ARCHIV PFAD... [--set FELD=WERT]... [--recursive] [--project-from-folders] [--allow-duplicates]</source>
+        <translation>ARCHIVE PATH... [--set FIELD=VALUE]... [--recursive] [--project-from-folders] [--allow-duplicates]</translation>
+    </message>
+    <message>
+        <source>Nimmt Dateien, Verknüpfungen und E-Mails ins Archiv auf, wie es das Ablegen im Fenster tut, und gibt die neuen Schlüssel aus.</source>
+        <translation>Takes files, links and e-mails into the archive as a drop on the window does, and prints the new keys.</translation>
+    </message>
+    <message>
+        <source>ARCHIV DATEI</source>
+        <translation>ARCHIVE FILE</translation>
+    </message>
+    <message>
+        <source>Importiert die Datensätze einer Austauschdatei und gibt die neuen Schlüssel aus. &quot;-&quot; liest die Datei von der Standardeingabe.</source>
+        <translation>Imports the records of an exchange file and prints the new keys. &quot;-&quot; reads the file from standard input.</translation>
+    </message>
+    <message>
+        <source>ARCHIV [--integrity] [--compact] [--refresh-index]</source>
+        <translation>ARCHIVE [--integrity] [--compact] [--refresh-index]</translation>
+    </message>
+    <message>
+        <source>Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der Schritte stehen auf der Standardfehlerausgabe.</source>
+        <translation>Runs the steps of the archive maintenance; without an option the check of the counters. The messages of the steps go to standard error.</translation>
+    </message>
+    <message>
+        <source>ARCHIV DOCID [--rtf] [--set-file DATEI]</source>
+        <translation>ARCHIVE DOCID [--rtf] [--set-file FILE]</translation>
+    </message>
+    <message>
+        <source>Gibt den Text einer Notiz aus (mit --rtf das gespeicherte RTF) oder speichert eine Text- oder RTF-Datei als Notiz. &quot;-&quot; liest die Datei von der Standardeingabe.</source>
+        <translation>Prints the text of a note (with --rtf the stored RTF) or stores a text or RTF file as the note. &quot;-&quot; reads the file from standard input.</translation>
+    </message>
+    <message>
+        <source>get NAME</source>
+        <translation>get NAME</translation>
+    </message>
+    <message>
+        <source>set NAME WERT</source>
+        <translation>set NAME VALUE</translation>
+    </message>
+    <message>
+        <source>Liest und schreibt die Einstellungen des Programms mit ihren Namen.</source>
+        <translation>Reads and writes the settings of the program by their names.</translation>
+    </message>
+    <message>
+        <source>[ARCHIV] [--page general|archive|index|connection|lists|os]</source>
+        <translation>[ARCHIVE] [--page general|archive|index|connection|lists|os]</translation>
+    </message>
+    <message>
+        <source>Gibt die Seiten der Systeminformation aus.</source>
+        <translation>Prints the pages of the system information.</translation>
+    </message>
+    <message>
+        <source>[BEFEHL]</source>
+        <translation>[COMMAND]</translation>
+    </message>
+    <message>
+        <source>Zeigt den Aufruf aller Befehle oder eines Befehls.</source>
+        <translation>Shows the usage of all commands or of one command.</translation>
+    </message>
+    <message>
+        <source>doxarel-cli [--config-dir ORDNER] [--yes]</source>
+        <translation>doxarel-cli [--config-dir FOLDER] [--yes]</translation>
+    </message>
+    <message>
+        <source>Aufruf:</source>
+        <translation>Usage:</translation>
+    </message>
+    <message>
+        <source>BEFEHL ARGUMENTE...</source>
+        <translation>COMMAND ARGUMENTS...</translation>
+    </message>
+    <message>
+        <source>Befehle:</source>
+        <translation>Commands:</translation>
+    </message>
+    <message>
+        <source>Optionen:</source>
+        <translation>Options:</translation>
+    </message>
+    <message>
+        <source>  --config-dir ORDNER  der Ordner der Einstellungen (sonst DOXAREL_CONFIG_DIR)</source>
+        <translation>  --config-dir FOLDER  the folder of the settings (else DOXAREL_CONFIG_DIR)</translation>
+    </message>
+    <message>
+        <source>  --yes                beantwortet Rückfragen mit Ja</source>
+        <translation>  --yes                answers questions with Yes</translation>
+    </message>
+    <message>
+        <source>  --help, --version    dieser Text, die Version des Programms</source>
+        <translation>  --help, --version    this text, the version of the program</translation>
+    </message>
+    <message>
+        <source>  --                   beendet die Optionen</source>
+        <translation>  --                   ends the options</translation>
+    </message>
+    <message>
+        <source>&quot;doxarel-cli help BEFEHL&quot; zeigt, was ein Befehl tut.</source>
+        <translation>&quot;doxarel-cli help COMMAND&quot; shows what a command does.</translation>
+    </message>
+    <message>
+        <source>&quot;doxarel-cli help&quot; zeigt alle Befehle.</source>
+        <translation>&quot;doxarel-cli help&quot; shows all commands.</translation>
+    </message>
+    <message>
+        <source>Dravonel Lumaris</source>
+        <translation>Dravonel Lumaris</translation>
+    </message>
+    <message>
+        <source>das Dokumentenarchiv Dravonel Lumaris auf der Kommandozeile</source>
+        <translation>the document archive Dravonel Lumaris on the command line</translation>
+    </message>
+    <message>
+        <source>ÜBERSICHT</source>
+        <translation>SYNOPSIS</translation>
+    </message>
+    <message>
+        <source>BESCHREIBUNG</source>
+        <translation>DESCRIPTION</translation>
+    </message>
+    <message>
+        <source>doxarel-cli arbeitet ohne Fenster mit den Archiven des Programms doxarel: Dokumente aufnehmen, suchen, ändern, exportieren und pflegen, mit den Regeln des Programms selbst. Ein Archiv ist eine Datei (.dva) oder eine Datenbank auf einem Server, genannt als postgresql://RECHNER[:PORT]/DATENBANK.</source>
+        <translation>doxarel-cli works with the archives of the program doxarel without a window: taking in, searching, changing, exporting and maintaining documents, by the rules of the program itself. An archive is a file (.dva) or a database on a server, named as postgresql://HOST[:PORT]/DATABASE.</translation>
+    </message>
+    <message>
+        <source>Meldungen stehen auf der Standardfehlerausgabe. Rückfragen werden mit ihrer Vorgabe beantwortet (Nein, Abbrechen), mit --yes mit Ja.</source>
+        <translation>Messages go to standard error. Questions are answered with their default (No, Cancel), with --yes with Yes.</translation>
+    </message>
+    <message>
+        <source>OPTIONEN</source>
+        <translation>OPTIONS</translation>
+    </message>
+    <message>
+        <source>--config-dir ORDNER</source>
+        <translation>--config-dir FOLDER</translation>
+    </message>
+    <message>
+        <source>Der Ordner der Einstellungen; sonst der aus DOXAREL_CONFIG_DIR oder der Standardordner.</source>
+        <translation>The folder of the settings; else the one DOXAREL_CONFIG_DIR names, or the default folder.</translation>
+    </message>
+    <message>
+        <source>Beantwortet Rückfragen mit Ja oder OK.</source>
+        <translation>Answers questions with Yes or OK.</translation>
+    </message>
+    <message>
+        <source>Zeigt den Aufruf aller Befehle, nach einem Befehl den dieses Befehls.</source>
+        <translation>Shows the usage of all commands, after a command that of the command.</translation>
+    </message>
+    <message>
+        <source>Zeigt die Version des Programms.</source>
+        <translation>Shows the version of the program.</translation>
+    </message>
+    <message>
+        <source>Beendet die Optionen: Was folgt, sind Argumente, auch wenn es mit - beginnt.</source>
+        <translation>Ends the options: what follows are arguments, even when they begin with -.</translation>
+    </message>
+    <message>
+        <source>BEFEHLE</source>
+        <translation>COMMANDS</translation>
+    </message>
+    <message>
+        <source>AUSGABEFORMATE</source>
+        <translation>OUTPUT FORMATS</translation>
+    </message>
+    <message>
+        <source>Eine Kopfzeile mit den Feldnamen, dann eine Zeile je Datensatz, die Felder durch Tabulatoren getrennt; in Werten stehen \t, \n und \\ für Tabulator, Zeilenumbruch und Backslash.</source>
+        <translation>A header line with the field names, then one line per record, the fields separated by tabs; in values \t, \n and \\ stand for tab, line break and backslash.</translation>
+    </message>
+    <message>
+        <source>RFC 4180 mit Kommas und Kopfzeile.</source>
+        <translation>RFC 4180 with commas and a header line.</translation>
+    </message>
+    <message>
+        <source>Ein Feld von Objekten in der Reihenfolge der Felder.</source>
+        <translation>An array of objects in the order of the fields.</translation>
+    </message>
+    <message>
+        <source>EXIT-STATUS</source>
+        <translation>EXIT STATUS</translation>
+    </message>
+    <message>
+        <source>0 bei Erfolg, 1 bei einem Fehler (nach seiner Meldung), 2 bei einem falschen Aufruf.</source>
+        <translation>0 on success, 1 on an error (after its message), 2 on a wrong call.</translation>
+    </message>
+    <message>
+        <source>UMGEBUNG</source>
+        <translation>ENVIRONMENT</translation>
+    </message>
+    <message>
+        <source>Der Ordner der Einstellungen, wenn --config-dir fehlt.</source>
+        <translation>The folder of the settings when --config-dir is not given.</translation>
+    </message>
+    <message>
+        <source>SIEHE AUCH</source>
+        <translation>SEE ALSO</translation>
+    </message>
+    <message>
+        <source>Die Sprache der Meldungen, wo es eine Übersetzung gibt (sonst Deutsch); LANGUAGE, LC_ALL und LC_MESSAGES gehen vor.</source>
+        <translation>The language of the messages where there is a translation (German otherwise); LANGUAGE, LC_ALL and LC_MESSAGES come first.</translation>
+    </message>
+</context>
+<context>
     <name>CommonFilesFolder</name>
     <message>
         <source>Die Datei &quot;%1&quot; konnte nicht in den Ordner für gemeinsame Dateien &quot;%2&quot; übernommen werden.</source>
@@ -1736,6 +2254,17 @@ Do you want to replace it?</translation>
     <message>
         <source>SIEHE AUCH</source>
         <translation>SEE ALSO</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressLine</name>
+    <message>
+        <source>%1 von %2 (%3 %)</source>
+        <translation>%1 of %2 (%3 %)</translation>
+    </message>
+    <message>
+        <source>, noch %1</source>
+        <translation>, %1 left</translation>
     </message>
 </context>
 <context>

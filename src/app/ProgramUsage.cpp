@@ -80,14 +80,14 @@ std::optional<int> printRequested(int argc, char** argv)
     QCoreApplication app(argc, argv);
     SetApplicationNames();
     const QString folder = ProgramLanguage::translationsFolder(ProgramFolderOf(QCoreApplication::applicationDirPath()));
-    ProgramLanguage::Translators translators;
-    if (wanted == Text::Manual) {
-        // The manual page the build installs is in the built-in language.
-    } else {
+    // The manual page in the language of the locale, as the manual pages are installed, one per language.
+    QString choice = QString::fromLatin1(ProgramLanguage::kAutomatic);
+    if (wanted != Text::Manual) {
         RegistryHives hives;
-        const QString choice = SettingsCatalogue::readText(hives, *SettingsCatalogue::find(QStringLiteral("Language")));
-        translators.install(app, ProgramLanguage::codeOfChoice(choice, folder), folder);
+        choice = SettingsCatalogue::readText(hives, *SettingsCatalogue::find(QStringLiteral("Language")));
     }
+    ProgramLanguage::Translators translators;
+    translators.install(app, ProgramLanguage::codeOfChoice(choice, folder), folder);
     QString text;
     switch (wanted) {
     case Text::Help: text = usageText(); break;

@@ -49,6 +49,11 @@
 #include <optional>
 
 namespace {
+struct Text
+{
+    Q_DECLARE_TR_FUNCTIONS(CliApplication)
+};
+
 constexpr int kSuccess = 0;
 constexpr int kFailure = 1;
 constexpr int kUsage = 2;
@@ -111,17 +116,28 @@ Arguments parseArguments(const QStringList& args, const QSet<QString>& valueOpti
                 else if (i + 1 < args.size())
                     parsed.options.insert(name, args[++i]);
                 else
-                    throw UsageError{QStringLiteral("Die Option %1 braucht einen Wert.").arg(name)};
+                    throw UsageError{Text::tr("Die Option %1 braucht einen Wert.").arg(name)};
             } else if (flags.contains(name) && eq < 0) {
                 parsed.options.insert(name, QString());
             } else {
-                throw UsageError{QStringLiteral("Unbekannte Option %1.").arg(arg)};
+                throw UsageError{Text::tr("Unbekannte Option %1.").arg(arg)};
             }
         } else {
             parsed.positional << arg;
         }
     }
     return parsed;
+}
+
+// The output format --format names, tsv without it.
+RowWriter::Format formatOf(const Arguments& args)
+{
+    const QString name
+        = args.has(QStringLiteral("--format")) ? args.value(QStringLiteral("--format")) : QStringLiteral("tsv");
+    const std::optional<RowWriter::Format> format = RowWriter::parseFormat(name);
+    if (!format)
+        throw UsageError{Text::tr("Unbekanntes Ausgabeformat \"%1\".").arg(name)};
+    return *format;
 }
 
 class CliSession
@@ -169,9 +185,9 @@ private:
         }
         if (!failure)
             return true;
-        say(QStringLiteral("Der Volltextindex des Archivs \"%1\" wurde nicht vollständig geschrieben:\n%2\nDie "
-                           "Dokumente mit Dateien, deren Wörter fehlen, nimmt die nächste Aktualisierung des Index "
-                           "auf (index --refresh), alle anderen ein Neuaufbau (index --rebuild).")
+        say(Text::tr("Der Volltextindex des Archivs \"%1\" wurde nicht vollständig geschrieben:\n%2\nDie "
+                     "Dokumente mit Dateien, deren Wörter fehlen, nimmt die nächste Aktualisierung des Index "
+                     "auf (index --refresh), alle anderen ein Neuaufbau (index --rebuild).")
                 .arg(m_dm->CurrentArchive.FullPath, failure->message));
         return false;
     }
@@ -217,7 +233,7 @@ private:
             return maintain(args);
         if (command == QLatin1String("note"))
             return note(args);
-        throw UsageError{QStringLiteral("Unbekannter Befehl \"%1\".").arg(command)};
+        throw UsageError{Text::tr("Unbekannter Befehl \"%1\".").arg(command)};
     }
 
     // Messages of the program; a line break inside a box's text is a line break here.
@@ -253,9 +269,7 @@ private:
     // The reason follows the message after one colon, on the same line.
     void reportOpenFailure(const QString& path, const DxError& error)
     {
-        m_dm->ShowErrorAndLog(
-            QCoreApplication::translate("doxarel-cli", "Datenbank \"%1\" konnte nicht geöffnet werden: %2")
-                .arg(path, error.message()));
+        m_dm->ShowErrorAndLog(Text::tr("Datenbank \"%1\" konnte nicht geöffnet werden: %2").arg(path, error.message()));
     }
 
     // A file argument: "-" stands for standard input, copied into a temporary file for the reader.
@@ -267,7 +281,7 @@ private:
         QIODevice* in = m_in;
         if (!in) {
             if (!stdinFile.open(stdin, QIODevice::ReadOnly)) {
-                say(QCoreApplication::translate("doxarel-cli", "Die Standardeingabe kann nicht gelesen werden."));
+                say(Text::tr("Die Standardeingabe kann nicht gelesen werden."));
                 return std::nullopt;
             }
             in = &stdinFile;
@@ -275,15 +289,13 @@ private:
         m_stdinCopy
             = std::make_unique<QTemporaryFile>(WithTrailingSlash(m_dm->TempFolder()) + QStringLiteral("stdin-XXXXXX"));
         if (!m_stdinCopy->open()) {
-            say(QCoreApplication::translate(
-                "doxarel-cli", "Die Standardeingabe kann nicht zwischengespeichert werden: %1")
+            say(Text::tr("Die Standardeingabe kann nicht zwischengespeichert werden: %1")
                     .arg(m_stdinCopy->errorString()));
             return std::nullopt;
         }
         const QByteArray data = in->readAll();
         if (m_stdinCopy->write(data) != data.size()) {
-            say(QCoreApplication::translate(
-                "doxarel-cli", "Die Standardeingabe kann nicht zwischengespeichert werden: %1")
+            say(Text::tr("Die Standardeingabe kann nicht zwischengespeichert werden: %1")
                     .arg(m_stdinCopy->errorString()));
             return std::nullopt;
         }
@@ -313,17 +325,6 @@ private:
         records.close();
         records.setSql(QStringList());
         records.setUnidirectional(true);
-    }
-
-    static RowWriter::Format formatOf(const Arguments& args)
-    {
-        if (!args.has(QStringLiteral("--format")))
-            return RowWriter::Format::Tsv;
-        const auto format = RowWriter::parseFormat(args.value(QStringLiteral("--format")));
-        if (!format)
-            throw UsageError{
-                QStringLiteral("Unbekanntes Ausgabeformat \"%1\".").arg(args.value(QStringLiteral("--format")))};
-        return *format;
     }
 
     int writeRows(const Arguments& args, RowWriter::Format format)
@@ -361,11 +362,11 @@ private:
         for (const QString& arg : args) {
             const qsizetype eq = arg.indexOf(QLatin1Char('='));
             if (eq <= 0)
-                throw UsageError{QStringLiteral("\"%1\" ist keine Zuweisung FELD=WERT.").arg(arg)};
+                throw UsageError{Text::tr("\"%1\" ist keine Zuweisung FELD=WERT.").arg(arg)};
             const QString name = arg.left(eq).trimmed();
             const int index = m_dm->AdoQueryDoc.fieldIndex(name);
             if (index < 0) {
-                say(QStringLiteral("Feld '%1' nicht gefunden.").arg(name));
+                say(QCoreApplication::translate("SqlRecordSet", "Feld '%1' nicht gefunden.").arg(name));
                 return std::nullopt;
             }
             values.append({m_dm->AdoQueryDoc.fields()[size_t(index)].name, arg.mid(eq + 1)});
@@ -377,7 +378,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() < 2)
-            throw UsageError{QStringLiteral("add braucht ein Archiv und mindestens eine Zuweisung FELD=WERT.")};
+            throw UsageError{Text::tr("add braucht ein Archiv und mindestens eine Zuweisung FELD=WERT.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const auto values = assignments(args.positional.mid(1));
@@ -385,7 +386,7 @@ private:
             return kFailure;
         for (const auto& value : *values) {
             if (value.first == DocColumn::DocId) {
-                say(QStringLiteral("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
+                say(Text::tr("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
                 return kFailure;
             }
         }
@@ -423,8 +424,7 @@ private:
                 }
                 if (editing && name == DocColumn::ApplName && !rules.TypeControls().applicationEnabled
                     && value.compare(rules.ApplName(), Qt::CaseInsensitive) != 0)
-                    throw DxError(QCoreApplication::translate(
-                        "CliApplication", "Der Dokumenttyp \"%1\" eines Dokuments kann nicht geändert werden.")
+                    throw DxError(Text::tr("Der Dokumenttyp \"%1\" eines Dokuments kann nicht geändert werden.")
                                       .arg(rules.ApplName()));
                 records.setText(name, value);
             }
@@ -435,9 +435,7 @@ private:
             if (file) {
                 rules.ChooseDocumentFile(*file);
                 if (records.text(DocColumn::FileName) != *file)
-                    throw DxError(
-                        QCoreApplication::translate("CliApplication", "Der Dateiname \"%1\" wurde nicht übernommen.")
-                            .arg(*file));
+                    throw DxError(Text::tr("Der Dateiname \"%1\" wurde nicht übernommen.").arg(*file));
             }
             if (const std::optional<TDBEditProblem> problem = rules.Accept())
                 throw DxError(problem->message);
@@ -461,7 +459,7 @@ private:
             {QStringLiteral("--recursive"), QStringLiteral("--project-from-folders"),
                 QStringLiteral("--allow-duplicates")});
         if (args.positional.size() < 2)
-            throw UsageError{QStringLiteral("import braucht ein Archiv und mindestens einen Pfad.")};
+            throw UsageError{Text::tr("import braucht ein Archiv und mindestens einen Pfad.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         // The presets are taken as "add" takes its values: known fields, no key, values the fields accept.
@@ -473,15 +471,16 @@ private:
         SqlRecordSet& records = m_dm->AdoQueryDoc;
         for (const auto& [name, value] : *values) {
             if (name == DocColumn::DocId) {
-                say(QStringLiteral("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
+                say(Text::tr("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
                 return kFailure;
             }
             const SqlField& field = records.field(name);
             try {
                 SqlRecordSet::convertText(field, value);
                 if (isTextKind(field.kind) && field.size > 0 && value.size() > field.size)
-                    throw DbError(QStringLiteral("Der Wert für das Feld \"%1\" ist zu lang: %2 Zeichen, erlaubt sind "
-                                                 "höchstens %3.")
+                    throw DbError(QCoreApplication::translate("SqlRecordSet",
+                        "Der Wert für das Feld \"%1\" ist zu lang: %2 Zeichen, erlaubt sind "
+                        "höchstens %3.")
                                       .arg(field.name)
                                       .arg(value.size())
                                       .arg(field.size));
@@ -530,10 +529,10 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() < 3)
-            throw UsageError{QStringLiteral("set braucht ein Archiv, einen Schlüssel und mindestens eine Zuweisung.")};
+            throw UsageError{Text::tr("set braucht ein Archiv, einen Schlüssel und mindestens eine Zuweisung.")};
         const auto key = documentKey(args.positional[1]);
         if (!key)
-            throw UsageError{QStringLiteral("\"%1\" ist kein Dokumentschlüssel.").arg(args.positional[1])};
+            throw UsageError{Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.positional[1])};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const auto values = assignments(args.positional.mid(2));
@@ -541,12 +540,12 @@ private:
             return kFailure;
         for (const auto& value : *values) {
             if (value.first == DocColumn::DocId) {
-                say(QStringLiteral("Der Schlüssel DOCID kann nicht geändert werden."));
+                say(Text::tr("Der Schlüssel DOCID kann nicht geändert werden."));
                 return kFailure;
             }
         }
         if (!m_dm->Records().LocateOrInclude(*key)) {
-            say(QStringLiteral("Das Dokument %1 wurde nicht gefunden.").arg(*key));
+            say(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
             return kFailure;
         }
         m_dm->AdoQueryDoc.edit();
@@ -558,25 +557,23 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--set-file")}, {QStringLiteral("--rtf")});
         if (args.positional.size() != 2)
-            throw UsageError{
-                QCoreApplication::translate("CliApplication", "note braucht ein Archiv und einen Schlüssel.")};
+            throw UsageError{Text::tr("note braucht ein Archiv und einen Schlüssel.")};
         const auto key = documentKey(args.positional[1]);
         if (!key)
-            throw UsageError{QCoreApplication::translate("CliApplication", "\"%1\" ist kein Dokumentschlüssel.")
-                                 .arg(args.positional[1])};
+            throw UsageError{Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.positional[1])};
         if (args.has(QStringLiteral("--set-file")) && args.has(QStringLiteral("--rtf")))
-            throw UsageError{QCoreApplication::translate("CliApplication", "--rtf und --set-file schließen sich aus.")};
+            throw UsageError{Text::tr("--rtf und --set-file schließen sich aus.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         if (!m_dm->Records().LocateOrInclude(*key)) {
-            say(QCoreApplication::translate("CliApplication", "Das Dokument %1 wurde nicht gefunden.").arg(*key));
+            say(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
             return kFailure;
         }
         SqlRecordSet& records = m_dm->AdoQueryDoc;
         records.recordCount(); // no statement left reading while the index thread writes
         m_dm->Records().LocateDocument(*key);
         if (KindOfKey(records.text(DocColumn::ApplName)) != dtkNote) {
-            say(QCoreApplication::translate("CliApplication", "Das Dokument %1 ist keine interne Notiz.").arg(*key));
+            say(Text::tr("Das Dokument %1 ist keine interne Notiz.").arg(*key));
             return kFailure;
         }
         try {
@@ -611,12 +608,12 @@ private:
     {
         const Arguments args = parseArguments(raw, {}, {QStringLiteral("--files")});
         if (args.positional.size() < 2)
-            throw UsageError{QStringLiteral("delete braucht ein Archiv und mindestens einen Schlüssel.")};
+            throw UsageError{Text::tr("delete braucht ein Archiv und mindestens einen Schlüssel.")};
         QList<qint64> keys;
         for (const QString& text : args.positional.mid(1)) {
             const auto key = documentKey(text);
             if (!key)
-                throw UsageError{QStringLiteral("\"%1\" ist kein Dokumentschlüssel.").arg(text)};
+                throw UsageError{Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(text)};
             keys << *key;
         }
         if (!openForRecords(args.positional.front()))
@@ -629,7 +626,7 @@ private:
         DocumentRecords& rules = m_dm->Records();
         for (qint64 key : keys) {
             if (!rules.LocateDocument(key)) {
-                say(QStringLiteral("Das Dokument %1 wurde nicht gefunden.").arg(key));
+                say(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
                 return kFailure;
             }
         }
@@ -647,7 +644,7 @@ private:
             const bool hasFile = kind == dtkFile || kind == dtkEmail;
             if (args.has(QStringLiteral("--files")) && hasFile && QFileInfo(file).isFile()
                 && !shell.moveToTrash({file})) {
-                say(QStringLiteral("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden.").arg(file));
+                say(Text::tr("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden.").arg(file));
                 return kFailure;
             }
         }
@@ -659,7 +656,7 @@ private:
     {
         const std::optional<QString> expanded = m_core->macros().ExpandMacros(text);
         if (!expanded) {
-            say(QStringLiteral("Die Makroauswertung wurde abgebrochen."));
+            say(Text::tr("Die Makroauswertung wurde abgebrochen."));
             return kFailure;
         }
         if (print)
@@ -671,13 +668,13 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--doc")});
         if (args.positional.size() != 2)
-            throw UsageError{QStringLiteral("expand braucht ein Archiv und einen Text.")};
+            throw UsageError{Text::tr("expand braucht ein Archiv und einen Text.")};
         std::optional<qint64> key;
         if (args.has(QStringLiteral("--doc"))) {
             key = documentKey(args.value(QStringLiteral("--doc")));
             if (!key)
                 throw UsageError{
-                    QStringLiteral("\"%1\" ist kein Dokumentschlüssel.").arg(args.value(QStringLiteral("--doc")))};
+                    Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.value(QStringLiteral("--doc")))};
         }
         if (!openForRecords(args.positional.front()))
             return kFailure;
@@ -685,7 +682,7 @@ private:
         if (!m_core->query().RunSelect(QStringLiteral("WHERE DOCID = %1").arg(key.value_or(0))))
             return kFailure;
         if (key && m_dm->AdoQueryDoc.isEmpty()) {
-            say(QStringLiteral("Das Dokument %1 wurde nicht gefunden.").arg(*key));
+            say(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
             return kFailure;
         }
         return expandAndPrint(args.positional[1], true);
@@ -695,7 +692,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 2)
-            throw UsageError{QStringLiteral("api braucht ein Archiv und einen Befehl.")};
+            throw UsageError{Text::tr("api braucht ein Archiv und einen Befehl.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         if (args.positional[1].isEmpty())
@@ -709,12 +706,12 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--format"), QStringLiteral("--where")});
         if (args.positional.size() != 2)
-            throw UsageError{QStringLiteral("export braucht ein Archiv und eine Datei.")};
+            throw UsageError{Text::tr("export braucht ein Archiv und eine Datei.")};
         const QString format
             = args.has(QStringLiteral("--format")) ? args.value(QStringLiteral("--format")) : QStringLiteral("xml");
         const std::optional<GridExport::Format> gridFormat = GridExport::formatNamed(format);
         if (!gridFormat && format != QLatin1String("xml") && format != QLatin1String("bin"))
-            throw UsageError{QStringLiteral("Unbekanntes Exportformat \"%1\".").arg(format)};
+            throw UsageError{Text::tr("Unbekanntes Exportformat \"%1\".").arg(format)};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const QString where = args.value(QStringLiteral("--where"));
@@ -724,7 +721,7 @@ private:
         if (!m_core->query().RunSelect(where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where))
             return kFailure;
         if (records.isEmpty()) {
-            say(QCoreApplication::translate("SendCommands", "Die aktuelle Suche enthält keine Datensätze."));
+            say(QCoreApplication::translate("TSendCommands", "Die aktuelle Suche enthält keine Datensätze."));
             return kFailure;
         }
         const QString file = QFileInfo(args.positional[1]).absoluteFilePath();
@@ -750,7 +747,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 2)
-            throw UsageError{QStringLiteral("import-records braucht ein Archiv und eine Datei.")};
+            throw UsageError{Text::tr("import-records braucht ein Archiv und eine Datei.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const std::optional<QString> file = inputFile(args.positional[1]);
@@ -763,7 +760,7 @@ private:
             text += QByteArray::number(key) + '\n';
         m_out.write(text);
         if (maintenance.Declined)
-            say(QStringLiteral("Es wurden keine Datensätze importiert."));
+            say(Text::tr("Es wurden keine Datensätze importiert."));
         return maintenance.Failed || maintenance.Declined ? kFailure : kSuccess;
     }
 
@@ -774,7 +771,7 @@ private:
         const Arguments args = parseArguments(
             raw, {}, {QStringLiteral("--integrity"), QStringLiteral("--compact"), QStringLiteral("--refresh-index")});
         if (args.positional.size() != 1)
-            throw UsageError{QCoreApplication::translate("doxarel-cli", "maintain braucht genau ein Archiv.")};
+            throw UsageError{Text::tr("maintain braucht genau ein Archiv.")};
         MaintenanceSteps steps;
         if (!args.options.isEmpty()) {
             steps.integrity = args.has(QStringLiteral("--integrity"));
@@ -813,7 +810,7 @@ private:
                 QStringLiteral("--fulltext"), QStringLiteral("--fields"), QStringLiteral("--format")},
             {QStringLiteral("--print-sql")});
         if (args.positional.size() != 1)
-            throw UsageError{QStringLiteral("search braucht genau ein Archiv.")};
+            throw UsageError{Text::tr("search braucht genau ein Archiv.")};
         const RowWriter::Format format = formatOf(args);
         TSearchPanelInput input;
         QStringList criteria = args.options.values(QStringLiteral("--criterion"));
@@ -821,7 +818,7 @@ private:
         for (const QString& criterion : criteria) {
             const qsizetype eq = criterion.indexOf(QLatin1Char('='));
             if (eq <= 0)
-                throw UsageError{QStringLiteral("\"%1\" ist kein Suchbegriff FELD=TEXT.").arg(criterion)};
+                throw UsageError{Text::tr("\"%1\" ist kein Suchbegriff FELD=TEXT.").arg(criterion)};
             input.controls.push_back({TSearchPanelInput::Control::Kind::Text, criterion.left(eq).trimmed(),
                 criterion.mid(eq + 1), false, 0});
         }
@@ -829,7 +826,7 @@ private:
             return kFailure;
         for (const TSearchPanelInput::Control& control : input.controls) {
             if (!m_dm->AdoQueryDoc.hasField(control.field)) {
-                say(QStringLiteral("Feld '%1' nicht gefunden.").arg(control.field));
+                say(QCoreApplication::translate("SqlRecordSet", "Feld '%1' nicht gefunden.").arg(control.field));
                 return kFailure;
             }
         }
@@ -856,7 +853,7 @@ private:
         const Arguments args = parseArguments(raw, {QStringLiteral("--fields"), QStringLiteral("--format")},
             {QStringLiteral("--any"), QStringLiteral("--print-sql")});
         if (args.positional.size() != 2)
-            throw UsageError{QStringLiteral("fulltext braucht ein Archiv und die gesuchten Wörter.")};
+            throw UsageError{Text::tr("fulltext braucht ein Archiv und die gesuchten Wörter.")};
         const RowWriter::Format format = formatOf(args);
         if (!openForRecords(args.positional.front()))
             return kFailure;
@@ -884,14 +881,14 @@ private:
         const int chosen = int(args.has(QStringLiteral("--rebuild"))) + int(args.has(QStringLiteral("--refresh")))
             + int(args.has(QStringLiteral("--stats"))) + int(args.has(QStringLiteral("--words")));
         if (args.positional.size() != 1 || chosen != 1)
-            throw UsageError{QStringLiteral("index braucht ein Archiv und genau eine der Optionen --rebuild, "
-                                            "--refresh, --stats oder --words DOCID.")};
+            throw UsageError{Text::tr("index braucht ein Archiv und genau eine der Optionen --rebuild, "
+                                      "--refresh, --stats oder --words DOCID.")};
         std::optional<qint64> key;
         if (args.has(QStringLiteral("--words"))) {
             key = documentKey(args.value(QStringLiteral("--words")));
             if (!key)
                 throw UsageError{
-                    QStringLiteral("\"%1\" ist kein Dokumentschlüssel.").arg(args.value(QStringLiteral("--words")))};
+                    Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.value(QStringLiteral("--words")))};
         }
         if (!openForRecords(args.positional.front()))
             return kFailure;
@@ -926,22 +923,18 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 1)
-            throw UsageError{QStringLiteral("create braucht genau ein Archiv.")};
+            throw UsageError{Text::tr("create braucht genau ein Archiv.")};
         const bool server = SqlConnection::isServerAddress(args.positional.front());
         const QString path = server ? args.positional.front() : QFileInfo(args.positional.front()).absoluteFilePath();
         // The window asks before it replaces a file; here --yes is that answer.
         if (!server && QFileInfo::exists(path) && !m_answerYes) {
-            say(QCoreApplication::translate(
-                "doxarel-cli", "Die Datei \"%1\" ist bereits vorhanden. Mit --yes wird sie ersetzt.")
-                    .arg(path));
+            say(Text::tr("Die Datei \"%1\" ist bereits vorhanden. Mit --yes wird sie ersetzt.").arg(path));
             return kFailure;
         }
         try {
             ArchiveSchema(*m_dm).CreateArchive(path);
         } catch (const DxError& error) {
-            m_dm->ShowErrorAndLog(
-                QCoreApplication::translate("doxarel-cli", "Datenbank konnte nicht erstellt werden: %1")
-                    .arg(error.message()));
+            m_dm->ShowErrorAndLog(Text::tr("Datenbank konnte nicht erstellt werden: %1").arg(error.message()));
             return kFailure;
         }
         return server || QFileInfo::exists(path) ? kSuccess : kFailure;
@@ -952,7 +945,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 2)
-            throw UsageError{QStringLiteral("copy-archive braucht ein Quell- und ein Zielarchiv.")};
+            throw UsageError{Text::tr("copy-archive braucht ein Quell- und ein Zielarchiv.")};
         auto name = [](const QString& given) {
             return SqlConnection::isServerAddress(given) ? given : QFileInfo(given).absoluteFilePath();
         };
@@ -962,8 +955,7 @@ private:
             ArchiveCopy::CopyArchive(
                 source, target, m_dm->ProgramFolder() + QStringLiteral("Empty.mdb"), m_dm->AdoConnectDoc.busyTimeout());
         } catch (const DxError& error) {
-            m_dm->ShowErrorAndLog(QCoreApplication::translate(
-                "doxarel-cli", "Das Archiv \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
+            m_dm->ShowErrorAndLog(Text::tr("Das Archiv \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
                                       .arg(source, target, error.message()));
             return kFailure;
         }
@@ -975,7 +967,7 @@ private:
         const Arguments args
             = parseArguments(raw, {QStringLiteral("--where"), QStringLiteral("--fields"), QStringLiteral("--format")});
         if (args.positional.size() != 1)
-            throw UsageError{QStringLiteral("list braucht genau ein Archiv.")};
+            throw UsageError{Text::tr("list braucht genau ein Archiv.")};
         const RowWriter::Format format = formatOf(args);
         if (!openArchive(args.positional.front()))
             return kFailure;
@@ -993,16 +985,16 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--format"), QStringLiteral("--fields")});
         if (args.positional.size() != 2)
-            throw UsageError{QStringLiteral("sql braucht ein Archiv und eine Anweisung.")};
+            throw UsageError{Text::tr("sql braucht ein Archiv und eine Anweisung.")};
         const RowWriter::Format format = formatOf(args);
         const QStringList lines
             = SqlStatementRules::withoutLeadingBlankLines(args.positional[1].split(QLatin1Char('\n')));
         if (!openArchive(args.positional.front()))
             return kFailure;
         if (m_answerYes)
-            m_dialogs.queueText(QStringLiteral("ja"));
+            m_dialogs.queueText(SqlStatementRules::confirmationWord());
         if (!SqlStatementRules::confirmToRun(m_dialogs, lines.join(QLatin1Char('\n')))) {
-            say(QStringLiteral("Die Anweisung wurde nicht ausgeführt."));
+            say(Text::tr("Die Anweisung wurde nicht ausgeführt."));
             return kFailure;
         }
         startOwnQuery();
@@ -1018,13 +1010,13 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--page")});
         if (args.positional.size() > 1)
-            throw UsageError{QCoreApplication::translate("doxarel-cli", "info braucht höchstens ein Archiv.")};
+            throw UsageError{Text::tr("info braucht höchstens ein Archiv.")};
         QList<TSysInfoPage> pages;
         if (args.has(QStringLiteral("--page"))) {
             const QString name = args.value(QStringLiteral("--page"));
             const std::optional<TSysInfoPage> page = TSysInfoPages::PageNamed(name);
             if (!page)
-                throw UsageError{QCoreApplication::translate("doxarel-cli", "Unbekannte Seite \"%1\".").arg(name)};
+                throw UsageError{Text::tr("Unbekannte Seite \"%1\".").arg(name)};
             pages << *page;
         } else {
             // All pages; the choice lists only with an archive, since they are read from it.
@@ -1057,11 +1049,11 @@ private:
         const Arguments args = parseArguments(raw, {});
         const QStringList& p = args.positional;
         if (p.isEmpty())
-            throw UsageError{QStringLiteral("config braucht list, get oder set.")};
+            throw UsageError{Text::tr("config braucht list, get oder set.")};
         auto entryFor = [&](const QString& name) -> const SettingsCatalogue::Entry* {
             const auto* entry = SettingsCatalogue::find(name);
             if (!entry)
-                say(QStringLiteral("Unbekannte Einstellung \"%1\".").arg(name));
+                say(Text::tr("Unbekannte Einstellung \"%1\".").arg(name));
             return entry;
         };
         if (p[0] == QLatin1String("list") && p.size() == 1) {
@@ -1092,7 +1084,7 @@ private:
             }
             return kSuccess;
         }
-        throw UsageError{QStringLiteral("config braucht list, get NAME oder set NAME WERT.")};
+        throw UsageError{Text::tr("config braucht list, get NAME oder set NAME WERT.")};
     }
 
     bool m_answerYes = false;
@@ -1199,23 +1191,20 @@ int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err, const Q
                       .toUtf8());
         return kUsage;
     };
-    auto unknownCommand = [](const QString& name) {
-        return QCoreApplication::translate("doxarel-cli", "Unbekannter Befehl \"%1\".").arg(name);
-    };
+    auto unknownCommand = [](const QString& name) { return Text::tr("Unbekannter Befehl \"%1\".").arg(name); };
 
     if (command.isEmpty() || command == QLatin1String("help")) {
         const QStringList topics = rest.mid(1);
         if (command.isEmpty() && !help)
-            return usageError(QCoreApplication::translate("doxarel-cli", "Es fehlt ein Befehl."));
+            return usageError(Text::tr("Es fehlt ein Befehl."));
         if (topics.isEmpty()) {
             out.write(CliUsage::overview().toUtf8());
             return kSuccess;
         }
         const CliUsage::Command* topic = CliUsage::find(topics.front());
         if (topics.size() > 1 || !topic)
-            return usageError(topics.size() > 1
-                    ? QCoreApplication::translate("doxarel-cli", "help nennt höchstens einen Befehl.")
-                    : unknownCommand(topics.front()));
+            return usageError(
+                topics.size() > 1 ? Text::tr("help nennt höchstens einen Befehl.") : unknownCommand(topics.front()));
         out.write(CliUsage::ofCommand(*topic).toUtf8());
         return kSuccess;
     }

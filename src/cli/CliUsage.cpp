@@ -207,8 +207,9 @@ QString manPage()
     page.paragraph(Text::tr("0 bei Erfolg, 1 bei einem Fehler (nach seiner Meldung), 2 bei einem falschen Aufruf."));
     page.section(Text::tr("UMGEBUNG"));
     page.item(QStringLiteral("DOXAREL_CONFIG_DIR"), Text::tr("Der Ordner der Einstellungen, wenn --config-dir fehlt."));
-    page.item(
-        QStringLiteral("LANG"), Text::tr("Die Sprache der Meldungen, wo es eine Übersetzung gibt (sonst Deutsch)."));
+    page.item(QStringLiteral("LANG"),
+        Text::tr("Die Sprache der Meldungen, wo es eine Übersetzung gibt (sonst Deutsch); "
+                 "LANGUAGE, LC_ALL und LC_MESSAGES gehen vor."));
     page.section(Text::tr("SIEHE AUCH"));
     page.paragraph(QStringLiteral("doxarel(1), sqlite3(1)"));
     return page.text();

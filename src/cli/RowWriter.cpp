@@ -5,6 +5,7 @@
 #include "platform/db/DateSerial.h"
 #include "platform/db/SqlRecordSet.h"
 
+#include <QCoreApplication>
 #include <QIODevice>
 #include <QLocale>
 
@@ -92,7 +93,8 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
         for (const QString& name : fields) {
             const int index = records.fieldIndex(name.trimmed());
             if (index < 0)
-                throw DbError(QStringLiteral("Feld '%1' nicht gefunden.").arg(name.trimmed()));
+                throw DbError(
+                    QCoreApplication::translate("SqlRecordSet", "Feld '%1' nicht gefunden.").arg(name.trimmed()));
             columns.push_back(index);
         }
     }

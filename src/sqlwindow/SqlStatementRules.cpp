@@ -27,12 +27,16 @@ bool confirmToRun(Dialogs& dialogs, const QString& text)
         Dialogs::Yes | Dialogs::No, 0, Dialogs::No);
     if (answer != Dialogs::Yes)
         return false;
-    // The word to type is the one the question names, in the program's language.
-    const QString yes = QCoreApplication::translate("SqlStatementRules", "ja");
+    const QString yes = confirmationWord();
     const auto confirmation = dialogs.inputText(QCoreApplication::translate("SqlStatementRules", "Bestätigen"),
         QCoreApplication::translate("SqlStatementRules", "Bestätigen Sie bitte mit \"%1\"").arg(yes),
         QCoreApplication::translate("SqlStatementRules", "nein"));
     return confirmation && confirmation->trimmed().compare(yes, Qt::CaseInsensitive) == 0;
+}
+
+QString confirmationWord()
+{
+    return QCoreApplication::translate("SqlStatementRules", "ja");
 }
 
 QStringList withoutLeadingBlankLines(QStringList lines)

@@ -13,8 +13,10 @@ namespace SqlStatementRules {
 // Whether any token of the text is DELETE or DROP (letter case ignored).
 bool isDestructive(const QString& text);
 // For a destructive statement: the warning (Yes/No), then the input box that must be answered
-// with "ja". Answers whether the statement may run; other statements may always run.
+// with confirmationWord(). Answers whether the statement may run; other statements may always run.
 bool confirmToRun(Dialogs& dialogs, const QString& text);
+// The word the input box asks for, in the program's language ("ja").
+QString confirmationWord();
 // Removes empty and blank lines from the start.
 QStringList withoutLeadingBlankLines(QStringList lines);
 // Removes every empty line (the SQL window does so when it is shown).

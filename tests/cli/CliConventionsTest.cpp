@@ -4,6 +4,7 @@
 #include "platform/db/SqlFunctions.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -190,4 +191,65 @@ TEST_F(CliConventionsTest, CompletionWordsAndTheManualPage)
     EXPECT_TRUE(man.startsWith(".TH \"DOXAREL-CLI\" \"1\"")) << man.left(200).toStdString();
     for (const QString& command : kCommands)
         EXPECT_TRUE(man.contains("\n\\fB" + QString(command).replace('-', "\\-") + "\\fR ")) << command.toStdString();
+}
+
+// The program run as a shell runs it: its texts in the language the locale asks for where there is
+// a translation (English), German otherwise; the locale's variables take precedence as usual
+// (LANGUAGE, then LC_ALL, LC_MESSAGES and LANG).
+TEST_F(CliConventionsTest, SpeaksTheLanguageTheLocaleAsksFor)
+{
+    const QString missing = TestEnv::home() + "fehlt.dva";
+    const struct
+    {
+        QStringList args;
+        int status;
+        QString english;
+        QString german;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: doxarel-cli [--config-dir FOLDER] [--yes] COMMAND ARGUMENTS...\n\nCommands:\n",
+            "Aufruf: doxarel-cli [--config-dir ORDNER] [--yes] BEFEHL ARGUMENTE...\n\nBefehle:\n"},
+        {{"help", "list"}, 0, "Usage: doxarel-cli [--config-dir FOLDER] [--yes]\n  list ARCHIVE [--where CONDITION]",
+            "Aufruf: doxarel-cli [--config-dir ORDNER] [--yes]\n  list ARCHIV [--where BEDINGUNG]"},
+        {{"frob"}, 2, "doxarel-cli: Unknown command \"frob\".\nUsage: doxarel-cli [--config-dir FOLDER]",
+            "doxarel-cli: Unbekannter Befehl \"frob\".\nAufruf: doxarel-cli [--config-dir ORDNER]"},
+        {{"list"}, 2, "doxarel-cli: list needs exactly one archive.\nUsage: doxarel-cli list ARCHIVE",
+            "doxarel-cli: list braucht genau ein Archiv.\nAufruf: doxarel-cli list ARCHIV"},
+        {{"list", missing}, 1, "Database \"%1\" could not be opened: The file \"%1\" was not found.\n",
+            "Datenbank \"%1\" konnte nicht geöffnet werden: Die Datei \"%1\" wurde nicht gefunden.\n"},
+        // --yes types the word the confirmation asks for in its language.
+        {{"--yes", "sql", archive, "DELETE FROM DOCUMENT WHERE DOCID = 0"}, 0, "", ""},
+    };
+    const struct
+    {
+        QStringList variables;
+        bool english;
+    } locales[] = {
+        {{"LANG=en_US.UTF-8"}, true},
+        {{"LANG=de_DE.UTF-8"}, false},
+        {{"LANG=C"}, false},
+        {{"LANG=C.UTF-8"}, false},
+        {{"LANG=de_DE.UTF-8", "LC_ALL=en_GB.UTF-8"}, true},
+        {{"LANG=en_US.UTF-8", "LC_MESSAGES=de_DE.UTF-8"}, false},
+        {{"LANG=de_DE.UTF-8", "LANGUAGE=en_US:de"}, true},
+    };
+    for (const auto& locale : locales) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+            environment.remove(name);
+        for (const QString& variable : locale.variables)
+            environment.insert(variable.section('=', 0, 0), variable.section('=', 1));
+        for (const auto& c : cases) {
+            QProcess process;
+            process.setProcessEnvironment(environment);
+            process.start(TestEnv::programFolder() + "doxarel-cli",
+                QStringList{"--config-dir", TestEnv::home() + "settings"} + c.args);
+            ASSERT_TRUE(process.waitForFinished(60000));
+            const QString text = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+            const QString what = locale.variables.join(' ') + " doxarel-cli " + c.args.join(' ');
+            EXPECT_EQ(process.exitCode(), c.status) << what.toStdString() << '\n' << text.toStdString();
+            EXPECT_TRUE(text.startsWith(QString(locale.english ? c.english : c.german).replace("%1", missing)))
+                << what.toStdString() << '\n'
+                << text.toStdString();
+        }
+    }
 }

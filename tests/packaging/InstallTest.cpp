@@ -163,28 +163,38 @@ TEST_F(InstallTest, TheInstalledProgramsFindTheirFiles)
     EXPECT_EQ(shell.out, QStringLiteral("Müller"));
 }
 
-// The manual pages render without a warning and name every command; the shell completion offers
-// the commands, a command's options and the fields of the archive, asking the installed program.
+// The manual pages, German and English, render without a warning and name every command; the shell
+// completion offers the commands, a command's options and the fields of the archive, asking the
+// installed program.
 TEST_F(InstallTest, InstallsManualPagesAndShellCompletion)
 {
     const QString cli = usr(QStringLiteral("bin/doxarel-cli"));
-    for (const char* page : {"doxarel", "doxarel-cli"}) {
-        const QString file = usr(QStringLiteral("share/man/man1/%1.1.gz").arg(QLatin1String(page)));
-        ASSERT_TRUE(QFileInfo(file).isFile()) << file;
-        if (!have("man"))
-            continue;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
-        environment.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
-        const ToolRun man
-            = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), file}, environment);
-        EXPECT_EQ(man.status, 0) << man.err;
-        EXPECT_EQ(man.err, QString()) << page;
-        if (QLatin1String(page) == QLatin1String("doxarel-cli"))
-            for (const QString& command :
-                run(cli, {QStringLiteral("__complete"), QStringLiteral("commands")}).out.split(QLatin1Char('\n')))
-                EXPECT_TRUE(man.out.contains(QStringLiteral("\n       ") + command + QLatin1Char(' '))) << command;
-    }
+    const struct
+    {
+        const char* folder;
+        const char* section; // a heading in the language of the page
+    } languages[] = {{"man1", "BESCHREIBUNG"}, {"en/man1", "DESCRIPTION"}};
+    for (const auto& language : languages)
+        for (const char* page : {"doxarel", "doxarel-cli"}) {
+            const QString file
+                = usr(QStringLiteral("share/man/%1/%2.1.gz").arg(QLatin1String(language.folder), QLatin1String(page)));
+            ASSERT_TRUE(QFileInfo(file).isFile()) << file;
+            if (!have("man"))
+                continue;
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
+            environment.insert(QStringLiteral("MAN_KEEP_FORMATTING"), QString());
+            const ToolRun man
+                = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-l"), file}, environment);
+            EXPECT_EQ(man.status, 0) << man.err;
+            EXPECT_EQ(man.err, QString()) << page;
+            EXPECT_TRUE(man.out.contains(QStringLiteral("\n") + QLatin1String(language.section) + QLatin1Char('\n')))
+                << file << man.out;
+            if (QLatin1String(page) == QLatin1String("doxarel-cli"))
+                for (const QString& command :
+                    run(cli, {QStringLiteral("__complete"), QStringLiteral("commands")}).out.split(QLatin1Char('\n')))
+                    EXPECT_TRUE(man.out.contains(QStringLiteral("\n       ") + command + QLatin1Char(' '))) << command;
+        }
     const QString bash = usr(QStringLiteral("share/bash-completion/completions/doxarel-cli"));
     ASSERT_TRUE(QFileInfo(bash).isFile());
     EXPECT_TRUE(QFileInfo(usr(QStringLiteral("share/zsh/vendor-completions/_doxarel-cli"))).isFile());

@@ -53,21 +53,20 @@ protected:
 };
 } // namespace
 
-TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning)
+// lintian, pedantic and with its information tags, reports nothing but the overridden tags.
+TEST_F(PackageTest, LintianReportsNothingButTheOverrides)
 {
     ASSERT_TRUE(have("lintian")) << "lintian is not installed (scripts/install-deps.sh installs it)";
     const ToolRun lintian = run(QStringLiteral("lintian"),
         {QStringLiteral("--pedantic"), QStringLiteral("--display-info"), QStringLiteral("--show-overrides"),
-            QStringLiteral("--no-tag-display-limit"), s_package});
+            QStringLiteral("--tag-display-limit"), QStringLiteral("0"), s_package});
     const QStringList lines = lintian.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_FALSE(lintian.err.contains(QStringLiteral("E: ")) || lintian.err.contains(QStringLiteral("internal error")))
         << lintian.err;
     for (const QString& line : lines) {
-        // The manual pages are made by the build with the programs' usage texts; until they are
-        // installed lintian names each program once.
-        if (line.contains(QStringLiteral(": no-manual-page ")))
-            continue;
-        EXPECT_FALSE(line.startsWith(QStringLiteral("E: ")) || line.startsWith(QStringLiteral("W: "))) << line;
+        // Errors, warnings, information and pedantic tags alike; "O:" and "N:" are the overrides.
+        for (const char* kind : {"E: ", "W: ", "I: ", "P: "})
+            EXPECT_FALSE(line.startsWith(QLatin1String(kind))) << line;
         // Hardening that Debian's own builds have: read-only relocations resolved at start.
         EXPECT_FALSE(line.contains(QStringLiteral("hardening-no-bindnow"))
             || line.contains(QStringLiteral("hardening-no-relro")))
@@ -78,8 +77,12 @@ TEST_F(PackageTest, LintianFindsNoErrorAndNoWarning)
     for (const QByteArray& line : overrides.split('\n')) {
         if (line.isEmpty() || line.startsWith('#'))
             continue;
+        // "tag", "tag hint [path]", each of hint and path with "*" for any text.
         const QString tag = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
-        EXPECT_TRUE(lintian.out.contains(QStringLiteral("O: doxarel: ") + tag)) << tag << " is overridden for nothing";
+        const QRegularExpression overridden(QStringLiteral("^O: doxarel: ")
+                + QRegularExpression::escape(tag).replace(QStringLiteral("\\*"), QStringLiteral(".*")),
+            QRegularExpression::MultilineOption);
+        EXPECT_TRUE(lintian.out.contains(overridden)) << tag << " is overridden for nothing";
     }
     // Every override has its reason: a comment right above it.
     const QList<QByteArray> overrideLines = overrides.split('\n');
