@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 
 #include <gtest/gtest.h>
 
@@ -48,4 +49,26 @@ TEST(WindowPlacementTest, EveryWindowOpensOnTheScreen)
     // Moved by the user after it was shown: left where the user put it.
     restored.move(area.right() - 50, area.top() + 10);
     EXPECT_EQ(restored.pos(), QPoint(area.right() - 50, area.top() + 10));
+}
+
+// A window that belongs to another one (the note editor, the quick view) and that nobody placed opens
+// centred over it, fully on the screen even when its owner stands at the screen's edge.
+TEST(WindowPlacementTest, AWindowNobodyPlacedOpensOverItsOwner)
+{
+    WindowPlacement::fitAllWindows(*qApp);
+    QMainWindow owner;
+    const QRect area = WindowPlacement::availableArea(owner);
+    owner.setGeometry(area.left() + 20, area.top() + 40, area.width() / 2, area.height() / 2);
+    owner.show();
+    QMainWindow child(&owner, Qt::Window);
+    child.resize(area.width() / 4, area.height() / 4);
+    child.show();
+    EXPECT_EQ(child.frameGeometry().center(), owner.frameGeometry().center());
+
+    owner.move(area.right() - 100, area.bottom() - 100);
+    QMainWindow late(&owner, Qt::Window);
+    late.resize(area.width() * 3 / 4, area.height() * 3 / 4);
+    late.show();
+    const QRect frame = late.geometry().marginsAdded(WindowPlacement::frameMargins(late));
+    EXPECT_TRUE(area.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }

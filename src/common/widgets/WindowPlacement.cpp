@@ -1,6 +1,7 @@
 #include "WindowPlacement.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QScreen>
 #include <QStyle>
@@ -98,11 +99,19 @@ void fitOnScreen(QWidget& window)
 {
     const QMargins margins = frameMargins(window);
     const QRect area = availableArea(window);
-    const QRect frame = window.geometry().marginsAdded(margins);
+    QRect frame = window.geometry().marginsAdded(margins);
+    const QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    if (!window.testAttribute(Qt::WA_Moved) && owner && owner->isVisible() && !qobject_cast<QDialog*>(&window)) {
+        // A window of the program that nobody placed opens over the window it belongs to. Window
+        // managers place it where they like, some partly off the screen under the mouse.
+        frame.moveCenter(owner->frameGeometry().center());
+        window.setGeometry(fittedFrame(frame, area).marginsRemoved(margins));
+        return;
+    }
     const QRect fitted = fittedFrame(frame, area);
     if (fitted == frame)
         return;
-    // A window nobody placed is placed by the window manager, which keeps it on the screen: only its size.
+    // A lone window nobody placed is placed by the window manager, which keeps it on the screen: only its size.
     if (!window.testAttribute(Qt::WA_Moved))
         window.resize(fitted.marginsRemoved(margins).size());
     else
