@@ -154,7 +154,8 @@ TEST(ProcessRunner, RunsProgramsAndReportsHowTheyEnded)
         EXPECT_EQ(result.errors, c.errors);
         EXPECT_EQ(result.errorsCut, c.errorsCut);
         EXPECT_EQ(result.succeeded(), c.outcome == Outcome::Finished && c.exitCode == 0);
-        EXPECT_EQ(result.errorString.isEmpty(), c.outcome != Outcome::FailedToStart) << result.errorString.toStdString();
+        EXPECT_EQ(result.errorString.isEmpty(), c.outcome != Outcome::FailedToStart)
+            << result.errorString.toStdString();
     }
 }
 
