@@ -78,7 +78,8 @@ public:
     // Starts a program that runs on by itself in a session of its own (it outlives us and its terminal)
     // and answers at once: Running, or FailedToStart. When it ends while `context` exists, `finished` is
     // called from the calling thread's event loop with how it ended and its error output (up to the
-    // request's errorLimit). Its standard output is discarded; the time limit and cancel do not apply.
+    // request's errorLimit). Its input is the null device and its standard output is discarded; the
+    // input bytes, time limit and cancel of the request do not apply.
     static Result startWatched(
         const Request& request, QObject* context, std::function<void(const Result& result)> finished);
 
