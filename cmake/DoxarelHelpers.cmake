@@ -16,10 +16,12 @@ function(doxarel_widget_library name)
     target_link_libraries(${name} PUBLIC Qt6::Widgets ${ARG_LINKS})
 endfunction()
 
-# doxarel_test(NAME SOURCES... LINKS ... [WIDGETS])
-# One GoogleTest executable per subsystem; every test case runs in its own temporary home.
+# doxarel_test(NAME SOURCES... LINKS ... [WIDGETS] [SLOW])
+# One GoogleTest executable per subsystem; every test case runs in its own temporary home. It carries the
+# CTest label "fast", or "slow" with SLOW (an executable that takes several seconds): `ctest -L fast` is the
+# quick round while working, `ctest -L slow` the rest.
 function(doxarel_test name)
-    cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LINKS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGETS;SLOW" "" "SOURCES;LINKS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(env "DOXAREL_PROGRAM_DIR=${DOXAREL_PROGRAM_DIR}")
@@ -30,7 +32,37 @@ function(doxarel_test name)
         target_link_libraries(${name} PRIVATE ${ARG_LINKS} doxarel_testsupport GTest::gtest GTest::gmock)
     endif()
     add_test(NAME ${name} COMMAND ${name})
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600)
+    if(ARG_SLOW)
+        set(speed slow)
+    else()
+        set(speed fast)
+    endif()
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 600 LABELS ${speed})
+    get_property(checked DIRECTORY PROPERTY DOXAREL_TEST_LABELS_CHECKED)
+    if(NOT checked)
+        set_property(DIRECTORY PROPERTY DOXAREL_TEST_LABELS_CHECKED TRUE)
+        cmake_language(DEFER CALL doxarel_check_test_labels)
+    endif()
+endfunction()
+
+# Every CTest entry of a folder with tests carries exactly one of the labels "fast" and "slow"; the
+# configure step fails otherwise. Called at the end of the folder's CMakeLists.txt (deferred by doxarel_test),
+# where the test properties of its entries can be read.
+function(doxarel_check_test_labels)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    foreach(test IN LISTS tests)
+        get_test_property(${test} LABELS labels)
+        set(speeds "")
+        foreach(label IN ITEMS fast slow)
+            if(label IN_LIST labels)
+                list(APPEND speeds ${label})
+            endif()
+        endforeach()
+        list(LENGTH speeds count)
+        if(NOT count EQUAL 1)
+            message(FATAL_ERROR "Test ${test} needs exactly one of the labels fast and slow (has: ${labels}).")
+        endif()
+    endforeach()
 endfunction()
 
 # Checks after all targets are known: no core library may pull in Qt6::Widgets.

@@ -45,7 +45,7 @@ QStringList knownExtensions();
 
 // The words of a desktop entry's Exec value, with its quoting and escapes removed.
 QStringList splitExec(const QString& exec);
-// Words joined into a command line that QProcess::splitCommand reads back into the same words.
+// Words joined into a command line that ProcessRunner::splitCommand reads back into the same words.
 QString joinCommand(const QStringList& words);
 
 struct DesktopAction

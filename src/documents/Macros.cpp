@@ -12,6 +12,7 @@
 #include "platform/Errors.h"
 #include "platform/IniFile.h"
 #include "platform/Paths.h"
+#include "platform/ProcessRunner.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemInfo.h"
 #include "platform/db/DateSerial.h"
@@ -20,7 +21,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QThread>
@@ -31,6 +31,8 @@ namespace {
 constexpr int kPartLimit = 250;
 constexpr int kInterpreterHelp = 20201;
 constexpr int kMaxWait = 60000;
+// How long setting the default printer may take.
+constexpr int kSetPrinterTimeout = 10000;
 
 QString interpreterMessage(const QString& text)
 {
@@ -366,9 +368,13 @@ QString TMacroInterpreter::evaluate(const QString& inner, const Parts& parts)
                 return value;
             }
             const bool made = SetDefaultPrinter ? SetDefaultPrinter(*printer) : [&] {
-                QProcess process;
-                process.start(QStringLiteral("lpoptions"), {QStringLiteral("-d"), *printer});
-                return process.waitForFinished(10000) && process.exitCode() == 0;
+                ProcessRunner::Request request;
+                request.program = QStringLiteral("lpoptions");
+                request.arguments = {QStringLiteral("-d"), *printer};
+                request.timeoutMs = kSetPrinterTimeout;
+                request.outputLimit = ProcessRunner::kDiscard;
+                request.errorLimit = ProcessRunner::kDiscard;
+                return ProcessRunner::run(request).succeeded();
             }();
             if (!made)
                 throw IoError(QCoreApplication::translate(

@@ -2,6 +2,7 @@
 
 #include "platform/FileOperations.h"
 #include "platform/Paths.h"
+#include "platform/ProcessRunner.h"
 #include "platform/Registry.h"
 #include "platform/SpecialFolders.h"
 
@@ -9,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -29,19 +29,13 @@ bool runTool(const QString& name, const QStringList& arguments)
     const QString program = QStandardPaths::findExecutable(name);
     if (program.isEmpty())
         return false;
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return false;
-    if (!process.waitForFinished(kToolTimeout)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    ProcessRunner::Request request;
+    request.program = program;
+    request.arguments = arguments;
+    request.timeoutMs = kToolTimeout;
+    request.outputLimit = ProcessRunner::kDiscard;
+    request.errorLimit = ProcessRunner::kDiscard;
+    return ProcessRunner::run(request).succeeded();
 }
 
 bool writeFile(const QString& path, const QByteArray& contents)

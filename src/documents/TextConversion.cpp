@@ -1,12 +1,12 @@
 #include "documents/TextConversion.h"
 
 #include "platform/FileOperations.h"
+#include "platform/ProcessRunner.h"
 #include "platform/TextCodec.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -122,22 +122,16 @@ std::optional<QByteArray> runConverter(const QString& name, const QStringList& a
     const QString program = TextConversion::converterProgram(name);
     if (program.isEmpty())
         return std::nullopt;
-    QProcess process;
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.setStandardInputFile(QProcess::nullDevice());
-    if (!workFolder.isEmpty())
-        process.setWorkingDirectory(workFolder);
-    process.start(program, arguments);
-    if (!process.waitForStarted())
+    ProcessRunner::Request request;
+    request.program = program;
+    request.arguments = arguments;
+    request.workFolder = workFolder;
+    request.timeoutMs = kConverterTimeout;
+    request.errorLimit = ProcessRunner::kDiscard;
+    ProcessRunner::Result result = ProcessRunner::run(request);
+    if (!result.succeeded())
         return std::nullopt;
-    if (!process.waitForFinished(kConverterTimeout)) {
-        process.kill();
-        process.waitForFinished();
-        return std::nullopt;
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput();
+    return std::move(result.output);
 }
 
 QString converterProgram(const QString& name)

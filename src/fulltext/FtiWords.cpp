@@ -13,6 +13,7 @@
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
 #include "platform/Paths.h"
+#include "platform/ProcessRunner.h"
 #include "platform/TextCodec.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
@@ -21,7 +22,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QThread>
 #include <QUuid>
 #include <sqlite3.h>
@@ -65,6 +65,9 @@ bool isWordByte(char b)
 }
 
 const QString kInternal = QStringLiteral("(internes Dokument)");
+
+// How long pdftotext may take for one file.
+constexpr int kPdfToTextTimeout = 120000;
 
 // Compared here rather than through the library, which handles every case of comparison: the
 // words of a list mostly differ in length or in their first characters.
@@ -499,16 +502,15 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
             return {};
         }
         const QString target = temporaryTextFile();
-        QProcess process;
-        process.setProgram(program);
-        process.setArguments({QStringLiteral("-eol"), QStringLiteral("unix"), QStringLiteral("-enc"),
-            QStringLiteral("UTF-8"), fileName, target});
-        process.setWorkingDirectory(m_dm.ProgramFolder());
-        process.start();
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
+        ProcessRunner::Request request;
+        request.program = program;
+        request.arguments = {QStringLiteral("-eol"), QStringLiteral("unix"), QStringLiteral("-enc"),
+            QStringLiteral("UTF-8"), fileName, target};
+        request.workFolder = m_dm.ProgramFolder();
+        request.timeoutMs = kPdfToTextTimeout;
+        request.outputLimit = ProcessRunner::kDiscard;
+        request.errorLimit = ProcessRunner::kDiscard;
+        ProcessRunner::run(request);
         if (!QFileInfo::exists(target)) {
             m_dm.LogQuietly(QCoreApplication::translate(
                 "FtiWords", "%1 konnte zur Indexierung nicht in Textdatei konvertiert werden")

@@ -1,9 +1,9 @@
 #include "mail/MailClient.h"
 
+#include "platform/ProcessRunner.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -48,26 +48,19 @@ bool XdgEmailClient::send(const TMailMessage& mail)
             = QCoreApplication::translate("MailClient", "Das Programm \"%1\" wurde nicht gefunden.").arg(m_program);
         return false;
     }
-    auto* process = new QProcess;
-    process->setProgram(program);
-    process->setArguments(arguments(mail));
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->start();
-    if (!process->waitForStarted()) {
-        m_lastError = process->errorString();
-        delete process;
-        return false;
-    }
-    if (!process->waitForFinished(m_wait)) {
-        // The mail program runs in its place: its compose window is open. It goes on by itself.
-        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+    ProcessRunner::Request request;
+    request.program = program;
+    request.arguments = arguments(mail);
+    request.timeoutMs = m_wait;
+    // Still running at the end of the wait: its compose window is open. It goes on by itself.
+    request.onTimeout = ProcessRunner::OnTimeout::KeepRunning;
+    const ProcessRunner::Result result = ProcessRunner::run(request);
+    if (result.outcome == ProcessRunner::Result::Outcome::Running || result.succeeded())
         return true;
-    }
-    const bool ok = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
-    if (!ok)
-        m_lastError = QString::fromLocal8Bit(process->readAllStandardError()).trimmed();
-    delete process;
-    return ok;
+    m_lastError = result.outcome == ProcessRunner::Result::Outcome::FailedToStart
+        ? result.errorString
+        : QString::fromLocal8Bit(result.errors).trimmed();
+    return false;
 }
 
 QString MailSubject(const QString& subject)

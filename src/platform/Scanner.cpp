@@ -1,10 +1,9 @@
 #include "platform/Scanner.h"
 
 #include "platform/Errors.h"
+#include "platform/ProcessRunner.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -19,14 +18,14 @@ struct Text
 constexpr int kListTimeout = 60000;
 
 // The message of a failed run: what the program wrote to its error output, else its exit code.
-QString failureText(QProcess& process)
+QString failureText(const QString& program, const ProcessRunner::Result& result)
 {
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    const QString errors = QString::fromLocal8Bit(result.errors).trimmed();
     if (!errors.isEmpty())
         return errors;
-    if (process.error() == QProcess::FailedToStart)
-        return Text::tr("Das Programm \"%1\" konnte nicht gestartet werden.").arg(process.program());
-    return Text::tr("Das Programm \"%1\" endete mit dem Code %2.").arg(process.program()).arg(process.exitCode());
+    if (result.outcome == ProcessRunner::Result::Outcome::FailedToStart)
+        return Text::tr("Das Programm \"%1\" konnte nicht gestartet werden.").arg(program);
+    return Text::tr("Das Programm \"%1\" endete mit dem Code %2.").arg(program).arg(result.exitCode);
 }
 } // namespace
 
@@ -59,42 +58,29 @@ QList<Scanner::Source> SaneScanner::parseSourceList(const QString& text)
 
 QList<Scanner::Source> SaneScanner::sources()
 {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(programPath(), {QStringLiteral("-L")});
-    if (!process.waitForFinished(kListTimeout)) {
-        process.kill();
-        process.waitForFinished();
-        throw IoError(failureText(process));
-    }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw IoError(failureText(process));
-    return parseSourceList(QString::fromLocal8Bit(process.readAllStandardOutput()));
+    ProcessRunner::Request request;
+    request.program = programPath();
+    request.arguments = {QStringLiteral("-L")};
+    request.timeoutMs = kListTimeout;
+    const ProcessRunner::Result result = ProcessRunner::run(request);
+    if (!result.succeeded())
+        throw IoError(failureText(request.program, result));
+    return parseSourceList(QString::fromLocal8Bit(result.output));
 }
 
 std::optional<QByteArray> SaneScanner::acquire(const QString& device, const Cancelled& cancelled)
 {
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(programPath(), {QStringLiteral("-d"), device, QStringLiteral("--format=png")});
-    if (!process.waitForStarted())
-        throw IoError(failureText(process));
-    // The scanner takes its time; a cancel is looked for between short waits.
-    QByteArray picture;
-    while (!process.waitForFinished(50)) {
-        picture += process.readAllStandardOutput();
-        if (process.state() == QProcess::NotRunning)
-            break;
-        if (cancelled && cancelled()) {
-            process.kill();
-            process.waitForFinished();
-            return std::nullopt;
-        }
-    }
-    picture += process.readAllStandardOutput();
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw IoError(failureText(process));
-    if (picture.isEmpty())
+    ProcessRunner::Request request;
+    request.program = programPath();
+    request.arguments = {QStringLiteral("-d"), device, QStringLiteral("--format=png")};
+    // The scanner takes its time; a cancel is looked for while it works.
+    request.cancelled = cancelled;
+    const ProcessRunner::Result result = ProcessRunner::run(request);
+    if (result.outcome == ProcessRunner::Result::Outcome::Cancelled)
+        return std::nullopt;
+    if (!result.succeeded())
+        throw IoError(failureText(request.program, result));
+    if (result.output.isEmpty())
         throw IoError(Text::tr("Der Scanner hat kein Bild geliefert."));
-    return picture;
+    return result.output;
 }

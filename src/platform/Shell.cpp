@@ -1,19 +1,16 @@
 #include "platform/Shell.h"
 
+#include "platform/ProcessRunner.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 #include <QUrl>
 
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 struct Text
@@ -37,7 +34,7 @@ QString lastLines(const QByteArray& output)
 
 QString programName(const QString& command)
 {
-    const QStringList words = QProcess::splitCommand(command);
+    const QStringList words = ProcessRunner::splitCommand(command);
     return QFileInfo(words.value(0, command)).fileName();
 }
 QString findProgram(const QString& name)
@@ -49,11 +46,7 @@ QString findProgram(const QString& name)
 
 bool startDetached(const QString& program, const QStringList& arguments, const QString& workFolder)
 {
-    if (program.isEmpty())
-        return false;
-    if (!workFolder.isEmpty() && !QFileInfo(workFolder).isDir())
-        return false;
-    return QProcess::startDetached(program, arguments, workFolder);
+    return ProcessRunner::startDetached(program, arguments, workFolder);
 }
 } // namespace
 
@@ -80,7 +73,7 @@ bool LinuxShell::open(const QString& fileOrUrl, const QString& parameters, const
     if (info.exists()) {
         const QString path = info.absoluteFilePath();
         if (isProgramFile(path))
-            return startDetached(path, QProcess::splitCommand(parameters), workFolder);
+            return startDetached(path, ProcessRunner::splitCommand(parameters), workFolder);
         if (ProgramFor && info.isFile()) {
             QString type;
             const std::optional<ShellProgram> program = ProgramFor(path, type);
@@ -113,7 +106,7 @@ bool LinuxShell::open(const QString& fileOrUrl, const QString& parameters, const
     if (!local.contains(QLatin1Char('/'))) {
         const QString program = QStandardPaths::findExecutable(local);
         if (!program.isEmpty())
-            return startDetached(program, QProcess::splitCommand(parameters), workFolder);
+            return startDetached(program, ProcessRunner::splitCommand(parameters), workFolder);
     }
     return false;
 }
@@ -128,18 +121,13 @@ bool LinuxShell::print(const QString& file, const QString& printer)
     if (!printer.trimmed().isEmpty())
         arguments << QStringLiteral("-d") << printer.trimmed();
     arguments << info.absoluteFilePath(); // absolute, so that a name cannot look like an option
-    QProcess process;
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, arguments);
-    if (!process.waitForStarted())
-        return false;
-    if (!process.waitForFinished(m_printTimeout)) {
-        process.kill();
-        process.waitForFinished();
-        return false;
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    ProcessRunner::Request request;
+    request.program = program;
+    request.arguments = arguments;
+    request.timeoutMs = m_printTimeout;
+    request.outputLimit = ProcessRunner::kDiscard;
+    request.errorLimit = ProcessRunner::kDiscard;
+    return ProcessRunner::run(request).succeeded();
 }
 
 QStringList LinuxShell::queryPrinters(const QString& option) const
@@ -147,25 +135,19 @@ QStringList LinuxShell::queryPrinters(const QString& option) const
     const QString program = findProgram(m_printerQuery);
     if (program.isEmpty())
         return {};
-    QProcess process;
+    ProcessRunner::Request request;
+    request.program = program;
+    request.arguments = {option};
     // The default printer's line is read by its words, which CUPS translates.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
-    environment.insert(QStringLiteral("LANG"), QStringLiteral("C"));
-    process.setProcessEnvironment(environment);
-    process.setStandardErrorFile(QProcess::nullDevice());
-    process.start(program, {option});
-    if (!process.waitForStarted())
-        return {};
-    if (!process.waitForFinished(m_printTimeout)) {
-        process.kill();
-        process.waitForFinished();
-        return {};
-    }
-    if (process.exitStatus() != QProcess::NormalExit)
+    request.environment
+        = {{QStringLiteral("LC_ALL"), QStringLiteral("C")}, {QStringLiteral("LANG"), QStringLiteral("C")}};
+    request.timeoutMs = m_printTimeout;
+    request.errorLimit = ProcessRunner::kDiscard;
+    const ProcessRunner::Result result = ProcessRunner::run(request);
+    if (!result.finished())
         return {};
     QStringList lines;
-    for (const QString& line : QString::fromLocal8Bit(process.readAllStandardOutput()).split(QLatin1Char('\n')))
+    for (const QString& line : QString::fromLocal8Bit(result.output).split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty())
             lines.append(line.trimmed());
     return lines;
@@ -256,7 +238,7 @@ QStringList LinuxShell::terminalCommand()
                 return arguments;
         return {QStringLiteral("-e")};
     };
-    const QStringList chosen = QProcess::splitCommand(qEnvironmentVariable("TERMINAL"));
+    const QStringList chosen = ProcessRunner::splitCommand(qEnvironmentVariable("TERMINAL"));
     if (!chosen.isEmpty()) {
         const QString program = findProgram(chosen.front());
         if (!program.isEmpty())
@@ -278,51 +260,32 @@ bool LinuxShell::startWatched(
         setLastFailure(Text::tr("Das Programm \"%1\" wurde nicht gefunden.").arg(program));
         return false;
     }
-    // Not deleted while it runs (that would end it), not even when the program ends; it deletes
-    // itself when the program ends while the shell is there.
-    auto* process = new QProcess;
-    process->setProgram(executable);
-    process->setArguments(arguments);
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    // The error output goes to a file whose name is removed once the program runs: it is read
-    // through the handle kept here, and nothing is left behind.
-    auto errors = std::make_shared<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/doxarel-XXXXXX.err"));
-    process->setStandardErrorFile(errors->open() ? errors->fileName() : QProcess::nullDevice());
-    // A session of its own: it stays when the program's terminal closes.
-    process->setChildProcessModifier([] { ::setsid(); });
-    process->start();
-    if (!process->waitForStarted()) {
-        setLastFailure(
-            Text::tr("Das Programm \"%1\" konnte nicht gestartet werden: %2").arg(name, process->errorString()));
-        delete process;
-        return false;
-    }
-    if (errors->isOpen()) {
-        ::unlink(QFile::encodeName(errors->fileName()).constData());
-        errors->setAutoRemove(false);
-    }
     if (!m_watcher)
         m_watcher = std::make_unique<QObject>();
     auto started = std::make_shared<QElapsedTimer>();
     started->start();
     const int watchTime = m_watchTime;
-    QObject::connect(process, &QProcess::finished, m_watcher.get(),
-        [this, process, errors, started, watchTime, file, name](int exitCode, QProcess::ExitStatus status) {
-            process->deleteLater();
-            if (started->elapsed() > watchTime || (status == QProcess::NormalExit && exitCode == 0))
+    ProcessRunner::Request request;
+    request.program = executable;
+    request.arguments = arguments;
+    request.errorLimit = kReadErrorBytes;
+    const ProcessRunner::Result start = ProcessRunner::startWatched(
+        request, m_watcher.get(), [this, started, watchTime, file, name](const ProcessRunner::Result& result) {
+            if (started->elapsed() > watchTime || result.succeeded())
                 return;
-            QString reason = status == QProcess::CrashExit
+            QString reason = result.outcome == ProcessRunner::Result::Outcome::Crashed
                 ? Text::tr("Das Programm \"%1\" ist abgestürzt.").arg(name)
-                : Text::tr("Das Programm \"%1\" wurde mit dem Fehlercode %2 beendet.").arg(name).arg(exitCode);
-            if (errors->isOpen() && errors->seek(0)) {
-                const QString said = lastLines(errors->read(kReadErrorBytes));
-                if (!said.isEmpty())
-                    reason += QLatin1Char('\n') + said;
-            }
+                : Text::tr("Das Programm \"%1\" wurde mit dem Fehlercode %2 beendet.").arg(name).arg(result.exitCode);
+            const QString said = lastLines(result.errors);
+            if (!said.isEmpty())
+                reason += QLatin1Char('\n') + said;
             if (ProgramFailed)
                 ProgramFailed(file, reason);
         });
+    if (start.outcome == ProcessRunner::Result::Outcome::FailedToStart) {
+        setLastFailure(Text::tr("Das Programm \"%1\" konnte nicht gestartet werden: %2").arg(name, start.errorString));
+        return false;
+    }
     return true;
 }
 
@@ -343,7 +306,7 @@ bool LinuxShell::isProgramFile(const QString& path)
 
 QStringList LinuxShell::commandWithFile(const QString& commandLine, const QString& file)
 {
-    QStringList parts = QProcess::splitCommand(commandLine);
+    QStringList parts = ProcessRunner::splitCommand(commandLine);
     if (parts.isEmpty())
         return {};
     QStringList result{parts.takeFirst()};

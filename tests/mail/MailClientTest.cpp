@@ -44,6 +44,22 @@ TEST(MailClientTest, AFailingOrMissingMailProgramIsAFailure)
     EXPECT_FALSE(missing.send({{"a@b.de"}, "x", "", {}}));
 }
 
+TEST(MailClientTest, TheMailProgramsMessageIsTheErrorAndOneStillRunningAfterTheWaitHasSent)
+{
+    const QString says = TestEnv::writeFile("bin/says-why", "#!/bin/sh\necho 'Keine Adresse' >&2\nexit 1\n");
+    const QString composing = TestEnv::writeFile("bin/composing", "#!/bin/sh\nsleep 1\nexit 1\n");
+    for (const QString& path : {says, composing})
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    XdgEmailClient failing(says);
+    EXPECT_FALSE(failing.send({{"a@b.de"}, "x", "", {}}));
+    EXPECT_EQ(failing.lastError(), "Keine Adresse");
+
+    XdgEmailClient open(composing, 100);
+    EXPECT_TRUE(open.send({{"a@b.de"}, "x", "", {}})) << "its compose window is open";
+    EXPECT_TRUE(open.lastError().isEmpty());
+}
+
 TEST(MailClientTest, TheMailtoTextEncodesEveryValue)
 {
     const TMailMessage mail{{"\"Anna\" <anna@example.org>", "bob@example.org"}, "Dokumente & mehr?",
