@@ -558,11 +558,12 @@ void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateF
     const std::vector<TUpdateFtiItem> items = itemsOfPresentDocuments(connection, queued);
     // Additions to documents are written together; every other item on its own, in order, so that
     // a change or a removal follows the words it changes. The documents whose words are replaced
-    // lose their old words first, and the additions to them before their last renewal among the
-    // additions are left out: the renewal gives them all their words (a new mail message is
+    // lose their old words in the same bulk write, and the additions to them before their last
+    // renewal among the additions are left out: the renewal gives them all their words (a new mail message is
     // indexed when saved and again once its file is written).
     std::unordered_map<qint64, size_t> lastRenewal; // by document: its place in the run
     std::vector<TUpdateFtiItem> run;
+    std::vector<qint64> renewed;
     for (size_t i = 0; i < items.size();) {
         if (!items[i].isAddition()) {
             process(connection, items[i++]);
@@ -579,18 +580,21 @@ void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateF
             if (renewal == lastRenewal.end() || k >= renewal->second)
                 run.push_back(items[k]);
         }
+        renewed.clear();
         for (const auto& [document, place] : lastRenewal)
-            m_words.RemoveAllWordsOfDocument(connection, document);
-        writeAdditions(connection, run, 0, run.size());
+            renewed.push_back(document);
+        writeAdditions(connection, run, renewed);
         i = end;
     }
 }
 
 void TFtiIndex::writeAdditions(
-    SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, size_t first, size_t end)
+    SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, const std::vector<qint64>& renewed)
 {
     TFtiBulkStore store(m_words, connection);
     store.reuseStoredKeys();
+    for (const qint64 document : renewed)
+        store.renew(document);
     std::vector<std::pair<qint64, double>> fileTimes;
     // The words of one document, from its consecutive word items; a word met twice starts another
     // list, so that it is written twice and fails as it would alone.
@@ -601,8 +605,7 @@ void TFtiIndex::writeAdditions(
             store.add(words, document);
         words = TFtiWordList();
     };
-    for (size_t i = first; i < end; ++i) {
-        const TUpdateFtiItem& item = items[i];
+    for (const TUpdateFtiItem& item : items) {
         if (item.Action == TUpdateFtiItem::AddDocumentWords) {
             collected();
             TFtiDocumentWords& read = *item.Document;
@@ -628,9 +631,10 @@ void TFtiIndex::writeAdditions(
             writeFileTime(connection, key, time);
         additions.commit();
     } catch (const DxError&) {
-        // Whatever failed as a whole (a missing table) fails and is logged word by word.
-        for (size_t i = first; i < end; ++i)
-            process(connection, items[i]);
+        // Whatever failed as a whole (a missing table) fails and is logged word by word; a renewal
+        // removes its document's old words itself then.
+        for (const TUpdateFtiItem& item : items)
+            process(connection, item);
     }
 }
 

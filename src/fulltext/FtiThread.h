@@ -263,8 +263,10 @@ private:
     void queueWritten() override;
 
     void process(SqlConnection& connection, const TUpdateFtiItem& item);
-    // The additions items[first, end) through the rebuild's store; one by one when that fails.
-    void writeAdditions(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, size_t first, size_t end);
+    // The additions through the rebuild's store, the words of the renewed documents in place of
+    // those they have; one by one when that fails.
+    void writeAdditions(
+        SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, const std::vector<qint64>& renewed);
     void writeFileTime(SqlConnection& connection, qint64 key, double time);
     void startThread();
     void enqueue(std::vector<TUpdateFtiItem> items);
