@@ -907,6 +907,9 @@ private:
             fulltext.progress.finish = [&line] { line.finish(); };
             fulltext.RebuildIndex(m_dm->AdoQueryDoc);
         } else if (args.has(QStringLiteral("--refresh"))) {
+            // The refresh reads of each document only what it compares: the catalogue needs no more
+            // than the keys of its records.
+            m_dm->AdoQueryDoc.setReadOnDemand(true);
             if (!m_core->query().RunSelect(QString()))
                 return kFailure;
             fulltext.RefreshChangedDocuments(m_dm->AdoQueryDoc);

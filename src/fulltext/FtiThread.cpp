@@ -558,11 +558,12 @@ void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateF
     const std::vector<TUpdateFtiItem> items = itemsOfPresentDocuments(connection, queued);
     // Additions to documents are written together; every other item on its own, in order, so that
     // a change or a removal follows the words it changes. The documents whose words are replaced
-    // lose their old words first, and the additions to them before their last renewal among the
-    // additions are left out: the renewal gives them all their words (a new mail message is
+    // lose their old words in the same bulk write, and the additions to them before their last
+    // renewal among the additions are left out: the renewal gives them all their words (a new mail message is
     // indexed when saved and again once its file is written).
     std::unordered_map<qint64, size_t> lastRenewal; // by document: its place in the run
     std::vector<TUpdateFtiItem> run;
+    std::vector<qint64> renewed;
     for (size_t i = 0; i < items.size();) {
         if (!items[i].isAddition()) {
             process(connection, items[i++]);
@@ -579,18 +580,21 @@ void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateF
             if (renewal == lastRenewal.end() || k >= renewal->second)
                 run.push_back(items[k]);
         }
+        renewed.clear();
         for (const auto& [document, place] : lastRenewal)
-            m_words.RemoveAllWordsOfDocument(connection, document);
-        writeAdditions(connection, run, 0, run.size());
+            renewed.push_back(document);
+        writeAdditions(connection, run, renewed);
         i = end;
     }
 }
 
 void TFtiIndex::writeAdditions(
-    SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, size_t first, size_t end)
+    SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, const std::vector<qint64>& renewed)
 {
     TFtiBulkStore store(m_words, connection);
     store.reuseStoredKeys();
+    for (const qint64 document : renewed)
+        store.renew(document);
     std::vector<std::pair<qint64, double>> fileTimes;
     // The words of one document, from its consecutive word items; a word met twice starts another
     // list, so that it is written twice and fails as it would alone.
@@ -601,8 +605,7 @@ void TFtiIndex::writeAdditions(
             store.add(words, document);
         words = TFtiWordList();
     };
-    for (size_t i = first; i < end; ++i) {
-        const TUpdateFtiItem& item = items[i];
+    for (const TUpdateFtiItem& item : items) {
         if (item.Action == TUpdateFtiItem::AddDocumentWords) {
             collected();
             TFtiDocumentWords& read = *item.Document;
@@ -628,9 +631,10 @@ void TFtiIndex::writeAdditions(
             writeFileTime(connection, key, time);
         additions.commit();
     } catch (const DxError&) {
-        // Whatever failed as a whole (a missing table) fails and is logged word by word.
-        for (size_t i = first; i < end; ++i)
-            process(connection, items[i]);
+        // Whatever failed as a whole (a missing table) fails and is logged word by word; a renewal
+        // removes its document's old words itself then.
+        for (const TUpdateFtiItem& item : items)
+            process(connection, item);
     }
 }
 
@@ -860,6 +864,18 @@ void TFtiIndex::UpdateIndexByDifference(
         process(m_dm.AdoConnectDoc, item);
 }
 
+bool TFtiIndex::fileChangedSince(const QString& file, const QVariant& indexedAt) const
+{
+    if (m_words.IsFileNotIndexable(file))
+        return false;
+    const QFileInfo info(file);
+    if (!info.isFile())
+        return false;
+    // Times are compared to the second.
+    const double modified = DateSerial::fromDateTime(info.lastModified());
+    return indexedAt.isNull() || std::abs(indexedAt.toDouble() - modified) * 86400.0 >= 1.0;
+}
+
 void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
 {
     if (!record.isActive() || record.recordNumber() < 0 || !record.hasField(DocColumn::FileName))
@@ -871,14 +887,16 @@ void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
         const qint64 key = record.integer(DocColumn::DocId);
         const QVariant stored
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = ?"), {key});
-        const double modified = DateSerial::fromDateTime(QFileInfo(file).lastModified());
-        // Times are compared to the second.
-        if (!stored.isNull() && std::abs(stored.toDouble() - modified) * 86400.0 < 1.0)
-            return;
-        IndexRecord(record, false, true);
+        if (fileChangedSince(file, stored))
+            IndexRecord(record, false, true);
     } catch (const DxError&) {
-        m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Fehler bei Indexierung der Datei \"%1\"").arg(file));
+        logRefreshFailure(file);
     }
+}
+
+void TFtiIndex::logRefreshFailure(const QString& file)
+{
+    m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Fehler bei Indexierung der Datei \"%1\"").arg(file));
 }
 
 void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<bool()>& step)
@@ -886,11 +904,95 @@ void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::func
     if (!catalogue.isActive())
         return;
     SuspendedDisplay suspended(catalogue);
+    // Read to its end, so that no statement of the connection keeps an old view of the archive
+    // while the index thread writes (a set that reads on demand reads the keys only).
     catalogue.recordCount();
+    std::vector<ChangedDocument> changed;
+    if (!catalogue.isEditing() && catalogue.hasField(DocColumn::FileName) && catalogue.hasField(DocColumn::DocId)
+        && changedDocuments(catalogue, step, changed)) {
+        renewDocuments(catalogue, changed);
+        return;
+    }
+    // A statement that cannot be read in a subquery: its records, one by one.
     for (catalogue.first(); !catalogue.eof(); catalogue.next()) {
         RefreshDocumentIfChanged(catalogue);
         if (step && !step())
             break;
+    }
+}
+
+bool TFtiIndex::changedDocuments(
+    const SqlRecordSet& catalogue, const std::function<bool()>& step, std::vector<ChangedDocument>& changed)
+{
+    // Only the key, the file and the time it was indexed at are read of each document, the time
+    // from the archive as it is now; the catalogue's statement decides which documents.
+    SqlConnection* connection = catalogue.connection();
+    if (!connection)
+        return false;
+    std::unique_ptr<SqlStatement> rows;
+    try {
+        rows = connection->prepare(QStringLiteral("SELECT C.DOCID, C.FILENAME, D.FTIUPDATE FROM (\n%1\n) C "
+                                                  "LEFT JOIN DOCUMENT D ON D.DOCID = C.DOCID")
+                                       .arg(catalogue.sqlText()));
+    } catch (const DxError&) {
+        return false;
+    }
+    while (rows->step()) {
+        const QString file = rows->value(1).toString();
+        try {
+            if (fileChangedSince(file, rows->value(2)))
+                changed.push_back({rows->valueRef(0).integer, file});
+        } catch (const DxError&) {
+            logRefreshFailure(file);
+        }
+        if (step && !step())
+            break;
+    }
+    return true;
+}
+
+void TFtiIndex::renewDocuments(SqlRecordSet& catalogue, const std::vector<ChangedDocument>& changed)
+{
+    // The records of the changed documents are read through the catalogue's statement, a block of
+    // them at a time; where that gives other fields they are looked up in the catalogue.
+    constexpr size_t kKeysPerStatement = 500;
+    for (size_t first = 0; first < changed.size(); first += kKeysPerStatement) {
+        const size_t end = std::min(changed.size(), first + kKeysPerStatement);
+        QStringList keys;
+        for (size_t i = first; i < end; ++i)
+            keys << QString::number(changed[i].key);
+        SqlRecordSet records(catalogue.connection());
+        records.setUnidirectional(true);
+        records.setSql(QStringLiteral("SELECT * FROM (\n%1\n) C WHERE C.DOCID IN (%2)")
+                           .arg(catalogue.sqlText(), keys.join(QLatin1Char(','))));
+        bool sameFields = false;
+        try {
+            records.open();
+            sameFields = std::equal(records.fields().begin(), records.fields().end(), catalogue.fields().begin(),
+                catalogue.fields().end(), [](const SqlField& a, const SqlField& b) {
+                    return a.name == b.name && a.kind == b.kind && a.size == b.size;
+                });
+        } catch (const DxError&) {
+        }
+        if (sameFields) {
+            for (records.first(); !records.eof(); records.next()) {
+                try {
+                    IndexRecord(records, false, true);
+                } catch (const DxError&) {
+                    logRefreshFailure(records.text(DocColumn::FileName));
+                }
+            }
+            continue;
+        }
+        records.close();
+        for (size_t i = first; i < end; ++i) {
+            try {
+                if (catalogue.locate(DocColumn::DocId, changed[i].key))
+                    IndexRecord(catalogue, false, true);
+            } catch (const DxError&) {
+                logRefreshFailure(changed[i].file);
+            }
+        }
     }
 }
 

@@ -212,8 +212,12 @@ public:
         const SqlRecordSet& record, const QMap<QString, QString>& oldValues) const;
     void RefreshDocumentIfChanged(const SqlRecordSet& record);
     // For every record of the catalogue's current result; the step is called after each record and
-    // answers whether to go on.
+    // answers whether to go on. Of each document only its key, file and indexing time are read; the
+    // records of the changed ones are read afterwards, and the catalogue does not move.
     void RefreshChangedDocuments(SqlRecordSet& catalogue, const std::function<bool()>& step = {});
+    // Whether the file is to be indexed again: it is indexable and its modification time is not the
+    // time it was indexed at (FTIUPDATE, to the second), or it was not indexed yet.
+    bool fileChangedSince(const QString& file, const QVariant& indexedAt) const;
 
     // How a long run shows its progress: the window's progress window, or nothing.
     struct Progress
@@ -263,12 +267,26 @@ private:
     void queueWritten() override;
 
     void process(SqlConnection& connection, const TUpdateFtiItem& item);
-    // The additions items[first, end) through the rebuild's store; one by one when that fails.
-    void writeAdditions(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, size_t first, size_t end);
+    // The additions through the rebuild's store, the words of the renewed documents in place of
+    // those they have; one by one when that fails.
+    void writeAdditions(
+        SqlConnection& connection, const std::vector<TUpdateFtiItem>& items, const std::vector<qint64>& renewed);
     void writeFileTime(SqlConnection& connection, qint64 key, double time);
     void startThread();
     void enqueue(std::vector<TUpdateFtiItem> items);
     void storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file);
+    struct ChangedDocument
+    {
+        qint64 key = 0;
+        QString file;
+    };
+    // The changed documents of the catalogue's result, read in a statement of their own; false
+    // when the catalogue's statement cannot be read so (nothing was stepped then).
+    bool changedDocuments(
+        const SqlRecordSet& catalogue, const std::function<bool()>& step, std::vector<ChangedDocument>& changed);
+    // Queues the renewal of the documents' words.
+    void renewDocuments(SqlRecordSet& catalogue, const std::vector<ChangedDocument>& changed);
+    void logRefreshFailure(const QString& file);
 
     TDModul& m_dm;
     DocumentQuery* m_runner;

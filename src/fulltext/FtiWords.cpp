@@ -1267,6 +1267,20 @@ const sqlite3_module kRowsModule = {0, nullptr, rowsConnect, rowsBestIndex, rows
     rowsClose, rowsFilter, rowsNext, rowsEof, rowsColumn, rowsRowid, nullptr, nullptr, nullptr, nullptr, nullptr,
     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
 
+constexpr size_t kRowsPerBlock = 4096;
+
+// A statement of an archive file's connection that reads rows through doxarel_rows(?1).
+std::unique_ptr<SqlStatement> rowsStatement(SqlConnection& connection, const QString& sql)
+{
+    try {
+        return std::make_unique<SqlStatement>(connection.handle(), sql);
+    } catch (const DbError&) {
+        // The connection does not know the rows yet.
+        sqlite3_create_module_v2(connection.handle(), kRowSource, &kRowsModule, nullptr, nullptr);
+        return std::make_unique<SqlStatement>(connection.handle(), sql);
+    }
+}
+
 // Inserts count rows with "INSERT INTO <table> (<columns>) SELECT c0, c1 FROM doxarel_rows(?1)",
 // a block of rows per statement; the rows of a block that fails are handed to writeOne one by one,
 // so that each failing row is dealt with as a single insert would be.
@@ -1274,17 +1288,9 @@ void insertRows(SqlConnection& connection, const QString& table, const QString& 
     const std::function<void(size_t row, int column, sqlite3_context* context)>& value,
     const std::function<void(size_t row)>& writeOne)
 {
-    constexpr size_t kRowsPerBlock = 4096;
-    const QString sql = QStringLiteral("INSERT INTO \"%1\" (%2) SELECT c0, c1 FROM %3(?1)")
-                            .arg(table, columns, QLatin1String(kRowSource));
-    std::unique_ptr<SqlStatement> insert;
-    try {
-        insert = std::make_unique<SqlStatement>(connection.handle(), sql);
-    } catch (const DbError&) {
-        // The connection does not know the rows yet.
-        sqlite3_create_module_v2(connection.handle(), kRowSource, &kRowsModule, nullptr, nullptr);
-        insert = std::make_unique<SqlStatement>(connection.handle(), sql);
-    }
+    const std::unique_ptr<SqlStatement> insert = rowsStatement(connection,
+        QStringLiteral("INSERT INTO \"%1\" (%2) SELECT c0, c1 FROM %3(?1)")
+            .arg(table, columns, QLatin1String(kRowSource)));
     sqlite3_stmt* statement = insert->handle();
     RowSource source;
     source.value = value;
@@ -1298,6 +1304,22 @@ void insertRows(SqlConnection& connection, const QString& table, const QString& 
             for (size_t row = first; row < first + source.count; ++row)
                 writeOne(row);
         }
+    }
+    sqlite3_reset(statement);
+}
+
+// Removes the index rows (word key, document key), sorted by the table's key, so that the table is
+// walked along its key once; a failure raises.
+void deleteIndexRows(SqlConnection& connection, const std::vector<std::pair<qint64, qint64>>& rows)
+{
+    SqlStatement remove(
+        connection.handle(), QStringLiteral("DELETE FROM \"FTIWID\" WHERE \"WORDID\" = ?1 AND \"DOCID\" = ?2"));
+    sqlite3_stmt* statement = remove.handle();
+    for (const auto& [key, docKey] : rows) {
+        sqlite3_reset(statement);
+        sqlite3_bind_int64(statement, 1, key);
+        sqlite3_bind_int64(statement, 2, docKey);
+        remove.step();
     }
     sqlite3_reset(statement);
 }
@@ -1521,9 +1543,98 @@ std::vector<std::pair<qint64, qint64>> TFtiBulkStore::sortedRows(const RowsByWor
     return rows;
 }
 
+// The rows of the renewed documents: those stored before and not among rows are removed, and those
+// among them are left out of rows, so that only what changed is written. A row removed on its own
+// costs a search in the table and in its index by document; a document that keeps few of its rows
+// loses all of them with one pass along that index instead, and its kept rows are written again.
+void TFtiBulkStore::replaceStoredRows(std::vector<std::pair<qint64, qint64>>& rows)
+{
+    std::vector<qint64> documents;
+    documents.swap(m_renewed);
+    if (documents.empty())
+        return;
+    std::sort(documents.begin(), documents.end());
+    documents.erase(std::unique(documents.begin(), documents.end()), documents.end());
+    auto removeAll = [&](const std::vector<qint64>& keys) {
+        auto remove = m_connection.prepare(QStringLiteral("DELETE FROM FTIWID WHERE DOCID = ?"));
+        for (const qint64 docKey : keys) {
+            remove->reset();
+            remove->bind(1, docKey);
+            remove->step();
+        }
+    };
+    if (m_connection.isServer()) {
+        removeAll(documents);
+        return;
+    }
+    struct Stored
+    {
+        size_t rows = 0;
+        size_t kept = 0;
+    };
+    std::vector<Stored> counts(documents.size());
+    auto countsOf = [&](qint64 docKey) -> Stored& {
+        return counts[size_t(std::lower_bound(documents.begin(), documents.end(), docKey) - documents.begin())];
+    };
+    std::vector<std::pair<qint64, qint64>> stored; // word key, document key
+    {
+        auto read = m_connection.prepare(QStringLiteral("SELECT WORDID FROM FTIWID WHERE DOCID = ?"));
+        for (size_t i = 0; i < documents.size(); ++i) {
+            read->reset();
+            read->bind(1, documents[i]);
+            while (read->step()) {
+                stored.emplace_back(read->valueRef(0).integer, documents[i]);
+                ++counts[i].rows;
+            }
+        }
+    }
+    std::sort(stored.begin(), stored.end());
+    // Both are sorted: each row of rows is matched with the same stored row, once.
+    auto merge = [&](const std::function<void(size_t row, bool matched)>& visitRow,
+                     const std::function<void(const std::pair<qint64, qint64>& gone)>& visitGone) {
+        size_t old = 0;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            while (old < stored.size() && stored[old] < rows[i])
+                visitGone(stored[old++]);
+            const bool matched = old < stored.size() && stored[old] == rows[i];
+            if (matched)
+                ++old;
+            visitRow(i, matched);
+        }
+        while (old < stored.size())
+            visitGone(stored[old++]);
+    };
+    merge(
+        [&](size_t row, bool matched) {
+            if (matched)
+                ++countsOf(rows[row].second).kept;
+        },
+        [](const std::pair<qint64, qint64>&) {});
+    auto wholly = [](const Stored& document) { return document.rows - document.kept > 3 * document.kept; };
+    std::vector<qint64> whole;
+    for (size_t i = 0; i < documents.size(); ++i)
+        if (counts[i].rows > 0 && wholly(counts[i]))
+            whole.push_back(documents[i]);
+    std::vector<std::pair<qint64, qint64>> gone;
+    size_t kept = 0; // rows written
+    merge(
+        [&](size_t row, bool matched) {
+            // A row like one stored stays; a second one like it is written and fails as it would alone.
+            if (!matched || wholly(countsOf(rows[row].second)))
+                rows[kept++] = rows[row];
+        },
+        [&](const std::pair<qint64, qint64>& row) {
+            if (!wholly(countsOf(row.second)))
+                gone.push_back(row);
+        });
+    rows.resize(kept);
+    removeAll(whole);
+    deleteIndexRows(m_connection, gone);
+}
+
 void TFtiBulkStore::flush()
 {
-    if (m_rows.empty() && m_new.empty() && m_times.empty())
+    if (m_rows.empty() && m_new.empty() && m_times.empty() && m_renewed.empty())
         return;
     // The pages written stay in memory until the commit instead of being spilled one by one.
     ScopedPragma cache(m_connection, QStringLiteral("cache_size"), QStringLiteral("-%1").arg(kFlushCacheKiB));
@@ -1535,8 +1646,9 @@ void TFtiBulkStore::flush()
         std::jthread gathering([this, &grouped, words = m_list.size()] { grouped = groupRows(words); });
         storeNewWords();
     }
-    const std::vector<std::pair<qint64, qint64>> rows = sortedRows(grouped); // word key, document key
+    std::vector<std::pair<qint64, qint64>> rows = sortedRows(grouped); // word key, document key
     grouped = {};
+    replaceStoredRows(rows);
     QHash<qint64, int> byKey; // for the log only: the word of a key
     auto insert = m_connection.prepare(QStringLiteral("INSERT INTO FTIWID (WORDID,DOCID) VALUES (?,?)"));
     sqlite3_stmt* statement = insert->handle();

@@ -264,6 +264,9 @@ public:
     // Words in FTIWORD keep their keys: they are looked up before new keys are taken. For
     // additions to an index that holds words; a rebuild starts from empty tables.
     void reuseStoredKeys() { m_reuseStoredKeys = true; }
+    // The document's words collected here replace those it has: the flush removes its stored rows
+    // that are not among the collected ones and writes only its new ones, in the same transaction.
+    void renew(qint64 docKey) { m_renewed.push_back(docKey); }
     // Rows collected and not yet written.
     size_t pending() const { return m_rows.size(); }
     // Writes what was collected, in one transaction.
@@ -292,6 +295,7 @@ private:
     void takeStoredKeys();
     RowsByWord groupRows(size_t words);
     std::vector<std::pair<qint64, qint64>> sortedRows(const RowsByWord& grouped) const;
+    void replaceStoredRows(std::vector<std::pair<qint64, qint64>>& rows);
 
     TFtiWords& m_words;
     SqlConnection& m_connection;
@@ -303,6 +307,7 @@ private:
     std::vector<std::vector<int>> m_readerWords; // of each reader: its numbers' places in m_list
     std::vector<std::pair<int, qint64>> m_rows; // word position, document key
     std::vector<std::pair<qint64, double>> m_times;
+    std::vector<qint64> m_renewed; // documents whose stored rows the flush replaces
     qint64 m_calls = 0;
     bool m_reuseStoredKeys = false;
 };

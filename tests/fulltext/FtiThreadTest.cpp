@@ -477,6 +477,59 @@ TEST_F(FtiThreadTest, ChangedFilesAreIndexedAgain)
     EXPECT_EQ(find(QStringLiteral("himbeere obst")), QStringLiteral("DOCID=%1").arg(key));
 }
 
+// The refresh takes the documents the catalogue's statement gives, reads only what it compares of
+// them, and leaves the catalogue on its record; a statement that cannot be read as a subquery is
+// gone through record by record.
+TEST_F(FtiThreadTest, ARefreshRenewsTheChangedDocumentsOfTheCatalogueAndLeavesItsRecord)
+{
+    indexFiles();
+    const qint64 first = addWithFile(QStringLiteral("a.txt"), "Erdbeere", QStringLiteral("Obst"));
+    const qint64 second = addWithFile(QStringLiteral("b.txt"), "Kirsche", QStringLiteral("Obst"));
+    const qint64 unchanged = addWithFile(QStringLiteral("c.txt"), "Pflaume", QStringLiteral("Obst"));
+    ASSERT_TRUE(idle());
+    auto change = [](const QString& name, const QByteArray& contents, int seconds) {
+        QFile file(TestEnv::writeFile(QStringLiteral("docs/") + name, contents));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(seconds), QFileDevice::FileModificationTime));
+    };
+    change(QStringLiteral("a.txt"), "Himbeere", 60);
+    change(QStringLiteral("b.txt"), "Stachelbeere", 60);
+    SqlRecordSet& catalogue = dm->AdoQueryDoc;
+    // The words of the files among the words of each document (the others are those of its fields).
+    const QStringList fileWords{"erdbeere", "himbeere", "johannisbeere", "kirsche", "stachelbeere", "pflaume"};
+    auto fileWordsOf = [&](qint64 key) {
+        QStringList found = wordsOf(key);
+        found.removeIf([&](const QString& word) { return !fileWords.contains(word); });
+        return found;
+    };
+
+    // Reading on demand, the second document left out by the statement.
+    catalogue.setReadOnDemand(true);
+    ASSERT_TRUE(runner->RunSelect(QStringLiteral("WHERE DOCID <> %1").arg(second)));
+    ASSERT_TRUE(catalogue.locate(QStringLiteral("DOCID"), first));
+    const int record = catalogue.recordNumber();
+    index->RefreshChangedDocuments(catalogue);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(fileWordsOf(first), QStringList{"himbeere"});
+    EXPECT_EQ(fileWordsOf(second), QStringList{"kirsche"});
+    EXPECT_EQ(fileWordsOf(unchanged), QStringList{"pflaume"});
+    EXPECT_EQ(catalogue.recordNumber(), record);
+    EXPECT_EQ(catalogue.integer(QStringLiteral("DOCID")), first);
+
+    // Every record read, through a statement that is no subquery.
+    catalogue.setReadOnDemand(false);
+    catalogue.close();
+    catalogue.setSql(QStringLiteral("SELECT * FROM DOCUMENT;"));
+    catalogue.open();
+    change(QStringLiteral("a.txt"), "Johannisbeere", 120);
+    index->RefreshChangedDocuments(catalogue);
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(fileWordsOf(first), QStringList{"johannisbeere"});
+    EXPECT_EQ(fileWordsOf(second), QStringList{"stachelbeere"});
+    EXPECT_EQ(fileWordsOf(unchanged), QStringList{"pflaume"});
+    EXPECT_EQ(orphanRows(), 0);
+}
+
 // A document is marked as indexed (the time of its file) only with its new words: a run killed
 // before the index thread wrote them leaves the document to the next refresh. What a kill leaves is
 // what was committed, copied while the thread still waits for a file before its transaction.

@@ -496,6 +496,71 @@ TEST_F(FtiWordsTest, BulkStoreTakesTheNumberedWordsOfAReader)
     EXPECT_FALSE(logText().contains(QStringLiteral("SQL.Text"))) << logText().toStdString();
 }
 
+// A renewal replaces the stored rows of its document in the bulk write: a document that keeps most
+// of its words loses the others row by row, one that keeps few loses all and gets the kept ones
+// again; either way it ends with exactly its new words, and other documents keep theirs.
+TEST_F(FtiWordsTest, BulkStoreRenewalsReplaceTheStoredWordsOfTheirDocuments)
+{
+    SqlConnection& c = dm->AdoConnectDoc;
+    auto list = [this](const char* text) {
+        TFtiWordList words;
+        this->words->SplitWords(QString::fromUtf8(text), words);
+        return words;
+    };
+    auto sorted = [](const char* text) {
+        QStringList words = QString::fromUtf8(text).split(QLatin1Char(' '));
+        words.sort();
+        return words;
+    };
+    const struct
+    {
+        qint64 key;
+        const char* stored;
+        const char* renewed; // nullptr: not renewed
+    } cases[] = {
+        {1, "apfel birne dattel feige guave himbeere kirsche", "apfel birne dattel feige guave kirsche zitrone"},
+        {2, "haus garten zaun fenster keller", "haus dach"},
+        {3, "garten keller", nullptr},
+        {4, "dach tuer", ""},
+        {5, "", "neubau haus"},
+    };
+    {
+        TFtiBulkStore store(*words, c);
+        for (const auto& document : cases)
+            store.add(list(document.stored), document.key);
+        store.flush();
+    }
+    TFtiBulkStore store(*words, c);
+    store.reuseStoredKeys();
+    for (const auto& document : cases) {
+        if (!document.renewed)
+            continue;
+        store.renew(document.key);
+        store.add(list(document.renewed), document.key);
+    }
+    // A word added twice to a renewed document is written twice and fails the second time.
+    store.add(list("Apfel"), 1);
+    store.flush();
+    for (const auto& document : cases) {
+        const char* expected = document.renewed ? document.renewed : document.stored;
+        EXPECT_EQ(wordsOf(document.key), QString::fromUtf8(expected).isEmpty() ? QStringList() : sorted(expected))
+            << "document " << document.key;
+    }
+    EXPECT_EQ(logText().count(QStringLiteral("SQL.Text")), 1) << logText().toStdString();
+    EXPECT_TRUE(logText().contains(QStringLiteral(", DocID=1, Wort=apfel, SQL.Text=INSERT INTO FTIWID")))
+        << logText().toStdString();
+    // Each word once, with the key it had.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWORD")).toInt(), 16);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT WORDID FROM FTIWORD WHERE WORD = 'apfel'")).toInt(), 1);
+
+    // A renewal alone, without words, leaves its document without rows.
+    TFtiBulkStore emptied(*words, c);
+    emptied.renew(2);
+    emptied.flush();
+    EXPECT_EQ(wordsOf(2), QStringList());
+    EXPECT_EQ(wordsOf(3), sorted("garten keller"));
+}
+
 TEST_F(FtiWordsTest, BulkStoreRefusesWordsBeyondTheColumnAndLeavesTheChecksOn)
 {
     SqlConnection& c = dm->AdoConnectDoc;
