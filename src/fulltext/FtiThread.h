@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/FileHashes.h"
 #include "archive/RecordServices.h"
 #include "fulltext/FtiWords.h"
 
@@ -29,6 +30,8 @@ struct TFtiDocumentWords
     QString file; // still to be read; empty once read
     bool keepsFileTime = false; // the catalogue has FTIUPDATE
     std::optional<double> fileTime; // of the file read, when it was one
+    QString fingerprintFile; // the document file whose fingerprint is still to be taken
+    std::optional<FileFingerprint> fingerprint; // taken, stored with the words
 };
 
 // One small index operation for the index thread. AddDocumentWords gives a document all its words:

@@ -1,0 +1,131 @@
+#include "FileHashes.h"
+
+#include "archive/DocumentColumns.h"
+#include "platform/Errors.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+namespace FileHashes {
+
+std::function<void(const QString& path)> beforeReading;
+
+namespace {
+const QString kTableName = QLatin1String(kTable);
+// Read in pieces this large: a large file never sits in memory whole.
+constexpr qint64 kPiece = 256 * 1024;
+} // namespace
+
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+std::optional<FileFingerprint> compute(const QString& path)
+{
+    const std::optional<FileStamp> before = stampOf(path);
+    if (!before)
+        return std::nullopt;
+    if (beforeReading)
+        beforeReading(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 read = file.read(piece.data(), kPiece);
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            break;
+        hash.addData(QByteArrayView(piece.constData(), read));
+        total += read;
+    }
+    // A file written meanwhile has no fingerprint now: it gets one when it is read again.
+    const std::optional<FileStamp> after = stampOf(path);
+    if (!after || *after != *before || total != before->size)
+        return std::nullopt;
+    return FileFingerprint{*before, hash.result().toHex()};
+}
+
+FileFingerprint ofBytes(const QByteArray& content, const FileStamp& stamp)
+{
+    return {stamp, QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()};
+}
+
+bool hasTable(SqlConnection& connection)
+{
+    return connection.isConnected() && connection.hasTable(kTableName);
+}
+
+void ensureTable(SqlConnection& connection)
+{
+    if (hasTable(connection))
+        return;
+    connection.execute(QStringList{QStringLiteral("CREATE TABLE ") + kTableName, QStringLiteral("("),
+        QStringLiteral("DOCID INTEGER NOT NULL,"), QStringLiteral("FILESIZE INTEGER NOT NULL,"),
+        QStringLiteral("FILETIME INTEGER NOT NULL,"), QStringLiteral("DIGEST TEXT(64) NOT NULL,"),
+        QStringLiteral("PRIMARY KEY (DOCID)"), QStringLiteral(")")});
+}
+
+void store(SqlConnection& connection, qint64 key, const FileFingerprint& fingerprint)
+{
+    connection.execute(QStringLiteral("DELETE FROM DOCFILEHASH WHERE DOCID = ?"), {key});
+    connection.execute(
+        QStringLiteral("INSERT INTO DOCFILEHASH (DOCID, FILESIZE, FILETIME, DIGEST) VALUES (?, ?, ?, ?)"),
+        {key, fingerprint.stamp.size, fingerprint.stamp.modified, QString::fromLatin1(fingerprint.digest)});
+}
+
+void remove(SqlConnection& connection, qint64 key)
+{
+    if (hasTable(connection))
+        connection.execute(QStringLiteral("DELETE FROM DOCFILEHASH WHERE DOCID = ?"), {key});
+}
+
+std::optional<FileFingerprint> stored(SqlConnection& connection, qint64 key)
+{
+    if (!hasTable(connection))
+        return std::nullopt;
+    auto statement
+        = connection.prepare(QStringLiteral("SELECT FILESIZE, FILETIME, DIGEST FROM DOCFILEHASH WHERE DOCID = ?"));
+    statement->bind(1, key);
+    if (!statement->step())
+        return std::nullopt;
+    return FileFingerprint{{statement->value(0).toLongLong(), statement->value(1).toLongLong()},
+        statement->value(2).toString().toLatin1()};
+}
+
+std::vector<Row> allRows(SqlConnection& connection)
+{
+    std::vector<Row> rows;
+    if (!hasTable(connection))
+        return rows;
+    auto statement = connection.prepare(QStringLiteral(
+        "SELECT H.DOCID, D.FILENAME, H.FILESIZE, H.FILETIME, H.DIGEST FROM DOCFILEHASH H, DOCUMENT D WHERE "
+        "H.DOCID = D.DOCID ORDER BY H.DOCID"));
+    while (statement->step())
+        rows.push_back({statement->value(0).toLongLong(), statement->value(1).toString(),
+            {{statement->value(2).toLongLong(), statement->value(3).toLongLong()},
+                statement->value(4).toString().toLatin1()}});
+    return rows;
+}
+
+std::optional<QByteArray> currentDigest(const Row& row, const FileStamp& current)
+{
+    if (describes(row.fingerprint, current))
+        return row.fingerprint.digest;
+    const std::optional<FileFingerprint> read = compute(row.file);
+    if (!read)
+        return std::nullopt;
+    return read->digest;
+}
+
+} // namespace FileHashes
