@@ -47,7 +47,7 @@ bool Known::needsReading(qint64 key, const QString& file) const
     return !stamp || !FileHashes::describes(found->second, *stamp);
 }
 
-bool refresh(SqlConnection& connection, qint64 key, const QString& file)
+bool isStale(SqlConnection& connection, qint64 key, const QString& file)
 {
     if (file.isEmpty() || !FileHashes::hasTable(connection))
         return false;
@@ -55,7 +55,12 @@ bool refresh(SqlConnection& connection, qint64 key, const QString& file)
     if (!stamp)
         return false;
     const std::optional<FileFingerprint> stored = FileHashes::stored(connection, key);
-    if (stored && FileHashes::describes(*stored, *stamp))
+    return !stored || !FileHashes::describes(*stored, *stamp);
+}
+
+bool refresh(SqlConnection& connection, qint64 key, const QString& file)
+{
+    if (!isStale(connection, key, file))
         return false;
     const std::optional<FileFingerprint> read = FileHashes::compute(file);
     if (!read)

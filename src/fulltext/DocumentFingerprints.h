@@ -51,6 +51,9 @@ private:
     std::unordered_map<qint64, FileFingerprint> m_stored;
 };
 
+// Whether the document's existing file needs reading for its fingerprint: the archive keeps them
+// and has none for it, or one of another size or time.
+bool isStale(SqlConnection& connection, qint64 key, const QString& file);
 // Stores the document's fingerprint when it has none or a stale one (the file changed in place);
 // answers whether it stored one. Nothing without the table or the file.
 bool refresh(SqlConnection& connection, qint64 key, const QString& file);

@@ -824,7 +824,9 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
             document->file = file;
             document->keepsFileTime = record.hasField(DocColumn::FtiUpdate);
         }
-        document->fingerprintFile = DocumentFingerprints::fileOf(record);
+        if (const QString file = DocumentFingerprints::fileOf(record);
+            DocumentFingerprints::isStale(m_dm.AdoConnectDoc, key, file))
+            document->fingerprintFile = file;
         enqueue({{key, additive, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document)}});
         return;
     }
