@@ -128,4 +128,49 @@ std::optional<QByteArray> currentDigest(const Row& row, const FileStamp& current
     return read->digest;
 }
 
+SameContent::SameContent(SqlConnection& connection)
+{
+    for (Row& row : allRows(connection))
+        m_stored.insert(row.fingerprint.stamp.size, std::move(row));
+}
+
+std::optional<QByteArray> SameContent::digestOf(const QString& path)
+{
+    const auto known = m_digests.constFind(path);
+    if (known != m_digests.constEnd())
+        return *known;
+    const std::optional<FileFingerprint> read = compute(path);
+    const std::optional<QByteArray> digest = read ? std::optional<QByteArray>(read->digest) : std::nullopt;
+    m_digests.insert(path, digest);
+    return digest;
+}
+
+std::optional<QString> SameContent::find(const QString& path)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp || !m_stored.contains(stamp->size))
+        return std::nullopt;
+    std::optional<QByteArray> digest;
+    auto same = [&](const std::optional<QByteArray>& other) {
+        if (!other)
+            return false;
+        if (!digest)
+            digest = digestOf(path);
+        return digest && *digest == *other;
+    };
+    for (auto it = m_stored.constFind(stamp->size); it != m_stored.constEnd() && it.key() == stamp->size; ++it) {
+        const Row& row = *it;
+        if (row.file == path)
+            continue;
+        // The stored digest only while the file is as it was when read; else the file as it is now.
+        const std::optional<FileStamp> current = stampOf(row.file);
+        if (!current || current->size != stamp->size)
+            continue;
+        if (same(describes(row.fingerprint, *current) ? std::optional<QByteArray>(row.fingerprint.digest)
+                                                      : digestOf(row.file)))
+            return row.file;
+    }
+    return std::nullopt;
+}
+
 } // namespace FileHashes

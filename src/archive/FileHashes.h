@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QMultiHash>
 #include <QString>
 
 #include <functional>
@@ -69,6 +71,23 @@ std::vector<Row> allRows(SqlConnection& connection);
 // The digest of the row's file as it is now: the stored one while the stamp is unchanged, else
 // the file read again; nothing when the file is gone or cannot be read.
 std::optional<QByteArray> currentDigest(const Row& row, const FileStamp& current);
+// Finds the files whose content the archive holds already, under another name or path: by size
+// first, from the stored rows read once; a digest is read only for a file whose size matches a
+// stored one, and a stored digest counts only while its file still has the stored size and time.
+class SameContent
+{
+public:
+    explicit SameContent(SqlConnection& connection);
+    // The document file with the same content as the file at path (not the file itself); nothing
+    // when there is none or the file cannot be read.
+    std::optional<QString> find(const QString& path);
+
+private:
+    std::optional<QByteArray> digestOf(const QString& path);
+
+    QMultiHash<qint64, Row> m_stored; // by size
+    QHash<QString, std::optional<QByteArray>> m_digests; // read during this run
+};
 // For tests: called with each path just before its bytes are read.
 extern std::function<void(const QString& path)> beforeReading;
 } // namespace FileHashes
