@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace FileHashes {
 
 std::function<void(const QString& path)> beforeReading;
@@ -126,6 +128,35 @@ std::optional<QByteArray> currentDigest(const Row& row, const FileStamp& current
     if (!read)
         return std::nullopt;
     return read->digest;
+}
+
+std::vector<std::vector<Row>> sameContentGroups(SqlConnection& connection)
+{
+    // By size as the files are now; digests only within a size that several files have.
+    QHash<qint64, std::vector<std::pair<Row, FileStamp>>> bySize;
+    for (Row& row : allRows(connection)) {
+        if (const std::optional<FileStamp> current = stampOf(row.file))
+            bySize[current->size].emplace_back(std::move(row), *current);
+    }
+    std::vector<std::vector<Row>> groups;
+    for (auto& sized : bySize) {
+        if (sized.size() < 2)
+            continue;
+        QHash<QByteArray, std::vector<Row>> byDigest;
+        for (auto& [row, current] : sized) {
+            if (const std::optional<QByteArray> digest = currentDigest(row, current))
+                byDigest[*digest].push_back(std::move(row));
+        }
+        for (std::vector<Row>& group : byDigest) {
+            if (group.size() > 1)
+                groups.push_back(std::move(group));
+        }
+    }
+    for (std::vector<Row>& group : groups)
+        std::sort(group.begin(), group.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    std::sort(groups.begin(), groups.end(),
+        [](const std::vector<Row>& a, const std::vector<Row>& b) { return a.front().key < b.front().key; });
+    return groups;
 }
 
 SameContent::SameContent(SqlConnection& connection)

@@ -71,6 +71,11 @@ std::vector<Row> allRows(SqlConnection& connection);
 // The digest of the row's file as it is now: the stored one while the stamp is unchanged, else
 // the file read again; nothing when the file is gone or cannot be read.
 std::optional<QByteArray> currentDigest(const Row& row, const FileStamp& current);
+// The documents whose files have the same content, in groups of at least two: each group and the
+// groups by key. The files are taken as they are now: a stored digest counts while its file has
+// the stored size and time, a file changed in place is read again, a missing file is left out.
+std::vector<std::vector<Row>> sameContentGroups(SqlConnection& connection);
+
 // Finds the files whose content the archive holds already, under another name or path: by size
 // first, from the stored rows read once; a digest is read only for a file whose size matches a
 // stored one, and a stored digest counts only while its file still has the stored size and time.
