@@ -415,6 +415,10 @@ The next update of the index (index --refresh) takes in the documents with files
         <source>help nennt höchstens einen Befehl.</source>
         <translation>help names at most one command.</translation>
     </message>
+    <message>
+        <source>duplicates braucht genau ein Archiv.</source>
+        <translation>duplicates needs exactly one archive.</translation>
+    </message>
 </context>
 <context>
     <name>CliUsage</name>
@@ -725,6 +729,10 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Die Sprache der Meldungen, wo es eine Übersetzung gibt (sonst Deutsch); LANGUAGE, LC_ALL und LC_MESSAGES gehen vor.</source>
         <translation>The language of the messages where there is a translation (German otherwise); LANGUAGE, LC_ALL and LC_MESSAGES come first.</translation>
+    </message>
+    <message>
+        <source>Gibt die Gruppen von Dokumenten aus, deren Dateien denselben Inhalt haben: je Gruppe einen Absatz, darin je Dokument den Schlüssel und den Pfad in einer Zeile.</source>
+        <translation>Prints the groups of documents whose files have the same content: one paragraph per group, in it the key and the path of each document on one line.</translation>
     </message>
 </context>
 <context>

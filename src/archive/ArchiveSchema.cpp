@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/FileHashes.h"
 #include "common/Helpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -209,8 +210,16 @@ const ArchiveIndex kArchiveIndexes[] = {
     {"DOCUMENT_PROJECT", "DOCUMENT", "PROJECT", true, true},
     {"DOCUMENT_CREATEDATE", "DOCUMENT", "CREATEDATE", false, true},
     {"DOCUMENT_EDITDATE", "DOCUMENT", "EDITDATE", false, true},
+    // The files of a size, for the search of a file's content among the documents.
+    {"DOCFILEHASH_FILESIZE", "DOCFILEHASH", "FILESIZE", false, false},
 };
 } // namespace
+
+void ArchiveSchema::CreateAddedTables(SqlConnection& connection)
+{
+    FileHashes::ensureTable(connection);
+    CreateIndexes(connection);
+}
 
 void ArchiveSchema::CreateIndexes(SqlConnection& connection)
 {
@@ -267,6 +276,10 @@ void ArchiveSchema::createTables(SqlConnection& target)
         target.execute(QStringList{QStringLiteral("CREATE TABLE DOCBLOBS"), QStringLiteral("("),
             QStringLiteral("DOCID INTEGER NOT NULL,"), QStringLiteral("RTFTEXT LONGTEXT,"),
             QStringLiteral("PRIMARY KEY (DOCID)"), QStringLiteral(")")});
+    });
+    step(QLatin1String(FileHashes::kTable), [&] {
+        FileHashes::ensureTable(target);
+        CreateIndexes(target);
     });
     step(QStringLiteral("LAYOUT"), [&] {
         target.execute(QStringLiteral(

@@ -70,10 +70,11 @@ void TDModul::OpenArchive()
     if (CurrentArchive.Folder.isEmpty())
         CurrentArchive.Folder = ArchiveFolder(); // a server archive keeps its user's files there
     AdoConnectDoc.open(CurrentArchive.FullPath, m_archivePassword);
-    // An archive made by an older version gets the indexes it lacks. One that cannot be made now
-    // (another program holds the write lock, the file is read-only) is made at a later opening.
+    // An archive made by an older version gets the tables and indexes it lacks. One that cannot be
+    // made now (another program holds the write lock, the file is read-only) is made at a later
+    // opening.
     try {
-        ArchiveSchema::CreateIndexes(AdoConnectDoc);
+        ArchiveSchema::CreateAddedTables(AdoConnectDoc);
     } catch (const DxError& error) {
         LogQuietly(error.message());
     }

@@ -6,6 +6,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/EditStyle.h"
+#include "archive/FileHashes.h"
 #include "common/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -264,6 +265,7 @@ void DocumentRecords::AdoQueryDocBeforeDelete(SqlRecordSet& records)
         QStringList{QStringLiteral("DELETE FROM FTIWID"), QStringLiteral("WHERE DocID=") + QString::number(key)});
     m_dm.AdoConnectDoc.execute(
         QStringList{QStringLiteral("DELETE FROM DOCBLOBS"), QStringLiteral("WHERE DOCID = ") + QString::number(key)});
+    FileHashes::remove(m_dm.AdoConnectDoc, key);
     m_deletedKey = key;
 }
 

@@ -7,6 +7,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileHashes.h"
 #include "cli/CliUsage.h"
 #include "cli/ProgressLine.h"
 #include "cli/RowWriter.h"
@@ -231,6 +232,8 @@ private:
             return copyArchive(args);
         if (command == QLatin1String("maintain"))
             return maintain(args);
+        if (command == QLatin1String("duplicates"))
+            return duplicates(args);
         if (command == QLatin1String("note"))
             return note(args);
         throw UsageError{Text::tr("Unbekannter Befehl \"%1\".").arg(command)};
@@ -785,6 +788,30 @@ private:
         const bool ok = m_core->maintenance().RunMaintenance(steps, &status);
         m_core->fulltext().WaitForIndexThread();
         return ok ? kSuccess : kFailure;
+    }
+
+    // The groups of documents with the same content: one paragraph each, "DOCID<tab>path" a line.
+    int duplicates(const QStringList& raw)
+    {
+        const Arguments args = parseArguments(raw, {});
+        if (args.positional.size() != 1)
+            throw UsageError{Text::tr("duplicates braucht genau ein Archiv.")};
+        if (!openArchive(args.positional.front()))
+            return kFailure;
+        try {
+            QByteArray text;
+            for (const std::vector<FileHashes::Row>& group : FileHashes::sameContentGroups(m_dm->AdoConnectDoc)) {
+                if (!text.isEmpty())
+                    text += '\n';
+                for (const FileHashes::Row& row : group)
+                    text += QByteArray::number(row.key) + '\t' + row.file.toUtf8() + '\n';
+            }
+            m_out.write(text);
+        } catch (const DxError& error) {
+            say(error.message());
+            return kFailure;
+        }
+        return kSuccess;
     }
 
     // Prints the statement lines, or runs them and prints the rows.

@@ -67,6 +67,9 @@ std::vector<CliUsage::Command> makeCommands()
         {QStringLiteral("import-records"), {Text::tr("ARCHIV DATEI")},
             Text::tr("Importiert die Datensätze einer Austauschdatei und gibt die neuen Schlüssel aus. \"-\" liest die "
                      "Datei von der Standardeingabe.")},
+        {QStringLiteral("duplicates"), {Text::tr("ARCHIV")},
+            Text::tr("Gibt die Gruppen von Dokumenten aus, deren Dateien denselben Inhalt haben: je Gruppe einen "
+                     "Absatz, darin je Dokument den Schlüssel und den Pfad in einer Zeile.")},
         {QStringLiteral("maintain"), {Text::tr("ARCHIV [--integrity] [--compact] [--refresh-index]")},
             Text::tr("Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der "
                      "Schritte stehen auf der Standardfehlerausgabe.")},

@@ -7,6 +7,7 @@
 #include "archive/DocumentRecords.h"
 #include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
+#include "fulltext/DocumentFingerprints.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -51,6 +53,7 @@ public:
         qint64 key = 0;
         QString file;
         qint64 cost = 0; // the larger, the earlier
+        bool fingerprint = false; // the file's fingerprint is taken after its words
     };
     struct Result
     {
@@ -58,6 +61,7 @@ public:
         TFtiWordList words; // unless numbered
         TFtiReaderWords::Document numbered; // when numbered: its new words even when it failed
         bool failed = false; // an error was raised: the caller reads the file itself
+        std::optional<FileFingerprint> fingerprint;
     };
 
     // Numbered: the words are handed over as the numbers of each reader's words (a rebuild's store
@@ -158,6 +162,9 @@ private:
             } catch (...) {
                 result.failed = true;
             }
+            // Read again just after its words: the file is still in the system's cache.
+            if (result.job.fingerprint)
+                result.fingerprint = FileHashes::compute(result.job.file);
             if (numbered) {
                 result.numbered = numbered->takeDocument();
                 if (result.failed)
@@ -214,6 +221,15 @@ void noteFileTime(TFtiDocumentWords& document, const QFileInfo& info)
         document.fileTime = DateSerial::fromDateTime(info.lastModified());
 }
 
+// The fingerprint of the document's file, unless taken already.
+void takeFingerprint(TFtiDocumentWords& document)
+{
+    if (document.fingerprintFile.isEmpty())
+        return;
+    document.fingerprint = FileHashes::compute(document.fingerprintFile);
+    document.fingerprintFile.clear();
+}
+
 // Reads the document's file here; a file that cannot be read adds no words, and is logged.
 void readDocumentFile(const TFtiWords& words, TDModul& dm, TFtiDocumentWords& document, qint64 key)
 {
@@ -253,7 +269,8 @@ public:
         TFtiDocumentWords& document = *item.Document;
         const QFileInfo info(document.file);
         noteFileTime(document, info);
-        m_readers->submit({m_submitted, item.DocId, document.file, readingCost(info)});
+        const bool fingerprint = document.fingerprintFile == document.file;
+        m_readers->submit({m_submitted, item.DocId, document.file, readingCost(info), fingerprint});
         m_reading.emplace(m_submitted++, item.Document);
     }
     bool joinOne() override
@@ -273,6 +290,10 @@ public:
             }
         }
         takeFileWords(document, read.words);
+        if (read.job.fingerprint) {
+            document.fingerprint = read.fingerprint;
+            document.fingerprintFile.clear();
+        }
         m_readers->discard(std::move(read));
         return true;
     }
@@ -513,10 +534,14 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
         splitFieldTexts(m_words, document);
         if (!document.file.isEmpty())
             readDocumentFile(m_words, m_dm, document, item.DocId);
+        takeFingerprint(document);
         for (const QString& word : document.words.words())
             m_words.AddWordToDocument(connection, word, item.DocId, true, item.Additive);
         if (document.fileTime)
             writeFileTime(connection, item.DocId, *document.fileTime);
+        DocumentFingerprints::Pending fingerprint;
+        fingerprint.add(item.DocId, document.fingerprint);
+        fingerprint.write(connection);
         break;
     }
     default: break;
@@ -596,6 +621,7 @@ void TFtiIndex::writeAdditions(
     for (const qint64 document : renewed)
         store.renew(document);
     std::vector<std::pair<qint64, double>> fileTimes;
+    DocumentFingerprints::Pending fingerprints;
     // The words of one document, from its consecutive word items; a word met twice starts another
     // list, so that it is written twice and fails as it would alone.
     TFtiWordList words;
@@ -612,9 +638,11 @@ void TFtiIndex::writeAdditions(
             splitFieldTexts(m_words, read);
             if (!read.file.isEmpty())
                 readDocumentFile(m_words, m_dm, read, item.DocId);
+            takeFingerprint(read);
             store.add(read.words, item.DocId);
             if (read.fileTime)
                 fileTimes.emplace_back(item.DocId, *read.fileTime);
+            fingerprints.add(item.DocId, read.fingerprint);
             continue;
         }
         if (item.DocId != document || words.contains(item.Word)) {
@@ -629,6 +657,7 @@ void TFtiIndex::writeAdditions(
         store.flush();
         for (const auto& [key, time] : fileTimes)
             writeFileTime(connection, key, time);
+        fingerprints.write(connection);
         additions.commit();
     } catch (const DxError&) {
         // Whatever failed as a whole (a missing table) fails and is logged word by word; a renewal
@@ -800,6 +829,9 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
             document->file = file;
             document->keepsFileTime = record.hasField(DocColumn::FtiUpdate);
         }
+        if (const QString file = DocumentFingerprints::fileOf(record);
+            DocumentFingerprints::isStale(m_dm.AdoConnectDoc, key, file))
+            document->fingerprintFile = file;
         enqueue({{key, additive, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document)}});
         return;
     }
@@ -831,6 +863,7 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
     // The file counts as indexed once its words are there (the caller's transaction holds both).
     if (readsFile && QFileInfo(file).isFile())
         storeFileTime(record, key, file);
+    DocumentFingerprints::refresh(m_dm.AdoConnectDoc, key, DocumentFingerprints::fileOf(record));
 }
 
 std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(
@@ -882,13 +915,16 @@ void TFtiIndex::RefreshDocumentIfChanged(const SqlRecordSet& record)
         return;
     const QString file = record.text(DocColumn::FileName);
     try {
-        if (m_words.IsFileNotIndexable(file) || !QFileInfo(file).isFile())
-            return;
         const qint64 key = record.integer(DocColumn::DocId);
         const QVariant stored
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT FTIUPDATE FROM DOCUMENT WHERE DOCID = ?"), {key});
-        if (fileChangedSince(file, stored))
+        // A changed file gets its fingerprint with its words.
+        if (fileChangedSince(file, stored)) {
             IndexRecord(record, false, true);
+            return;
+        }
+        // A file without a fingerprint, or changed in place within the second, gets one now.
+        DocumentFingerprints::refresh(m_dm.AdoConnectDoc, key, DocumentFingerprints::fileOf(file));
     } catch (const DxError&) {
         logRefreshFailure(file);
     }
@@ -908,9 +944,18 @@ void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::func
     // while the index thread writes (a set that reads on demand reads the keys only).
     catalogue.recordCount();
     std::vector<ChangedDocument> changed;
+    std::vector<ChangedDocument> unfingerprinted;
     if (!catalogue.isEditing() && catalogue.hasField(DocColumn::FileName) && catalogue.hasField(DocColumn::DocId)
-        && changedDocuments(catalogue, step, changed)) {
+        && changedDocuments(catalogue, step, changed, unfingerprinted)) {
         renewDocuments(catalogue, changed);
+        // Unchanged files without a fingerprint, or changed in place within the second, get one now.
+        for (const ChangedDocument& document : unfingerprinted) {
+            try {
+                DocumentFingerprints::refresh(m_dm.AdoConnectDoc, document.key, document.file);
+            } catch (const DxError&) {
+                logRefreshFailure(document.file);
+            }
+        }
         return;
     }
     // A statement that cannot be read in a subquery: its records, one by one.
@@ -921,8 +966,8 @@ void TFtiIndex::RefreshChangedDocuments(SqlRecordSet& catalogue, const std::func
     }
 }
 
-bool TFtiIndex::changedDocuments(
-    const SqlRecordSet& catalogue, const std::function<bool()>& step, std::vector<ChangedDocument>& changed)
+bool TFtiIndex::changedDocuments(const SqlRecordSet& catalogue, const std::function<bool()>& step,
+    std::vector<ChangedDocument>& changed, std::vector<ChangedDocument>& unfingerprinted)
 {
     // Only the key, the file and the time it was indexed at are read of each document, the time
     // from the archive as it is now; the catalogue's statement decides which documents.
@@ -937,11 +982,18 @@ bool TFtiIndex::changedDocuments(
     } catch (const DxError&) {
         return false;
     }
+    std::optional<DocumentFingerprints::Known> fingerprints;
+    if (FileHashes::hasTable(*connection))
+        fingerprints.emplace(*connection);
     while (rows->step()) {
         const QString file = rows->value(1).toString();
+        const qint64 key = rows->valueRef(0).integer;
         try {
             if (fileChangedSince(file, rows->value(2)))
-                changed.push_back({rows->valueRef(0).integer, file});
+                changed.push_back({key, file});
+            else if (fingerprints && !file.isEmpty() && fingerprints->needsReading(key, file)
+                && !DocumentFingerprints::fileOf(file).isEmpty())
+                unfingerprinted.push_back({key, file});
         } catch (const DxError&) {
             logRefreshFailure(file);
         }
@@ -1052,6 +1104,19 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
     const bool files = m_dm.Settings.Cfg.FtiCreateMode == 2 && catalogue.hasField(fileField);
     const bool fileTimes = catalogue.hasField(DocColumn::FtiUpdate);
     TFtiBulkStore store(m_words, m_dm.AdoConnectDoc);
+    // The fingerprints of the files are taken where their time or size differs from the stored
+    // one, and written after the words.
+    const bool fileNames = catalogue.hasField(fileField);
+    const DocumentFingerprints::Known knownFingerprints(m_dm.AdoConnectDoc);
+    DocumentFingerprints::Pending fingerprints;
+    auto flush = [&] {
+        store.flush();
+        if (fingerprints.isEmpty())
+            return;
+        SqlTransaction transaction(m_dm.AdoConnectDoc, true);
+        fingerprints.write(m_dm.AdoConnectDoc);
+        transaction.commit();
+    };
     std::optional<FileReaders> readers;
     if (files) {
         m_words.EnsureStopWords();
@@ -1069,6 +1134,9 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
             TFtiWordList list;
             m_words.CollectFieldWords(catalogue, list);
             bool complete = true;
+            const QString fingerprintFile
+                = fileNames ? DocumentFingerprints::fileOf(catalogue.text(fileField)) : QString();
+            bool fingerprint = !fingerprintFile.isEmpty() && knownFingerprints.needsReading(key, fingerprintFile);
             if (files) {
                 const QString file = catalogue.text(fileField);
                 if (m_words.IsFileNotIndexable(file)) {
@@ -1081,17 +1149,20 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
                     m_words.CollectFileWords(file, list, key);
                 } else {
                     const QFileInfo info(file);
-                    readers->submit({next, key, file, readingCost(info)});
+                    readers->submit({next, key, file, readingCost(info), fingerprint});
+                    fingerprint = false;
                     if (fileTimes && info.isFile())
                         fileTimesOf.emplace(next, DateSerial::fromDateTime(info.lastModified()));
                     fieldWords.emplace(next, std::move(list));
                     complete = false;
                 }
             }
+            if (fingerprint)
+                fingerprints.add(key, FileHashes::compute(fingerprintFile));
             if (complete) {
                 store.add(list, key, nullptr, next);
                 if (!stepped()) {
-                    store.flush();
+                    flush();
                     return false;
                 }
             }
@@ -1115,15 +1186,16 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
             store.addFileTime(job.key, time->second);
             fileTimesOf.erase(time);
         }
+        fingerprints.add(job.key, read.fingerprint);
         readers->discard(std::move(read));
         if (store.pending() >= kRebuildRowsHeld)
-            store.flush();
+            flush();
         if (!stepped()) {
-            store.flush();
+            flush();
             return false;
         }
     }
-    store.flush();
+    flush();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/FileHashes.h"
 #include "archive/RecordServices.h"
 #include "fulltext/FtiWords.h"
 
@@ -29,6 +30,8 @@ struct TFtiDocumentWords
     QString file; // still to be read; empty once read
     bool keepsFileTime = false; // the catalogue has FTIUPDATE
     std::optional<double> fileTime; // of the file read, when it was one
+    QString fingerprintFile; // the document file whose fingerprint is still to be taken
+    std::optional<FileFingerprint> fingerprint; // taken, stored with the words
 };
 
 // One small index operation for the index thread. AddDocumentWords gives a document all its words:
@@ -280,10 +283,11 @@ private:
         qint64 key = 0;
         QString file;
     };
-    // The changed documents of the catalogue's result, read in a statement of their own; false
-    // when the catalogue's statement cannot be read so (nothing was stepped then).
-    bool changedDocuments(
-        const SqlRecordSet& catalogue, const std::function<bool()>& step, std::vector<ChangedDocument>& changed);
+    // The changed documents of the catalogue's result, read in a statement of their own, and the
+    // unchanged ones whose fingerprint is missing or stale; false when the catalogue's statement
+    // cannot be read so (nothing was stepped then).
+    bool changedDocuments(const SqlRecordSet& catalogue, const std::function<bool()>& step,
+        std::vector<ChangedDocument>& changed, std::vector<ChangedDocument>& unfingerprinted);
     // Queues the renewal of the documents' words.
     void renewDocuments(SqlRecordSet& catalogue, const std::vector<ChangedDocument>& changed);
     void logRefreshFailure(const QString& file);

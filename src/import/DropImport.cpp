@@ -183,6 +183,13 @@ std::optional<qint64> TDropImport::knownDocument(const QString& fileName)
     return *found;
 }
 
+bool TDropImport::knownContent(const QString& fileName)
+{
+    if (!m_knownContents)
+        m_knownContents.emplace(m_dm.AdoConnectDoc);
+    return m_knownContents->find(fileName).has_value();
+}
+
 void TDropImport::rememberDocument(const QString& fileName, qint64 key)
 {
     if (m_knownFilesRead)
@@ -277,7 +284,7 @@ TImportCount TDropImport::CountFiles(const QStringList& paths, const TImportOpti
     count.files = int(items.size());
     if (!options.allowDuplicates)
         for (const Item& item : items)
-            if (knownDocument(plainTarget(item)))
+            if (const QString target = plainTarget(item); knownDocument(target) || knownContent(target))
                 ++count.known;
     return count;
 }
@@ -543,7 +550,8 @@ TDropImport::PreparedItem TDropImport::prepareItem(
 
     try {
         if (!options.allowDuplicates) {
-            if (knownDocument(target)) {
+            // The same path first; the same content only for a file whose size the archive knows.
+            if (knownDocument(target) || (!webAddress && knownContent(target))) {
                 prepared.kind = PreparedItem::Kind::Duplicate;
                 prepared.target = target;
                 return prepared;

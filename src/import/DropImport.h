@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/FileHashes.h"
 #include "import/MailMessage.h"
 
 #include <QHash>
@@ -22,7 +23,8 @@ struct TImportOptions
     // Each file's sub-folder path below the folder given becomes its project levels below the
     // preset project.
     bool projectFromFolders = false;
-    // A file the archive already points to is added again instead of being reported and skipped.
+    // A file the archive already points to, or whose content it holds under another name or path,
+    // is added again instead of being reported and skipped.
     bool allowDuplicates = false;
     // Afterwards the current search is extended by the new documents and the last one is located
     // (the window); doxarel-cli leaves the catalogue query alone.
@@ -42,7 +44,7 @@ struct TImportResult
 struct TImportCount
 {
     int files = 0; // the files found (folders walked as the options say)
-    int known = 0; // of them, the files the archive points to already (counted without allowDuplicates)
+    int known = 0; // of them, the files the archive points to or holds already (counted without allowDuplicates)
     int toImport() const { return files - known; }
 };
 
@@ -147,11 +149,15 @@ private:
     // The documents the archive points to, by file name, read once per import.
     std::optional<qint64> knownDocument(const QString& fileName);
     void rememberDocument(const QString& fileName, qint64 key);
+    // Whether the archive holds the file's content under another name or path (as its fingerprints
+    // were when the import began).
+    bool knownContent(const QString& fileName);
 
     ProgramCore& m_core;
     TDModul& m_dm;
     QHash<QString, qint64> m_knownFiles;
     bool m_knownFilesRead = false;
+    std::optional<FileHashes::SameContent> m_knownContents; // read with the first file looked at
     QStringList m_madeFiles; // the document files written for the entries of the current item
     QStringList m_givenUp; // the lines naming the entries given up with a transaction
     // Set when an entry of the open transaction could not be taken back: the transaction is given up.

@@ -34,7 +34,8 @@ void expectCompleteArchive(const QString& path)
     SqlConnection db;
     db.open(path);
     EXPECT_EQ(db.tableNames(),
-        (QStringList{"DOCBLOBS", "DOCFLD", "DOCUMENT", "FTIWID", "FTIWORD", "IDENTNO", "ITEMLISTS", "LAYOUT"}));
+        (QStringList{
+            "DOCBLOBS", "DOCFILEHASH", "DOCFLD", "DOCUMENT", "FTIWID", "FTIWORD", "IDENTNO", "ITEMLISTS", "LAYOUT"}));
     expectTable(db, "DOCUMENT",
         {{"DOCID", "INTEGER", true}, {"APPLNAME", "TEXT(20)", true}, {"DOCNO", "TEXT(20)", false},
             {"NAME", "TEXT(50)", false}, {"PROJECT", "TEXT(80)", false}, {"CATEGORY", "TEXT(30)", false},
@@ -51,6 +52,11 @@ void expectCompleteArchive(const QString& path)
     expectTable(db, "FTIWORD", {{"WORD", "TEXT(30)", true}, {"WORDID", "INTEGER", true}}, {"WORD"});
     expectTable(db, "FTIWID", {{"WORDID", "INTEGER", true}, {"DOCID", "INTEGER", true}}, {"WORDID", "DOCID"});
     expectTable(db, "DOCBLOBS", {{"DOCID", "INTEGER", true}, {"RTFTEXT", "LONGTEXT", false}}, {"DOCID"});
+    expectTable(db, "DOCFILEHASH",
+        {{"DOCID", "INTEGER", true}, {"FILESIZE", "INTEGER", true}, {"FILETIME", "INTEGER", true},
+            {"DIGEST", "TEXT(64)", true}},
+        {"DOCID"});
+    EXPECT_TRUE(db.hasIndex("DOCFILEHASH_FILESIZE"));
     expectTable(db, "ITEMLISTS", {{"ITMNAME", "CHAR(30)", true}, {"ITMLIST", "LONGTEXT", false}}, {"ITMNAME"});
     expectTable(db, "IDENTNO", {{"IDNAME", "TEXT(50)", true}, {"NEXTID", "INTEGER", true}}, {"IDNAME"});
     expectTable(db, "LAYOUT",

@@ -273,12 +273,14 @@ TEST_P(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAt
     auto fill = [&] {
         dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO FTIWID VALUES (1, %1)").arg(key));
         dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCBLOBS VALUES (%1, 'Text')").arg(key));
+        dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCFILEHASH VALUES (%1, 3, 0, 'ab')").arg(key));
     };
     fill();
     refuse(QStringLiteral("KEEP"), QStringLiteral("DELETE"), QStringLiteral("DOCBLOBS"));
     ASSERT_TRUE(records().LocateDocument(key));
     EXPECT_THROW(dm->AdoQueryDoc.remove(), DbError);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")), 1);
     EXPECT_FALSE(logText().contains(QStringLiteral("gelöscht")));
 
@@ -286,8 +288,28 @@ TEST_P(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAt
     dm->AdoQueryDoc.remove();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCBLOBS")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")), 0);
     EXPECT_TRUE(logText().contains(QStringLiteral("]: Dokument \"%1\" gelöscht").arg(key)));
+}
+
+TEST_P(DocumentRecordsTest, AnArchiveWithoutFingerprintsGetsTheirTableWhenOpenedAndDeletesWithoutIt)
+{
+    const qint64 kept = add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}});
+    const qint64 gone = add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}});
+    dm->AdoQueryDoc.close();
+    dm->AdoConnectDoc.execute(QStringLiteral("DROP TABLE DOCFILEHASH"));
+    // Without the table (an archive opened read-only by the new version) a document is deleted all the same.
+    DocumentQuery(*dm).RunSelect(QString());
+    ASSERT_TRUE(records().LocateDocument(gone));
+    dm->AdoQueryDoc.remove();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")), 1);
+
+    dm->AdoQueryDoc.close();
+    prepare(*dm);
+    EXPECT_TRUE(dm->AdoConnectDoc.hasTable(QStringLiteral("DOCFILEHASH")));
+    EXPECT_TRUE(dm->AdoConnectDoc.hasIndex(QStringLiteral("DOCFILEHASH_FILESIZE")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DOCID FROM DOCUMENT")), kept);
 }
 
 TEST_P(DocumentRecordsTest, WordsReachTheIndexOnlyAfterSavingAndOnlyWhenTheyChanged)

@@ -5,6 +5,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentRecords.h"
 #include "documents/ApplicationList.h"
+#include "fulltext/FtiThread.h"
 #include "import/DocumentClipboard.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -14,6 +15,7 @@
 #include "platform/db/SqlRecordSet.h"
 #include "programcore/ProgramCore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -213,13 +215,55 @@ TEST_F(DropImportTest, AFileTheArchivePointsToIsNotAddedTwice)
     EXPECT_EQ(count(), 2);
 }
 
+TEST_F(DropImportTest, AFileWhoseContentTheArchiveHoldsIsSkippedUnlessDuplicatesAreAllowed)
+{
+    const QString original = TestEnv::writeFile("a/Rechnung.txt", "Rechnung 2023");
+    ASSERT_EQ(TDropImport(*core).ImportFiles({original}, {}).keys.size(), 1);
+    ASSERT_TRUE(core->fulltext().WaitForIndexThread(10000));
+    const QString copy = TestEnv::writeFile("b/Kopie.txt", "Rechnung 2023");
+    const QString sameSize = TestEnv::writeFile("b/Andere.txt", "Rechnung 2024");
+    const QString twin = TestEnv::writeFile("c/Zwilling.txt", "Ein neuer Inhalt");
+    const QString secondTwin = TestEnv::writeFile("c/Zwilling2.txt", "Ein neuer Inhalt");
+
+    TDropImport import(*core);
+    EXPECT_EQ(import.CountFiles({copy, sameSize, twin, secondTwin}, {}).known, 1);
+    const TImportResult result = import.ImportFiles({copy, sameSize, twin, secondTwin}, {});
+    // Files of one import are not compared with each other: both twins are taken.
+    EXPECT_EQ(result.keys.size(), 3);
+    EXPECT_EQ(result.duplicateFiles, QStringList{copy});
+    EXPECT_EQ(result.failed, 0);
+    EXPECT_EQ(dialogs.messages().back(),
+        "Die Datei \"" + copy + "\" ist schon im Archiv und wurde nicht noch einmal importiert.");
+    ASSERT_TRUE(core->fulltext().WaitForIndexThread(10000));
+
+    // Changed in place with its size kept: the stored digest no longer counts, the file as it is now does.
+    TestEnv::writeFile(original, "Rechnung 2025");
+    {
+        QFile file(original);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    const QString oldContent = TestEnv::writeFile("d/Alt.txt", "Rechnung 2023");
+    const QString newContent = TestEnv::writeFile("d/Neu.txt", "Rechnung 2025");
+    dialogs.clear();
+    TDropImport later(*core);
+    const TImportResult changed = later.ImportFiles({oldContent, newContent}, {});
+    ASSERT_EQ(changed.keys.size(), 1);
+    EXPECT_EQ(field(changed.keys[0], "FILENAME"), oldContent);
+    EXPECT_EQ(changed.duplicateFiles, QStringList{newContent});
+
+    TImportOptions options;
+    options.allowDuplicates = true;
+    EXPECT_EQ(TDropImport(*core).ImportFiles({copy}, {}, options).keys.size(), 1);
+}
+
 // A folder imported again: the count before the import knows which files are there already, and the
 // import names them all in one message at the end instead of one message each.
 TEST_F(DropImportTest, FilesAlreadyInTheArchiveAreCountedAndNamedInOneMessage)
 {
     QStringList files;
     for (int i = 1; i <= 20; ++i)
-        files << TestEnv::writeFile(QString("Ablage/%1.txt").arg(i, 2, 10, QChar('0')), "x");
+        files << TestEnv::writeFile(QString("Ablage/%1.txt").arg(i, 2, 10, QChar('0')), QByteArray::number(i));
     const QString folder = TestEnv::home() + "Ablage";
     TDropImport import(*core);
     TImportOptions options;
@@ -229,7 +273,7 @@ TEST_F(DropImportTest, FilesAlreadyInTheArchiveAreCountedAndNamedInOneMessage)
     ASSERT_EQ(import.ImportFiles({folder}, {}, options).keys.size(), 20);
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
-    files << TestEnv::writeFile("Ablage/neu.txt", "x");
+    files << TestEnv::writeFile("Ablage/neu.txt", "neu");
     TDropImport again(*core);
     counted = again.CountFiles({folder}, options);
     EXPECT_EQ(counted.files, 21);

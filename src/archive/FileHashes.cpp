@@ -1,0 +1,207 @@
+#include "FileHashes.h"
+
+#include "archive/DocumentColumns.h"
+#include "platform/Errors.h"
+#include "platform/db/SqlConnection.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace FileHashes {
+
+std::function<void(const QString& path)> beforeReading;
+
+namespace {
+const QString kTableName = QLatin1String(kTable);
+// Read in pieces this large: a large file never sits in memory whole.
+constexpr qint64 kPiece = 256 * 1024;
+} // namespace
+
+std::optional<FileStamp> stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return std::nullopt;
+    return FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()};
+}
+
+std::optional<FileFingerprint> compute(const QString& path)
+{
+    const std::optional<FileStamp> before = stampOf(path);
+    if (!before)
+        return std::nullopt;
+    if (beforeReading)
+        beforeReading(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(kPiece, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        const qint64 read = file.read(piece.data(), kPiece);
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            break;
+        hash.addData(QByteArrayView(piece.constData(), read));
+        total += read;
+    }
+    // A file written meanwhile has no fingerprint now: it gets one when it is read again.
+    const std::optional<FileStamp> after = stampOf(path);
+    if (!after || *after != *before || total != before->size)
+        return std::nullopt;
+    return FileFingerprint{*before, hash.result().toHex()};
+}
+
+FileFingerprint ofBytes(const QByteArray& content, const FileStamp& stamp)
+{
+    return {stamp, QCryptographicHash::hash(content, QCryptographicHash::Sha256).toHex()};
+}
+
+bool hasTable(SqlConnection& connection)
+{
+    return connection.isConnected() && connection.hasTable(kTableName);
+}
+
+void ensureTable(SqlConnection& connection)
+{
+    if (hasTable(connection))
+        return;
+    connection.execute(QStringList{QStringLiteral("CREATE TABLE ") + kTableName, QStringLiteral("("),
+        QStringLiteral("DOCID INTEGER NOT NULL,"), QStringLiteral("FILESIZE INTEGER NOT NULL,"),
+        QStringLiteral("FILETIME INTEGER NOT NULL,"), QStringLiteral("DIGEST TEXT(64) NOT NULL,"),
+        QStringLiteral("PRIMARY KEY (DOCID)"), QStringLiteral(")")});
+}
+
+void store(SqlConnection& connection, qint64 key, const FileFingerprint& fingerprint)
+{
+    connection.execute(QStringLiteral("DELETE FROM DOCFILEHASH WHERE DOCID = ?"), {key});
+    connection.execute(
+        QStringLiteral("INSERT INTO DOCFILEHASH (DOCID, FILESIZE, FILETIME, DIGEST) VALUES (?, ?, ?, ?)"),
+        {key, fingerprint.stamp.size, fingerprint.stamp.modified, QString::fromLatin1(fingerprint.digest)});
+}
+
+void remove(SqlConnection& connection, qint64 key)
+{
+    if (hasTable(connection))
+        connection.execute(QStringLiteral("DELETE FROM DOCFILEHASH WHERE DOCID = ?"), {key});
+}
+
+std::optional<FileFingerprint> stored(SqlConnection& connection, qint64 key)
+{
+    if (!hasTable(connection))
+        return std::nullopt;
+    auto statement
+        = connection.prepare(QStringLiteral("SELECT FILESIZE, FILETIME, DIGEST FROM DOCFILEHASH WHERE DOCID = ?"));
+    statement->bind(1, key);
+    if (!statement->step())
+        return std::nullopt;
+    return FileFingerprint{{statement->value(0).toLongLong(), statement->value(1).toLongLong()},
+        statement->value(2).toString().toLatin1()};
+}
+
+std::vector<Row> allRows(SqlConnection& connection)
+{
+    std::vector<Row> rows;
+    if (!hasTable(connection))
+        return rows;
+    auto statement = connection.prepare(QStringLiteral(
+        "SELECT H.DOCID, D.FILENAME, H.FILESIZE, H.FILETIME, H.DIGEST FROM DOCFILEHASH H, DOCUMENT D WHERE "
+        "H.DOCID = D.DOCID ORDER BY H.DOCID"));
+    while (statement->step())
+        rows.push_back({statement->value(0).toLongLong(), statement->value(1).toString(),
+            {{statement->value(2).toLongLong(), statement->value(3).toLongLong()},
+                statement->value(4).toString().toLatin1()}});
+    return rows;
+}
+
+std::optional<QByteArray> currentDigest(const Row& row, const FileStamp& current)
+{
+    if (describes(row.fingerprint, current))
+        return row.fingerprint.digest;
+    const std::optional<FileFingerprint> read = compute(row.file);
+    if (!read)
+        return std::nullopt;
+    return read->digest;
+}
+
+std::vector<std::vector<Row>> sameContentGroups(SqlConnection& connection)
+{
+    // By size as the files are now; digests only within a size that several files have.
+    QHash<qint64, std::vector<std::pair<Row, FileStamp>>> bySize;
+    for (Row& row : allRows(connection)) {
+        if (const std::optional<FileStamp> current = stampOf(row.file))
+            bySize[current->size].emplace_back(std::move(row), *current);
+    }
+    std::vector<std::vector<Row>> groups;
+    for (auto& sized : bySize) {
+        if (sized.size() < 2)
+            continue;
+        QHash<QByteArray, std::vector<Row>> byDigest;
+        for (auto& [row, current] : sized) {
+            if (const std::optional<QByteArray> digest = currentDigest(row, current))
+                byDigest[*digest].push_back(std::move(row));
+        }
+        for (std::vector<Row>& group : byDigest) {
+            if (group.size() > 1)
+                groups.push_back(std::move(group));
+        }
+    }
+    for (std::vector<Row>& group : groups)
+        std::sort(group.begin(), group.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
+    std::sort(groups.begin(), groups.end(),
+        [](const std::vector<Row>& a, const std::vector<Row>& b) { return a.front().key < b.front().key; });
+    return groups;
+}
+
+SameContent::SameContent(SqlConnection& connection)
+{
+    for (Row& row : allRows(connection))
+        m_stored.insert(row.fingerprint.stamp.size, std::move(row));
+}
+
+std::optional<QByteArray> SameContent::digestOf(const QString& path)
+{
+    const auto known = m_digests.constFind(path);
+    if (known != m_digests.constEnd())
+        return *known;
+    const std::optional<FileFingerprint> read = compute(path);
+    const std::optional<QByteArray> digest = read ? std::optional<QByteArray>(read->digest) : std::nullopt;
+    m_digests.insert(path, digest);
+    return digest;
+}
+
+std::optional<QString> SameContent::find(const QString& path)
+{
+    const std::optional<FileStamp> stamp = stampOf(path);
+    if (!stamp || !m_stored.contains(stamp->size))
+        return std::nullopt;
+    std::optional<QByteArray> digest;
+    auto same = [&](const std::optional<QByteArray>& other) {
+        if (!other)
+            return false;
+        if (!digest)
+            digest = digestOf(path);
+        return digest && *digest == *other;
+    };
+    for (auto it = m_stored.constFind(stamp->size); it != m_stored.constEnd() && it.key() == stamp->size; ++it) {
+        const Row& row = *it;
+        if (row.file == path)
+            continue;
+        // The stored digest only while the file is as it was when read; else the file as it is now.
+        const std::optional<FileStamp> current = stampOf(row.file);
+        if (!current || current->size != stamp->size)
+            continue;
+        if (same(describes(row.fingerprint, *current) ? std::optional<QByteArray>(row.fingerprint.digest)
+                                                      : digestOf(row.file)))
+            return row.file;
+    }
+    return std::nullopt;
+}
+
+} // namespace FileHashes
