@@ -3450,10 +3450,6 @@ Do you want to replace it?</translation>
         <translation>The system context menu cannot be opened</translation>
     </message>
     <message>
-        <source>Ö&amp;ffnen mit</source>
-        <translation>Open &amp;with</translation>
-    </message>
-    <message>
         <source>Das Programm für &quot;%1&quot; kann nicht gestartet werden.</source>
         <translation>The program for &quot;%1&quot; cannot be started.</translation>
     </message>
@@ -3474,8 +3470,12 @@ Do you want to replace it?</translation>
         <translation>&amp;Copy path</translation>
     </message>
     <message>
-        <source>E&amp;igenschaften</source>
-        <translation>P&amp;roperties</translation>
+        <source>Datei-Eigenschaf&amp;ten</source>
+        <translation>File proper&amp;ties</translation>
+    </message>
+    <message>
+        <source>Öffnen &amp;mit</source>
+        <translation>Open &amp;with</translation>
     </message>
 </context>
 <context>

@@ -85,7 +85,7 @@ QMenu* TFileContextMenu::BuildMenu(const QString& file)
     FileMenu = menu;
 
     // "Öffnen mit": the desktop's programs for the type, the default first, then the choice of any.
-    QMenu* openWith = menu->addMenu(tr("Ö&ffnen mit"));
+    QMenu* openWith = menu->addMenu(tr("Öffnen &mit"));
     openWith->setObjectName(QStringLiteral("FileOpenWith"));
     const std::shared_ptr<const DesktopDatabase::Applications> applications = DesktopDatabase::currentApplications();
     const std::shared_ptr<const DesktopDatabase::Icons> icons = DesktopDatabase::currentIcons();
@@ -121,7 +121,8 @@ QMenu* TFileContextMenu::BuildMenu(const QString& file)
     connect(menu->addAction(tr("In den &Papierkorb verschieben")), &QAction::triggered, this,
         [this, file] { MoveToTrash(file); });
     connect(menu->addAction(tr("Pfad &kopieren")), &QAction::triggered, this, [this, file] { CopyPath(file); });
-    connect(menu->addAction(tr("E&igenschaften")), &QAction::triggered, this, [this, file] { ShowProperties(file); });
+    connect(
+        menu->addAction(tr("Datei-Eigenschaf&ten")), &QAction::triggered, this, [this, file] { ShowProperties(file); });
 
     // The program's own items; the popup's own preparations run as for the popup itself.
     menu->addSeparator();

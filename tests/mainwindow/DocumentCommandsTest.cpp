@@ -878,7 +878,8 @@ void screenshot(QWidget& widget, const QString& name)
 QMenu* rightClick(TFormMain& window, const QModelIndex& row)
 {
     const QPoint position = window.grid().visualRect(row).center();
-    window.fileContextMenu().GridContextMenu(position);
+    // As the grid asks for its context menu.
+    Q_EMIT window.grid().customContextMenuRequested(position);
     return qobject_cast<QMenu*>(QApplication::activePopupWidget());
 }
 
@@ -907,8 +908,8 @@ TEST_F(DocumentCommandsTest, ARightClickOnOneFileDocumentShowsTheFilesMenuAboveT
         {5, "Seite", "url", doc("Seite.url")}});
     QMenu* popup = window->findChild<QMenu*>("DokTablePopup");
     ASSERT_NE(popup, nullptr);
-    const QStringList fileItems = {"Ö&ffnen mit", "Im &Dateimanager zeigen", "In den &Papierkorb verschieben",
-        "Pfad &kopieren", "E&igenschaften", "|"};
+    const QStringList fileItems = {"Öffnen &mit", "Im &Dateimanager zeigen", "In den &Papierkorb verschieben",
+        "Pfad &kopieren", "Datei-Eigenschaf&ten", "|"};
     const struct
     {
         QList<qint64> selected;
@@ -974,7 +975,7 @@ TEST_F(DocumentCommandsTest, TheFilesMenuOpensWithTheDesktopsProgramsCopiesShows
     screenshot(*menu, "file-context-menu.png");
     menu->close();
 
-    QMenu* openWith = itemOf(*menu, "Ö&ffnen mit")->menu();
+    QMenu* openWith = itemOf(*menu, "Öffnen &mit")->menu();
     ASSERT_NE(openWith, nullptr);
     // The default first; programs the system has for text come after these two.
     const QStringList programs = captions(*openWith);
@@ -992,14 +993,14 @@ TEST_F(DocumentCommandsTest, TheFilesMenuOpensWithTheDesktopsProgramsCopiesShows
 
     itemOf(*menu, "Pfad &kopieren")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), file);
-    itemOf(*menu, "E&igenschaften")->trigger();
+    itemOf(*menu, "Datei-Eigenschaf&ten")->trigger();
     EXPECT_EQ(propertiesShown, QStringList{file});
     EXPECT_TRUE(dialogs.asked().isEmpty());
 
     // The file gone meanwhile: each command says so and does nothing else.
     ASSERT_TRUE(QFile::remove(file));
     shell->opened.clear();
-    for (const QString& caption : {"Im &Dateimanager zeigen", "E&igenschaften", "In den &Papierkorb verschieben"})
+    for (const QString& caption : {"Im &Dateimanager zeigen", "Datei-Eigenschaf&ten", "In den &Papierkorb verschieben"})
         itemOf(*menu, caption)->trigger();
     openWith->actions().first()->trigger();
     EXPECT_EQ(dialogs.messages(), QStringList(4, QString("Die Datei \"%1\" wurde nicht gefunden.").arg(file)));
