@@ -19,8 +19,8 @@ packages=(
     libzip-dev
     # server archives: the client library, and the server the tests start a throwaway cluster of
     libpq-dev postgresql
-    # tests
-    libgtest-dev libgmock-dev
+    # tests (a private message bus for the desktop services asked over D-Bus)
+    libgtest-dev libgmock-dev dbus-daemon
     # the installed desktop files are checked, the .deb is made with its library dependencies
     desktop-file-utils appstream dpkg-dev
     # the Debian package is checked as Debian checks its packages

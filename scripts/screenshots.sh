@@ -30,6 +30,7 @@ shooters=(
     "editcommands_tests EditCommandsTest.FilesDroppedOnAProject*"
     "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*"
     "scancommands_tests ScanCommandsTest.AnExistingFileIsBackedUp*"
+    "documentcommands_tests DocumentCommandsTest.TheFilesMenuOpensWith*"
     "menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle:MenuCommandsTest.CustomisingChooses*"
     "help_tests HelpWindowTest.*"
 )

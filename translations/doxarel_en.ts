@@ -1521,6 +1521,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>FileManager</name>
+    <message>
+        <source>Der Ordner &quot;%1&quot; kann nicht angezeigt werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be shown.</translation>
+    </message>
+</context>
+<context>
     <name>FileOperations</name>
     <message>
         <source>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden.</source>
@@ -3442,6 +3449,41 @@ Do you want to replace it?</translation>
     <message>
         <source>Da&amp;teien importieren...</source>
         <translation>&amp;Import files...</translation>
+    </message>
+</context>
+<context>
+    <name>TFileContextMenu</name>
+    <message>
+        <source>System-Kontextmenü kann nicht geöffnet werden</source>
+        <translation>The system context menu cannot be opened</translation>
+    </message>
+    <message>
+        <source>Das Programm für &quot;%1&quot; kann nicht gestartet werden.</source>
+        <translation>The program for &quot;%1&quot; cannot be started.</translation>
+    </message>
+    <message>
+        <source>Andere &amp;Anwendung...</source>
+        <translation>Other &amp;application...</translation>
+    </message>
+    <message>
+        <source>Im &amp;Dateimanager zeigen</source>
+        <translation>Show in &amp;file manager</translation>
+    </message>
+    <message>
+        <source>In den &amp;Papierkorb verschieben</source>
+        <translation>Move to &amp;trash</translation>
+    </message>
+    <message>
+        <source>Pfad &amp;kopieren</source>
+        <translation>&amp;Copy path</translation>
+    </message>
+    <message>
+        <source>Datei-Eigenschaf&amp;ten</source>
+        <translation>File proper&amp;ties</translation>
+    </message>
+    <message>
+        <source>Öffnen &amp;mit</source>
+        <translation>Open &amp;with</translation>
     </message>
 </context>
 <context>
@@ -5692,6 +5734,22 @@ Do you want to replace it?</translation>
         <source>Einstellungen|Programmeinstellungen und Optionen</source>
         <translation>Settings|Program settings and options</translation>
     </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Sprache wählen</source>
+        <translation>Choose the language</translation>
+    </message>
+    <message>
+        <source>Sprache des Programms wählen (gilt ab dem nächsten Start)</source>
+        <translation>Choose the program&apos;s language (takes effect at the next start)</translation>
+    </message>
+    <message>
+        <source>Starten Sie das Programm bitte neu.</source>
+        <translation>Please restart the program.</translation>
+    </message>
 </context>
 <context>
     <name>TProjectNavigatorCommands</name>
@@ -5769,6 +5827,22 @@ Do you want to replace it?</translation>
     <message>
         <source>Es wurde kein Browser-Fenster mit geöffneter Internetseite gefunden. Starten Sie bitte Ihren Web-Browser und öffnen Sie die Seite oder Datei, die Sie übernehmen möchten.</source>
         <translation>No browser window with an open web page was found. Please start your web browser and open the page or file you want to take over.</translation>
+    </message>
+    <message>
+        <source>Scan-&amp;Programm starten</source>
+        <translation>Start scanning &amp;program</translation>
+    </message>
+    <message>
+        <source>Scan-Programm starten|Startet das Scan-Programm des Desktops (Simple Scan, Skanlite oder XSane)</source>
+        <translation>Start scanning program|Starts the desktop&apos;s scanning program (Simple Scan, Skanlite or XSane)</translation>
+    </message>
+    <message>
+        <source>Es ist kein Scan-Programm installiert (Simple Scan, Skanlite oder XSane).</source>
+        <translation>No scanning program is installed (Simple Scan, Skanlite or XSane).</translation>
+    </message>
+    <message>
+        <source>Das Scan-Programm &quot;%1&quot; kann nicht gestartet werden.</source>
+        <translation>The scanning program &quot;%1&quot; cannot be started.</translation>
     </message>
 </context>
 <context>

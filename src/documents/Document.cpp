@@ -328,11 +328,19 @@ bool OpenFileWith(Shell& shell, const QString& file)
     const std::optional<QString> choice = openWithHandler()(file, programs);
     if (!choice || choice->trimmed().isEmpty())
         return false;
-    // A program that runs in a terminal is started in the desktop's terminal.
     for (const DesktopDatabase::DesktopEntry* program : programs)
-        if (program->terminal && program->exec == *choice)
-            return shell.openInTerminal(DesktopDatabase::joinCommand(DesktopDatabase::splitExec(*choice)), file);
+        if (program->exec == *choice)
+            return OpenFileWithProgram(shell, *program, file);
     return shell.openWith(*choice, file);
+}
+
+bool OpenFileWithProgram(Shell& shell, const DesktopDatabase::DesktopEntry& program, const QString& file)
+{
+    shell.clearLastFailure();
+    // A program that runs in a terminal is started in the desktop's terminal.
+    if (program.terminal)
+        return shell.openInTerminal(DesktopDatabase::joinCommand(DesktopDatabase::splitExec(program.exec)), file);
+    return shell.openWith(program.exec, file);
 }
 
 bool TDravonelDocument::OpenWith()

@@ -138,6 +138,9 @@ private:
 // handler the widget library installs, and the chosen one is started. False when cancelled, without
 // a handler, or when the program cannot start (the shell's lastFailure says why).
 bool OpenFileWith(Shell& shell, const QString& file);
+// Starts the desktop's program with the file (one that runs in a terminal in the desktop's terminal);
+// false when it cannot start (the shell's lastFailure says why).
+bool OpenFileWithProgram(Shell& shell, const DesktopDatabase::DesktopEntry& program, const QString& file);
 
 // --- file names ---------------------------------------------------------------------------
 

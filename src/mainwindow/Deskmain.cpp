@@ -22,6 +22,7 @@
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/DocumentSlideshowCommands.h"
 #include "mainwindow/EditCommands.h"
+#include "mainwindow/FileContextMenu.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/HelpCommands.h"
@@ -220,8 +221,9 @@ QWidget* TFormMain::createCatalogue()
     DBGridDoc->header()->setDefaultAlignment(Qt::AlignCenter);
     connect(DBGridDoc->header(), &QWidget::customContextMenuRequested, m_header, &THeaderPopup::showHeaderPopup);
     DBGridDoc->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridDoc, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& position) { DokTablePopup->popup(DBGridDoc->viewport()->mapToGlobal(position)); });
+    // A right click shows the file's own menu above the popup's items, or the popup alone.
+    m_fileMenu = new TFileContextMenu(*this, m_core, *DokTablePopup);
+    connect(DBGridDoc, &QWidget::customContextMenuRequested, m_fileMenu, &TFileContextMenu::GridContextMenu);
     // The table info line with the symbol of the current document's type at its right.
     auto* infoLine = new QWidget(work);
     auto* infoLayout = new QHBoxLayout(infoLine);
@@ -702,6 +704,7 @@ void TFormMain::createMenus()
             nullptr});
     customise->addMenu(m_layout->MOptionsLayoutDesign);
     customise->addAction(m_layout->MOptSelectLayoutAction);
+    customise->addAction(m_preferences->MOptSelectLanguageAction);
     QMenu* view = submenu("MView", tr("&Ansicht"),
         {v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing, nullptr,
             m_options->ActOptionsChoiceLists, m_preferences->ActOptionsPreferences, nullptr});

@@ -33,6 +33,7 @@ class TMenuCommands;
 class TDocumentSlideshowCommands;
 class TScanCommands;
 class TDravonelDocument;
+class TFileContextMenu;
 class TFormDeleteFileDlg;
 class THeaderPopup;
 class TOptionsCommands;
@@ -73,6 +74,7 @@ public:
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
+    TFileContextMenu& fileContextMenu() const { return *m_fileMenu; }
     TOptionsCommands& optionsCommands() const { return *m_options; }
     TPreferencesCommands& preferencesCommands() const { return *m_preferences; }
     TServiceCommands& serviceCommands() const { return *m_service; }
@@ -188,6 +190,7 @@ private:
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
+    TFileContextMenu* m_fileMenu = nullptr;
     TOptionsCommands* m_options = nullptr;
     TPreferencesCommands* m_preferences = nullptr;
     TServiceCommands* m_service = nullptr;

@@ -9,13 +9,18 @@
 #include "mainwindow/SearchPanel.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "options/Optionen.h"
+#include "options/OptionsRules.h"
+#include "platform/Dialogs.h"
 #include "platform/Errors.h"
 #include "programcore/ProgramCore.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,8 +28,10 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWidgetAction>
 
 namespace {
 constexpr int kLargeSymbols = 24;
@@ -39,11 +46,53 @@ TPreferencesCommands::TPreferencesCommands(TFormMain& window, ProgramCore& core)
         tr("Einstellungen|Programmeinstellungen und Optionen"), QStringLiteral("Optionen"));
     ActOptionsPreferences->setProperty("helpTopic", 532);
     connect(ActOptionsPreferences, &QAction::triggered, this, &TPreferencesCommands::ActOptionsPreferencesExecute);
+
+    // The language box with its caption beside it; shown only when there is a language to choose.
+    auto* selector = new QWidget(&window);
+    selector->setObjectName(QStringLiteral("MOptSelectLanguageItem"));
+    auto* line = new QHBoxLayout(selector);
+    line->setContentsMargins(6, 2, 6, 2);
+    line->setSpacing(6);
+    line->addWidget(new QLabel(tr("Sprache"), selector));
+    MOptSelectLanguage = new QComboBox(selector);
+    MOptSelectLanguage->setObjectName(QStringLiteral("MOptSelectLanguage"));
+    MOptSelectLanguage->setToolTip(tr("Sprache wählen"));
+    MOptSelectLanguage->setStatusTip(tr("Sprache des Programms wählen (gilt ab dem nächsten Start)"));
+    MOptSelectLanguage->setProperty("helpTopic", 532);
+    line->addWidget(MOptSelectLanguage);
+    const bool languagesToChoose = FillLanguageBox(*MOptSelectLanguage, m_dm.ProgramFolder());
+    MOptSelectLanguageAction = new QWidgetAction(this);
+    MOptSelectLanguageAction->setObjectName(QStringLiteral("MOptSelectLanguageAction"));
+    MOptSelectLanguageAction->setDefaultWidget(selector);
+    MOptSelectLanguageAction->setVisible(languagesToChoose);
+    ShowCurrentLanguage();
+    connect(MOptSelectLanguage, &QComboBox::activated, this, &TPreferencesCommands::MOptSelectLanguageChange);
+}
+
+void TPreferencesCommands::ShowCurrentLanguage()
+{
+    const QSignalBlocker quiet(MOptSelectLanguage);
+    const int index
+        = MOptSelectLanguage->findData(m_dm.Settings.WindowCfg.Language, Qt::UserRole, Qt::MatchFixedString);
+    MOptSelectLanguage->setCurrentIndex(std::max(index, 0));
+}
+
+void TPreferencesCommands::MOptSelectLanguageChange()
+{
+    const QString choice = MOptSelectLanguage->currentData().toString();
+    if (choice.isEmpty() || choice == m_dm.Settings.WindowCfg.Language)
+        return;
+    // A choice that cannot be written is only signalled; the restart is asked for all the same.
+    if (!OptionsRules::StoreLanguageChoice(m_dm.Settings, m_core.settings(), choice))
+        QApplication::beep();
+    m_dm.dialogs().information(tr("Starten Sie das Programm bitte neu."));
 }
 
 void TPreferencesCommands::updateActions()
 {
     ActOptionsPreferences->setEnabled(true);
+    if (!MOptSelectLanguage->view()->isVisible())
+        ShowCurrentLanguage();
 }
 
 void TPreferencesCommands::ActOptionsPreferencesExecute()

@@ -4,12 +4,15 @@
 
 #include <functional>
 
+class QComboBox;
 class QDialog;
+class QWidgetAction;
 class TFormOptions;
 
 // The program settings: "&Einstellungen..." opens the options dialog; afterwards the window takes
 // the settings over (the index box of the search panel, the menus and bars, the window font, the
-// title). Also how the window applies the look of its menus and bars, at start and after the dialog.
+// title). Also how the window applies the look of its menus and bars, at start and after the dialog,
+// and the language box of "&Anpassen", which changes the same setting as the dialog's.
 class TPreferencesCommands : public TWindowCommands
 {
     Q_OBJECT
@@ -30,7 +33,14 @@ public:
     std::function<void(TFormOptions&)> ShowOptions;
     std::function<void(QDialog&)> ShowModal;
 
+    // The language chosen in the box becomes the setting at once; it takes effect at the next start.
+    void MOptSelectLanguageChange();
+    // The box shows the setting (the dialog may have changed it).
+    void ShowCurrentLanguage();
+
     QAction* ActOptionsPreferences = nullptr;
+    QComboBox* MOptSelectLanguage = nullptr;
+    QWidgetAction* MOptSelectLanguageAction = nullptr; // the box with its caption, for menus and bars
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -4,8 +4,10 @@
 #include "archive/DocumentColumns.h"
 #include "documents/ApplicationList.h"
 #include "documents/BrowserCapture.h"
+#include "documents/DesktopCache.h"
 #include "documents/Document.h"
 #include "documents/ScannedPage.h"
+#include "documents/ScanningApplication.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/EditCommands.h"
@@ -39,6 +41,10 @@ TScanCommands::TScanCommands(TFormMain& window, ProgramCore& core)
         tr("Scan-Software öffnen|Zeigt beim Scannen die Bedienoberfläche des Scanners"), document);
     MScanOptShowSource->setCheckable(true);
     MScanOptShowSource->setChecked(true);
+    ActDocScanProgram = makeAction("ActDocScanProgram", tr("Scan-&Programm starten"),
+        tr("Scan-Programm starten|Startet das Scan-Programm des Desktops (Simple Scan, Skanlite oder XSane)"),
+        document);
+    connect(ActDocScanProgram, &QAction::triggered, this, &TScanCommands::ActDocScanProgramExecute);
     ActDocNewCaptureURL = makeAction("ActDocNewCaptureURL", tr("Browser"),
         tr("Browser|Übernimmt die im Web-Browser geöffnete Seite als neues Dokument"), document);
     connect(ActDocNewCaptureURL, &QAction::triggered, this, &TScanCommands::ActDocNewCaptureURLExecute);
@@ -47,7 +53,7 @@ TScanCommands::TScanCommands(TFormMain& window, ProgramCore& core)
     PopupScan->setObjectName(QStringLiteral("PopupScan"));
     PopupScan->addActions({ActDocNewScan, ActDocNewScanSelect});
     PopupScan->addSeparator();
-    PopupScan->addAction(MScanOptShowSource);
+    PopupScan->addActions({MScanOptShowSource, ActDocScanProgram});
     PopupBrowserURL = new QMenu(&m_window);
     PopupBrowserURL->setObjectName(QStringLiteral("PopupBrowserURL"));
     connect(PopupBrowserURL, &QMenu::aboutToShow, this, &TScanCommands::PopupBrowserURLPopup);
@@ -168,6 +174,21 @@ void TScanCommands::ActDocNewScanExecute()
     QString key = ExtractFileExt(stored.file).toLower();
     m_core.applications().EnsureDocumentType(key);
     m_window.UpdateActions();
+}
+
+void TScanCommands::ActDocScanProgramExecute()
+{
+    const std::optional<ScanningApplication::Program> program
+        = ScanningApplication::find(*DesktopDatabase::currentApplications(), ScanProgramSearchPath);
+    if (!program) {
+        m_dm.dialogs().information(tr("Es ist kein Scan-Programm installiert (Simple Scan, Skanlite oder XSane)."));
+        return;
+    }
+    if (ScanningApplication::start(m_core.shell(), *program))
+        return;
+    const QString reason = m_core.shell().lastFailure();
+    m_dm.dialogs().error(
+        reason.isEmpty() ? tr("Das Scan-Programm \"%1\" kann nicht gestartet werden.").arg(program->name) : reason);
 }
 
 // --- browser pages --------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "mainwindow/WindowCommands.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -30,6 +31,11 @@ public:
     void ActDocNewScanSelectExecute();
     // The source chosen from the scanner's list; answers whether one was chosen.
     bool SelectScanSource();
+    // Starts the desktop's scanning program, or says that none is installed. (The check item
+    // "Scan-Software öffnen" is the scan's own option: whether the scanner's interface is shown.)
+    void ActDocScanProgramExecute();
+    // The folders the scanning program is looked for in (PATH when empty).
+    QStringList ScanProgramSearchPath;
     // The page of the uppermost browser window as a new web address document.
     void ActDocNewCaptureURLExecute();
     // Fills the browser drop-down with the pages of all browser windows.
@@ -46,6 +52,7 @@ public:
     QAction* ActDocNewScan = nullptr;
     QAction* ActDocNewScanSelect = nullptr;
     QAction* MScanOptShowSource = nullptr;
+    QAction* ActDocScanProgram = nullptr;
     QAction* ActDocNewCaptureURL = nullptr;
     QMenu* PopupScan = nullptr;
     QMenu* PopupBrowserURL = nullptr;

@@ -95,6 +95,17 @@ FontText fontFromText(const QString& text, const FontText& base = {})
 }
 } // namespace
 
+bool FillLanguageBox(QComboBox& box, const QString& programFolder)
+{
+    box.clear();
+    for (const QString& choice : ProgramLanguage::choices(ProgramLanguage::translationsFolder(programFolder)))
+        box.addItem(choice == QLatin1String(ProgramLanguage::kAutomatic)
+                ? QCoreApplication::translate("TFormOptions", "[automatisch]")
+                : choice,
+            choice);
+    return box.count() > 2;
+}
+
 TFormOptions::TFormOptions(ProgramCore& core, QWidget* parent)
     : QDialog(parent)
     , m_core(core)
@@ -262,14 +273,10 @@ QWidget* TFormOptions::createViewPage()
         page, {new QLabel(tr("Auswahllisten:"), page), EditDropdownCount, new QLabel(tr("sichtbare Zeilen"), page)}));
     CoBoxLanguage = new QComboBox(page);
     CoBoxLanguage->setObjectName(QStringLiteral("CoBoxLanguage"));
-    // Each entry carries the stored text; only "[automatisch]" reads differently in each language.
-    for (const QString& choice : ProgramLanguage::choices(ProgramLanguage::translationsFolder(m_dm.ProgramFolder())))
-        CoBoxLanguage->addItem(
-            choice == QLatin1String(ProgramLanguage::kAutomatic) ? tr("[automatisch]") : choice, choice);
+    const bool languagesToChoose = FillLanguageBox(*CoBoxLanguage, m_dm.ProgramFolder());
     LabelLanguage = new QLabel(tr("S&prache:"), page);
     LabelLanguage->setBuddy(CoBoxLanguage);
     layout->addWidget(row(page, {LabelLanguage, CoBoxLanguage}));
-    const bool languagesToChoose = CoBoxLanguage->count() > 2;
     LabelLanguage->setVisible(languagesToChoose);
     CoBoxLanguage->setVisible(languagesToChoose);
     layout->addStretch();

@@ -21,6 +21,11 @@ class QVBoxLayout;
 class TApplicationCheckListBox;
 class TDModul;
 
+// Fills a language box with the program's languages (ProgramLanguage::choices): each entry carries
+// the text the setting "Language" stores, only "[automatisch]" is shown in the program's language.
+// Answers whether there is a language to choose besides German.
+bool FillLanguageBox(QComboBox& box, const QString& programFolder);
+
 // The options dialog "Einstellungen": a category tree at the left, one page per node at the right,
 // and "&OK", "&Übernehmen" and "&Abbrechen". It reads the settings when shown and writes them back
 // on OK or "&Übernehmen"; the stop words and the indexed file types are saved at once. The rules

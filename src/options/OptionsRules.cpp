@@ -166,6 +166,20 @@ ApplyResult Apply(ProgramSettings& settings, TBarSettings& bars, const TOptionsV
     return result;
 }
 
+namespace {
+void writeLanguage(const ProgramSettings& settings, RegistryHives& hives)
+{
+    hives.user().writeString(RegistryKeys::kSettings, QStringLiteral("Language"), settings.WindowCfg.Language);
+}
+} // namespace
+
+bool StoreLanguageChoice(ProgramSettings& settings, RegistryHives& hives, const QString& choice)
+{
+    settings.WindowCfg.Language = choice;
+    writeLanguage(settings, hives);
+    return hives.user().flush();
+}
+
 QString SaveSettings(ProgramSettings& settings, RegistryHives& hives, bool machineOnly, const TBarSettings* bars)
 {
     const QString folder = hives.folder();
@@ -181,7 +195,7 @@ QString SaveSettings(ProgramSettings& settings, RegistryHives& hives, bool machi
         if (bars)
             bars->Save(hives.user());
         // The language is read at the next start, before the window: it is kept at once.
-        hives.user().writeString(RegistryKeys::kSettings, QStringLiteral("Language"), settings.WindowCfg.Language);
+        writeLanguage(settings, hives);
         written = settings.SaveSettings(hives, false);
     }
     if (!written)

@@ -111,6 +111,11 @@ bool StoreIndexValues(ProgramSettings& settings, const TOptionsValues& values);
 QString SaveSettings(
     ProgramSettings& settings, RegistryHives& hives, bool machineOnly, const TBarSettings* bars = nullptr);
 
+// The language choice ("[automatisch]" or a language's own name) becomes the setting "Language" and
+// is written to the user's settings at once, since it is read at the next start before the window.
+// Answers whether it was written.
+bool StoreLanguageChoice(ProgramSettings& settings, RegistryHives& hives, const QString& choice);
+
 // --- file types of the index
 
 // The list shown one extension a line, each with its leading ".".

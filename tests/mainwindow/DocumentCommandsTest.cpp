@@ -9,12 +9,14 @@
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/FileContextMenu.h"
 #include "mainwindow/ScanCommands.h"
 #include "mainwindow/SearchCommands.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "noteeditor/VxText.h"
 #include "platform/Dialogs.h"
+#include "platform/FileManager.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "platform/db/SqlConnection.h"
@@ -24,6 +26,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,6 +45,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
+#include <QUrl>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -859,4 +863,182 @@ TEST_F(DocumentCommandsTest, WithoutAPreviewProgramTheQuickViewShowsTheDocument)
     commands().ActDocPreview->trigger();
     EXPECT_EQ(shell->opened, QList<QStringList>({{viewer, pdf}}));
     EXPECT_FALSE(view.isVisible());
+}
+
+namespace {
+void screenshot(QWidget& widget, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        widget.grab().save(folder + QLatin1Char('/') + name);
+}
+
+// The file's menu (or the popup) that a right click on the row of the key shows; closed again after
+// the check. Null when no menu showed.
+QMenu* rightClick(TFormMain& window, const QModelIndex& row)
+{
+    const QPoint position = window.grid().visualRect(row).center();
+    // As the grid asks for its context menu.
+    Q_EMIT window.grid().customContextMenuRequested(position);
+    return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+}
+
+QStringList captions(const QMenu& menu)
+{
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        if (action->isVisible())
+            texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+QAction* itemOf(QMenu& menu, const QString& caption)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == caption)
+            return action;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(DocumentCommandsTest, ARightClickOnOneFileDocumentShowsTheFilesMenuAboveThePopup)
+{
+    start({{1, "Rechnung", ".txt", doc("Rechnung.txt")}, {2, "Angebot", ".txt", doc("Angebot.txt")},
+        {3, "Notiz", "vxtext", TestEnv::home() + "docs/Notiz.rtf"}, {4, "Fehlt", ".txt", TestEnv::home() + "weg.txt"},
+        {5, "Seite", "url", doc("Seite.url")}});
+    QMenu* popup = window->findChild<QMenu*>("DokTablePopup");
+    ASSERT_NE(popup, nullptr);
+    const QStringList fileItems = {"Öffnen &mit", "Im &Dateimanager zeigen", "In den &Papierkorb verschieben",
+        "Pfad &kopieren", "Datei-Eigenschaf&ten", "|"};
+    const struct
+    {
+        QList<qint64> selected;
+        bool setting;
+        bool fileMenu;
+    } cases[] = {
+        {{1}, true, true}, {{1}, false, false}, // the setting off
+        {{1, 2}, true, false}, // several rows
+        {{3}, true, false}, // a note
+        {{4}, true, false}, // a file that is not there
+        {{5}, true, false}, // a web address
+    };
+    for (const auto& c : cases) {
+        dm().Settings.Cfg.UseSystemPopupMenu = c.setting;
+        select(c.selected);
+        QMenu* shown = rightClick(*window, model().indexOfRecord(recordOf(c.selected.first())));
+        ASSERT_NE(shown, nullptr) << c.selected.first();
+        if (c.fileMenu) {
+            EXPECT_EQ(shown, window->fileContextMenu().FileMenu.data());
+            // The popup's own items follow below the separator, as the popup shows them.
+            QStringList expected = fileItems;
+            expected << captions(*popup);
+            EXPECT_EQ(captions(*shown), expected);
+        } else {
+            EXPECT_EQ(shown, popup) << c.selected.first();
+        }
+        shown->close();
+    }
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+}
+
+TEST_F(DocumentCommandsTest, TheFilesMenuOpensWithTheDesktopsProgramsCopiesShowsAndTellsAFileGone)
+{
+    // Two programs for text, the second the default, with an icon.
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    const QString iconFile = TestEnv::home() + "editor.png";
+    icon.save(iconFile);
+    TestEnv::writeFile(".local/share/applications/a-viewer.desktop",
+        "[Desktop Entry]\nType=Application\nName=Betrachter\nExec=viewer %f\nMimeType=text/plain;\n");
+    TestEnv::writeFile(".local/share/applications/b-editor.desktop",
+        ("[Desktop Entry]\nType=Application\nName=Editor & Co\nExec=editor --neu %U\nIcon=" + iconFile
+            + "\nMimeType=text/plain;\n")
+            .toUtf8());
+    TestEnv::writeFile(".config/mimeapps.list", "[Default Applications]\ntext/plain=b-editor.desktop\n");
+    const QString file = doc("Rechnung.txt");
+    start({{1, "Rechnung", ".txt", file}});
+    QStringList propertiesShown;
+    FileProperties::setHandler([&](const QString& path) {
+        propertiesShown << path;
+        return true;
+    });
+    // A file manager that does not answer: the folder opens through the desktop.
+    QStringList asked;
+    window->fileContextMenu().setFileManager(
+        std::make_unique<FileManager>(*shell, [&](const QStringList& uris, int, std::function<void(bool)> answered) {
+            asked << uris;
+            answered(false);
+        }));
+    select({1});
+    QMenu* menu = rightClick(*window, model().indexOfRecord(recordOf(1)));
+    ASSERT_NE(menu, nullptr);
+    screenshot(*menu, "file-context-menu.png");
+    menu->close();
+
+    QMenu* openWith = itemOf(*menu, "Öffnen &mit")->menu();
+    ASSERT_NE(openWith, nullptr);
+    // The default first; programs the system has for text come after these two.
+    const QStringList programs = captions(*openWith);
+    EXPECT_EQ(programs.mid(0, 2), QStringList({"Editor && Co", "Betrachter"}));
+    EXPECT_EQ(programs.mid(programs.size() - 2), QStringList({"|", "Andere &Anwendung..."}));
+    EXPECT_FALSE(openWith->actions().first()->icon().isNull());
+    openWith->actions().first()->trigger();
+    ASSERT_FALSE(shell->opened.isEmpty());
+    EXPECT_EQ(shell->opened.last(), QStringList({"editor --neu %U", file}));
+
+    shell->opened.clear();
+    itemOf(*menu, "Im &Dateimanager zeigen")->trigger();
+    EXPECT_EQ(asked, QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)});
+    EXPECT_EQ(shell->opened, QList<QStringList>{{TestEnv::home() + "docs"}});
+
+    itemOf(*menu, "Pfad &kopieren")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), file);
+    itemOf(*menu, "Datei-Eigenschaf&ten")->trigger();
+    EXPECT_EQ(propertiesShown, QStringList{file});
+    EXPECT_TRUE(dialogs.asked().isEmpty());
+
+    // The file gone meanwhile: each command says so and does nothing else.
+    ASSERT_TRUE(QFile::remove(file));
+    shell->opened.clear();
+    for (const QString& caption : {"Im &Dateimanager zeigen", "Datei-Eigenschaf&ten", "In den &Papierkorb verschieben"})
+        itemOf(*menu, caption)->trigger();
+    openWith->actions().first()->trigger();
+    EXPECT_EQ(dialogs.messages(), QStringList(4, QString("Die Datei \"%1\" wurde nicht gefunden.").arg(file)));
+    EXPECT_TRUE(shell->opened.isEmpty());
+    EXPECT_EQ(propertiesShown.size(), 1);
+    EXPECT_EQ(keysInArchive(), QList<qint64>{1});
+}
+
+TEST_F(DocumentCommandsTest, TheFilesMenuMovesTheFileToTheTrashAndThenAsksAboutTheRecordAsDeletingDoes)
+{
+    const QString kept = doc("Bleibt.txt");
+    const QString gone = doc("Rechnung.txt");
+    start({{1, "Rechnung", ".txt", gone}, {2, "Bleibt", ".txt", kept}});
+    shell->failingTrash << kept;
+
+    // A file that cannot go to the trash is named; the record is not asked about.
+    select({2});
+    QMenu* menu = rightClick(*window, model().indexOfRecord(recordOf(2)));
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+    itemOf(*menu, "In den &Papierkorb verschieben")->trigger();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{QString("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden.").arg(kept)});
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
+    // The file goes to the trash, then the record is asked about as "Löschen" asks, without its file.
+    dialogs.clear();
+    select({1});
+    menu = rightClick(*window, model().indexOfRecord(recordOf(1)));
+    ASSERT_NE(menu, nullptr);
+    menu->close();
+    dialogs.queueButton(Dialogs::Yes);
+    itemOf(*menu, "In den &Papierkorb verschieben")->trigger();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(QFileInfo::exists(trashed("Rechnung.txt")));
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_EQ(dialogs.asked().first().what, "delete");
+    EXPECT_EQ(
+        dialogs.asked().first().text, "Soll der markierte Datensatz \"Rechnung\" aus dem Archiv entfernt werden?");
+    EXPECT_EQ(keysInArchive(), QList<qint64>{2});
 }

@@ -158,7 +158,7 @@ TEST_F(MenuCommandsTest, TheMenusBarsAndLocalMenusInTheirOrder)
                 "ActOptionsChoiceLists", "ActOptionsPreferences", "|", "MViewCustomize", "MSubMenuService"}},
         {"MViewCustomize",
             {"ActOptionsDxBarCustomizing", "ActOptionsDxBarReset", "|", "ActViewGridColCustomiz", "|",
-                "MOptionsLayoutDesign", "MOptSelectLayoutAction"}},
+                "MOptionsLayoutDesign", "MOptSelectLayoutAction", "MOptSelectLanguageAction"}},
         {"MHelp", {"ActHelpContents", "ActHelpToSearch", "MHelpHowToList", "ActHelpContextHelp", "|", "ActHelpAbout"}},
         {"DokTablePopup",
             {"MDocNew", "ActDocOpen", "ActDocPreview", "|", "MDocSendTo", "ActDocEditDB", "ActViewGridEditing",
@@ -173,7 +173,7 @@ TEST_F(MenuCommandsTest, TheMenusBarsAndLocalMenusInTheirOrder)
             {"ActSearchExecute", "ActSearchLock", "|", "ActSearchCurrent", "ActSearchAll", "|", "ActSearchClearEdits",
                 "ActSearchReset", "|", customise}},
         {"PopupPrint", {"ActDocPrint", "ActFileDbExportHtml"}},
-        {"PopupScan", {"ActDocNewScan", "ActDocNewScanSelect", "|", "MScanOptShowSource"}},
+        {"PopupScan", {"ActDocNewScan", "ActDocNewScanSelect", "|", "MScanOptShowSource", "ActDocScanProgram"}},
     };
     for (const auto& m : menusAndItems) {
         auto* menu = window->findChild<QMenu*>(QLatin1String(m.menu));

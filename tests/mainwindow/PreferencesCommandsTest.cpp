@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QWidgetAction>
 
 namespace {
 // The main window on an archive with one document.
@@ -131,3 +132,47 @@ TEST_F(PreferencesCommandsTest, TheIndexIsRebuiltFromTheDialogWithTheWindowsProg
 }
 
 } // namespace
+
+TEST_F(PreferencesCommandsTest, TheLanguageBoxOfCustomisingAndTheDialogChangeTheSameSetting)
+{
+    // The box stands in "&Anpassen" after the layout box and offers the languages of the program.
+    auto* customise = window->findChild<QMenu*>(QStringLiteral("MViewCustomize"));
+    ASSERT_NE(customise, nullptr);
+    const QList<QAction*> items = customise->actions();
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.last(), static_cast<QAction*>(preferences().MOptSelectLanguageAction));
+    EXPECT_EQ(items.value(items.size() - 2)->objectName(), QStringLiteral("MOptSelectLayoutAction"));
+    EXPECT_TRUE(preferences().MOptSelectLanguageAction->isVisible());
+    QComboBox* box = preferences().MOptSelectLanguage;
+    ASSERT_EQ(box->count(), 3);
+    EXPECT_EQ(box->itemText(0), QStringLiteral("[automatisch]"));
+    EXPECT_EQ(box->itemText(2), QStringLiteral("English"));
+    EXPECT_EQ(box->currentIndex(), 0);
+
+    // A choice is kept at once and asks for a restart; choosing it again asks nothing.
+    const QString restart = QStringLiteral("Starten Sie das Programm bitte neu.");
+    const auto choose = [box](int index) {
+        box->setCurrentIndex(index);
+        Q_EMIT box->activated(index);
+    };
+    choose(2);
+    EXPECT_EQ(core->dm().Settings.WindowCfg.Language, QStringLiteral("English"));
+    EXPECT_EQ(RegistryHives(TestEnv::home() + QStringLiteral("settings/"))
+                  .user()
+                  .readString(RegistryKeys::kSettings, QStringLiteral("Language"), QString()),
+        QStringLiteral("English"));
+    EXPECT_EQ(dialogs.messages(), QStringList{restart});
+    choose(2);
+    EXPECT_EQ(dialogs.messages(), QStringList{restart});
+
+    // The dialog shows what the box chose, and the box what the dialog chose.
+    preferences().ShowOptions = [&](TFormOptions& dialog) {
+        dialog.show();
+        EXPECT_EQ(dialog.CoBoxLanguage->currentText(), QStringLiteral("English"));
+        dialog.CoBoxLanguage->setCurrentIndex(1);
+        dialog.BtnOk->click();
+    };
+    preferences().ActOptionsPreferences->trigger();
+    EXPECT_EQ(core->dm().Settings.WindowCfg.Language, QStringLiteral("Deutsch"));
+    EXPECT_EQ(box->currentText(), QStringLiteral("Deutsch"));
+}

@@ -3,6 +3,7 @@
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "documents/ApplicationList.h"
+#include "documents/DesktopCache.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "platform/BrowserWindows.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -193,8 +195,8 @@ TEST_F(ScanCommandsTest, TheCommandsStandInTheNewMenuAndTheScanPopup)
     EXPECT_EQ(captions,
         QStringList({"&Neues Dokument...", "&Kopie erstellen...", "S&cannen...", "-", "Da&teien importieren...",
             "Browser", "&Drag&&Drop"}));
-    EXPECT_EQ(
-        menuCaptions(*commands().PopupScan), QStringList({"S&cannen...", "Quelle wählen...", "Scan-Software öffnen"}));
+    EXPECT_EQ(menuCaptions(*commands().PopupScan),
+        QStringList({"S&cannen...", "Quelle wählen...", "Scan-Software öffnen", "Scan-&Programm starten"}));
     EXPECT_TRUE(commands().MScanOptShowSource->isChecked());
     EXPECT_TRUE(commands().ScanSourcePending);
 }
@@ -396,4 +398,62 @@ TEST_F(ScanCommandsTest, TheUpperBrowserWindowMakesTheDocumentAndThePopupListsAl
     EXPECT_EQ(documentCount(), 3);
     EXPECT_EQ(documents().text("NAME"), "Start");
     EXPECT_EQ(documents().text("FILENAME"), "http://example.org/");
+}
+
+TEST_F(ScanCommandsTest, TheDesktopsScanningProgramStartsInItsOrderOrIsMissedWithAMessage)
+{
+    start();
+    // Each scanning program is a script that notes its name and its arguments.
+    const QString folder = TestEnv::home() + "scanprograms/";
+    const auto program = [&](const QString& name) {
+        const QString path = TestEnv::writeFile("scanprograms/" + name,
+            ("#!/bin/sh\necho " + name + " \"$@\" > '" + TestEnv::home() + "started.txt'\n").toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    };
+    const auto started = [&]() -> QString {
+        if (!TestEnv::waitUntil([&] { return QFileInfo::exists(TestEnv::home() + "started.txt"); }))
+            return "<nothing started>";
+        const QString line = QString::fromUtf8(TestEnv::readFile(TestEnv::home() + "started.txt")).trimmed();
+        QFile::remove(TestEnv::home() + "started.txt");
+        return line;
+    };
+    commands().ScanProgramSearchPath = {folder};
+    // The desktop entries written here are read at the next look.
+    const int interval = DesktopDatabase::checkInterval();
+    DesktopDatabase::setCheckInterval(0);
+    const auto restoreInterval = qScopeGuard([interval] { DesktopDatabase::setCheckInterval(interval); });
+    QAction* action = commands().ActDocScanProgram;
+    EXPECT_EQ(action->objectName(), "ActDocScanProgram");
+
+    // Skanlite comes before XSane, Simple Scan before both.
+    program("xsane");
+    program("skanlite");
+    action->trigger();
+    EXPECT_EQ(started(), "skanlite");
+    const QString simpleScan = program("simple-scan");
+    action->trigger();
+    EXPECT_EQ(started(), "simple-scan");
+
+    // A program known only by its desktop entry (as a Flatpak installs it) starts by its Exec line,
+    // without the entry's field codes.
+    QFile::remove(simpleScan);
+    QFile::remove(folder + "skanlite");
+    QFile::remove(folder + "xsane");
+    const QString flatpak = program("flatpak");
+    QFile::rename(flatpak, TestEnv::home() + "flatpak-run");
+    TestEnv::writeFile(".local/share/applications/org.gnome.SimpleScan.desktop",
+        ("[Desktop Entry]\nType=Application\nName=Dokumentenscanner\nExec=" + TestEnv::home()
+            + "flatpak-run run org.gnome.SimpleScan %U\n")
+            .toUtf8());
+    action->trigger();
+    EXPECT_EQ(started(), "flatpak run org.gnome.SimpleScan");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // None installed: the user is told which programs are looked for.
+    QFile::remove(TestEnv::home() + ".local/share/applications/org.gnome.SimpleScan.desktop");
+    action->trigger();
+    EXPECT_EQ(
+        dialogs.messages(), QStringList{"Es ist kein Scan-Programm installiert (Simple Scan, Skanlite oder XSane)."});
+    EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "started.txt"));
 }
