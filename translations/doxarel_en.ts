@@ -1662,6 +1662,10 @@ Do you want to replace it?</translation>
         <translation>%1 entries for %2 words</translation>
     </message>
     <message>
+        <source>%1 Dateien warten auf die Texterkennung</source>
+        <translation>%1 files waiting for text recognition</translation>
+    </message>
+    <message>
         <source>keine Statistik möglich</source>
         <translation>no statistics possible</translation>
     </message>

@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/FileHashes.h"
+#include "archive/RecognisedTexts.h"
 #include "common/Helpers.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -218,6 +219,7 @@ const ArchiveIndex kArchiveIndexes[] = {
 void ArchiveSchema::CreateAddedTables(SqlConnection& connection)
 {
     FileHashes::ensureTable(connection);
+    RecognisedTexts::ensureTable(connection);
     CreateIndexes(connection);
 }
 
@@ -281,6 +283,7 @@ void ArchiveSchema::createTables(SqlConnection& target)
         FileHashes::ensureTable(target);
         CreateIndexes(target);
     });
+    step(QLatin1String(RecognisedTexts::kTable), [&] { RecognisedTexts::ensureTable(target); });
     step(QStringLiteral("LAYOUT"), [&] {
         target.execute(QStringLiteral(
             "CREATE TABLE LAYOUT (PARENT TEXT(40) NOT NULL,POSTOP INTEGER NOT NULL,POSLEFT INTEGER NOT NULL,NAME "

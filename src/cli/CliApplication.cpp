@@ -933,6 +933,8 @@ private:
             };
             fulltext.progress.finish = [&line] { line.finish(); };
             fulltext.RebuildIndex(m_dm->AdoQueryDoc);
+            // The second pass: the text of pictures and scanned pages.
+            fulltext.WaitForIndexThread();
         } else if (args.has(QStringLiteral("--refresh"))) {
             // The refresh reads of each document only what it compares: the catalogue needs no more
             // than the keys of its records.

@@ -1,15 +1,23 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
-// Text read from pictures: scanned pages and the pages of a PDF file that carry no text. Tesseract
-// does the reading, called as a converter program like pdftotext (pages of a PDF are rendered by
-// pdftoppm first). A missing program makes the reading answer nothing.
+// Text read from pictures: scanned pages and the pages of a PDF file that hold a picture and
+// (almost) no text. Tesseract does the reading, called as a converter program like pdftotext
+// (pages of a PDF are rendered by pdftoppm first). A missing program makes the reading answer
+// nothing.
 namespace TextRecognition {
 // The resolution at which pages without text are rendered for the reading.
 constexpr int kPageDpi = 300;
+// A PDF page is read only when it holds fewer letters and digits than this...
+constexpr int kMaxPageCharacters = 40;
+// ...and its pictures cover at least this share of it.
+constexpr double kMinPictureShare = 0.10;
 
 // "tesseract" on the PATH; empty when it is not installed.
 QString program();
@@ -17,11 +25,23 @@ QString program();
 QString languages();
 // The picture types whose text is read: ".jpg", ".jpeg", ".png", ".bmp", ".tif", ".tiff" (any case).
 bool IsPictureFile(const QString& path);
+bool IsPdfFile(const QString& path);
 
 // The text of a picture file; nullopt when the program is missing or fails.
 std::optional<QString> PictureText(const QString& picture);
-// The text pdftotext gave for the PDF file (its pages ended by form feeds), with every page that
-// holds no letter or digit replaced by the text read from its picture. Pages that cannot be read
-// stay as they were.
-QString WithRecognisedPages(const QString& pdf, const QString& text);
+
+// The pages of pdftotext's text (each ended by a form feed).
+QStringList PdfPages(const QString& text);
+// Whether the page holds so little text that it is worth a look for a picture.
+bool HoldsLittleText(const QString& page);
+// The pages (counted from 0) to be read: of those with little text, the ones whose pictures cover
+// a real part of the page. The PDF file's pictures are listed once (pdfimages), its page sizes asked
+// of poppler; a page whose size cannot be told is left alone.
+std::vector<int> PagesToRecognise(const QString& pdf, const QStringList& pages);
+// The text read from the file: a picture file's, or that of the PDF pages PagesToRecognise chooses
+// (pages apart by form feeds). Empty when nothing is to be read; nullopt when the reading failed.
+std::optional<QString> RecognisedText(const QString& file);
+
+// For tests: called with each picture just before it is read.
+extern std::function<void(const QString& picture)> beforeReading;
 } // namespace TextRecognition

@@ -5,8 +5,10 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/RecognisedTexts.h"
 #include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
+#include "documents/TextRecognition.h"
 #include "fulltext/DocumentFingerprints.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -54,6 +56,7 @@ public:
         QString file;
         qint64 cost = 0; // the larger, the earlier
         bool fingerprint = false; // the file's fingerprint is taken after its words
+        bool recognise = false; // the words are those read from the file's pictures
     };
     struct Result
     {
@@ -62,6 +65,7 @@ public:
         TFtiReaderWords::Document numbered; // when numbered: its new words even when it failed
         bool failed = false; // an error was raised: the caller reads the file itself
         std::optional<FileFingerprint> fingerprint;
+        std::optional<QString> recognised; // the text read from the pictures, when it was read
     };
 
     // Numbered: the words are handed over as the numbers of each reader's words (a rebuild's store
@@ -155,7 +159,11 @@ private:
                 spent.swap(m_spent);
             }
             try {
-                if (numbered)
+                if (result.job.recognise) {
+                    result.recognised = TextRecognition::RecognisedText(result.job.file);
+                    if (result.recognised)
+                        m_words.SplitWords(*result.recognised, result.words);
+                } else if (numbered)
                     m_words.CollectFileWords(result.job.file, *numbered, result.job.key);
                 else
                     m_words.CollectFileWords(result.job.file, result.words, result.job.key);
@@ -233,8 +241,17 @@ void takeFingerprint(TFtiDocumentWords& document)
 // Reads the document's file here; a file that cannot be read adds no words, and is logged.
 void readDocumentFile(const TFtiWords& words, TDModul& dm, TFtiDocumentWords& document, qint64 key)
 {
-    noteFileTime(document, QFileInfo(document.file));
     TFtiWordList fileWords;
+    if (document.recognise) {
+        if (const std::optional<FileFingerprint> computed = FileHashes::compute(document.file))
+            document.digest = computed->digest;
+        document.recognised = TextRecognition::RecognisedText(document.file);
+        if (document.recognised)
+            words.SplitWords(*document.recognised, fileWords);
+        takeFileWords(document, fileWords);
+        return;
+    }
+    noteFileTime(document, QFileInfo(document.file));
     try {
         words.CollectFileWords(document.file, fileWords, key);
     } catch (const DxError& error) {
@@ -249,9 +266,10 @@ void readDocumentFile(const TFtiWords& words, TDModul& dm, TFtiDocumentWords& do
 class DocumentFileReading final : public TUpdateFtiThread::Work::Reading
 {
 public:
-    DocumentFileReading(const TFtiWords& words, TDModul& dm)
+    DocumentFileReading(const TFtiWords& words, TDModul& dm, SqlConnection& connection)
         : m_words(words)
         , m_dm(dm)
+        , m_connection(connection)
     {
     }
 
@@ -260,6 +278,8 @@ public:
         if (item.Document)
             splitFieldTexts(m_words, *item.Document);
         if (!item.waitsForFile())
+            return;
+        if (item.Document->recognise && takeKeptText(item.DocId, *item.Document))
             return;
         if (!m_readers)
             m_readers.emplace(m_words);
@@ -270,7 +290,7 @@ public:
         const QFileInfo info(document.file);
         noteFileTime(document, info);
         const bool fingerprint = document.fingerprintFile == document.file;
-        m_readers->submit({m_submitted, item.DocId, document.file, readingCost(info), fingerprint});
+        m_readers->submit({m_submitted, item.DocId, document.file, readingCost(info), fingerprint, document.recognise});
         m_reading.emplace(m_submitted++, item.Document);
     }
     bool joinOne() override
@@ -289,6 +309,8 @@ public:
                 m_dm.LogQuietly(error.message());
             }
         }
+        if (read.job.recognise)
+            document.recognised = std::move(read.recognised);
         takeFileWords(document, read.words);
         if (read.job.fingerprint) {
             document.fingerprint = read.fingerprint;
@@ -299,12 +321,50 @@ public:
     }
 
 private:
+    // The text read from the file's content before, when it is kept: its words join the document's
+    // and the file is not read again. The digest is noted for the text read otherwise.
+    bool takeKeptText(qint64 key, TFtiDocumentWords& document)
+    {
+        try {
+            std::optional<QByteArray> digest;
+            const std::optional<FileStamp> stamp = FileHashes::stampOf(document.file);
+            if (const std::optional<FileFingerprint> stored = FileHashes::stored(m_connection, key);
+                stored && stamp && FileHashes::describes(*stored, *stamp))
+                digest = stored->digest;
+            else if (const std::optional<FileFingerprint> computed = FileHashes::compute(document.file))
+                digest = computed->digest;
+            if (!digest)
+                return false;
+            document.digest = *digest;
+            const std::optional<QString> kept = RecognisedTexts::find(m_connection, *digest);
+            if (!kept)
+                return false;
+            TFtiWordList words;
+            m_words.SplitWords(*kept, words);
+            takeFileWords(document, words);
+            return true;
+        } catch (const DxError& error) {
+            m_dm.LogQuietly(error.message());
+            return false;
+        }
+    }
+
     const TFtiWords& m_words;
     TDModul& m_dm;
+    SqlConnection& m_connection;
     std::unordered_map<qint64, std::shared_ptr<TFtiDocumentWords>> m_reading; // by job position
     qint64 m_submitted = 0;
     std::optional<FileReaders> m_readers; // made for the first file
 };
+// The text read from the document's pictures is kept by its content's digest; a reading that
+// failed is not kept, so that the file is read again next time.
+void keepRecognisedText(SqlConnection& connection, TFtiDocumentWords& document)
+{
+    if (!document.recognise || !document.recognised)
+        return;
+    RecognisedTexts::store(connection, document.digest, *document.recognised);
+    document.recognised.reset();
+}
 } // namespace
 
 // --- queue -----------------------------------------------------------------------------------
@@ -421,7 +481,7 @@ void TUpdateFtiThread::run()
     try {
         connection.setBusyTimeout(m_archive.busyTimeout);
         connection.open(m_archive.path, m_archive.password);
-        reading = m_work.reading();
+        reading = m_work.reading(connection);
         for (;;) {
             step = 2;
             if (taken.empty()) {
@@ -488,6 +548,10 @@ TFtiIndex::TFtiIndex(TDModul& dm, DocumentQuery* runner)
             return {};
         return RtfToText(note.records->text(note.field).toUtf8());
     };
+    m_words.RecognitionWanted = [this](qint64 key, const QString& file) {
+        std::lock_guard lock(m_recognitionMutex);
+        m_recognitionWanted.emplace_back(key, file);
+    };
 }
 
 TFtiIndex::~TFtiIndex()
@@ -535,6 +599,7 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
         if (!document.file.isEmpty())
             readDocumentFile(m_words, m_dm, document, item.DocId);
         takeFingerprint(document);
+        keepRecognisedText(connection, document);
         for (const QString& word : document.words.words())
             m_words.AddWordToDocument(connection, word, item.DocId, true, item.Additive);
         if (document.fileTime)
@@ -548,9 +613,9 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
     }
 }
 
-std::unique_ptr<TUpdateFtiThread::Work::Reading> TFtiIndex::reading()
+std::unique_ptr<TUpdateFtiThread::Work::Reading> TFtiIndex::reading(SqlConnection& connection)
 {
-    return std::make_unique<DocumentFileReading>(m_words, m_dm);
+    return std::make_unique<DocumentFileReading>(m_words, m_dm, connection);
 }
 
 namespace {
@@ -579,6 +644,14 @@ std::vector<TUpdateFtiItem> itemsOfPresentDocuments(SqlConnection& connection, c
 } // namespace
 
 void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
+{
+    writeQueuedItems(connection, queued);
+    m_recognitionsWaiting -= int(std::count_if(queued.begin(), queued.end(),
+        [](const TUpdateFtiItem& item) { return item.Document && item.Document->recognise; }));
+    queueRecognitions(true);
+}
+
+void TFtiIndex::writeQueuedItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
 {
     const std::vector<TUpdateFtiItem> items = itemsOfPresentDocuments(connection, queued);
     // Additions to documents are written together; every other item on its own, in order, so that
@@ -639,6 +712,7 @@ void TFtiIndex::writeAdditions(
             if (!read.file.isEmpty())
                 readDocumentFile(m_words, m_dm, read, item.DocId);
             takeFingerprint(read);
+            keepRecognisedText(connection, read);
             store.add(read.words, item.DocId);
             if (read.fileTime)
                 fileTimes.emplace_back(item.DocId, *read.fileTime);
@@ -710,6 +784,30 @@ void TFtiIndex::enqueue(std::vector<TUpdateFtiItem> items)
         return;
     if (m_queue.append(std::move(items)))
         startThread();
+}
+
+void TFtiIndex::queueRecognitions(bool inThread)
+{
+    std::vector<std::pair<qint64, QString>> wanted;
+    {
+        std::lock_guard lock(m_recognitionMutex);
+        wanted.swap(m_recognitionWanted);
+    }
+    if (wanted.empty())
+        return;
+    std::vector<TUpdateFtiItem> items;
+    items.reserve(wanted.size());
+    for (auto& [key, file] : wanted) {
+        auto document = std::make_shared<TFtiDocumentWords>();
+        document->file = std::move(file);
+        document->recognise = true;
+        items.emplace_back(key, true, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document));
+    }
+    m_recognitionsWaiting += int(items.size());
+    if (inThread)
+        m_queue.append(std::move(items));
+    else
+        enqueue(std::move(items));
 }
 
 void TFtiIndex::StartIndexThread()
@@ -1249,7 +1347,10 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
     if (m_runner)
         m_runner->RunSelect(QString());
     QString note;
-    if (!IndexAllDocuments(catalogue, true))
+    const bool complete = IndexAllDocuments(catalogue, true);
+    // The pictures are read in the second pass, by the index thread.
+    queueRecognitions(false);
+    if (!complete)
         note = QStringLiteral("\r** ") + QCoreApplication::translate("FtiThread", "Der Index ist unvollständig")
             + QStringLiteral(" **");
     // The indexes beside the keys are made once the rows are in: sorting them at once costs far
@@ -1271,7 +1372,12 @@ QString TFtiIndex::IndexStatistics()
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) AS fRowCount FROM FTIWID")).toLongLong();
         const qint64 words
             = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) AS fRowCount FROM FTIWORD")).toLongLong();
-        return QCoreApplication::translate("FtiThread", "%1 Einträge für %2 Wörter").arg(entries).arg(words);
+        QString statistics
+            = QCoreApplication::translate("FtiThread", "%1 Einträge für %2 Wörter").arg(entries).arg(words);
+        if (const int waiting = WaitingRecognitions(); waiting > 0)
+            statistics += QStringLiteral("; ")
+                + QCoreApplication::translate("FtiThread", "%1 Dateien warten auf die Texterkennung").arg(waiting);
+        return statistics;
     } catch (const DxError&) {
         return QCoreApplication::translate("FtiThread", "keine Statistik möglich");
     }

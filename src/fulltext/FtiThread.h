@@ -9,6 +9,7 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -32,6 +33,11 @@ struct TFtiDocumentWords
     std::optional<double> fileTime; // of the file read, when it was one
     QString fingerprintFile; // the document file whose fingerprint is still to be taken
     std::optional<FileFingerprint> fingerprint; // taken, stored with the words
+    // The second pass: the file's words are those read from its pictures; the text read is kept by
+    // the content's digest.
+    bool recognise = false;
+    QByteArray digest; // of the content read
+    std::optional<QString> recognised; // read now, to be kept
 };
 
 // One small index operation for the index thread. AddDocumentWords gives a document all its words:
@@ -142,8 +148,8 @@ public:
             // in the calling thread; false when none is being read.
             virtual bool joinOne() = 0;
         };
-        // Without one, files are read as their items are written.
-        virtual std::unique_ptr<Reading> reading() { return nullptr; }
+        // Without one, files are read as their items are written. The connection is the thread's.
+        virtual std::unique_ptr<Reading> reading(SqlConnection& /*connection*/) { return nullptr; }
         // The items of one transaction, in order; one after the other unless done better.
         virtual void writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items)
         {
@@ -237,6 +243,8 @@ public:
     // The catalogue is the record set the runner fills.
     void RebuildIndex(SqlRecordSet& catalogue);
     QString IndexStatistics();
+    // Files whose text is still to be read from their pictures in the second pass.
+    int WaitingRecognitions() const { return m_recognitionsWaiting.load(); }
     QString WordsOfDocument(qint64 key);
 
     // --- the thread
@@ -261,7 +269,7 @@ private:
     // --- what the index thread is given
     TUpdateFtiQueue& queue() override { return m_queue; }
     void writeItem(SqlConnection& connection, const TUpdateFtiItem& item) override { process(connection, item); }
-    std::unique_ptr<Reading> reading() override;
+    std::unique_ptr<Reading> reading(SqlConnection& connection) override;
     void writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items) override;
     void reportProgress(int total, int done) override; // delivered in the main thread, waited for
     void reportEnd(int done) override;
@@ -269,6 +277,7 @@ private:
     void threadFailed(const QString& message, bool busy) override;
     void queueWritten() override;
 
+    void writeQueuedItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& items);
     void process(SqlConnection& connection, const TUpdateFtiItem& item);
     // The additions through the rebuild's store, the words of the renewed documents in place of
     // those they have; one by one when that fails.
@@ -277,6 +286,9 @@ private:
     void writeFileTime(SqlConnection& connection, qint64 key, double time);
     void startThread();
     void enqueue(std::vector<TUpdateFtiItem> items);
+    // The files noted for the second pass join the end of the queue; in the index thread the
+    // thread itself goes on with them.
+    void queueRecognitions(bool inThread);
     void storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file);
     struct ChangedDocument
     {
@@ -299,4 +311,7 @@ private:
     std::unique_ptr<TUpdateFtiThread> m_thread;
     std::mutex m_failureMutex;
     std::optional<ThreadFailure> m_threadFailure; // guarded by m_failureMutex
+    std::mutex m_recognitionMutex;
+    std::vector<std::pair<qint64, QString>> m_recognitionWanted; // guarded by m_recognitionMutex
+    std::atomic<int> m_recognitionsWaiting{0};
 };

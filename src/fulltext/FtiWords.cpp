@@ -485,7 +485,7 @@ void logMissingRecognition(TDModul& dm, const QString& kind)
 
 // The file to read for a document: a converter's text file, or the file itself. Sets skip when
 // no words of the file are to be added.
-QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
+QString TFtiWords::convertedFile(const QString& fileName, qint64 docKey, bool& skip) const
 {
     skip = false;
     const QString suffix = QFileInfo(fileName).suffix().toLower();
@@ -519,11 +519,19 @@ QString TFtiWords::convertedFile(const QString& fileName, bool& skip) const
             return {};
         }
         if (m_dm.Settings.Cfg.FtiTextRecognition)
-            recognisePdfPages(fileName, target);
+            recognisePdfPages(fileName, target, docKey);
         return target;
     }
-    if (m_dm.Settings.Cfg.FtiTextRecognition && TextRecognition::IsPictureFile(fileName))
-        return recognisedPicture(fileName, skip);
+    if (m_dm.Settings.Cfg.FtiTextRecognition && TextRecognition::IsPictureFile(fileName)) {
+        if (!RecognitionWanted)
+            return recognisedPicture(fileName, skip);
+        if (TextRecognition::program().isEmpty())
+            logMissingRecognition(m_dm, QStringLiteral("Grafik"));
+        else
+            RecognitionWanted(docKey, fileName);
+        skip = true;
+        return {};
+    }
     if (!m_dm.Settings.Cfg.OleToTxt)
         return fileName;
     const bool word = suffix == QLatin1String("doc") || suffix == QLatin1String("rtf");
@@ -573,17 +581,24 @@ QString TFtiWords::recognisedPicture(const QString& fileName, bool& skip) const
     return target;
 }
 
-void TFtiWords::recognisePdfPages(const QString& fileName, const QString& textFile) const
+void TFtiWords::recognisePdfPages(const QString& fileName, const QString& textFile, qint64 docKey) const
 {
     QFile file(textFile);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
-    const QString recognised = TextRecognition::WithRecognisedPages(fileName, text);
-    if (recognised == text)
+    const QStringList pages = TextRecognition::PdfPages(text);
+    if (std::none_of(pages.begin(), pages.end(), TextRecognition::HoldsLittleText))
         return;
-    FileOperations::writeFileAtomically(textFile, recognised.toUtf8());
+    if (RecognitionWanted) {
+        RecognitionWanted(docKey, fileName);
+        return;
+    }
+    // Without a second pass the pages are read here, their text joining that of the file.
+    const std::optional<QString> read = TextRecognition::RecognisedText(fileName);
+    if (read && !read->isEmpty())
+        FileOperations::writeFileAtomically(textFile, (text + QLatin1Char('\f') + *read).toUtf8());
 }
 
 bool TFtiWords::readInProgram(
@@ -723,7 +738,7 @@ void TFtiWords::ReadFileText(
     if (readInProgram(fileName, std::max<qint64>(limit, 0), take))
         return;
     bool skip = false;
-    const QString path = convertedFile(fileName, skip);
+    const QString path = convertedFile(fileName, docKey, skip);
     if (skip)
         return;
     const bool temporary = path != fileName && path.endsWith(QLatin1String(".tmp"));

@@ -192,6 +192,10 @@ public:
 
     // The caption of a document type key (the key when there is no such type).
     std::function<QString(const QString& key)> TypeCaption;
+    // Files whose text is to be read from their pictures in a second pass, after the text of every
+    // file is in the index: a picture file, a PDF file with pages of (almost) no text. Called from the
+    // reading threads. Without it the pictures are read as their file is.
+    std::function<void(qint64 docKey, const QString& file)> RecognitionWanted;
     // The plain text of a stored note; empty when there is none.
     std::function<QString(qint64 docKey)> NoteText;
 
@@ -221,15 +225,16 @@ private:
     // the characters a stored word may hold, is added (answering true when it was).
     template <class Take>
     void splitWith(const QString& text, QStringList* ignored, Take&& take) const;
-    QString convertedFile(const QString& fileName, bool& skip) const;
+    QString convertedFile(const QString& fileName, qint64 docKey, bool& skip) const;
     // Office documents, EPUB books and mail messages, whose text is read inside the program: their
     // text, at most limit characters (0: all), handed over. False for any other file.
     bool readInProgram(
         const QString& fileName, qint64 limit, const std::function<void(const QString& piece)>& take) const;
     // The text read from a picture, in a temporary file; skip when there is none.
     QString recognisedPicture(const QString& fileName, bool& skip) const;
-    // Pages of a PDF file's text file that hold no text get the text read from their pictures.
-    void recognisePdfPages(const QString& fileName, const QString& textFile) const;
+    // A PDF file with pages of (almost) no text: the text of its pictures is read in the second
+    // pass, or added to its text file here when there is none.
+    void recognisePdfPages(const QString& fileName, const QString& textFile, qint64 docKey) const;
 
     TDModul& m_dm;
     bool m_ignoreDigits = true;
