@@ -529,9 +529,11 @@ TDropImport::PreparedItem TDropImport::prepareItem(
         Presets::set(values, kProject,
             project.isEmpty() ? item.projectLevels : project + QLatin1Char('\\') + item.projectLevels);
     }
-    // A message file of a mail program (no extension, a mail header): the program renames or removes
-    // its files, so the message is saved as a document file of its own.
-    if (info.suffix().isEmpty() && MailMessage::IsMessageFile(path)) {
+    // A message file of a mail program (a mail header, and no extension: none at all or a name's
+    // tail such as maildir's "host:2,S"): the program renames or removes its files, so the message
+    // is saved as a document file of its own.
+    static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
+    if (!extension.match(info.suffix()).hasMatch() && MailMessage::IsMessageFile(path)) {
         if (info.size() > MailMessage::kMaxMessageBytes)
             return failed(Text::tr("Die Nachricht \"%1\" ist größer als %2 MB und wurde nicht importiert.")
                               .arg(path)
