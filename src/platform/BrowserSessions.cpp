@@ -20,10 +20,10 @@
 
 namespace BrowserSessions {
 namespace {
-QString tr(const char* text)
+struct Text
 {
-    return QCoreApplication::translate("BrowserSessions", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(BrowserSessions)
+};
 
 const QByteArray kMozLz4Magic("mozLz40\0", 8);
 
@@ -70,9 +70,9 @@ private:
 
 QByteArray DecodeLz4Block(const QByteArray& block, qint64 decodedSize)
 {
-    const auto damaged = [] { return ConversionError(tr("Der komprimierte Inhalt ist beschädigt.")); };
+    const auto damaged = [] { return ConversionError(Text::tr("Der komprimierte Inhalt ist beschädigt.")); };
     if (decodedSize < 0 || decodedSize > kMaxUnpackedBytes)
-        throw ConversionError(tr("Der entpackte Inhalt wäre mit %1 MB zu groß (höchstens %2 MB).")
+        throw ConversionError(Text::tr("Der entpackte Inhalt wäre mit %1 MB zu groß (höchstens %2 MB).")
                                   .arg(decodedSize / (1024 * 1024))
                                   .arg(kMaxUnpackedBytes / (1024 * 1024)));
     QByteArray out(qsizetype(decodedSize), Qt::Uninitialized);
@@ -127,7 +127,8 @@ QByteArray DecodeLz4Block(const QByteArray& block, qint64 decodedSize)
 QByteArray DecodeMozLz4(const QByteArray& file)
 {
     if (file.size() < kMozLz4Magic.size() + 4 || !file.startsWith(kMozLz4Magic))
-        throw ConversionError(tr("Die Datei ist keine Sitzungsdatei von Firefox (die Kennung \"mozLz40\" fehlt)."));
+        throw ConversionError(
+            Text::tr("Die Datei ist keine Sitzungsdatei von Firefox (die Kennung \"mozLz40\" fehlt)."));
     const qint64 size = readLe32(file.constData() + kMozLz4Magic.size());
     return DecodeLz4Block(file.mid(kMozLz4Magic.size() + 4), size);
 }
@@ -137,8 +138,9 @@ QList<SessionWindow> FirefoxWindows(const QByteArray& json)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw ConversionError(
-            tr("Der Inhalt ist kein lesbares JSON (%1 bei Zeichen %2).").arg(error.errorString()).arg(error.offset));
+        throw ConversionError(Text::tr("Der Inhalt ist kein lesbares JSON (%1 bei Zeichen %2).")
+                                  .arg(error.errorString())
+                                  .arg(error.offset));
     const QJsonObject session = document.object();
     const QJsonArray windows = session.value(QStringLiteral("windows")).toArray();
     // 1-based, as Firefox counts.
@@ -182,10 +184,10 @@ QList<SessionWindow> ChromiumWindows(const QByteArray& snss, const QString& brow
         kSetActiveWindow = 20,
     };
     if (snss.size() < 8 || !snss.startsWith("SNSS"))
-        throw ConversionError(tr("Die Datei ist keine Sitzungsdatei von Chromium (die Kennung \"SNSS\" fehlt)."));
+        throw ConversionError(Text::tr("Die Datei ist keine Sitzungsdatei von Chromium (die Kennung \"SNSS\" fehlt)."));
     const quint32 version = readLe32(snss.constData() + 4);
     if (version < 1 || version > 3)
-        throw ConversionError(tr("Die Sitzungsdatei hat die unbekannte Fassung %1.").arg(version));
+        throw ConversionError(Text::tr("Die Sitzungsdatei hat die unbekannte Fassung %1.").arg(version));
     struct Navigation
     {
         QString address;
@@ -356,7 +358,7 @@ Sessions ReadSessions(const QList<SessionFile>& files)
             if (const std::optional<QString> problem = FileOperations::openRegularFile(source, file.path))
                 throw IoError(*problem);
             if (source.size() > kMaxSessionFileBytes)
-                throw ConversionError(tr("Die Datei ist mit %1 MB zu groß (höchstens %2 MB).")
+                throw ConversionError(Text::tr("Die Datei ist mit %1 MB zu groß (höchstens %2 MB).")
                                           .arg(source.size() / (1024 * 1024))
                                           .arg(kMaxSessionFileBytes / (1024 * 1024)));
             const QByteArray bytes = source.read(kMaxSessionFileBytes + 1);
@@ -366,7 +368,7 @@ Sessions ReadSessions(const QList<SessionFile>& files)
             for (const SessionWindow& window : windows)
                 (window.active ? sessions.windows : others).append(window);
         } catch (const DxError& error) {
-            sessions.problems << tr("Die Sitzungsdatei \"%1\" des Browsers konnte nicht gelesen werden: %2")
+            sessions.problems << Text::tr("Die Sitzungsdatei \"%1\" des Browsers konnte nicht gelesen werden: %2")
                                      .arg(file.path, error.message());
         }
     }
