@@ -15,6 +15,8 @@ packages=(
     libgl-dev libsqlite3-dev sqlite3 libpoppler-qt6-dev
     # the archive's text order (German dictionary order) in the engine and its SQLite extension
     libicu-dev
+    # the X11 window list of the browser capture
+    libxcb1-dev
     # the zip container of office documents and EPUB books in the full-text index
     libzip-dev
     # server archives: the client library, and the server the tests start a throwaway cluster of

@@ -169,6 +169,41 @@
     </message>
 </context>
 <context>
+    <name>BrowserSessions</name>
+    <message>
+        <source>Der komprimierte Inhalt ist beschädigt.</source>
+        <translation>The compressed content is damaged.</translation>
+    </message>
+    <message>
+        <source>Der entpackte Inhalt wäre mit %1 MB zu groß (höchstens %2 MB).</source>
+        <translation>The unpacked content would be too large at %1 MB (at most %2 MB).</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Sitzungsdatei von Firefox (die Kennung &quot;mozLz40&quot; fehlt).</source>
+        <translation>The file is no Firefox session file (the mark &quot;mozLz40&quot; is missing).</translation>
+    </message>
+    <message>
+        <source>Der Inhalt ist kein lesbares JSON (%1 bei Zeichen %2).</source>
+        <translation>The content is no readable JSON (%1 at character %2).</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Sitzungsdatei von Chromium (die Kennung &quot;SNSS&quot; fehlt).</source>
+        <translation>The file is no Chromium session file (the mark &quot;SNSS&quot; is missing).</translation>
+    </message>
+    <message>
+        <source>Die Sitzungsdatei hat die unbekannte Fassung %1.</source>
+        <translation>The session file has the unknown version %1.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist mit %1 MB zu groß (höchstens %2 MB).</source>
+        <translation>The file is too large at %1 MB (at most %2 MB).</translation>
+    </message>
+    <message>
+        <source>Die Sitzungsdatei &quot;%1&quot; des Browsers konnte nicht gelesen werden: %2</source>
+        <translation>The browser&apos;s session file &quot;%1&quot; could not be read: %2</translation>
+    </message>
+</context>
+<context>
     <name>ChoiceLists</name>
     <message>
         <source>Das Datenbankfeld hat eine maximale Länge von %1 Zeichen. Der eingegebene Eintrag ist zu lang.</source>
@@ -1440,6 +1475,14 @@ Do you want to replace it?</translation>
         <source>Das Dokument %1 wurde nicht gefunden.</source>
         <translation>The document %1 was not found.</translation>
     </message>
+    <message>
+        <source>Die Nachricht &quot;%1&quot; konnte nicht importiert werden.</source>
+        <translation>The message &quot;%1&quot; could not be imported.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht &quot;%1&quot; ist größer als %2 MB und wurde nicht importiert.</source>
+        <translation>The message &quot;%1&quot; is larger than %2 MB and was not imported.</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeFiles</name>
@@ -2041,6 +2084,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Die Nachricht %1 in &quot;%2&quot; ist beschädigt (kein Nachrichtenkopf) und wurde nicht importiert.</source>
         <translation>The message %1 in &quot;%2&quot; is damaged (no message header) and was not imported.</translation>
+    </message>
+    <message>
+        <source>In der Postfachdatei &quot;%1&quot; beginnt an der Stelle %2 keine Nachricht.</source>
+        <translation>No message begins at position %2 of the mailbox file &quot;%1&quot;.</translation>
     </message>
 </context>
 <context>
@@ -3449,6 +3496,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Da&amp;teien importieren...</source>
         <translation>&amp;Import files...</translation>
+    </message>
+    <message>
+        <source>Die Nachricht konnte nicht importiert werden.</source>
+        <translation>The message could not be imported.</translation>
+    </message>
+    <message>
+        <source>Das Mailprogramm hat nur die Adresse der Nachricht übergeben (&quot;%1&quot;), nicht die Nachricht selbst oder ihre Datei. Speichern Sie die Nachricht bitte als Datei (.eml) und ziehen Sie diese Datei in das Archiv.</source>
+        <translation>The mail program passed only the address of the message (&quot;%1&quot;), not the message itself or its file. Please save the message as a file (.eml) and drag that file into the archive.</translation>
     </message>
 </context>
 <context>

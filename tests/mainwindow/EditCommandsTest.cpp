@@ -209,6 +209,72 @@ TEST_F(EditCommandsTest, WebAddressesAndMessagesFromOtherProgramsBecomeDocuments
     EXPECT_FALSE(commands().AcceptsDrop(&text));
 }
 
+TEST_F(EditCommandsTest, MessagesDraggedFromMailProgramsBecomeEmailDocuments)
+{
+    // A message file of a mail program: no extension, a mail header. It is saved as a document file
+    // of its own, since the mail program renames and removes its files.
+    const QString messageFile = TestEnv::writeFile("Mail/cur/1700000000.M1P2.pc:2,S",
+        "Return-Path: <bernd@example.org>\nFrom: Bernd <bernd@example.org>\nSubject: Lieferung\n"
+        "Date: Tue, 18 May 2004 08:00:00 +0200\n\nDie Ware ist da.\n");
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(messageFile)});
+    ASSERT_TRUE(commands().AcceptsDrop(&file));
+    commands().HandleDrop(&file, QPoint(-1000, -1000));
+    ASSERT_EQ(column("NAME", "APPLNAME = 'email'"), QStringList{"Lieferung"});
+    const QString saved = column("FILENAME", "APPLNAME = 'email'").value(0);
+    EXPECT_NE(saved, messageFile);
+    QFile copy(saved);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().contains("Die Ware ist da."));
+    copy.close();
+
+    // Thunderbird names a message of a local folder by its mbox file and the message's place in it.
+    const QByteArray first = "From - Mon May 17 10:00:00 2004\nFrom: Anna <anna@example.org>\nSubject: Erste\n\n"
+                             "Text\n>From the start\n\n";
+    const QString inbox = TestEnv::writeFile("Thunderbird/Mail/Local Folders/Inbox",
+        first
+            + "From - Tue May 18 10:00:00 2004\nFrom: Carla <carla@example.org>\nSubject: Zweite\n\nMehr\n\n"
+              "From - Wed May 19 10:00:00 2004\nFrom: Dora <dora@example.org>\nSubject: Dritte\n\nEnde\n");
+    const auto utf16
+        = [](const QString& text) { return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2); };
+    const auto thunderbirdDrag = [&](qint64 offset) {
+        auto data = std::make_unique<QMimeData>();
+        data->setData("text/x-moz-message", utf16("mailbox-message://nobody@Local%20Folders/Inbox#1"));
+        data->setData("text/x-moz-url",
+            utf16("mailbox://" + QUrl::fromLocalFile(inbox).path(QUrl::FullyEncoded)
+                + "?number=" + QString::number(offset)));
+        return data;
+    };
+    std::unique_ptr<QMimeData> second = thunderbirdDrag(first.size());
+    ASSERT_TRUE(commands().AcceptsDrop(second.get()));
+    commands().HandleDrop(second.get(), QPoint(-1000, -1000));
+    EXPECT_EQ(column("NAME", "APPLNAME = 'email'"), (QStringList{"Lieferung", "Zweite"}));
+    ASSERT_TRUE(QFile::exists(documents().text("FILENAME")));
+    QFile secondFile(documents().text("FILENAME"));
+    ASSERT_TRUE(secondFile.open(QIODevice::ReadOnly));
+    const QByteArray secondText = secondFile.readAll();
+    EXPECT_TRUE(secondText.contains("Mehr")) << secondText.constData();
+    EXPECT_FALSE(secondText.contains("Dritte")) << "only the message at the place named";
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+
+    // A place where no message begins, a message on a server: said clearly, nothing added.
+    struct Case
+    {
+        std::unique_ptr<QMimeData> data;
+        const char* expected;
+    };
+    Case cases[3] = {{thunderbirdDrag(5), "keine Nachricht"}, {thunderbirdDrag(1 << 30), "keine Nachricht"},
+        {std::make_unique<QMimeData>(), "nur die Adresse der Nachricht"}};
+    cases[2].data->setData("text/x-moz-message", utf16("imap-message://anna@imap.example.org/INBOX#4711"));
+    for (Case& test : cases) {
+        dialogs.clear();
+        commands().HandleDrop(test.data.get(), QPoint(-1000, -1000));
+        ASSERT_EQ(dialogs.messages().size(), 1) << test.expected;
+        EXPECT_TRUE(dialogs.messages().front().contains(test.expected)) << dialogs.messages().front().toStdString();
+    }
+    EXPECT_EQ(column("NAME", "APPLNAME = 'email'").size(), 2);
+}
+
 TEST_F(EditCommandsTest, CopiedDocumentsArePastedAsCopies)
 {
     grid().setFocus();
