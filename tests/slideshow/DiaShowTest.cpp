@@ -217,8 +217,9 @@ TEST_F(DiaShowTest, EveryPageOfAPdfIsAStepOfTheShow)
             viewers << show.StatusViewer->text();
             EXPECT_EQ(show.StatusCount->text(), "1 von 2");
             EXPECT_TRUE(show.PDFContainer->isVisible());
-            if (page > 1)
+            if (page > 1) {
                 EXPECT_NE(shownPage(show), first) << "page " << page << " shows a page of its own";
+            }
             if (page == 5)
                 screenshot(show, "slideshow-pdf-page5.png");
             QTest::keyClick(&show, Qt::Key_Space);
