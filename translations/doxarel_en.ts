@@ -2173,6 +2173,42 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>NoteRtf</name>
+    <message>
+        <source>[Bild]</source>
+        <translation>[Picture]</translation>
+    </message>
+</context>
+<context>
+    <name>OfficeConverter</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Um &quot;%1&quot; umzuwandeln, wird LibreOffice (soffice) benötigt; es ist nicht installiert.</source>
+        <translation>Converting &quot;%1&quot; needs LibreOffice (soffice), which is not installed.</translation>
+    </message>
+    <message>
+        <source>Im temporären Ordner &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>Cannot write to the temporary folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>LibreOffice hat &quot;%1&quot; nicht innerhalb von %2 Sekunden umgewandelt.</source>
+        <translation>LibreOffice did not convert &quot;%1&quot; within %2 seconds.</translation>
+    </message>
+    <message>
+        <source>LibreOffice konnte &quot;%1&quot; nicht in PDF umwandeln.</source>
+        <translation>LibreOffice could not convert &quot;%1&quot; to PDF.</translation>
+    </message>
+    <message>
+        <source>LibreOffice konnte &quot;%1&quot; nicht in PDF umwandeln:
+%2</source>
+        <translation>LibreOffice could not convert &quot;%1&quot; to PDF:
+%2</translation>
+    </message>
+</context>
+<context>
     <name>OptionsRules</name>
     <message>
         <source>Die Einstellungen konnten nicht gespeichert werden: In den Ordner &quot;%1&quot; kann nicht geschrieben werden.</source>
@@ -2664,6 +2700,18 @@ Do you want to replace it?</translation>
     <message>
         <source>Das Programm &quot;%1&quot; wurde mit dem Fehlercode %2 beendet.</source>
         <translation>The program &quot;%1&quot; ended with the error code %2.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Für Dateien des Typs &quot;%1&quot; ist kein Programm bekannt, das &quot;%2&quot; drucken kann.</source>
+        <translation>No program is known that can print &quot;%2&quot;, a file of the type &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Zum Drucken wird das CUPS-Programm &quot;%1&quot; benötigt; es ist nicht installiert.</source>
+        <translation>Printing needs the CUPS program &quot;%1&quot;, which is not installed.</translation>
     </message>
 </context>
 <context>
@@ -3968,6 +4016,18 @@ Do you want to replace it?</translation>
     <message>
         <source>PDF-Viewer</source>
         <translation>PDF viewer</translation>
+    </message>
+    <message>
+        <source>LibreOffice</source>
+        <translation>LibreOffice</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>%1 - Seite %2 von %3</source>
+        <translation>%1 - page %2 of %3</translation>
     </message>
 </context>
 <context>

@@ -241,9 +241,14 @@ void TDocumentCommands::ActDocPrintExecute()
             return;
         }
         const auto restore = waitCursor();
-        if (!document.Print(*printer))
-            failed << QLatin1Char('"') + (document.FileName().isEmpty() ? displayName(document) : document.FileName())
-                    + QLatin1Char('"');
+        shell.clearLastFailure();
+        if (!document.Print(*printer)) {
+            QString line = QLatin1Char('"')
+                + (document.FileName().isEmpty() ? displayName(document) : document.FileName()) + QLatin1Char('"');
+            if (!shell.lastFailure().isEmpty())
+                line += QStringLiteral(": ") + shell.lastFailure();
+            failed << line;
+        }
     });
     if (!failed.isEmpty())
         dialogs.error(tr("Diese Dokumente konnten nicht auf \"%1\" gedruckt werden:").arg(*printer) + QLatin1Char('\n')
