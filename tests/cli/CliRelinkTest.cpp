@@ -74,7 +74,7 @@ TEST(CliRelink, MovedFilesAreFoundByContentAndReLinkedTheUncertainOnesListed)
     // longer among the candidates, so the one left re-links.
     const CliRun again = cli({"maintain", archive, "--relink", home + "neu"});
     EXPECT_EQ(again.out,
-        "1\trelinked\t" + old + "doppelt.txt\t" + moved + "doppelt.txt\n3\tmissing\t" + old + "verloren.txt\n9\tmissing\t"
-            + old + "ohne.txt\n");
+        "1\trelinked\t" + old + "doppelt.txt\t" + moved + "doppelt.txt\n3\tmissing\t" + old
+            + "verloren.txt\n9\tmissing\t" + old + "ohne.txt\n");
     EXPECT_EQ(cli({"maintain", archive, "--compact", "überzählig"}).status, 2);
 }

@@ -1,6 +1,7 @@
 #include "mainwindow/DocumentCommands.h"
 #include "TestEnvironment.h"
 #include "ZipWriter.h"
+#include "archive/FileHashes.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
 #include "documents/Document.h"
@@ -859,4 +860,41 @@ TEST_F(DocumentCommandsTest, WithoutAPreviewProgramTheQuickViewShowsTheDocument)
     commands().ActDocPreview->trigger();
     EXPECT_EQ(shell->opened, QList<QStringList>({{viewer, pdf}}));
     EXPECT_FALSE(view.isVisible());
+}
+
+TEST_F(DocumentCommandsTest, AFileMovedNearbyIsFoundByItsContentAndOfferedWhenOpened)
+{
+    const QString old = doc("2024/Vertrag.txt", "Mietvertrag");
+    const std::optional<FileFingerprint> fingerprint = FileHashes::compute(old);
+    ASSERT_TRUE(fingerprint);
+    start({{1, "Vertrag", ".txt", old}});
+    FileHashes::store(dm().AdoConnectDoc, 1, *fingerprint);
+    // Moved while the archive was open elsewhere, or closed: into a sibling folder, renamed.
+    TestEnv::makeFolder("docs/2025");
+    ASSERT_TRUE(QFile::rename(old, TestEnv::home() + "docs/2025/Vertrag-neu.txt"));
+    const QString moved = TestEnv::home() + "docs/2025/Vertrag-neu.txt";
+    select({1});
+
+    // Declined: the file is reported missing, the record keeps its name.
+    dialogs.queueButton(Dialogs::No);
+    commands().ActDocOpenExecute();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Die Datei \"" + old + "\" des Dokuments fehlt. Eine Datei mit demselben Inhalt wurde gefunden:\n"
+                + moved + "\nSoll das Dokument mit dieser Datei verknüpft werden?",
+            "Die Datei \"" + old + "\" wurde nicht gefunden."}));
+    EXPECT_TRUE(shell->opened.isEmpty());
+    EXPECT_EQ(dm().AdoQueryDoc.text("FILENAME"), old);
+
+    // Accepted: re-linked and opened.
+    dialogs.clear();
+    dialogs.queueButton(Dialogs::Yes);
+    commands().ActDocOpenExecute();
+    EXPECT_EQ(shell->opened, QList<QStringList>({{moved}}));
+    EXPECT_EQ(dm().AdoQueryDoc.text("FILENAME"), moved);
+    SqlConnection db;
+    db.open(archive);
+    auto statement = db.prepare("SELECT FILENAME FROM DOCUMENT WHERE DOCID = 1");
+    ASSERT_TRUE(statement->step());
+    EXPECT_EQ(statement->value(0).toString(), moved);
+    EXPECT_EQ(FileHashes::stored(db, 1)->digest, fingerprint->digest);
 }
