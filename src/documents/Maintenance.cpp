@@ -884,6 +884,27 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
         progress->setMaximum(int(lost.size()));
         progress->setPosition(0);
     }
+    // The certain ones are saved in batches, each in one transaction (a question ends a batch first,
+    // so that nobody waits for the archive while the user decides).
+    constexpr int kBatch = 250;
+    std::optional<SqlTransaction> batch;
+    qsizetype batchStart = 0;
+    const auto endBatch = [&] {
+        if (!batch)
+            return;
+        try {
+            batch->commit();
+        } catch (const DxError& error) {
+            m_dm.ShowErrorAndLog(error.message());
+            while (result.relinked.size() > batchStart) {
+                RelinkResult::Document document = result.relinked.takeLast();
+                document.candidates = QStringList{document.newFile};
+                document.newFile.clear();
+                result.undecided.prepend(document);
+            }
+        }
+        batch.reset();
+    };
     for (std::size_t i = 0; i < lost.size(); ++i) {
         if (progress) {
             progress->setPosition(int(i) + 1);
@@ -901,6 +922,12 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
         const bool certain = candidates.size() == 1 && !document.byNameOnly;
         std::optional<QString> chosen;
         if (certain || choice == RelinkChoice::Ask) {
+            if (!certain)
+                endBatch();
+            else if (!batch) {
+                batch.emplace(m_dm.AdoConnectDoc, true);
+                batchStart = result.relinked.size();
+            }
             records.moveTo(rows[i]);
             chosen = chooseCandidate(document, false);
         }
@@ -914,7 +941,10 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
         document.newFile = found->path;
         document.candidates.clear();
         result.relinked << document;
+        if (batch && result.relinked.size() - batchStart >= kBatch)
+            endBatch();
     }
+    endBatch();
     return result;
 }
 
