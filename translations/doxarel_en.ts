@@ -454,6 +454,10 @@ The next update of the index (index --refresh) takes in the documents with files
         <source>duplicates braucht genau ein Archiv.</source>
         <translation>duplicates needs exactly one archive.</translation>
     </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; existiert nicht.</source>
+        <translation>The folder &quot;%1&quot; does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>CliUsage</name>
@@ -580,14 +584,6 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Importiert die Datensätze einer Austauschdatei und gibt die neuen Schlüssel aus. &quot;-&quot; liest die Datei von der Standardeingabe.</source>
         <translation>Imports the records of an exchange file and prints the new keys. &quot;-&quot; reads the file from standard input.</translation>
-    </message>
-    <message>
-        <source>ARCHIV [--integrity] [--compact] [--refresh-index]</source>
-        <translation>ARCHIVE [--integrity] [--compact] [--refresh-index]</translation>
-    </message>
-    <message>
-        <source>Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der Schritte stehen auf der Standardfehlerausgabe.</source>
-        <translation>Runs the steps of the archive maintenance; without an option the check of the counters. The messages of the steps go to standard error.</translation>
     </message>
     <message>
         <source>ARCHIV DOCID [--rtf] [--set-file DATEI]</source>
@@ -768,6 +764,14 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Gibt die Gruppen von Dokumenten aus, deren Dateien denselben Inhalt haben: je Gruppe einen Absatz, darin je Dokument den Schlüssel und den Pfad in einer Zeile.</source>
         <translation>Prints the groups of documents whose files have the same content: one paragraph per group, in it the key and the path of each document on one line.</translation>
+    </message>
+    <message>
+        <source>ARCHIV [--integrity] [--compact] [--refresh-index] [--relink ORDNER...]</source>
+        <translation>ARCHIVE [--integrity] [--compact] [--refresh-index] [--relink FOLDER...]</translation>
+    </message>
+    <message>
+        <source>Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der Schritte stehen auf der Standardfehlerausgabe. --relink sucht die fehlenden Dateien nach Größe und Inhalt in den Ordnern und im Dokumentordner und verknüpft jede eindeutig gefundene neu; je Dokument eine Zeile: Schlüssel, relinked, several, by-name oder missing, der alte Pfad und der neue Pfad oder die gefundenen Dateien.</source>
+        <translation>Runs the steps of the archive maintenance; without an option the check of the counters. The messages of the steps go to standard error. --relink looks for the missing files by size and content in the folders and in the document folder and re-links each one found without doubt; one line per document: key, relinked, several, by-name or missing, the old path and the new path or the files found.</translation>
     </message>
 </context>
 <context>
@@ -2134,6 +2138,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>MovedFiles</name>
+    <message>
+        <source>Der Ordner &quot;%1&quot; konnte nicht durchsucht werden: %2</source>
+        <translation>The folder &quot;%1&quot; could not be searched: %2</translation>
+    </message>
+</context>
+<context>
     <name>NoteFiles</name>
     <message>
         <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden.</source>
@@ -3117,6 +3128,10 @@ Do you want to replace it?</translation>
         <source>Aktualisierung des Volltextindex für alle Dokumentdateien, die seit der letzten Indexierung bearbeitet wurden.</source>
         <translation>Update of the full-text index for all document files edited since the last indexing.</translation>
     </message>
+    <message>
+        <source>Fehlende Dateien suchen in (Abbrechen: nicht suchen)</source>
+        <translation>Search for missing files in (Cancel: do not search)</translation>
+    </message>
 </context>
 <context>
     <name>TArchiveCommands</name>
@@ -3242,6 +3257,66 @@ Do you want to replace it?</translation>
     <message>
         <source>Archiv &amp;komprimieren</source>
         <translation>&amp;Compact archive</translation>
+    </message>
+    <message>
+        <source>Dokument &quot;%1&quot; neu verknüpft: &quot;%2&quot; statt &quot;%3&quot;</source>
+        <translation>Document &quot;%1&quot; re-linked: &quot;%2&quot; instead of &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; des Dokuments fehlt. Eine Datei mit demselben Namen wurde gefunden (ihr Inhalt konnte nicht verglichen werden, da von der Datei kein Fingerabdruck gespeichert ist):
+%2
+Soll das Dokument mit dieser Datei verknüpft werden?</source>
+        <translation>The document&apos;s file &quot;%1&quot; is missing. A file with the same name was found (its content could not be compared, as no fingerprint of the file is stored):
+%2
+Link the document to this file?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; des Dokuments fehlt. Eine Datei mit demselben Inhalt wurde gefunden:
+%2
+Soll das Dokument mit dieser Datei verknüpft werden?</source>
+        <translation>The document&apos;s file &quot;%1&quot; is missing. A file with the same content was found:
+%2
+Link the document to this file?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; des Dokuments fehlt. Diese Dateien haben denselben Namen (ihr Inhalt konnte nicht verglichen werden). Mit welcher soll das Dokument verknüpft werden?</source>
+        <translation>The document&apos;s file &quot;%1&quot; is missing. These files have the same name (their content could not be compared). Which one should the document be linked to?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; des Dokuments fehlt. Diese Dateien haben denselben Inhalt. Mit welcher soll das Dokument verknüpft werden?</source>
+        <translation>The document&apos;s file &quot;%1&quot; is missing. These files have the same content. Which one should the document be linked to?</translation>
+    </message>
+    <message>
+        <source>Verschobene Datei</source>
+        <translation>Moved file</translation>
+    </message>
+    <message>
+        <source>Fehlende Dateien werden gesucht</source>
+        <translation>Searching for missing files</translation>
+    </message>
+    <message>
+        <source>Durchsucht: %1</source>
+        <translation>Searching: %1</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wurden wiedergefunden und neu verknüpft, %2 fehlen weiterhin.</source>
+        <translation>%1 files were found again and re-linked, %2 are still missing.</translation>
+    </message>
+    <message>
+        <source>Neu verknüpft: &quot;%1&quot; statt &quot;%2&quot;</source>
+        <translation>Re-linked: &quot;%1&quot; instead of &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Nicht entschieden: &quot;%1&quot; (gleicher Name: %2)</source>
+        <translation>Not decided: &quot;%1&quot; (same name: %2)</translation>
+    </message>
+    <message>
+        <source>Nicht entschieden: &quot;%1&quot; (gleicher Inhalt: %2)</source>
+        <translation>Not decided: &quot;%1&quot; (same content: %2)</translation>
+    </message>
+    <message>
+        <source>Nicht gefunden: &quot;%1&quot;</source>
+        <translation>Not found: &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
