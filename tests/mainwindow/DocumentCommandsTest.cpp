@@ -1042,6 +1042,7 @@ TEST_F(DocumentCommandsTest, TheFilesMenuMovesTheFileToTheTrashAndThenAsksAboutT
     EXPECT_EQ(
         dialogs.asked().first().text, "Soll der markierte Datensatz \"Rechnung\" aus dem Archiv entfernt werden?");
     EXPECT_EQ(keysInArchive(), QList<qint64>{2});
+}
 
 TEST_F(DocumentCommandsTest, AFileMovedNearbyIsFoundByItsContentAndOfferedWhenOpened)
 {
