@@ -12,31 +12,33 @@
 namespace {
 enum class Cell { Null, Number, Text };
 
-// The value of a cell as UTF-8 and whether it is a number, a text or nothing.
-Cell cellText(const SqlField& field, const QVariant& value, QByteArray& text)
+// The value of a cell as UTF-8 and whether it is a number, a text or nothing; taken as the engine
+// holds it, without converting it to a QVariant and back.
+Cell cellText(const SqlField& field, const SqlValueRef& value, QByteArray& text)
 {
     text.clear();
-    if (value.isNull())
-        return Cell::Null;
-    const int type = value.typeId();
-    if (isDateKind(field.kind) && (type == QMetaType::Double || type == QMetaType::LongLong)) {
-        DateSerial::appendIso(text, value.toDouble());
-        return Cell::Text;
-    }
-    if (type == QMetaType::LongLong) {
-        text = QByteArray::number(value.toLongLong());
+    switch (value.type) {
+    case SqlValueRef::Type::Null: return Cell::Null;
+    case SqlValueRef::Type::Integer:
+    case SqlValueRef::Type::Float: {
+        const bool integer = value.type == SqlValueRef::Type::Integer;
+        if (isDateKind(field.kind)) {
+            DateSerial::appendIso(text, integer ? double(value.integer) : value.real);
+            return Cell::Text;
+        }
+        text = integer ? QByteArray::number(value.integer)
+                       : QByteArray::number(value.real, 'g', QLocale::FloatingPointShortest);
         return Cell::Number;
     }
-    if (type == QMetaType::Double) {
-        text = QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return Cell::Number;
-    }
-    if (type == QMetaType::QByteArray) {
-        text = value.toByteArray().toBase64();
+    case SqlValueRef::Type::Blob: text = QByteArray::fromRawData(value.data, value.size).toBase64(); return Cell::Text;
+    case SqlValueRef::Type::Text: {
+        const QByteArrayView bytes(value.data, value.size);
+        // Bytes that are not UTF-8 (written by another program) are shown as the program shows them.
+        text = bytes.isValidUtf8() ? bytes.toByteArray() : QString::fromUtf8(bytes).toUtf8();
         return Cell::Text;
     }
-    text = value.toString().toUtf8();
-    return Cell::Text;
+    }
+    return Cell::Null;
 }
 
 void appendJsonString(QByteArray& out, const QByteArray& text)
@@ -118,7 +120,10 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
 
     QByteArray text;
     bool firstRow = true;
-    for (; records.isActive() && !records.eof(); records.next()) {
+    std::vector<const SqlField*> shown;
+    for (int c : columns)
+        shown.push_back(&records.fields()[size_t(c)]);
+    const auto writeRow = [&](const SqlRowRef& row) {
         if (m_format == Format::Json) {
             m_buffer.append(firstRow ? "\n{" : ",\n{");
             for (size_t i = 0; i < columns.size(); ++i) {
@@ -126,7 +131,7 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
                     m_buffer.append(',');
                 appendJsonString(m_buffer, names[i]);
                 m_buffer.append(':');
-                const Cell cell = cellText(records.fields()[size_t(columns[i])], records.value(columns[i]), text);
+                const Cell cell = cellText(*shown[i], row.value(columns[i]), text);
                 if (cell == Cell::Null)
                     m_buffer.append("null", 4);
                 else if (cell == Cell::Number)
@@ -139,7 +144,7 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
             for (size_t i = 0; i < columns.size(); ++i) {
                 if (i > 0)
                     m_buffer.append(separator);
-                cellText(records.fields()[size_t(columns[i])], records.value(columns[i]), text);
+                cellText(*shown[i], row.value(columns[i]), text);
                 m_format == Format::Csv ? GridExport::appendCsvField(m_buffer, text, ',')
                                         : GridExport::appendTsvField(m_buffer, text);
             }
@@ -147,7 +152,9 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
         }
         firstRow = false;
         flushIfFull();
-    }
+    };
+    if (records.isActive())
+        records.readToEnd(writeRow);
     if (m_format == Format::Json)
         m_buffer.append(firstRow ? "]\n" : "\n]\n");
     flushIfFull(true);
