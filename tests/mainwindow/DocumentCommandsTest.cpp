@@ -636,7 +636,8 @@ TEST_F(DocumentCommandsTest, PrintingUsesTheChosenPrinterAndLeavesTheDefaultAlon
     commands().ActDocPrintExecute();
     EXPECT_EQ(dialogs.messages(),
         QStringList(
-            {"Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\""}));
+            {"Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\": "
+             "Die Datei \"https://www.dravonel-lumaris.de/\" wurde nicht gefunden."}));
     ASSERT_EQ(printJobs().size(), 3);
     EXPECT_EQ(printJobs()[2], "-d Laser_2 " + dm().TempFolder() + "Notiz.pdf");
 

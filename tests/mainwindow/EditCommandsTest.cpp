@@ -155,7 +155,7 @@ TEST_F(EditCommandsTest, FilesDroppedOnAProjectBecomeItsDocuments)
     QMimeData data;
     QList<QUrl> urls;
     for (const char* name : {"Angebot Müller", "Lieferschein 0815", "Rechnung 4711"})
-        urls << QUrl::fromLocalFile(TestEnv::writeFile("Eingang/" + QString::fromUtf8(name) + ".txt", "Text"));
+        urls << QUrl::fromLocalFile(TestEnv::writeFile("Eingang/" + QString::fromUtf8(name) + ".txt", name));
     data.setUrls(urls);
     dropOn(navigator.viewport(), navigator.visualRect(supplier).center(), data);
     EXPECT_EQ(column("NAME", "PROJECT = 'Lieferanten'"),
@@ -175,7 +175,7 @@ TEST_F(EditCommandsTest, FilesDroppedOnAProjectBecomeItsDocuments)
             customer = window->model().index(row, 0);
     ASSERT_TRUE(customer.isValid());
     QMimeData more;
-    more.setUrls({QUrl::fromLocalFile(TestEnv::writeFile("Eingang/Mahnung.txt", "Text"))});
+    more.setUrls({QUrl::fromLocalFile(TestEnv::writeFile("Eingang/Mahnung.txt", "Mahnung"))});
     // A group row spans every column, wider than the grid: dropped where the user sees it.
     const QRect groupRow = grid().visualRect(customer);
     dropOn(grid().viewport(),
@@ -339,7 +339,8 @@ TEST_F(EditCommandsTest, ImportingAFolderFromTheMenusCountsItsFilesAndNamesTheOn
     EXPECT_TRUE(import->isEnabled());
 
     for (int i = 1; i <= 120; ++i)
-        TestEnv::writeFile(QString("Eingang/%1/Datei%2.txt").arg(i % 3).arg(i, 3, 10, QChar('0')), "x");
+        TestEnv::writeFile(QString("Eingang/%1/Datei%2.txt").arg(i % 3).arg(i, 3, 10, QChar('0')),
+            QByteArray::number(i)); // contents of their own: a copy of another file's content is not imported
     const QString folder = TestEnv::home() + "Eingang";
     // The progress window shows while the import runs.
     bool progressShown = false;
@@ -385,7 +386,7 @@ TEST_F(EditCommandsTest, ImportingAFolderFromTheMenusCountsItsFilesAndNamesTheOn
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     import->trigger();
     EXPECT_TRUE(dialogs.messages().isEmpty());
-    TestEnv::writeFile("Eingang/neu.txt", "x");
+    TestEnv::writeFile("Eingang/neu.txt", "neu");
     dialogs.queueText(folder);
     dialogs.queueButton(Dialogs::Cancel);
     answerImportDialog([](TImportFilesDlg& dialog) { dialog.BtnFolder->click(); });
@@ -400,7 +401,7 @@ TEST_F(EditCommandsTest, PastedOrDroppedFilesAlreadyInTheArchiveAreNamedInOneMes
 {
     QStringList files;
     for (int i = 1; i <= 3; ++i)
-        files << TestEnv::writeFile(QString("Eingang/%1.txt").arg(i), "x");
+        files << TestEnv::writeFile(QString("Eingang/%1.txt").arg(i), QByteArray::number(i));
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(TestEnv::home() + "Eingang")});
     QGuiApplication::clipboard()->setMimeData(data);
@@ -412,7 +413,7 @@ TEST_F(EditCommandsTest, PastedOrDroppedFilesAlreadyInTheArchiveAreNamedInOneMes
     EXPECT_EQ(column("NAME", "DOCID > 2"), (QStringList{"1", "2", "3"}));
 
     // Pasted again with a new file: the question counts the new one, the message names the others.
-    files << TestEnv::writeFile("Eingang/4.txt", "x");
+    files << TestEnv::writeFile("Eingang/4.txt", "4");
     dialogs.clear();
     dialogs.queueButton(Dialogs::Ok);
     commands().ActEditPasteExecute();

@@ -407,7 +407,10 @@ TEST_F(ScanCommandsTest, TheDesktopsScanningProgramStartsInItsOrderOrIsMissedWit
     const QString folder = TestEnv::home() + "scanprograms/";
     const auto program = [&](const QString& name) {
         const QString path = TestEnv::writeFile("scanprograms/" + name,
-            ("#!/bin/sh\necho " + name + " \"$@\" > '" + TestEnv::home() + "started.txt'\n").toUtf8());
+            // Written whole, then named: the test never reads a file half written.
+            ("#!/bin/sh\necho " + name + " \"$@\" > '" + TestEnv::home() + "started.tmp' && mv '" + TestEnv::home()
+                + "started.tmp' '" + TestEnv::home() + "started.txt'\n")
+                .toUtf8());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     };
