@@ -69,8 +69,10 @@ build() {
     }
     cmake -S "$top" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOXAREL_TESTS=$tests >/dev/null
     echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
-    CCACHE_DISABLE=1 /usr/bin/time -f '%e %U %S' -o "$folder/build-time.txt" \
-        nice -n 10 ninja -C "$folder" -j2 "${target[@]}" >"$folder/build.log"
+    # The shell's time counts the processor time of ninja and of every compiler it waited for.
+    local TIMEFORMAT='%R %U %S'
+    { time CCACHE_DISABLE=1 nice -n 10 ninja -C "$folder" -j2 "${target[@]}" >"$folder/build.log" 2>&1; } \
+        2>"$folder/build-time.txt"
     echo "load at end:   $(cut -d' ' -f1-3 /proc/loadavg)"
     read -r wall user system <"$folder/build-time.txt"
     awk -v w="$wall" -v u="$user" -v s="$system" -v set="$set" \
