@@ -3,8 +3,9 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
-# Only the program, its command-line tool and their data: the tests and benchmarks are the test command's.
-bash "$here/build.sh" doxarel_program
+# Only the program, its command-line tool and their data, with the packages they need: the tests and
+# benchmarks, and what they need, are the test command's.
+bash "$here/build.sh" program
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     echo "Kein grafischer Bildschirm gefunden (DISPLAY und WAYLAND_DISPLAY sind leer)." >&2
     echo "Das Programm liegt fertig in $top/build/bin/doxarel." >&2

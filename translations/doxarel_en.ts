@@ -169,6 +169,41 @@
     </message>
 </context>
 <context>
+    <name>BrowserSessions</name>
+    <message>
+        <source>Der komprimierte Inhalt ist beschädigt.</source>
+        <translation>The compressed content is damaged.</translation>
+    </message>
+    <message>
+        <source>Der entpackte Inhalt wäre mit %1 MB zu groß (höchstens %2 MB).</source>
+        <translation>The unpacked content would be too large at %1 MB (at most %2 MB).</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Sitzungsdatei von Firefox (die Kennung &quot;mozLz40&quot; fehlt).</source>
+        <translation>The file is no Firefox session file (the mark &quot;mozLz40&quot; is missing).</translation>
+    </message>
+    <message>
+        <source>Der Inhalt ist kein lesbares JSON (%1 bei Zeichen %2).</source>
+        <translation>The content is no readable JSON (%1 at character %2).</translation>
+    </message>
+    <message>
+        <source>Die Datei ist keine Sitzungsdatei von Chromium (die Kennung &quot;SNSS&quot; fehlt).</source>
+        <translation>The file is no Chromium session file (the mark &quot;SNSS&quot; is missing).</translation>
+    </message>
+    <message>
+        <source>Die Sitzungsdatei hat die unbekannte Fassung %1.</source>
+        <translation>The session file has the unknown version %1.</translation>
+    </message>
+    <message>
+        <source>Die Datei ist mit %1 MB zu groß (höchstens %2 MB).</source>
+        <translation>The file is too large at %1 MB (at most %2 MB).</translation>
+    </message>
+    <message>
+        <source>Die Sitzungsdatei &quot;%1&quot; des Browsers konnte nicht gelesen werden: %2</source>
+        <translation>The browser&apos;s session file &quot;%1&quot; could not be read: %2</translation>
+    </message>
+</context>
+<context>
     <name>ChoiceLists</name>
     <message>
         <source>Das Datenbankfeld hat eine maximale Länge von %1 Zeichen. Der eingegebene Eintrag ist zu lang.</source>
@@ -419,6 +454,10 @@ The next update of the index (index --refresh) takes in the documents with files
         <source>duplicates braucht genau ein Archiv.</source>
         <translation>duplicates needs exactly one archive.</translation>
     </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; existiert nicht.</source>
+        <translation>The folder &quot;%1&quot; does not exist.</translation>
+    </message>
 </context>
 <context>
     <name>CliUsage</name>
@@ -545,14 +584,6 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Importiert die Datensätze einer Austauschdatei und gibt die neuen Schlüssel aus. &quot;-&quot; liest die Datei von der Standardeingabe.</source>
         <translation>Imports the records of an exchange file and prints the new keys. &quot;-&quot; reads the file from standard input.</translation>
-    </message>
-    <message>
-        <source>ARCHIV [--integrity] [--compact] [--refresh-index]</source>
-        <translation>ARCHIVE [--integrity] [--compact] [--refresh-index]</translation>
-    </message>
-    <message>
-        <source>Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der Schritte stehen auf der Standardfehlerausgabe.</source>
-        <translation>Runs the steps of the archive maintenance; without an option the check of the counters. The messages of the steps go to standard error.</translation>
     </message>
     <message>
         <source>ARCHIV DOCID [--rtf] [--set-file DATEI]</source>
@@ -733,6 +764,14 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Gibt die Gruppen von Dokumenten aus, deren Dateien denselben Inhalt haben: je Gruppe einen Absatz, darin je Dokument den Schlüssel und den Pfad in einer Zeile.</source>
         <translation>Prints the groups of documents whose files have the same content: one paragraph per group, in it the key and the path of each document on one line.</translation>
+    </message>
+    <message>
+        <source>ARCHIV [--integrity] [--compact] [--refresh-index] [--relink ORDNER...]</source>
+        <translation>ARCHIVE [--integrity] [--compact] [--refresh-index] [--relink FOLDER...]</translation>
+    </message>
+    <message>
+        <source>Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der Schritte stehen auf der Standardfehlerausgabe. --relink sucht die fehlenden Dateien nach Größe und Inhalt in den Ordnern und im Dokumentordner und verknüpft jede eindeutig gefundene neu; je Dokument eine Zeile: Schlüssel, relinked, several, by-name oder missing, der alte Pfad und der neue Pfad oder die gefundenen Dateien.</source>
+        <translation>Runs the steps of the archive maintenance; without an option the check of the counters. The messages of the steps go to standard error. --relink looks for the missing files by size and content in the folders and in the document folder and re-links each one found without doubt; one line per document: key, relinked, several, by-name or missing, the old path and the new path or the files found.</translation>
     </message>
 </context>
 <context>
@@ -1440,6 +1479,14 @@ Do you want to replace it?</translation>
         <source>Das Dokument %1 wurde nicht gefunden.</source>
         <translation>The document %1 was not found.</translation>
     </message>
+    <message>
+        <source>Die Nachricht &quot;%1&quot; konnte nicht importiert werden.</source>
+        <translation>The message &quot;%1&quot; could not be imported.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht &quot;%1&quot; ist größer als %2 MB und wurde nicht importiert.</source>
+        <translation>The message &quot;%1&quot; is larger than %2 MB and was not imported.</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeFiles</name>
@@ -2046,6 +2093,10 @@ Do you want to replace it?</translation>
         <source>Die Nachricht %1 in &quot;%2&quot; ist beschädigt (kein Nachrichtenkopf) und wurde nicht importiert.</source>
         <translation>The message %1 in &quot;%2&quot; is damaged (no message header) and was not imported.</translation>
     </message>
+    <message>
+        <source>In der Postfachdatei &quot;%1&quot; beginnt an der Stelle %2 keine Nachricht.</source>
+        <translation>No message begins at position %2 of the mailbox file &quot;%1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>Maintenance</name>
@@ -2091,6 +2142,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>MovedFiles</name>
+    <message>
+        <source>Der Ordner &quot;%1&quot; konnte nicht durchsucht werden: %2</source>
+        <translation>The folder &quot;%1&quot; could not be searched: %2</translation>
+    </message>
+</context>
+<context>
     <name>NoteFiles</name>
     <message>
         <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden.</source>
@@ -2127,6 +2185,42 @@ Do you want to replace it?</translation>
     <message>
         <source>RTF Datei (*.RTF)</source>
         <translation>RTF file (*.RTF)</translation>
+    </message>
+</context>
+<context>
+    <name>NoteRtf</name>
+    <message>
+        <source>[Bild]</source>
+        <translation>[Picture]</translation>
+    </message>
+</context>
+<context>
+    <name>OfficeConverter</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Um &quot;%1&quot; umzuwandeln, wird LibreOffice (soffice) benötigt; es ist nicht installiert.</source>
+        <translation>Converting &quot;%1&quot; needs LibreOffice (soffice), which is not installed.</translation>
+    </message>
+    <message>
+        <source>Im temporären Ordner &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>Cannot write to the temporary folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>LibreOffice hat &quot;%1&quot; nicht innerhalb von %2 Sekunden umgewandelt.</source>
+        <translation>LibreOffice did not convert &quot;%1&quot; within %2 seconds.</translation>
+    </message>
+    <message>
+        <source>LibreOffice konnte &quot;%1&quot; nicht in PDF umwandeln.</source>
+        <translation>LibreOffice could not convert &quot;%1&quot; to PDF.</translation>
+    </message>
+    <message>
+        <source>LibreOffice konnte &quot;%1&quot; nicht in PDF umwandeln:
+%2</source>
+        <translation>LibreOffice could not convert &quot;%1&quot; to PDF:
+%2</translation>
     </message>
 </context>
 <context>
@@ -2622,6 +2716,18 @@ Do you want to replace it?</translation>
         <source>Das Programm &quot;%1&quot; wurde mit dem Fehlercode %2 beendet.</source>
         <translation>The program &quot;%1&quot; ended with the error code %2.</translation>
     </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Für Dateien des Typs &quot;%1&quot; ist kein Programm bekannt, das &quot;%2&quot; drucken kann.</source>
+        <translation>No program is known that can print &quot;%2&quot;, a file of the type &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Zum Drucken wird das CUPS-Programm &quot;%1&quot; benötigt; es ist nicht installiert.</source>
+        <translation>Printing needs the CUPS program &quot;%1&quot;, which is not installed.</translation>
+    </message>
 </context>
 <context>
     <name>ShellIntegration</name>
@@ -3026,6 +3132,10 @@ Do you want to replace it?</translation>
         <source>Aktualisierung des Volltextindex für alle Dokumentdateien, die seit der letzten Indexierung bearbeitet wurden.</source>
         <translation>Update of the full-text index for all document files edited since the last indexing.</translation>
     </message>
+    <message>
+        <source>Fehlende Dateien suchen in (Abbrechen: nicht suchen)</source>
+        <translation>Search for missing files in (Cancel: do not search)</translation>
+    </message>
 </context>
 <context>
     <name>TArchiveCommands</name>
@@ -3151,6 +3261,66 @@ Do you want to replace it?</translation>
     <message>
         <source>Archiv &amp;komprimieren</source>
         <translation>&amp;Compact archive</translation>
+    </message>
+    <message>
+        <source>Dokument &quot;%1&quot; neu verknüpft: &quot;%2&quot; statt &quot;%3&quot;</source>
+        <translation>Document &quot;%1&quot; re-linked: &quot;%2&quot; instead of &quot;%3&quot;</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; des Dokuments fehlt. Eine Datei mit demselben Namen wurde gefunden (ihr Inhalt konnte nicht verglichen werden, da von der Datei kein Fingerabdruck gespeichert ist):
+%2
+Soll das Dokument mit dieser Datei verknüpft werden?</source>
+        <translation>The document&apos;s file &quot;%1&quot; is missing. A file with the same name was found (its content could not be compared, as no fingerprint of the file is stored):
+%2
+Link the document to this file?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; des Dokuments fehlt. Eine Datei mit demselben Inhalt wurde gefunden:
+%2
+Soll das Dokument mit dieser Datei verknüpft werden?</source>
+        <translation>The document&apos;s file &quot;%1&quot; is missing. A file with the same content was found:
+%2
+Link the document to this file?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; des Dokuments fehlt. Diese Dateien haben denselben Namen (ihr Inhalt konnte nicht verglichen werden). Mit welcher soll das Dokument verknüpft werden?</source>
+        <translation>The document&apos;s file &quot;%1&quot; is missing. These files have the same name (their content could not be compared). Which one should the document be linked to?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; des Dokuments fehlt. Diese Dateien haben denselben Inhalt. Mit welcher soll das Dokument verknüpft werden?</source>
+        <translation>The document&apos;s file &quot;%1&quot; is missing. These files have the same content. Which one should the document be linked to?</translation>
+    </message>
+    <message>
+        <source>Verschobene Datei</source>
+        <translation>Moved file</translation>
+    </message>
+    <message>
+        <source>Fehlende Dateien werden gesucht</source>
+        <translation>Searching for missing files</translation>
+    </message>
+    <message>
+        <source>Durchsucht: %1</source>
+        <translation>Searching: %1</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wurden wiedergefunden und neu verknüpft, %2 fehlen weiterhin.</source>
+        <translation>%1 files were found again and re-linked, %2 are still missing.</translation>
+    </message>
+    <message>
+        <source>Neu verknüpft: &quot;%1&quot; statt &quot;%2&quot;</source>
+        <translation>Re-linked: &quot;%1&quot; instead of &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Nicht entschieden: &quot;%1&quot; (gleicher Name: %2)</source>
+        <translation>Not decided: &quot;%1&quot; (same name: %2)</translation>
+    </message>
+    <message>
+        <source>Nicht entschieden: &quot;%1&quot; (gleicher Inhalt: %2)</source>
+        <translation>Not decided: &quot;%1&quot; (same content: %2)</translation>
+    </message>
+    <message>
+        <source>Nicht gefunden: &quot;%1&quot;</source>
+        <translation>Not found: &quot;%1&quot;</translation>
     </message>
 </context>
 <context>
@@ -3453,6 +3623,14 @@ Do you want to replace it?</translation>
     <message>
         <source>Da&amp;teien importieren...</source>
         <translation>&amp;Import files...</translation>
+    </message>
+    <message>
+        <source>Die Nachricht konnte nicht importiert werden.</source>
+        <translation>The message could not be imported.</translation>
+    </message>
+    <message>
+        <source>Das Mailprogramm hat nur die Adresse der Nachricht übergeben (&quot;%1&quot;), nicht die Nachricht selbst oder ihre Datei. Speichern Sie die Nachricht bitte als Datei (.eml) und ziehen Sie diese Datei in das Archiv.</source>
+        <translation>The mail program passed only the address of the message (&quot;%1&quot;), not the message itself or its file. Please save the message as a file (.eml) and drag that file into the archive.</translation>
     </message>
 </context>
 <context>
@@ -3917,6 +4095,18 @@ Do you want to replace it?</translation>
     <message>
         <source>PDF-Viewer</source>
         <translation>PDF viewer</translation>
+    </message>
+    <message>
+        <source>LibreOffice</source>
+        <translation>LibreOffice</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>%1 - Seite %2 von %3</source>
+        <translation>%1 - page %2 of %3</translation>
     </message>
 </context>
 <context>

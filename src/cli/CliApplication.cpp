@@ -768,12 +768,16 @@ private:
     }
 
     // The maintenance dialog's steps; without an option the one it starts with checked, the
-    // counters. The status texts are messages, on stderr.
+    // counters. The status texts are messages, on stderr. --relink takes the folders after the
+    // archive and looks there for the missing files; what it re-linked and what is still missing is
+    // printed, one document a line.
     int maintain(const QStringList& raw)
     {
-        const Arguments args = parseArguments(
-            raw, {}, {QStringLiteral("--integrity"), QStringLiteral("--compact"), QStringLiteral("--refresh-index")});
-        if (args.positional.size() != 1)
+        const Arguments args = parseArguments(raw, {},
+            {QStringLiteral("--integrity"), QStringLiteral("--compact"), QStringLiteral("--refresh-index"),
+                QStringLiteral("--relink")});
+        const bool relink = args.has(QStringLiteral("--relink"));
+        if (args.positional.isEmpty() || (args.positional.size() > 1 && !relink))
             throw UsageError{Text::tr("maintain braucht genau ein Archiv.")};
         MaintenanceSteps steps;
         if (!args.options.isEmpty()) {
@@ -781,13 +785,58 @@ private:
             steps.compress = args.has(QStringLiteral("--compact"));
             steps.ftiUpdate = args.has(QStringLiteral("--refresh-index"));
         }
+        QStringList folders;
+        for (const QString& folder : args.positional.mid(1)) {
+            const QFileInfo info(folder);
+            if (!info.isDir()) {
+                say(Text::tr("Der Ordner \"%1\" existiert nicht.").arg(folder));
+                return kFailure;
+            }
+            folders << info.absoluteFilePath();
+        }
         if (!openForRecords(args.positional.front()))
             return kFailure;
         CommandProgress progress(*this);
         StatusLines status(m_err, progress.line);
-        const bool ok = m_core->maintenance().RunMaintenance(steps, &status);
+        bool ok = true;
+        if (steps.integrity || steps.compress || steps.ftiUpdate)
+            ok = m_core->maintenance().RunMaintenance(steps, &status);
+        // The search looks at every document of the catalogue.
+        if (ok && relink && !m_core->query().RunSelect(QString()))
+            ok = false;
+        if (ok && relink) {
+            ProgressLineSink searchProgress(progress.line);
+            const RelinkResult result
+                = m_core->maintenance().RelinkMissingFiles(folders, RelinkChoice::List, &searchProgress);
+            progress.line.clear();
+            writeRelinkResult(result);
+            say(TArchiveMaintenance::RelinkSummary(result).section(QLatin1Char('\n'), 0, 0));
+            for (const QString& failure : result.failures)
+                say(failure);
+            ok = result.failures.isEmpty();
+        }
         m_core->fulltext().WaitForIndexThread();
         return ok ? kSuccess : kFailure;
+    }
+
+    // One line per document: DOCID, what became of it, the old path, then the new path or the
+    // candidates found.
+    void writeRelinkResult(const RelinkResult& result)
+    {
+        QByteArray text;
+        const auto line = [&](const RelinkResult::Document& document, const char* state, const QStringList& paths) {
+            text += QByteArray::number(document.key) + '\t' + state + '\t' + document.oldFile.toUtf8();
+            for (const QString& path : paths)
+                text += '\t' + path.toUtf8();
+            text += '\n';
+        };
+        for (const RelinkResult::Document& document : result.relinked)
+            line(document, "relinked", {document.newFile});
+        for (const RelinkResult::Document& document : result.undecided)
+            line(document, document.byNameOnly ? "by-name" : "several", document.candidates);
+        for (const RelinkResult::Document& document : result.missing)
+            line(document, "missing", {});
+        m_out.write(text);
     }
 
     // The groups of documents with the same content: one paragraph each, "DOCID<tab>path" a line.

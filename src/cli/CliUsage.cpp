@@ -70,9 +70,13 @@ std::vector<CliUsage::Command> makeCommands()
         {QStringLiteral("duplicates"), {Text::tr("ARCHIV")},
             Text::tr("Gibt die Gruppen von Dokumenten aus, deren Dateien denselben Inhalt haben: je Gruppe einen "
                      "Absatz, darin je Dokument den Schlüssel und den Pfad in einer Zeile.")},
-        {QStringLiteral("maintain"), {Text::tr("ARCHIV [--integrity] [--compact] [--refresh-index]")},
+        {QStringLiteral("maintain"),
+            {Text::tr("ARCHIV [--integrity] [--compact] [--refresh-index] [--relink ORDNER...]")},
             Text::tr("Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der "
-                     "Schritte stehen auf der Standardfehlerausgabe.")},
+                     "Schritte stehen auf der Standardfehlerausgabe. --relink sucht die fehlenden Dateien nach Größe "
+                     "und Inhalt in den Ordnern und im Dokumentordner und verknüpft jede eindeutig gefundene neu; "
+                     "je Dokument eine Zeile: Schlüssel, relinked, several, by-name oder missing, der alte Pfad und "
+                     "der neue Pfad oder die gefundenen Dateien.")},
         {QStringLiteral("note"), {Text::tr("ARCHIV DOCID [--rtf] [--set-file DATEI]")},
             Text::tr("Gibt den Text einer Notiz aus (mit --rtf das gespeicherte RTF) oder speichert eine Text- oder "
                      "RTF-Datei als Notiz. \"-\" liest die Datei von der Standardeingabe.")},

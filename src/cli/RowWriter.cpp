@@ -12,34 +12,48 @@
 namespace {
 enum class Cell { Null, Number, Text };
 
-// The value of a cell as UTF-8 and whether it is a number, a text or nothing.
-Cell cellText(const SqlField& field, const QVariant& value, QByteArray& text)
+// The value of a cell as UTF-8 and whether it is a number, a text or nothing; taken as the engine
+// holds it, without converting it to a QVariant and back. A text is the engine's own bytes where
+// they are UTF-8; what is made of other values lands in scratch.
+Cell cellText(const SqlField& field, const SqlValueRef& value, QByteArray& scratch, QByteArrayView& text)
 {
-    text.clear();
-    if (value.isNull())
-        return Cell::Null;
-    const int type = value.typeId();
-    if (isDateKind(field.kind) && (type == QMetaType::Double || type == QMetaType::LongLong)) {
-        DateSerial::appendIso(text, value.toDouble());
+    scratch.truncate(0);
+    text = {};
+    switch (value.type) {
+    case SqlValueRef::Type::Null: return Cell::Null;
+    case SqlValueRef::Type::Integer:
+    case SqlValueRef::Type::Float: {
+        const bool integer = value.type == SqlValueRef::Type::Integer;
+        Cell cell = Cell::Number;
+        if (isDateKind(field.kind)) {
+            DateSerial::appendIso(scratch, integer ? double(value.integer) : value.real);
+            cell = Cell::Text;
+        } else if (integer) {
+            scratch.setNum(value.integer);
+        } else {
+            scratch.setNum(value.real, 'g', QLocale::FloatingPointShortest);
+        }
+        text = scratch;
+        return cell;
+    }
+    case SqlValueRef::Type::Blob:
+        scratch = QByteArray::fromRawData(value.data, value.size).toBase64();
+        text = scratch;
+        return Cell::Text;
+    case SqlValueRef::Type::Text: {
+        text = QByteArrayView(value.data, value.size);
+        // Bytes that are not UTF-8 (written by another program) are shown as the program shows them.
+        if (!text.isValidUtf8()) {
+            scratch = QString::fromUtf8(text).toUtf8();
+            text = scratch;
+        }
         return Cell::Text;
     }
-    if (type == QMetaType::LongLong) {
-        text = QByteArray::number(value.toLongLong());
-        return Cell::Number;
     }
-    if (type == QMetaType::Double) {
-        text = QByteArray::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-        return Cell::Number;
-    }
-    if (type == QMetaType::QByteArray) {
-        text = value.toByteArray().toBase64();
-        return Cell::Text;
-    }
-    text = value.toString().toUtf8();
-    return Cell::Text;
+    return Cell::Null;
 }
 
-void appendJsonString(QByteArray& out, const QByteArray& text)
+void appendJsonString(QByteArray& out, QByteArrayView text)
 {
     out.append('"');
     for (char c : text) {
@@ -79,7 +93,7 @@ void RowWriter::flushIfFull(bool force)
 {
     if (force || m_buffer.size() > (1 << 16)) {
         m_out.write(m_buffer);
-        m_buffer.clear();
+        m_buffer.truncate(0); // keeps its memory for the next rows
     }
 }
 
@@ -116,9 +130,13 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
         m_buffer.append(lineEnd);
     }
 
-    QByteArray text;
+    QByteArray scratch;
+    QByteArrayView text;
     bool firstRow = true;
-    for (; records.isActive() && !records.eof(); records.next()) {
+    std::vector<const SqlField*> shown;
+    for (int c : columns)
+        shown.push_back(&records.fields()[size_t(c)]);
+    const auto writeRow = [&](const SqlRowRef& row) {
         if (m_format == Format::Json) {
             m_buffer.append(firstRow ? "\n{" : ",\n{");
             for (size_t i = 0; i < columns.size(); ++i) {
@@ -126,7 +144,7 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
                     m_buffer.append(',');
                 appendJsonString(m_buffer, names[i]);
                 m_buffer.append(':');
-                const Cell cell = cellText(records.fields()[size_t(columns[i])], records.value(columns[i]), text);
+                const Cell cell = cellText(*shown[i], row.value(columns[i]), scratch, text);
                 if (cell == Cell::Null)
                     m_buffer.append("null", 4);
                 else if (cell == Cell::Number)
@@ -139,7 +157,7 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
             for (size_t i = 0; i < columns.size(); ++i) {
                 if (i > 0)
                     m_buffer.append(separator);
-                cellText(records.fields()[size_t(columns[i])], records.value(columns[i]), text);
+                cellText(*shown[i], row.value(columns[i]), scratch, text);
                 m_format == Format::Csv ? GridExport::appendCsvField(m_buffer, text, ',')
                                         : GridExport::appendTsvField(m_buffer, text);
             }
@@ -147,7 +165,9 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
         }
         firstRow = false;
         flushIfFull();
-    }
+    };
+    if (records.isActive())
+        records.readToEnd(writeRow);
     if (m_format == Format::Json)
         m_buffer.append(firstRow ? "]\n" : "\n]\n");
     flushIfFull(true);

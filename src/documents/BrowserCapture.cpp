@@ -49,7 +49,10 @@ QList<Page> FindPages(
 {
     QList<Page> pages;
     for (const BrowserWindows::Window& window : windows) {
-        const std::optional<QString> title = PageTitle(window.title.left(250), markers);
+        // A window the desktop knows as a browser's brings its page's title; others are recognised
+        // by the markers in their title.
+        const std::optional<QString> title
+            = window.browser.isEmpty() ? PageTitle(window.title.left(250), markers) : window.pageTitle.trimmed();
         if (!title)
             continue;
         for (const BrowserWindows::Child& child : window.children) {
@@ -57,6 +60,8 @@ QList<Page> FindPages(
             if (child.className.left(100) == editClass && IsAddress(text))
                 pages.append({*title, text});
         }
+        if (!window.address.isEmpty() && IsAddress(window.address))
+            pages.append({*title, window.address});
         if (firstOnly)
             break;
     }

@@ -28,7 +28,8 @@ std::optional<QString> PageTitle(const QString& windowTitle, const QStringList& 
 // "file://", or when it names an existing file.
 bool IsAddress(const QString& text);
 // The pages of the browser windows: each window whose title holds a marker, with the text of every
-// child window of the address field class that is an address. With firstOnly the search ends
+// child window of the address field class that is an address; a window the desktop knows as a
+// browser's with its page's title and address when that is an address. With firstOnly the search ends
 // after the first browser window.
 QList<Page> FindPages(
     const QList<BrowserWindows::Window>& windows, const QStringList& markers, const QString& editClass, bool firstOnly);

@@ -169,7 +169,7 @@ QString TDravonelDocument::TemplateFolder() const
     return folder;
 }
 
-QString TDravonelDocument::DocumentFolder() const
+QString TDravonelDocument::DocumentFolder()
 {
     return SpecialFolders::personalDocuments() + Text::tr("Dokumente") + QLatin1Char('/');
 }

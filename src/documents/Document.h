@@ -77,7 +77,7 @@ public:
     // desktop names none).
     QString TemplateFolder() const;
     // The personal documents folder + "Dokumente/"; not made here.
-    QString DocumentFolder() const;
+    static QString DocumentFolder();
     // The automatic file name of the current record; its folder is made.
     QString AutoFileName() const;
     // The name AutoFileName starts from, before it is made unique.

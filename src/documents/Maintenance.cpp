@@ -8,6 +8,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/MovedFiles.h"
 #include "common/Helpers.h"
 #include "common/LocaleFormats.h"
 #include "common/StandardMessages.h"
@@ -26,6 +27,7 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -773,4 +775,227 @@ void TArchiveMaintenance::OfferInvalidLinks(LinkCheckResult& result)
         keys << QString::number(key);
     result.queried = m_query.ExecuteDocQuery({QStringLiteral("SELECT *"), QStringLiteral("FROM DOCUMENT"),
         QStringLiteral("WHERE DOCID in (") + keys.join(QLatin1Char(',')) + QLatin1Char(')')});
+}
+
+// --- moved files --------------------------------------------------------------------------
+
+bool TArchiveMaintenance::relinkCurrent(const QString& file, const std::optional<FileFingerprint>& fingerprint)
+{
+    const qint64 key = m_dm.AdoQueryDoc.integer(DocColumn::DocId);
+    const QString before = m_dm.AdoQueryDoc.text(DocColumn::FileName);
+    if (!storeFileName(file))
+        return false;
+    // The content is the one fingerprinted before: the row stays, with the stamp the file has now.
+    if (fingerprint && FileHashes::hasTable(m_dm.AdoConnectDoc)) {
+        try {
+            SqlTransaction transaction(m_dm.AdoConnectDoc, true);
+            FileHashes::store(m_dm.AdoConnectDoc, key, *fingerprint);
+            transaction.commit();
+        } catch (const DxError& error) {
+            m_dm.LogQuietly(error.message());
+        }
+    }
+    m_dm.LogQuietly(
+        Text::tr("Dokument \"%1\" neu verknüpft: \"%2\" statt \"%3\"").arg(QString::number(key), file, before));
+    return true;
+}
+
+std::optional<QString> TArchiveMaintenance::chooseCandidate(const RelinkResult::Document& document, bool askForOne)
+{
+    const QStringList& candidates = document.candidates;
+    if (candidates.isEmpty())
+        return std::nullopt;
+    if (candidates.size() == 1 && !document.byNameOnly && !askForOne)
+        return candidates.front();
+    if (candidates.size() == 1) {
+        const QString question = document.byNameOnly
+            ? Text::tr("Die Datei \"%1\" des Dokuments fehlt. Eine Datei mit demselben Namen wurde gefunden (ihr "
+                       "Inhalt konnte nicht verglichen werden, da von der Datei kein Fingerabdruck gespeichert ist):\n"
+                       "%2\nSoll das Dokument mit dieser Datei verknüpft werden?")
+            : Text::tr("Die Datei \"%1\" des Dokuments fehlt. Eine Datei mit demselben Inhalt wurde gefunden:\n%2\n"
+                       "Soll das Dokument mit dieser Datei verknüpft werden?");
+        if (!m_dm.dialogs().confirm(question.arg(document.oldFile, candidates.front())))
+            return std::nullopt;
+        return candidates.front();
+    }
+    const QString prompt = document.byNameOnly
+        ? Text::tr("Die Datei \"%1\" des Dokuments fehlt. Diese Dateien haben denselben Namen (ihr Inhalt konnte "
+                   "nicht verglichen werden). Mit welcher soll das Dokument verknüpft werden?")
+        : Text::tr("Die Datei \"%1\" des Dokuments fehlt. Diese Dateien haben denselben Inhalt. Mit welcher soll das "
+                   "Dokument verknüpft werden?");
+    const std::optional<QString> chosen = m_dm.dialogs().choose(
+        Text::tr("Verschobene Datei"), prompt.arg(document.oldFile), candidates, candidates.front());
+    if (!chosen || !candidates.contains(*chosen))
+        return std::nullopt;
+    return chosen;
+}
+
+RelinkResult TArchiveMaintenance::RelinkMissingFiles(
+    const QStringList& folders, RelinkChoice choice, ProgressSink* progress)
+{
+    RelinkResult result;
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
+    if (!records.isActive() || !records.hasField(DocColumn::FileName))
+        return result;
+    if (progress) {
+        progress->setTitle(Text::tr("Fehlende Dateien werden gesucht") + QStringLiteral("..."));
+        progress->setMaximum(0);
+        progress->setText(QString());
+    }
+    SuspendedDisplay suspended(records);
+    // The documents of the result whose files are missing, with their rows and stored fingerprints.
+    std::vector<MovedFiles::Lost> lost;
+    std::vector<int> rows;
+    QHash<qint64, FileFingerprint> stored;
+    for (const FileHashes::Row& row : FileHashes::allRows(m_dm.AdoConnectDoc))
+        stored.insert(row.key, row.fingerprint);
+    const bool typed = records.hasField(DocColumn::ApplName);
+    for (records.first(); !records.eof(); records.next()) {
+        ++result.checked;
+        const QString file = records.text(DocColumn::FileName);
+        const TDocTypeKind kind = KindOfKey(typed ? records.text(DocColumn::ApplName) : QString());
+        if ((kind != dtkFile && kind != dtkEmail) || QFileInfo::exists(file))
+            continue;
+        const qint64 key = records.integer(DocColumn::DocId);
+        const auto fingerprint = stored.constFind(key);
+        lost.push_back({key, file,
+            fingerprint == stored.constEnd() ? std::nullopt : std::optional<FileFingerprint>(*fingerprint)});
+        rows.push_back(records.recordNumber());
+    }
+    if (lost.empty())
+        return result;
+
+    MovedFiles::Search search(lost, MovedFiles::filesInUse(m_dm.AdoConnectDoc));
+    const std::function<bool()> goOn = [progress] { return !progress || !progress->cancelled(); };
+    QStringList searched{TDravonelDocument::DocumentFolder()};
+    searched += folders;
+    for (const QString& folder : searched) {
+        if (progress)
+            progress->setText(Text::tr("Durchsucht: %1").arg(folder));
+        // The document folder is searched where there is one; a folder named but not there is a failure.
+        if (folder == searched.front() && !QFileInfo(folder).isDir())
+            continue;
+        if (!search.walk(folder, -1, goOn))
+            break;
+    }
+    result.failures = search.failures();
+
+    if (progress) {
+        progress->setMaximum(int(lost.size()));
+        progress->setPosition(0);
+    }
+    // The certain ones are saved in batches, each in one transaction (a question ends a batch first,
+    // so that nobody waits for the archive while the user decides).
+    constexpr int kBatch = 250;
+    std::optional<SqlTransaction> batch;
+    qsizetype batchStart = 0;
+    const auto endBatch = [&] {
+        if (!batch)
+            return;
+        try {
+            batch->commit();
+        } catch (const DxError& error) {
+            m_dm.ShowErrorAndLog(error.message());
+            while (result.relinked.size() > batchStart) {
+                RelinkResult::Document document = result.relinked.takeLast();
+                document.candidates = QStringList{document.newFile};
+                document.newFile.clear();
+                result.undecided.prepend(document);
+            }
+        }
+        batch.reset();
+    };
+    for (std::size_t i = 0; i < lost.size(); ++i) {
+        if (progress) {
+            progress->setPosition(int(i) + 1);
+            progress->setText(counterLine(int(i) + 1, int(lost.size())));
+        }
+        RelinkResult::Document document{lost[i].key, lost[i].file, {}, {}, !lost[i].fingerprint};
+        const std::vector<MovedFiles::Candidate> candidates
+            = progress && progress->cancelled() ? std::vector<MovedFiles::Candidate>{} : search.candidatesFor(lost[i]);
+        for (const MovedFiles::Candidate& candidate : candidates)
+            document.candidates << candidate.path;
+        if (candidates.empty()) {
+            result.missing << document;
+            continue;
+        }
+        const bool certain = candidates.size() == 1 && !document.byNameOnly;
+        std::optional<QString> chosen;
+        if (certain || choice == RelinkChoice::Ask) {
+            if (!certain)
+                endBatch();
+            else if (!batch) {
+                batch.emplace(m_dm.AdoConnectDoc, true);
+                batchStart = result.relinked.size();
+            }
+            records.moveTo(rows[i]);
+            chosen = chooseCandidate(document, false);
+        }
+        const auto found = std::find_if(candidates.begin(), candidates.end(),
+            [&](const MovedFiles::Candidate& candidate) { return chosen && candidate.path == *chosen; });
+        if (found == candidates.end() || !relinkCurrent(found->path, found->fingerprint)) {
+            result.undecided << document;
+            continue;
+        }
+        search.take(found->path);
+        document.newFile = found->path;
+        document.candidates.clear();
+        result.relinked << document;
+        if (batch && result.relinked.size() - batchStart >= kBatch)
+            endBatch();
+    }
+    endBatch();
+    return result;
+}
+
+QString TArchiveMaintenance::RelinkSummary(const RelinkResult& result)
+{
+    QStringList lines;
+    lines << Text::tr("%1 Dateien wurden wiedergefunden und neu verknüpft, %2 fehlen weiterhin.")
+                 .arg(result.relinked.size())
+                 .arg(result.undecided.size() + result.missing.size());
+    for (const RelinkResult::Document& document : result.relinked)
+        lines << Text::tr("Neu verknüpft: \"%1\" statt \"%2\"").arg(document.newFile, document.oldFile);
+    for (const RelinkResult::Document& document : result.undecided)
+        lines << (document.byNameOnly ? Text::tr("Nicht entschieden: \"%1\" (gleicher Name: %2)")
+                                      : Text::tr("Nicht entschieden: \"%1\" (gleicher Inhalt: %2)"))
+                     .arg(document.oldFile, document.candidates.join(QStringLiteral(", ")));
+    for (const RelinkResult::Document& document : result.missing)
+        lines << Text::tr("Nicht gefunden: \"%1\"").arg(document.oldFile);
+    lines += result.failures;
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<QString> TArchiveMaintenance::OfferMovedFile()
+{
+    SqlRecordSet& records = m_dm.AdoQueryDoc;
+    if (!records.isActive() || records.recordNumber() < 0 || !records.hasField(DocColumn::FileName)
+        || records.state() != SqlRecordSet::State::Browse)
+        return std::nullopt;
+    const QString file = records.text(DocColumn::FileName);
+    const TDocTypeKind kind
+        = KindOfKey(records.hasField(DocColumn::ApplName) ? records.text(DocColumn::ApplName) : QString());
+    if ((kind != dtkFile && kind != dtkEmail) || QFileInfo::exists(file))
+        return std::nullopt;
+    const std::optional<QString> neighbourhood = MovedFiles::neighbourhoodOf(file);
+    if (!neighbourhood)
+        return std::nullopt;
+    const qint64 key = records.integer(DocColumn::DocId);
+    const MovedFiles::Lost lost{key, file, FileHashes::stored(m_dm.AdoConnectDoc, key)};
+    MovedFiles::Search search({lost}, MovedFiles::filesInUse(m_dm.AdoConnectDoc));
+    search.walk(*neighbourhood, MovedFiles::kNeighbourhoodDepth);
+    for (const QString& failure : search.failures())
+        m_dm.LogQuietly(failure);
+    const std::vector<MovedFiles::Candidate> candidates = search.candidatesFor(lost);
+    RelinkResult::Document document{key, file, {}, {}, !lost.fingerprint};
+    for (const MovedFiles::Candidate& candidate : candidates)
+        document.candidates << candidate.path;
+    const std::optional<QString> chosen = chooseCandidate(document, true);
+    if (!chosen)
+        return std::nullopt;
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+        [&](const MovedFiles::Candidate& candidate) { return candidate.path == *chosen; });
+    if (!relinkCurrent(found->path, found->fingerprint))
+        return std::nullopt;
+    return found->path;
 }

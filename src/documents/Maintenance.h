@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/FileHashes.h"
 #include "documents/ExchangeFiles.h"
 #include "documents/ShellIntegration.h"
 
@@ -61,6 +62,29 @@ struct LinkCheckResult
     bool queried = false; // the document query now lists the invalid ones
 };
 
+// What a search for moved document files did, document by document.
+struct RelinkResult
+{
+    struct Document
+    {
+        qint64 key = 0;
+        QString oldFile; // the name the document kept
+        QString newFile; // the file it points to now (re-linked ones)
+        QStringList candidates; // the files found for it (undecided ones)
+        bool byNameOnly = false; // the candidates share only its file name (it has no fingerprint)
+    };
+    int checked = 0; // records of the result looked at
+    QList<Document> relinked;
+    // Several candidates, or candidates by name only, that nobody chose among: nothing re-linked.
+    QList<Document> undecided;
+    QList<Document> missing; // nothing found
+    QStringList failures; // the folders that could not be searched, each with its reason
+};
+
+// How a search for moved files settles a document whose candidate is not certain (several of them,
+// or a match by name only): the window asks, doxarel-cli lists them and re-links nothing.
+enum class RelinkChoice { Ask, List };
+
 // The archive care: the maintenance steps (counters, compaction, the index of changed files), the
 // change of the document files' folders, the link check, the exchange files (export and import of
 // records) and the sample and test documents. They run on the data module's document record set
@@ -111,6 +135,20 @@ public:
     // an OK.
     void OfferInvalidLinks(LinkCheckResult& result);
 
+    // --- moved files
+    // Looks for the missing files of the file and e-mail documents of the current result among the
+    // files under the folders and the document folder: by size, then by content. A document with
+    // exactly one candidate of the same content is re-linked (FILENAME through the record rules,
+    // its fingerprint kept); the others are settled as choice says. Files another document points to
+    // are no candidates. A folder that cannot be searched is listed and the search goes on.
+    RelinkResult RelinkMissingFiles(const QStringList& folders, RelinkChoice choice, ProgressSink* progress = nullptr);
+    // What a search re-linked and what is still missing, for a message.
+    static QString RelinkSummary(const RelinkResult& result);
+    // For the current record when its file is missing: searches the tree around its old folder,
+    // offers what it finds (a question, or a choice among several) and re-links the one accepted.
+    // Answers the file the document points to now; nothing when none was found or accepted.
+    std::optional<QString> OfferMovedFile();
+
     // Where the long steps report; optional. Its cancel flag ends the import and the test documents.
     ProgressSink* Progress = nullptr;
     // Set when the last import could not read its file or ended at a record it could not save.
@@ -141,6 +179,10 @@ private:
     bool compactOpenArchive(ProgressSink* progress, int firstPosition, MaintenanceViews* views);
     // Stores the file name in the current record, or nothing when it cannot be saved (reported).
     bool storeFileName(const QString& fileName);
+    // The candidate the user accepts for the document (asked even for one when askForOne).
+    std::optional<QString> chooseCandidate(const RelinkResult::Document& document, bool askForOne);
+    // Re-links the current record to the found file; answers whether it was stored.
+    bool relinkCurrent(const QString& file, const std::optional<FileFingerprint>& fingerprint);
     QList<qint64> importRows(const ExchangeFiles::Table& table, Source source);
     void storeNoteOfRow(const ExchangeFiles::Table& table, const std::vector<QVariant>& row, qint64 key);
     // Reads an exchange file; a file that cannot be read is reported and answers nothing.

@@ -12,21 +12,7 @@
 #include <cctype>
 #include <vector>
 
-namespace {
-// Destinations whose text is not part of the document's text.
-const QSet<QByteArray>& skippedDestinations()
-{
-    static const QSet<QByteArray> names{"fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header",
-        "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "xe",
-        "tc", "txe", "rxe", "themedata", "colorschememapping", "datastore", "latentstyles", "listtable",
-        "listoverridetable", "revtbl", "rsidtbl", "generator", "filetbl", "pgdsctbl", "mmathPr", "xmlnstbl", "fldinst",
-        "shp", "shpinst", "nonshppict", "bkmkstart", "bkmkend", "private", "userprops", "docvar", "template", "pntxta",
-        "pntxtb", "author", "operator", "title", "subject", "keywords", "comment", "doccomm", "atnid", "atnauthor",
-        "objdata", "blipuid", "wgrffmtfilter", "passwordhash"};
-    return names;
-}
-
-int codePageOfCharset(int charset, int fallback)
+int RtfCodePageOfCharset(int charset, int fallback)
 {
     switch (charset) {
     case 0:
@@ -51,7 +37,7 @@ int codePageOfCharset(int charset, int fallback)
     }
 }
 
-QString decode(const QByteArray& bytes, int codePage)
+QString RtfDecode(const QByteArray& bytes, int codePage)
 {
     if (bytes.isEmpty())
         return {};
@@ -75,6 +61,20 @@ QString decode(const QByteArray& bytes, int codePage)
     if (!decoder.isValid())
         return TextCodec::fromWindows1252(bytes);
     return decoder.decode(bytes);
+}
+
+namespace {
+// Destinations whose text is not part of the document's text.
+const QSet<QByteArray>& skippedDestinations()
+{
+    static const QSet<QByteArray> names{"fonttbl", "colortbl", "stylesheet", "info", "pict", "object", "header",
+        "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "annotation", "xe",
+        "tc", "txe", "rxe", "themedata", "colorschememapping", "datastore", "latentstyles", "listtable",
+        "listoverridetable", "revtbl", "rsidtbl", "generator", "filetbl", "pgdsctbl", "mmathPr", "xmlnstbl", "fldinst",
+        "shp", "shpinst", "nonshppict", "bkmkstart", "bkmkend", "private", "userprops", "docvar", "template", "pntxta",
+        "pntxtb", "author", "operator", "title", "subject", "keywords", "comment", "doccomm", "atnid", "atnauthor",
+        "objdata", "blipuid", "wgrffmtfilter", "passwordhash"};
+    return names;
 }
 
 class RtfReader
@@ -135,7 +135,7 @@ private:
         const Group& g = m_groups.back();
         const int font = g.font >= 0 ? g.font : m_defaultFont;
         const auto it = m_fontCharsets.constFind(font);
-        return it == m_fontCharsets.constEnd() ? m_codePage : codePageOfCharset(*it, m_codePage);
+        return it == m_fontCharsets.constEnd() ? m_codePage : RtfCodePageOfCharset(*it, m_codePage);
     }
 
     bool producing() const { return !m_groups.back().skip && !m_groups.back().hidden; }
@@ -161,7 +161,7 @@ private:
     void flush()
     {
         if (!m_pending.isEmpty()) {
-            m_text += decode(m_pending, m_pendingCodePage);
+            m_text += RtfDecode(m_pending, m_pendingCodePage);
             m_pending.clear();
         }
     }

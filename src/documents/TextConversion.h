@@ -35,6 +35,11 @@ QString HtmlToText(const QString& html, bool entities);
 // The plain text of an RTF document; text that is not RTF is answered as it is. Damaged RTF
 // gives the text read up to the damage.
 QString RtfToText(const QByteArray& rtf);
+// The code page of an RTF font's character set (\fcharsetN); the fallback for the ANSI sets and
+// those it does not know.
+int RtfCodePageOfCharset(int charset, int fallback);
+// Bytes of RTF text (\'hh) in the code page (\ansicpgN), as text.
+QString RtfDecode(const QByteArray& bytes, int codePage);
 // Reads the whole stream as RTF and replaces its contents by the plain text (UTF-8). Answers
 // false when the stream cannot be read or written.
 bool RtfToText(QIODevice& stream);

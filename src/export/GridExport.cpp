@@ -461,9 +461,9 @@ QString excelColumnsMessage()
         .arg(kExcel4MaxColumns);
 }
 
-void appendCsvField(QByteArray& out, const QByteArray& utf8, char separator)
+void appendCsvField(QByteArray& out, QByteArrayView utf8, char separator)
 {
-    const char* data = utf8.constData();
+    const char* data = utf8.data();
     const qsizetype size = utf8.size();
     bool quote = false;
     for (qsizetype i = 0; i < size && !quote; ++i) {
@@ -487,10 +487,10 @@ void appendCsvField(QByteArray& out, const QByteArray& utf8, char separator)
     out.append('"');
 }
 
-void appendTsvField(QByteArray& out, const QByteArray& utf8)
+void appendTsvField(QByteArray& out, QByteArrayView utf8)
 {
     // Copies the runs between the characters that need escaping in one piece each.
-    const char* data = utf8.constData();
+    const char* data = utf8.data();
     const qsizetype size = utf8.size();
     qsizetype start = 0;
     for (qsizetype i = 0; i < size; ++i) {

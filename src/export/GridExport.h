@@ -82,10 +82,10 @@ QString excelColumnsMessage();
 // --- escaping, shared with other writers of these formats
 // Appends the value as a CSV field (RFC 4180): in double quotes, inner quotes doubled, when it
 // holds the separator, a double quote or a line break.
-void appendCsvField(QByteArray& out, const QByteArray& utf8, char separator);
+void appendCsvField(QByteArray& out, QByteArrayView utf8, char separator);
 // Appends the value as a field of tab-separated text: a tab is written \t, a line break \n, a
 // carriage return \r and a backslash \\.
-void appendTsvField(QByteArray& out, const QByteArray& utf8);
+void appendTsvField(QByteArray& out, QByteArrayView utf8);
 // The text with & < > " ' as entities; characters XML 1.0 does not allow become U+FFFD, and a
 // carriage return is kept as a character reference.
 QString xmlEscaped(const QString& text);

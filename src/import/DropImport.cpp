@@ -342,6 +342,7 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
             // The items of the next transaction are looked at, and their files read, before it begins.
             QList<PreparedItem> prepared;
             int entries = 0;
+            qint64 messageBytes = 0; // the message files read for the transaction
             QElapsedTimer preparing;
             preparing.start();
             while (next < count && entries < kBatchEntries && preparing.elapsed() < kBatchMilliseconds) {
@@ -351,13 +352,16 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
                 }
                 prepared.append(prepareItem(items[next++], presets, options));
                 const PreparedItem::Kind kind = prepared.back().kind;
-                entries += kind == PreparedItem::Kind::Entry ? 1 : 0;
+                entries += kind == PreparedItem::Kind::Entry || kind == PreparedItem::Kind::Message ? 1 : 0;
+                messageBytes += prepared.back().raw.size();
                 if (progress && progress->cancelled()) {
                     result.cancelled = true;
                     break;
                 }
                 if (kind == PreparedItem::Kind::Mbox)
                     break; // read and written in parts of its own
+                if (messageBytes >= kMboxBytesRead)
+                    break; // the messages read are written before more are read
             }
             failure = writeItems(prepared, options, result, batch, left);
             // No transaction stays open while the next items are looked at.
@@ -449,7 +453,8 @@ std::optional<QString> TDropImport::writeItems(
             if (!failure)
                 failure = importMbox(item.path, item.values, result, batch);
             break;
-        case PreparedItem::Kind::Entry: {
+        case PreparedItem::Kind::Entry:
+        case PreparedItem::Kind::Message: {
             try {
                 batch.begin();
             } catch (const DxError& error) {
@@ -457,8 +462,23 @@ std::optional<QString> TDropImport::writeItems(
                 begun = false;
                 break;
             }
-            if (const std::optional<qint64> key = writeEntry(item, options, result))
-                batch.add({*key}, Text::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path), {});
+            const QString notImported = Text::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
+            if (item.kind == PreparedItem::Kind::Message) {
+                m_madeFiles.clear();
+                try {
+                    const qint64 key
+                        = SaveMessageDocument(MailMessage::ParseMessage(item.raw, QString()), item.values, item.raw);
+                    batch.add({key}, notImported, m_madeFiles);
+                } catch (const AbortError&) {
+                    ++result.failed;
+                } catch (const DxError& error) {
+                    report(Text::tr("Die Nachricht \"%1\" konnte nicht importiert werden.").arg(item.path)
+                        + QLatin1Char('\n') + error.message());
+                    ++result.failed;
+                }
+            } else if (const std::optional<qint64> key = writeEntry(item, options, result)) {
+                batch.add({*key}, notImported, {});
+            }
             if (batch.due() || m_spoilt || batch.connection().transactionLost())
                 failure = commitBatch(batch, result);
             break;
@@ -504,6 +524,39 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     }
 
     TPresets values = presets;
+    if (!item.projectLevels.isEmpty()) {
+        const QString project = Presets::value(values, kProject).value_or(QString());
+        Presets::set(values, kProject,
+            project.isEmpty() ? item.projectLevels : project + QLatin1Char('\\') + item.projectLevels);
+    }
+    // A message file of a mail program (a mail header, and no extension: none at all or a name's
+    // tail such as maildir's "host:2,S"): the program renames or removes its files, so the message
+    // is saved as a document file of its own.
+    static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
+    if (!extension.match(info.suffix()).hasMatch() && MailMessage::IsMessageFile(path)) {
+        if (info.size() > MailMessage::kMaxMessageBytes)
+            return failed(Text::tr("Die Nachricht \"%1\" ist größer als %2 MB und wurde nicht importiert.")
+                              .arg(path)
+                              .arg(MailMessage::kMaxMessageBytes / (1024 * 1024)));
+        try {
+            if (!options.allowDuplicates && knownContent(path)) {
+                prepared.kind = PreparedItem::Kind::Duplicate;
+                prepared.target = path;
+                return prepared;
+            }
+        } catch (const DxError& error) {
+            return failed(error.message());
+        }
+        QFile file;
+        if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
+            return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
+        prepared.raw = file.read(MailMessage::kMaxMessageBytes + 1);
+        if (file.error() != QFileDevice::NoError)
+            return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+        prepared.kind = PreparedItem::Kind::Message;
+        prepared.values = values;
+        return prepared;
+    }
     QString key = QLatin1Char('.') + info.suffix().toLower();
     if (info.suffix().isEmpty())
         key.clear();
@@ -565,11 +618,6 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     }
     if (!Presets::value(values, kName))
         Presets::set(values, kName, info.completeBaseName());
-    if (!item.projectLevels.isEmpty()) {
-        const QString project = Presets::value(values, kProject).value_or(QString());
-        Presets::set(values, kProject,
-            project.isEmpty() ? item.projectLevels : project + QLatin1Char('\\') + item.projectLevels);
-    }
     prepared.kind = PreparedItem::Kind::Entry;
     prepared.target = target;
     prepared.typeKey = key;

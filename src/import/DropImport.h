@@ -121,7 +121,7 @@ private:
     // An item looked at, with its file read, before the transaction that writes its entry.
     struct PreparedItem
     {
-        enum class Kind { Entry, Mbox, Failed, Duplicate };
+        enum class Kind { Entry, Mbox, Message, Failed, Duplicate };
         Kind kind = Kind::Failed;
         QString path; // as given
         QString text; // the message of a failed item or a duplicate, given in the item's turn
@@ -129,6 +129,7 @@ private:
         QString typeKey; // the extension (".pdf"), "url" for an address
         bool webAddress = false;
         TPresets values;
+        QByteArray raw; // a message file's contents
     };
     PreparedItem prepareItem(const Item& item, const TPresets& presets, const TImportOptions& options);
     class Batch;

@@ -185,16 +185,11 @@ bool IsMboxFile(const QString& path)
     return !FileOperations::openRegularFile(file, path) && file.read(5) == "From ";
 }
 
-void ReadMbox(const QString& path, const std::function<void(const TMboxMessage& message)>& each, QStringList& problems)
+namespace {
+// Reads the messages of an mbox file from just after a "From " line; with firstOnly only the first.
+void readMboxMessages(QFile& file, const QString& path, const std::function<void(const TMboxMessage& message)>& each,
+    QStringList& problems, bool firstOnly)
 {
-    QFile file;
-    if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
-        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, *problem));
-    QByteArray line = file.readLine();
-    if (!line.startsWith("From "))
-        throw IoError(Text::tr("Die Datei \"%1\" ist keine Postfachdatei (mbox): Sie beginnt nicht mit einer "
-                               "\"From \"-Zeile.")
-                          .arg(path));
     int number = 1;
     QByteArray raw;
     bool tooLarge = false;
@@ -219,11 +214,13 @@ void ReadMbox(const QString& path, const std::function<void(const TMboxMessage& 
         ++number;
     };
     while (!file.atEnd()) {
-        line = file.readLine(1024 * 1024);
+        QByteArray line = file.readLine(1024 * 1024);
         if (line.isEmpty() && file.error() != QFileDevice::NoError)
             throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, file.errorString()));
         if (previousEmpty && line.startsWith("From ")) {
             finish();
+            if (firstOnly)
+                return;
             previousEmpty = false;
             continue;
         }
@@ -245,5 +242,60 @@ void ReadMbox(const QString& path, const std::function<void(const TMboxMessage& 
         raw += line;
     }
     finish();
+}
+} // namespace
+
+void ReadMbox(const QString& path, const std::function<void(const TMboxMessage& message)>& each, QStringList& problems)
+{
+    QFile file;
+    if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
+        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, *problem));
+    if (!file.readLine().startsWith("From "))
+        throw IoError(Text::tr("Die Datei \"%1\" ist keine Postfachdatei (mbox): Sie beginnt nicht mit einer "
+                               "\"From \"-Zeile.")
+                          .arg(path));
+    readMboxMessages(file, path, each, problems, false);
+}
+
+QByteArray ReadMboxMessageAt(const QString& path, qint64 offset)
+{
+    QFile file;
+    if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
+        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, *problem));
+    if (offset < 0 || offset >= file.size() || !file.seek(offset) || !file.readLine(1024).startsWith("From "))
+        throw IoError(
+            Text::tr("In der Postfachdatei \"%1\" beginnt an der Stelle %2 keine Nachricht.").arg(path).arg(offset));
+    QByteArray raw;
+    QStringList problems;
+    readMboxMessages(
+        file, path, [&raw](const TMboxMessage& message) { raw = message.raw; }, problems, true);
+    if (!problems.isEmpty())
+        throw IoError(problems.join(QLatin1Char('\n')));
+    return raw;
+}
+
+bool IsMessageFile(const QString& path)
+{
+    // The header, as far as it goes in the first bytes: header lines only, and at least one of
+    // the fields every message has.
+    static const QList<QByteArray> fields{"from", "date", "subject", "message-id", "received", "return-path"};
+    QFile file;
+    if (FileOperations::openRegularFile(file, path))
+        return false;
+    const QList<QByteArray> lines = file.read(64 * 1024).split('\n');
+    if (lines.isEmpty() || !IsHeaderLine(lines.front().trimmed()))
+        return false;
+    bool named = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        if (line.trimmed().isEmpty())
+            return named; // the end of the header
+        if (line.startsWith(' ') || line.startsWith('\t'))
+            continue; // a folded line
+        if (!IsHeaderLine(line.trimmed()))
+            return false;
+        named = named || fields.contains(line.left(line.indexOf(':')).trimmed().toLower());
+    }
+    return false;
 }
 } // namespace MailMessage

@@ -56,6 +56,13 @@ struct TMboxMessage
     QByteArray raw;
 };
 void ReadMbox(const QString& path, const std::function<void(const TMboxMessage& message)>& each, QStringList& problems);
+// The message that begins at the offset of an mbox file (at its "From " line), as a mail program
+// names a message by its file and place. Raises IoError when no message begins there or it cannot
+// be read.
+QByteArray ReadMboxMessageAt(const QString& path, qint64 offset);
+// Whether a file holds one message: its first bytes are a header (header lines up to an empty
+// line) with a sender, date, subject, message id or delivery field.
+bool IsMessageFile(const QString& path);
 // Whether a file looks like an mbox file: the extension ".mbox" or ".mbx", or no extension and
 // a first line beginning with "From ".
 bool IsMboxFile(const QString& path);

@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "documents/ChangeDocPath.h"
 #include "documents/DbRepair.h"
+#include "documents/Document.h"
 #include "fulltext/FtiThread.h"
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
@@ -122,11 +123,41 @@ void TAdminCommands::ActFileDbCheckFilesExecute()
         FirstLineProgress firstLine(progress);
         result = maintenance.CheckDocumentFiles(&firstLine);
     }
+    const bool relinked = !result.invalid.isEmpty() && searchMovedFiles(result);
     maintenance.OfferInvalidLinks(result);
     if (result.queried)
         m_window.showQueryResult(tr("Tabelle: ungültige Verknüpfungen"));
-    else if (result.renamed > 0)
+    else if (result.renamed > 0 || relinked)
         m_window.showQueryResult(m_window.tableTitle());
+}
+
+bool TAdminCommands::searchMovedFiles(LinkCheckResult& result)
+{
+    // The folder the user names, and the document folder; no folder, no search.
+    const std::optional<QString> folder = m_dm.dialogs().folder(
+        tr("Fehlende Dateien suchen in (Abbrechen: nicht suchen)"), TDravonelDocument::DocumentFolder());
+    if (!folder || folder->isEmpty())
+        return false;
+    TArchiveMaintenance& maintenance = m_core.maintenance();
+    RelinkResult relinked;
+    {
+        TWartenForm& progress = m_window.progressWindow();
+        progress.SetUpperText(QString());
+        progress.LabelTop->show();
+        progress.BtnCancel->show();
+        progress.show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restore = qScopeGuard([&] {
+            QApplication::restoreOverrideCursor();
+            progress.close();
+        });
+        FirstLineProgress firstLine(progress);
+        relinked = maintenance.RelinkMissingFiles({*folder}, RelinkChoice::Ask, &firstLine);
+    }
+    m_dm.dialogs().information(TArchiveMaintenance::RelinkSummary(relinked));
+    for (const RelinkResult::Document& document : relinked.relinked)
+        result.invalid.removeAll(document.key);
+    return !relinked.relinked.isEmpty();
 }
 
 void TAdminCommands::ActFileDbRepairExecute()

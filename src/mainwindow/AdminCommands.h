@@ -35,6 +35,9 @@ public:
 private:
     // A pending edit saved and the document query browsing.
     bool browsing();
+    // Offers to look for the missing files under a folder the user names, and re-links those found;
+    // the re-linked ones leave the invalid links. Answers whether any was re-linked.
+    bool searchMovedFiles(LinkCheckResult& result);
     // --- MaintenanceViews
     void showAllDocuments() override;
     void archiveClosing() override;

@@ -6,6 +6,7 @@
 #include "archive/DocumentRecords.h"
 #include "common/StandardMessages.h"
 #include "documents/Document.h"
+#include "documents/Maintenance.h"
 #include "fulltext/FtiThread.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
@@ -167,14 +168,16 @@ void TDocumentCommands::openDocument(TDravonelDocument& document)
                           .arg(displayName(document)));
         return;
     }
-    if ((kind == dtkFile || kind == dtkEmail) && !QFileInfo(file).isFile()) {
+    // A file moved away is looked for near where it was, and offered.
+    if ((kind == dtkFile || kind == dtkEmail) && !QFileInfo(file).isFile()
+        && (&document.Dataset != &m_dm.AdoQueryDoc || !m_core.maintenance().OfferMovedFile())) {
         ShowFileNotFound(dialogs, file);
         return;
     }
     if (document.Open())
         AddRecentDocument();
     else if (kind != dtkNote) // the note editor speaks for itself
-        reportFailedOpen(file, m_core.shell().lastFailure());
+        reportFailedOpen(document.FileName(), m_core.shell().lastFailure());
 }
 
 void TDocumentCommands::reportFailedOpen(const QString& file, const QString& reason)
@@ -241,9 +244,14 @@ void TDocumentCommands::ActDocPrintExecute()
             return;
         }
         const auto restore = waitCursor();
-        if (!document.Print(*printer))
-            failed << QLatin1Char('"') + (document.FileName().isEmpty() ? displayName(document) : document.FileName())
-                    + QLatin1Char('"');
+        shell.clearLastFailure();
+        if (!document.Print(*printer)) {
+            QString line = QLatin1Char('"')
+                + (document.FileName().isEmpty() ? displayName(document) : document.FileName()) + QLatin1Char('"');
+            if (!shell.lastFailure().isEmpty())
+                line += QStringLiteral(": ") + shell.lastFailure();
+            failed << line;
+        }
     });
     if (!failed.isEmpty())
         dialogs.error(tr("Diese Dokumente konnten nicht auf \"%1\" gedruckt werden:").arg(*printer) + QLatin1Char('\n')

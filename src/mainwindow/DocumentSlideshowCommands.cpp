@@ -43,6 +43,9 @@ TFormDiaShow& TDocumentSlideshowCommands::FormDiaShow()
     if (!m_show) {
         m_show = new TFormDiaShow(m_core.settings().user(), &m_window);
         ApplyFormFont(*m_show, m_dm.Settings);
+        OfficeConverter office;
+        office.setTempFolder(m_dm.TempFolder());
+        m_show->SetOfficeConverter(office);
     }
     return *m_show;
 }

@@ -40,11 +40,24 @@
 #include <QTextEdit>
 #include <QTreeView>
 #include <QUrl>
+#include <QUrlQuery>
 
 namespace {
 const QString kGnomeCopiedFiles = QStringLiteral("x-special/gnome-copied-files");
 const QString kMozUrl = QStringLiteral("text/x-moz-url");
 const QString kMessage = QStringLiteral("message/rfc822");
+// Thunderbird's own format of a dragged message: the message's address in the mail program.
+const QString kMozMessage = QStringLiteral("text/x-moz-message");
+
+// The text of a Mozilla format: UTF-16 as Firefox and Thunderbird give it, else UTF-8; lines.
+QStringList mozLines(const QByteArray& bytes)
+{
+    const bool utf16 = bytes.size() >= 2 && bytes.size() % 2 == 0 && bytes.contains('\0');
+    const QString text = utf16
+        ? QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
+        : QString::fromUtf8(bytes);
+    return QString(text).remove(QChar(0)).split(QLatin1Char('\n'));
+}
 
 // The text control that has the focus: a line edit, an editable combo box's edit or a text edit.
 QWidget* focusedTextControl()
@@ -429,11 +442,7 @@ QList<QPair<QString, QString>> TEditCommands::webAddresses(const QMimeData* data
     QList<QPair<QString, QString>> addresses;
     if (data->hasFormat(kMozUrl)) {
         // UTF-16: the address and the title on lines of their own, repeated for several links.
-        const QByteArray bytes = data->data(kMozUrl);
-        const QStringList lines
-            = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2)
-                  .remove(QChar(0))
-                  .split(QLatin1Char('\n'));
+        const QStringList lines = mozLines(data->data(kMozUrl));
         for (qsizetype i = 0; i + 0 < lines.size(); i += 2) {
             const QUrl url(lines[i].trimmed());
             if (isWebAddress(url)) {
@@ -461,7 +470,8 @@ bool TEditCommands::AcceptsDrop(const QMimeData* data) const
 {
     if (!data || !isCatalogueActive() || m_dm.AdoQueryDoc.state() != SqlRecordSet::State::Browse)
         return false;
-    return data->hasFormat(kMessage) || !LocalFiles(data).isEmpty() || !webAddresses(data).isEmpty();
+    return data->hasFormat(kMessage) || data->hasFormat(kMozMessage) || !LocalFiles(data).isEmpty()
+        || !webAddresses(data).isEmpty();
 }
 
 bool TEditCommands::eventFilter(QObject* watched, QEvent* event)
@@ -510,6 +520,10 @@ void TEditCommands::HandleDrop(const QMimeData* data, const QPoint& globalPositi
     const QStringList files = LocalFiles(data);
     if (!files.isEmpty()) {
         ImportFiles(files, presets);
+        return;
+    }
+    if (data->hasFormat(kMozMessage)) {
+        ImportMailProgramMessage(data, presets);
         return;
     }
     for (const auto& [title, address] : webAddresses(data))
@@ -607,6 +621,37 @@ void TEditCommands::ImportMessage(const QByteArray& raw, const TPresets& presets
     TDropImport import(m_core);
     const std::optional<qint64> key = import.ImportMessage(raw, presets, QString());
     showNewDocuments(key ? QList<qint64>{*key} : QList<qint64>{});
+}
+
+void TEditCommands::ImportMailProgramMessage(const QMimeData* data, const TPresets& presets)
+{
+    // A message of a local folder is named by its mbox file and its place in it
+    // ("mailbox:///…/Inbox?number=1234"); a message on a server only by the mail program's address.
+    QStringList addresses = mozLines(data->data(kMozUrl));
+    addresses += mozLines(data->data(kMozMessage));
+    addresses.removeAll(QString());
+    for (const QString& address : std::as_const(addresses)) {
+        const QUrl url(address.trimmed());
+        bool isNumber = false;
+        const qint64 offset = QUrlQuery(url).queryItemValue(QStringLiteral("number")).toLongLong(&isNumber);
+        if (url.scheme() != QLatin1String("mailbox") || url.path().isEmpty() || !isNumber)
+            continue;
+        QByteArray raw;
+        try {
+            raw = MailMessage::ReadMboxMessageAt(url.path(), offset);
+        } catch (const DxError& error) {
+            m_dm.ShowErrorAndLog(
+                tr("Die Nachricht konnte nicht importiert werden.") + QLatin1Char('\n') + error.message());
+            return;
+        }
+        ImportMessage(raw, presets);
+        return;
+    }
+    m_dm.ShowErrorAndLog(
+        tr("Das Mailprogramm hat nur die Adresse der Nachricht übergeben (\"%1\"), nicht die Nachricht "
+           "selbst oder ihre Datei. Speichern Sie die Nachricht bitte als Datei (.eml) und ziehen Sie "
+           "diese Datei in das Archiv.")
+            .arg(addresses.value(0).trimmed().left(200)));
 }
 
 void TEditCommands::showNewDocuments(const QList<qint64>& keys)

@@ -63,6 +63,9 @@ public:
     bool ConfirmImport(const QStringList& paths, const TImportOptions& options, const QString& question);
     // A raw mail message as an e-mail document.
     void ImportMessage(const QByteArray& raw, const TPresets& presets);
+    // A message dragged from a mail program that gave only its address (Thunderbird): read from
+    // the mbox file of a local folder that the address names, else the message why it cannot be.
+    void ImportMailProgramMessage(const QMimeData* data, const TPresets& presets);
 
     // The local files of the data (a file list, also as file managers copy it).
     static QStringList LocalFiles(const QMimeData* data);

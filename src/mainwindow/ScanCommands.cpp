@@ -198,7 +198,12 @@ void TScanCommands::ActDocNewCaptureURLExecute()
     const QList<BrowserCapture::Page> pages = BrowserCapture::FindPages(m_browserWindows->windows(),
         BrowserCapture::TitleMarkers(m_dm.Settings.BrowserWindowTitle), m_dm.Settings.BrowserEditClass, true);
     if (pages.isEmpty()) {
-        noBrowserFound();
+        // A session file that could not be read says why no page was found.
+        const QStringList problems = m_browserWindows->problems();
+        if (problems.isEmpty())
+            noBrowserFound();
+        else
+            m_dm.ShowErrorAndLog(problems.join(QLatin1Char('\n')));
         return;
     }
     m_window.editCommands().NewWebAddressDocument(pages.first().title, pages.first().address);
@@ -211,6 +216,8 @@ void TScanCommands::PopupBrowserURLPopup()
         BrowserCapture::TitleMarkers(m_dm.Settings.BrowserWindowTitle), m_dm.Settings.BrowserEditClass, false);
     for (const BrowserCapture::Page& page : pages)
         addBrowserMenuItem(page.title, page.address);
+    for (const QString& problem : m_browserWindows->problems())
+        m_dm.LogQuietly(problem);
     if (pages.isEmpty())
         addBrowserMenuItem({}, {});
 }

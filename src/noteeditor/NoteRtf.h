@@ -70,6 +70,15 @@ QString write(const NoteDocument& document);
 // answers nothing.
 std::optional<NoteDocument> read(const QString& rtf);
 
+// Reads RTF of other programs (WordPad, Word, LibreOffice and the like) with what a note can hold:
+// fonts and sizes, bold, italic, underline, colours, paragraphs with alignment, indents and
+// bullets (numbers of numbered lists stay as text), table rows as lines of tab-separated cells,
+// and a mark in place of each picture. Damaged RTF gives what was read up to the damage. Text that
+// is not RTF answers nothing.
+std::optional<NoteDocument> readForeign(const QString& rtf);
+// Our own RTF as read() reads it, else RTF of another program as readForeign() reads it.
+std::optional<NoteDocument> readAny(const QString& rtf);
+
 // Whether the text is RTF at all (begins with "{\rtf", blanks before it allowed).
 bool isRtf(const QString& text);
 

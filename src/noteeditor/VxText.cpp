@@ -144,7 +144,7 @@ bool TNoteTextEdit::InsertFile(const QString& path)
     }
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    if (const std::optional<NoteDocument> note = NoteRtf::read(text)) {
+    if (const std::optional<NoteDocument> note = NoteRtf::readAny(text)) {
         QTextDocument inserted;
         inserted.setDefaultFont(NoteFont());
         NoteTextDocument::fromNote(*note, inserted);
@@ -465,11 +465,12 @@ void TFormVxText::loadText(const QString& stored)
     const QSignalBlocker blocker(EditText);
     QTextDocument* document = EditText->document();
     document->setUndoRedoEnabled(false);
-    if (const std::optional<NoteDocument> note = NoteRtf::read(stored)) {
+    // Notes of other programs are shown with their formatting too; like every note they are
+    // written back (in our RTF) only when changed.
+    if (const std::optional<NoteDocument> note = NoteRtf::readAny(stored)) {
         m_formatted = true;
         NoteTextDocument::fromNote(*note, *document);
     } else {
-        // Notes of other programs are shown as their text; they are written back only when changed.
         m_formatted = stored.isEmpty();
         document->clear();
         EditText->setCurrentCharFormat(NoteTextDocument::fromNoteFormat(NoteCharFormat{}));

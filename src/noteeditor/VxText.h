@@ -64,7 +64,8 @@ public:
     void ExportTo(const QString& path);
     // The editor's text as the note's RTF.
     QString NoteRtfText() const;
-    // Whether the editor shows a note of our own RTF (other notes are shown as their plain text).
+    // Whether the editor shows the note with its formatting: RTF, ours or another program's (other
+    // notes are shown as their plain text).
     bool ShowsFormattedNote() const { return m_formatted; }
     const TNoteBinding& binding() const { return m_binding; }
 

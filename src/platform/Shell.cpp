@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -113,21 +114,62 @@ bool LinuxShell::open(const QString& fileOrUrl, const QString& parameters, const
 
 bool LinuxShell::print(const QString& file, const QString& printer)
 {
+    setLastFailure(QString());
     const QFileInfo info(file);
-    const QString program = findProgram(m_printCommand);
-    if (!info.isFile() || program.isEmpty())
+    if (!info.isFile()) {
+        setLastFailure(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
         return false;
+    }
+    const QString path = info.absoluteFilePath(); // absolute, so that a name cannot look like an option
+    if (OfficeConverter::isOfficeFile(path)) {
+        const OfficeConverter::Result converted = m_office.toPdf(path);
+        if (!converted.succeeded()) {
+            setLastFailure(converted.problem);
+            return false;
+        }
+        const bool printed = sendToPrinter(converted.pdf, printer); // lp has sent the file when it ends
+        OfficeConverter::removeConversion(converted);
+        return printed;
+    }
+    if (!isPrintableAsIs(path)) {
+        setLastFailure(Text::tr("Für Dateien des Typs \"%1\" ist kein Programm bekannt, das \"%2\" drucken kann.")
+                           .arg(QMimeDatabase().mimeTypeForFile(path).comment(), info.fileName()));
+        return false;
+    }
+    return sendToPrinter(path, printer);
+}
+
+bool LinuxShell::isPrintableAsIs(const QString& path)
+{
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(path);
+    for (const char* printable : {"application/pdf", "application/postscript", "text/plain"})
+        if (type.inherits(QLatin1String(printable)))
+            return true;
+    return type.name().startsWith(QLatin1String("image/"));
+}
+
+bool LinuxShell::sendToPrinter(const QString& path, const QString& printer)
+{
+    const QString program = findProgram(m_printCommand);
+    if (program.isEmpty()) {
+        setLastFailure(Text::tr("Zum Drucken wird das CUPS-Programm \"%1\" benötigt; es ist nicht installiert.")
+                           .arg(programName(m_printCommand)));
+        return false;
+    }
     QStringList arguments;
     if (!printer.trimmed().isEmpty())
         arguments << QStringLiteral("-d") << printer.trimmed();
-    arguments << info.absoluteFilePath(); // absolute, so that a name cannot look like an option
+    arguments << path;
     ProcessRunner::Request request;
     request.program = program;
     request.arguments = arguments;
     request.timeoutMs = m_printTimeout;
     request.outputLimit = ProcessRunner::kDiscard;
-    request.errorLimit = ProcessRunner::kDiscard;
-    return ProcessRunner::run(request).succeeded();
+    request.errorLimit = kReadErrorBytes;
+    const ProcessRunner::Result result = ProcessRunner::run(request);
+    if (!result.succeeded())
+        setLastFailure(lastLines(result.errors));
+    return result.succeeded();
 }
 
 QStringList LinuxShell::queryPrinters(const QString& option) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OfficeConverter.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,7 @@ public:
     // file answers false.
     virtual bool open(const QString& fileOrUrl, const QString& parameters = {}, const QString& workFolder = {}) = 0;
     // Prints the file with the default or the named printer; answers whether the print job was
-    // accepted.
+    // accepted (when not, lastFailure says why where it is known).
     virtual bool print(const QString& file, const QString& printer = {}) = 0;
     // The printers the system knows (their names as print() takes them), and the user's default
     // printer ("" when there is none). Choosing a printer never changes the default.
@@ -63,7 +65,9 @@ struct ShellProgram
     bool terminal = false; // it runs in a terminal
 };
 
-// The desktop's own tools: xdg-open and CUPS' lp and lpstat.
+// The desktop's own tools: xdg-open and CUPS' lp and lpstat. Printing goes the way the file's own
+// program would print it: PDF, PostScript, text and pictures straight to CUPS, office documents
+// through LibreOffice into PDF first; any other file is refused rather than sent as raw bytes.
 class LinuxShell : public Shell
 {
 public:
@@ -93,6 +97,11 @@ public:
 
     // Waiting longer than this for the print command counts as a failure.
     void setPrintTimeout(int milliseconds) { m_printTimeout = milliseconds; }
+    // How office documents become PDF for printing (its program and temporary folder).
+    void setOfficeConverter(const OfficeConverter& converter) { m_office = converter; }
+    const OfficeConverter& officeConverter() const { return m_office; }
+    // Whether CUPS prints the file as it is: PDF, PostScript, text or a picture (by its content type).
+    static bool isPrintableAsIs(const QString& path);
 
     // Whether the file is one the system can run: executable and an ELF file or a script.
     static bool isProgramFile(const QString& path);
@@ -102,6 +111,8 @@ public:
 private:
     // The lines the printer query writes for the option, read in the C locale; empty when it fails.
     QStringList queryPrinters(const QString& option) const;
+    // Hands the file to the print command.
+    bool sendToPrinter(const QString& path, const QString& printer);
     // Starts the program for the file in a session of its own and watches it for a while: an end with
     // an error then is reported through ProgramFailed. False (with lastFailure) when it cannot start.
     bool startWatched(const QString& program, const QStringList& arguments, const QString& file, const QString& name);
@@ -112,6 +123,7 @@ private:
     static QString noTerminal(const QString& name);
 
     int m_printTimeout = 30000;
+    OfficeConverter m_office;
     int m_watchTime = 10000;
     // The programs watched report through it while the shell is there.
     std::unique_ptr<QObject> m_watcher;

@@ -43,6 +43,10 @@ ProgramCore::ProgramCore(const QString& programFolder, const QString& settingsFo
         = SettingsCatalogue::readText(m_hives, *SettingsCatalogue::find(QStringLiteral("CommonFilesPath")));
     m_dm = std::make_unique<TDModul>(TDModul::Environment{programFolder, common, userName, computerName, &dialogs});
     m_dm->Settings.setProgramFolder(m_dm->ProgramFolder());
+    // Office documents printed are turned into PDF in the program's temporary folder.
+    OfficeConverter office;
+    office.setTempFolder(m_dm->TempFolder());
+    m_linuxShell.setOfficeConverter(office);
     m_fields = std::make_unique<TVxDBFields>(*m_dm);
     m_fieldRules = std::make_unique<FieldRulesOfDefinitions>(*m_fields);
     m_dm->Records().fieldRules = m_fieldRules.get();

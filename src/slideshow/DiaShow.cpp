@@ -115,6 +115,7 @@ TFormDiaShow::TFormDiaShow(Registry& user, QWidget* parent)
 
 TFormDiaShow::~TFormDiaShow()
 {
+    closePdf();
     savePlacement();
 }
 
@@ -186,12 +187,22 @@ void TFormDiaShow::Start(
     exec();
     m_timer.stop();
     hideViewers();
+    closePdf();
 }
 
 void TFormDiaShow::showNext()
 {
     if (m_closing || !isVisible() || !m_sequence)
         return;
+    // A PDF file shows its pages one after another before the next document comes.
+    if (m_pages && m_page + 1 < m_pages->count()) {
+        ++m_page;
+        showPdfPage();
+        if (m_timed)
+            m_timer.start(std::max(m_pauseSeconds, 0) * 1000);
+        return;
+    }
+    closePdf();
     const std::optional<int> index = m_sequence->next();
     if (!index) {
         RequestClose();
@@ -363,23 +374,72 @@ void TFormDiaShow::display(const QString& path)
         StatusViewer->setText(tr("Grafik-Viewer"));
         return;
     }
-    case TDiaShowKind::Pdf: {
-        const QImage page = DocumentRendering::TPdfPages(path).render(0, PanelShow->size());
-        if (page.isNull()) {
+    case TDiaShowKind::Pdf:
+        if (!showPdf(path, tr("PDF-Viewer")))
+            noPreview();
+        return;
+    case TDiaShowKind::Office: {
+        if (m_office.available()) {
+            m_converted = m_office.toPdf(path);
+            if (m_converted.succeeded() && showPdf(m_converted.pdf, tr("LibreOffice")))
+                return;
+            closePdf();
+        }
+        // Without LibreOffice, or when it fails: the document's words.
+        const QString words = DocumentRendering::OfficeWords(path, DocumentRendering::kMaxTextBytes);
+        if (words.trimmed().isEmpty()) {
             noPreview();
             return;
         }
         hideViewers();
-        m_picture = page;
-        m_shownImage = PDFContainer;
-        PDFContainer->setPixmap(QPixmap::fromImage(page));
-        placeShownPicture();
-        PDFContainer->show();
-        StatusViewer->setText(tr("PDF-Viewer"));
+        HtmlViewer->setPlainText(words);
+        StatusIcon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
+        StatusViewer->setText(tr("Text"));
+        HtmlViewer->setGeometry(PanelShow->rect());
+        HtmlViewer->show();
+        HtmlViewer->setFocus();
         return;
     }
     case TDiaShowKind::Other: noPreview(); return;
     }
+}
+
+bool TFormDiaShow::showPdf(const QString& path, const QString& viewer)
+{
+    auto pages = std::make_unique<DocumentRendering::TPdfPages>(path);
+    if (pages->count() == 0)
+        return false;
+    m_pages = std::move(pages);
+    m_page = 0;
+    m_pdfViewer = viewer;
+    showPdfPage();
+    return m_shownImage == PDFContainer;
+}
+
+void TFormDiaShow::showPdfPage()
+{
+    const QImage page = m_pages->render(m_page, PanelShow->size());
+    hideViewers();
+    if (page.isNull()) {
+        StatusViewer->setText(tr("Keine Vorschau"));
+        return;
+    }
+    m_picture = page;
+    m_shownImage = PDFContainer;
+    PDFContainer->setPixmap(QPixmap::fromImage(page));
+    placeShownPicture();
+    PDFContainer->show();
+    StatusViewer->setText(m_pages->count() > 1
+            ? tr("%1 - Seite %2 von %3").arg(m_pdfViewer).arg(m_page + 1).arg(m_pages->count())
+            : m_pdfViewer);
+}
+
+void TFormDiaShow::closePdf()
+{
+    m_pages.reset();
+    m_page = 0;
+    OfficeConverter::removeConversion(m_converted);
+    m_converted = {};
 }
 
 void TFormDiaShow::showPicture(const QImage& image)

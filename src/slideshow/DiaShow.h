@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/OfficeConverter.h"
 #include "slideshow/DiaShowRules.h"
 
 #include <QDialog>
@@ -13,10 +14,15 @@ class QAction;
 class QStackedWidget;
 class QTextBrowser;
 class Registry;
+namespace DocumentRendering {
+class TPdfPages;
+}
 
 // The slideshow: the documents' files one after another in a borderless window that fills the
 // screen. Pictures are fitted to the window, text and web pages shown by the HTML viewer, the
-// first page of a PDF file rendered; anything else shows "Keine Vorschau". A timer changes the
+// pages of a PDF file rendered one after another (each counts as a step of the show); office
+// documents are turned into PDF by LibreOffice and shown so, or without it show their words as
+// text; anything else shows "Keine Vorschau". A timer changes the
 // documents (or a key, in the manual show); Escape ends the show, the Pause key holds it, the
 // context menu offers both. The status bar shows the viewer, "%d von %d" and the file.
 class TFormDiaShow : public QDialog
@@ -34,6 +40,9 @@ public:
     // again from the first while looping. Returns when the show has ended.
     void Start(
         const QStringList& files, bool random, const QColor& background, int pauseSeconds, bool timed, bool loop);
+
+    // How office documents become PDF (the program's temporary folder; tests put a stand-in here).
+    void SetOfficeConverter(const OfficeConverter& converter) { m_office = converter; }
 
     bool IsPaused() const { return m_paused; }
     void SetPaused(bool paused);
@@ -67,6 +76,11 @@ private:
     void showNext();
     void display(const QString& path);
     void showPicture(const QImage& image);
+    // Opens the PDF file and shows its first page; false when it has none.
+    bool showPdf(const QString& path, const QString& viewer);
+    void showPdfPage();
+    // Forgets the PDF shown (and removes a conversion made for it).
+    void closePdf();
     void hideViewers();
     void placeShownPicture();
     // A key pressed on the window or a viewer: true when it was used.
@@ -86,4 +100,9 @@ private:
     QLabel* m_shownImage = nullptr;
     QImage m_picture; // the picture shown, kept for a new size of the window
     QColor m_background;
+    OfficeConverter m_office;
+    std::unique_ptr<DocumentRendering::TPdfPages> m_pages; // the PDF file shown
+    int m_page = 0;
+    QString m_pdfViewer; // the left panel's name for it
+    OfficeConverter::Result m_converted; // the PDF made from an office document
 };

@@ -1,5 +1,7 @@
 #include "slideshow/DiaShowRules.h"
 
+#include "platform/OfficeConverter.h"
+
 #include "platform/Registry.h"
 #include "settings/RegistryKeys.h"
 
@@ -22,6 +24,8 @@ TDiaShowKind DiaShowKindOf(const QString& path)
         QStringLiteral("png"), QStringLiteral("gif"), QStringLiteral("tif"), QStringLiteral("tiff")};
     if (kPictures.contains(suffix))
         return TDiaShowKind::Picture;
+    if (OfficeConverter::isOfficeFile(path))
+        return TDiaShowKind::Office;
     return TDiaShowKind::Other;
 }
 

@@ -18,7 +18,8 @@ class Registry;
 enum class TDiaShowKind {
     Text, // ".txt": the HTML viewer, as plain text
     WebPage, // ".htm", ".html": the HTML viewer
-    Pdf, // ".pdf": the first page, rendered
+    Pdf, // ".pdf": its pages, rendered one after another
+    Office, // office documents (".odt", ".docx", ".xls", ".rtf" ...): as PDF through LibreOffice, else their words
     Picture, // ".jpg", ".jpeg", ".bmp" and the other pictures Qt reads
     Other, // "Keine Vorschau"
 };

@@ -1,6 +1,7 @@
 #include "slideshow/DocumentRendering.h"
 
 #include "documents/OfficeText.h"
+#include "documents/TextConversion.h"
 #include "platform/Errors.h"
 #include "platform/TextCodec.h"
 #include "slideshow/DiaShowRules.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <QMimeDatabase>
+#include <QTemporaryDir>
 
 #include <poppler-qt6.h>
 
@@ -72,6 +74,29 @@ QImage TPdfPages::render(int page, const QSize& area) const
         return {};
     const double dpi = 72.0 * fitted.width() / points.width();
     return one->renderToImage(dpi, dpi);
+}
+
+QString OfficeWords(const QString& path, qsizetype maxCharacters)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    try {
+        if (OfficeText::IsOfficeFile(path))
+            return OfficeText::ReadText(path, maxCharacters).text;
+        if (suffix == QLatin1String("rtf")) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                return {};
+            return RtfToText(file.read(kMaxTextBytes)).left(maxCharacters);
+        }
+        if (suffix != QLatin1String("doc") && suffix != QLatin1String("xls"))
+            return {};
+        const QTemporaryDir folder;
+        const QString target = folder.filePath(QStringLiteral("words.txt"));
+        const bool converted = suffix == QLatin1String("doc") ? WordToText(path, target) : ExcelToText(path, target);
+        return converted ? ReadText(target, kMaxTextBytes).left(maxCharacters) : QString();
+    } catch (const DxError&) {
+        return {};
+    }
 }
 
 TDocumentView ViewOf(const QString& path)

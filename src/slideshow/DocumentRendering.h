@@ -64,6 +64,11 @@ struct TDocumentView
 // The most text the quick view reads from a file.
 inline constexpr qint64 kMaxTextBytes = 4 * 1024 * 1024;
 
+// The words of an office document as the full-text index reads them (OpenDocument and Office Open
+// XML in the program, RTF by the RTF reader, Word and Excel through their text converters), at
+// most maxCharacters; empty when there are none or they cannot be read.
+QString OfficeWords(const QString& path, qsizetype maxCharacters);
+
 // The quick view's content of the file, by what the file is: a picture Qt reads, a PDF file, an
 // HTML file, an office file (its text), any other text file; else nothing.
 TDocumentView ViewOf(const QString& path);

@@ -111,7 +111,7 @@ void TFormQuickView::ShowNote(const QString& title, const QString& storedText)
     m_pdf.reset();
     m_picture = QImage();
     QTextDocument* document = HtmlView->document();
-    if (const std::optional<NoteDocument> note = NoteRtf::isRtf(storedText) ? NoteRtf::read(storedText) : std::nullopt)
+    if (const std::optional<NoteDocument> note = NoteRtf::readAny(storedText))
         NoteTextDocument::fromNote(*note, *document);
     else
         HtmlView->setPlainText(NoteRtf::plainText(storedText));

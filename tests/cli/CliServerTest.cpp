@@ -171,7 +171,7 @@ TEST_F(CliServerTest, AnImportThatLosesItsConnectionStopsAndTheNextRunImportsThe
     ASSERT_EQ(cli(server, {"config", "set", "FtiCreateMode", "1"}).status, 0);
     QStringList files;
     for (const char* name : {"a", "b", "c", "d", "e"})
-        files << TestEnv::writeFile(QStringLiteral("Ablage/%1.txt").arg(QLatin1String(name)), "Text");
+        files << TestEnv::writeFile(QStringLiteral("Ablage/%1.txt").arg(QLatin1String(name)), name);
     const CliRun first = cli(server, {"import", "ARCHIVE", files[0], files[1]});
     ASSERT_EQ(first.status, 0) << first.err.toStdString();
     EXPECT_EQ(first.out, QStringLiteral("1\n2\n"));

@@ -481,8 +481,8 @@ TEST_F(CliTest, WhatIsWrittenToStdoutIsOutAtOnce)
     makeLargeArchive(20000);
     QProcess run;
     run.setProgram(TestEnv::programFolder() + "doxarel-cli");
-    run.setArguments(
-        {"--config-dir", TestEnv::home() + "settings", "maintain", archive, "--integrity", "--refresh-index"});
+    run.setArguments({"--config-dir", TestEnv::home() + "settings", "maintain", archive, "--integrity", "--compact",
+        "--refresh-index"}); // steps that take a while after the first line
     run.start();
     ASSERT_TRUE(run.waitForStarted());
     QByteArray out;

@@ -160,7 +160,7 @@ TEST_F(DiskFullCheck, ImportPrintsOnlySavedKeysAndTheNextRunImportsTheRest)
     ASSERT_EQ(cli({"config", "set", "FtiCreateMode", "1"}).status, 0);
     QStringList files;
     for (int i = 0; i < 11000; ++i)
-        files << TestEnv::writeFile(QString("Ablage/%1.txt").arg(i, 5, 10, QChar('0')), "x");
+        files << TestEnv::writeFile(QString("Ablage/%1.txt").arg(i, 5, 10, QChar('0')), QByteArray::number(i));
     // Notes make each entry large enough for the disk to run full in the second transaction.
     const QString notes = "NOTES=" + QString("Vermerk zur Ablage der Briefe und Rechnungen ").repeated(6);
     const CliRun run = cli({"import", archive, TestEnv::home() + "Ablage", "--recursive", "--set", notes});

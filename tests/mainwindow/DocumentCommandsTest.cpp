@@ -3,6 +3,7 @@
 #include "ZipWriter.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
+#include "archive/FileHashes.h"
 #include "documents/Document.h"
 #include "documents/FileProperties.h"
 #include "fulltext/FtiThread.h"
@@ -635,7 +636,8 @@ TEST_F(DocumentCommandsTest, PrintingUsesTheChosenPrinterAndLeavesTheDefaultAlon
     commands().ActDocPrintExecute();
     EXPECT_EQ(dialogs.messages(),
         QStringList(
-            {"Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\""}));
+            {"Diese Dokumente konnten nicht auf \"Laser_2\" gedruckt werden:\n\"https://www.dravonel-lumaris.de/\": "
+             "Die Datei \"https://www.dravonel-lumaris.de/\" wurde nicht gefunden."}));
     ASSERT_EQ(printJobs().size(), 3);
     EXPECT_EQ(printJobs()[2], "-d Laser_2 " + dm().TempFolder() + "Notiz.pdf");
 
@@ -1041,4 +1043,41 @@ TEST_F(DocumentCommandsTest, TheFilesMenuMovesTheFileToTheTrashAndThenAsksAboutT
     EXPECT_EQ(
         dialogs.asked().first().text, "Soll der markierte Datensatz \"Rechnung\" aus dem Archiv entfernt werden?");
     EXPECT_EQ(keysInArchive(), QList<qint64>{2});
+}
+
+TEST_F(DocumentCommandsTest, AFileMovedNearbyIsFoundByItsContentAndOfferedWhenOpened)
+{
+    const QString old = doc("2024/Vertrag.txt", "Mietvertrag");
+    const std::optional<FileFingerprint> fingerprint = FileHashes::compute(old);
+    ASSERT_TRUE(fingerprint);
+    start({{1, "Vertrag", ".txt", old}});
+    FileHashes::store(dm().AdoConnectDoc, 1, *fingerprint);
+    // Moved while the archive was open elsewhere, or closed: into a sibling folder, renamed.
+    TestEnv::makeFolder("docs/2025");
+    ASSERT_TRUE(QFile::rename(old, TestEnv::home() + "docs/2025/Vertrag-neu.txt"));
+    const QString moved = TestEnv::home() + "docs/2025/Vertrag-neu.txt";
+    select({1});
+
+    // Declined: the file is reported missing, the record keeps its name.
+    dialogs.queueButton(Dialogs::No);
+    commands().ActDocOpenExecute();
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"Die Datei \"" + old + "\" des Dokuments fehlt. Eine Datei mit demselben Inhalt wurde gefunden:\n"
+                + moved + "\nSoll das Dokument mit dieser Datei verknüpft werden?",
+            "Die Datei \"" + old + "\" wurde nicht gefunden."}));
+    EXPECT_TRUE(shell->opened.isEmpty());
+    EXPECT_EQ(dm().AdoQueryDoc.text("FILENAME"), old);
+
+    // Accepted: re-linked and opened.
+    dialogs.clear();
+    dialogs.queueButton(Dialogs::Yes);
+    commands().ActDocOpenExecute();
+    EXPECT_EQ(shell->opened, QList<QStringList>({{moved}}));
+    EXPECT_EQ(dm().AdoQueryDoc.text("FILENAME"), moved);
+    SqlConnection db;
+    db.open(archive);
+    auto statement = db.prepare("SELECT FILENAME FROM DOCUMENT WHERE DOCID = 1");
+    ASSERT_TRUE(statement->step());
+    EXPECT_EQ(statement->value(0).toString(), moved);
+    EXPECT_EQ(FileHashes::stored(db, 1)->digest, fingerprint->digest);
 }

@@ -155,7 +155,7 @@ TEST_F(EditCommandsTest, FilesDroppedOnAProjectBecomeItsDocuments)
     QMimeData data;
     QList<QUrl> urls;
     for (const char* name : {"Angebot Müller", "Lieferschein 0815", "Rechnung 4711"})
-        urls << QUrl::fromLocalFile(TestEnv::writeFile("Eingang/" + QString::fromUtf8(name) + ".txt", "Text"));
+        urls << QUrl::fromLocalFile(TestEnv::writeFile("Eingang/" + QString::fromUtf8(name) + ".txt", name));
     data.setUrls(urls);
     dropOn(navigator.viewport(), navigator.visualRect(supplier).center(), data);
     EXPECT_EQ(column("NAME", "PROJECT = 'Lieferanten'"),
@@ -175,7 +175,7 @@ TEST_F(EditCommandsTest, FilesDroppedOnAProjectBecomeItsDocuments)
             customer = window->model().index(row, 0);
     ASSERT_TRUE(customer.isValid());
     QMimeData more;
-    more.setUrls({QUrl::fromLocalFile(TestEnv::writeFile("Eingang/Mahnung.txt", "Text"))});
+    more.setUrls({QUrl::fromLocalFile(TestEnv::writeFile("Eingang/Mahnung.txt", "Mahnung"))});
     // A group row spans every column, wider than the grid: dropped where the user sees it.
     const QRect groupRow = grid().visualRect(customer);
     dropOn(grid().viewport(),
@@ -207,6 +207,72 @@ TEST_F(EditCommandsTest, WebAddressesAndMessagesFromOtherProgramsBecomeDocuments
     QMimeData text;
     text.setText("rm -rf ~");
     EXPECT_FALSE(commands().AcceptsDrop(&text));
+}
+
+TEST_F(EditCommandsTest, MessagesDraggedFromMailProgramsBecomeEmailDocuments)
+{
+    // A message file of a mail program: no extension, a mail header. It is saved as a document file
+    // of its own, since the mail program renames and removes its files.
+    const QString messageFile = TestEnv::writeFile("Mail/cur/1700000000.M1P2.pc:2,S",
+        "Return-Path: <bernd@example.org>\nFrom: Bernd <bernd@example.org>\nSubject: Lieferung\n"
+        "Date: Tue, 18 May 2004 08:00:00 +0200\n\nDie Ware ist da.\n");
+    QMimeData file;
+    file.setUrls({QUrl::fromLocalFile(messageFile)});
+    ASSERT_TRUE(commands().AcceptsDrop(&file));
+    commands().HandleDrop(&file, QPoint(-1000, -1000));
+    ASSERT_EQ(column("NAME", "APPLNAME = 'email'"), QStringList{"Lieferung"});
+    const QString saved = column("FILENAME", "APPLNAME = 'email'").value(0);
+    EXPECT_NE(saved, messageFile);
+    QFile copy(saved);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(copy.readAll().contains("Die Ware ist da."));
+    copy.close();
+
+    // Thunderbird names a message of a local folder by its mbox file and the message's place in it.
+    const QByteArray first = "From - Mon May 17 10:00:00 2004\nFrom: Anna <anna@example.org>\nSubject: Erste\n\n"
+                             "Text\n>From the start\n\n";
+    const QString inbox = TestEnv::writeFile("Thunderbird/Mail/Local Folders/Inbox",
+        first
+            + "From - Tue May 18 10:00:00 2004\nFrom: Carla <carla@example.org>\nSubject: Zweite\n\nMehr\n\n"
+              "From - Wed May 19 10:00:00 2004\nFrom: Dora <dora@example.org>\nSubject: Dritte\n\nEnde\n");
+    const auto utf16
+        = [](const QString& text) { return QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2); };
+    const auto thunderbirdDrag = [&](qint64 offset) {
+        auto data = std::make_unique<QMimeData>();
+        data->setData("text/x-moz-message", utf16("mailbox-message://nobody@Local%20Folders/Inbox#1"));
+        data->setData("text/x-moz-url",
+            utf16("mailbox://" + QUrl::fromLocalFile(inbox).path(QUrl::FullyEncoded)
+                + "?number=" + QString::number(offset)));
+        return data;
+    };
+    std::unique_ptr<QMimeData> second = thunderbirdDrag(first.size());
+    ASSERT_TRUE(commands().AcceptsDrop(second.get()));
+    commands().HandleDrop(second.get(), QPoint(-1000, -1000));
+    EXPECT_EQ(column("NAME", "APPLNAME = 'email'"), (QStringList{"Lieferung", "Zweite"}));
+    ASSERT_TRUE(QFile::exists(documents().text("FILENAME")));
+    QFile secondFile(documents().text("FILENAME"));
+    ASSERT_TRUE(secondFile.open(QIODevice::ReadOnly));
+    const QByteArray secondText = secondFile.readAll();
+    EXPECT_TRUE(secondText.contains("Mehr")) << secondText.constData();
+    EXPECT_FALSE(secondText.contains("Dritte")) << "only the message at the place named";
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+
+    // A place where no message begins, a message on a server: said clearly, nothing added.
+    struct Case
+    {
+        std::unique_ptr<QMimeData> data;
+        const char* expected;
+    };
+    Case cases[3] = {{thunderbirdDrag(5), "keine Nachricht"}, {thunderbirdDrag(1 << 30), "keine Nachricht"},
+        {std::make_unique<QMimeData>(), "nur die Adresse der Nachricht"}};
+    cases[2].data->setData("text/x-moz-message", utf16("imap-message://anna@imap.example.org/INBOX#4711"));
+    for (Case& test : cases) {
+        dialogs.clear();
+        commands().HandleDrop(test.data.get(), QPoint(-1000, -1000));
+        ASSERT_EQ(dialogs.messages().size(), 1) << test.expected;
+        EXPECT_TRUE(dialogs.messages().front().contains(test.expected)) << dialogs.messages().front().toStdString();
+    }
+    EXPECT_EQ(column("NAME", "APPLNAME = 'email'").size(), 2);
 }
 
 TEST_F(EditCommandsTest, CopiedDocumentsArePastedAsCopies)
@@ -273,7 +339,8 @@ TEST_F(EditCommandsTest, ImportingAFolderFromTheMenusCountsItsFilesAndNamesTheOn
     EXPECT_TRUE(import->isEnabled());
 
     for (int i = 1; i <= 120; ++i)
-        TestEnv::writeFile(QString("Eingang/%1/Datei%2.txt").arg(i % 3).arg(i, 3, 10, QChar('0')), "x");
+        TestEnv::writeFile(QString("Eingang/%1/Datei%2.txt").arg(i % 3).arg(i, 3, 10, QChar('0')),
+            QByteArray::number(i)); // contents of their own: a copy of another file's content is not imported
     const QString folder = TestEnv::home() + "Eingang";
     // The progress window shows while the import runs.
     bool progressShown = false;
@@ -319,7 +386,7 @@ TEST_F(EditCommandsTest, ImportingAFolderFromTheMenusCountsItsFilesAndNamesTheOn
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     import->trigger();
     EXPECT_TRUE(dialogs.messages().isEmpty());
-    TestEnv::writeFile("Eingang/neu.txt", "x");
+    TestEnv::writeFile("Eingang/neu.txt", "neu");
     dialogs.queueText(folder);
     dialogs.queueButton(Dialogs::Cancel);
     answerImportDialog([](TImportFilesDlg& dialog) { dialog.BtnFolder->click(); });
@@ -334,7 +401,7 @@ TEST_F(EditCommandsTest, PastedOrDroppedFilesAlreadyInTheArchiveAreNamedInOneMes
 {
     QStringList files;
     for (int i = 1; i <= 3; ++i)
-        files << TestEnv::writeFile(QString("Eingang/%1.txt").arg(i), "x");
+        files << TestEnv::writeFile(QString("Eingang/%1.txt").arg(i), QByteArray::number(i));
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(TestEnv::home() + "Eingang")});
     QGuiApplication::clipboard()->setMimeData(data);
@@ -346,7 +413,7 @@ TEST_F(EditCommandsTest, PastedOrDroppedFilesAlreadyInTheArchiveAreNamedInOneMes
     EXPECT_EQ(column("NAME", "DOCID > 2"), (QStringList{"1", "2", "3"}));
 
     // Pasted again with a new file: the question counts the new one, the message names the others.
-    files << TestEnv::writeFile("Eingang/4.txt", "x");
+    files << TestEnv::writeFile("Eingang/4.txt", "4");
     dialogs.clear();
     dialogs.queueButton(Dialogs::Ok);
     commands().ActEditPasteExecute();

@@ -407,7 +407,10 @@ TEST_F(ScanCommandsTest, TheDesktopsScanningProgramStartsInItsOrderOrIsMissedWit
     const QString folder = TestEnv::home() + "scanprograms/";
     const auto program = [&](const QString& name) {
         const QString path = TestEnv::writeFile("scanprograms/" + name,
-            ("#!/bin/sh\necho " + name + " \"$@\" > '" + TestEnv::home() + "started.txt'\n").toUtf8());
+            // Written whole, then named: the test never reads a file half written.
+            ("#!/bin/sh\necho " + name + " \"$@\" > '" + TestEnv::home() + "started.tmp' && mv '" + TestEnv::home()
+                + "started.tmp' '" + TestEnv::home() + "started.txt'\n")
+                .toUtf8());
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     };
@@ -456,4 +459,50 @@ TEST_F(ScanCommandsTest, TheDesktopsScanningProgramStartsInItsOrderOrIsMissedWit
     EXPECT_EQ(
         dialogs.messages(), QStringList{"Es ist kein Scan-Programm installiert (Simple Scan, Skanlite oder XSane)."});
     EXPECT_FALSE(QFileInfo::exists(TestEnv::home() + "started.txt"));
+}
+
+TEST_F(ScanCommandsTest, TheBrowsersSessionFileGivesThePageAndADamagedOneIsReported)
+{
+    start();
+    // A Firefox session: the container, the size, one LZ4 sequence of literals.
+    const QByteArray json
+        = R"({"windows":[{"tabs":[{"entries":[{"url":"https://example.org/preise","title":"Preise & Tarife"}]}]}]})";
+    QByteArray session("mozLz40\0", 8);
+    for (int i = 0; i < 4; ++i)
+        session += char((json.size() >> (8 * i)) & 0xff);
+    session += char(0xf0);
+    for (qsizetype length = json.size() - 15; length >= 0; length -= 255)
+        session += char(std::min<qsizetype>(length, 255));
+    session += json;
+    TestEnv::writeFile(".mozilla/firefox/profiles.ini", "[Profile0]\nName=default\nIsRelative=1\nPath=abcd.default\n");
+    const QString file
+        = TestEnv::writeFile(".mozilla/firefox/abcd.default/sessionstore-backups/recovery.jsonlz4", session);
+    auto desktop = std::make_unique<DesktopBrowserWindows>(TestEnv::home());
+    desktop->ListTopLevels = [] {
+        return DesktopBrowserWindows::WindowList{
+            {{"Gedit", "Notizen - Editor"}, {"firefox", QString::fromUtf8("Preise & Tarife — Mozilla Firefox")}}};
+    };
+    DesktopBrowserWindows& windows = *desktop;
+    commands().setBrowserWindows(std::move(desktop));
+    commands().PopupBrowserURLPopup();
+    EXPECT_EQ(menuCaptions(*commands().PopupBrowserURL), QStringList({"Preise && Tarife"}));
+    commands().ActDocNewCaptureURL->trigger();
+    ASSERT_EQ(documentCount(), 2);
+    EXPECT_EQ(documents().text("NAME"), "Preise & Tarife");
+    EXPECT_EQ(documents().text("FILENAME"), "https://example.org/preise");
+
+    // Without a window list (Wayland) the session's window stands for itself.
+    windows.ListTopLevels = [] { return DesktopBrowserWindows::WindowList(); };
+    commands().PopupBrowserURLPopup();
+    EXPECT_EQ(menuCaptions(*commands().PopupBrowserURL), QStringList({"Preise && Tarife"}));
+
+    // A damaged session file: the message names it, nothing is added.
+    TestEnv::writeFile(".mozilla/firefox/abcd.default/sessionstore-backups/recovery.jsonlz4",
+        QByteArray("mozLz40\0", 8) + QByteArray("\xff\xff\x00\x00\xf0\xff\xff", 7));
+    dialogs.clear();
+    commands().ActDocNewCaptureURL->trigger();
+    EXPECT_EQ(documentCount(), 2);
+    ASSERT_EQ(dialogs.asked().size(), 1);
+    EXPECT_TRUE(dialogs.asked().front().text.contains(file)) << dialogs.asked().front().text.toStdString();
+    EXPECT_TRUE(dialogs.asked().front().text.contains("beschädigt")) << dialogs.asked().front().text.toStdString();
 }

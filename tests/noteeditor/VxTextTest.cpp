@@ -94,7 +94,7 @@ TEST_F(VxTextTest, LookingAtANoteChangesNothing)
     open([](TFormVxText& editor) { editor.close(); });
     EXPECT_EQ(blobRows(empty), 0) << "no text, no row";
 
-    // RTF of another program is shown as its text and stays as it is, byte for byte.
+    // RTF of another program is shown with its formatting and stays as it is, byte for byte.
     const qint64 foreign = addNote(QStringLiteral("Fremd"));
     const QString windows
         = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
@@ -103,14 +103,19 @@ TEST_F(VxTextTest, LookingAtANoteChangesNothing)
     dm().AdoConnectDoc.execute(
         QStringLiteral("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)"), {foreign, windows});
     ASSERT_TRUE(dm().Records().LocateDocument(foreign));
-    bool formatted = true;
+    bool formatted = false;
+    bool bold = false;
     QString shown;
     open([&](TFormVxText& editor) {
         formatted = editor.ShowsFormattedNote();
         shown = editor.EditText->toPlainText();
+        QTextCursor cursor(editor.EditText->document());
+        cursor.setPosition(2);
+        bold = cursor.charFormat().fontWeight() >= QFont::Bold;
         editor.close();
     });
-    EXPECT_FALSE(formatted);
+    EXPECT_TRUE(formatted);
+    EXPECT_TRUE(bold);
     EXPECT_EQ(shown, QStringLiteral("Grüße"));
     EXPECT_EQ(storedText(foreign), windows);
 
@@ -464,4 +469,42 @@ TEST_F(VxTextTest, TheEditorWithFormattedTextShowsItsCommands)
             editor.grab().save(folder + QStringLiteral("/noteeditor.png"));
         editor.close();
     });
+}
+
+TEST_F(VxTextTest, AWordNoteShowsItsFormattingAndIsWrittenBackOnlyAfterAnEdit)
+{
+    const QString word = QString::fromLatin1(TestEnv::readFile(QStringLiteral(DOXAREL_TEST_DATA "/rtf/word.rtf")));
+    const qint64 key = addNote(QStringLiteral("Bericht aus Word"));
+    dm().AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)"), {key, word});
+    ASSERT_TRUE(dm().Records().LocateDocument(key));
+    QStringList lines;
+    bool centred = false;
+    bool listed = false;
+    open([&](TFormVxText& editor) {
+        editor.resize(900, 520);
+        QTextDocument* document = editor.EditText->document();
+        lines = document->toPlainText().split(QLatin1Char('\n'));
+        centred = document->firstBlock().blockFormat().alignment() & Qt::AlignHCenter;
+        listed = document->findBlock(document->toPlainText().indexOf(QStringLiteral("Erster Punkt"))).textList();
+        const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            editor.grab().save(folder + QStringLiteral("/noteeditor-foreign-rtf.png"));
+        editor.close();
+    });
+    EXPECT_EQ(lines.value(0), QStringLiteral("Bericht „Grüße“"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Posten\tBetrag")));
+    EXPECT_TRUE(centred);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(storedText(key), word) << "only looked at: kept as Word wrote it";
+
+    open([&](TFormVxText& editor) {
+        editor.EditText->moveCursor(QTextCursor::End);
+        type(editor, QStringLiteral(" Nachtrag"));
+        editor.close();
+    });
+    const std::optional<NoteDocument> written = NoteRtf::read(storedText(key).value_or(QString()));
+    ASSERT_TRUE(written) << "changed, it is written in our own RTF";
+    EXPECT_EQ(written->paragraphs.first().alignment, NoteAlignment::Centre);
+    EXPECT_TRUE(written->paragraphs.first().runs.first().format.bold);
+    EXPECT_TRUE(written->plainText().endsWith(QStringLiteral("Ende in Courier Nachtrag")));
 }

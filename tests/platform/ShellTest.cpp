@@ -1,6 +1,8 @@
+#include "FakeOffice.h"
 #include "PlatformTestHelpers.h"
 #include "TestEnvironment.h"
 
+#include "platform/OfficeConverter.h"
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
@@ -102,6 +104,87 @@ TEST_F(LinuxShellTest, PrintFailsWhenLpFailsOrHangs)
     EXPECT_FALSE(hanging.print(document));
     LinuxShell absent({}, TestEnv::home() + "bin/no-such-lp");
     EXPECT_FALSE(absent.print(document));
+}
+
+TEST_F(LinuxShellTest, OfficeDocumentsArePrintedAsPdfMadeByLibreOffice)
+{
+    // The stand-in printer keeps a copy of what it was given.
+    LinuxShell printing{{},
+        recordingScript(
+            "bin/copying-lp", printOutput, 0, "for a; do f=\"$a\"; done; cp \"$f\" '" + printOutput + ".data'\n")};
+    const QString temp = TestEnv::makeFolder("program/tmp");
+    const QString arguments = TestEnv::home() + "soffice.out";
+    OfficeConverter office(TestEnv::fakeOffice("bin/soffice", arguments));
+    office.setTempFolder(temp);
+    printing.setOfficeConverter(office);
+
+    for (const QString name : {"Angebot.odt", "Brief.DOCX", "Tabelle.xls", "Folien.pptx", "Notiz.rtf"}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile::remove(printOutput);
+        const QString document = TestEnv::writeFile("docs/" + name, "PK office bytes");
+        ASSERT_TRUE(printing.print(document, "Laser 2")) << printing.lastFailure().toStdString();
+        const QStringList lp = recordedArguments(printOutput);
+        ASSERT_EQ(lp.size(), 3);
+        EXPECT_EQ(lp.mid(0, 2), QStringList({"-d", "Laser 2"}));
+        EXPECT_TRUE(lp[2].startsWith(temp)) << "converted in the program's temporary folder";
+        EXPECT_TRUE(lp[2].endsWith(QFileInfo(name).completeBaseName() + ".pdf"));
+        EXPECT_TRUE(TestEnv::readFile(printOutput + ".data").startsWith("%PDF")) << "never the office bytes";
+
+        const QStringList soffice = recordedArguments(arguments);
+        ASSERT_EQ(soffice.size(), 7);
+        EXPECT_TRUE(soffice[0].startsWith("-env:UserInstallation=file://" + temp)) << "a profile of its own";
+        EXPECT_EQ(soffice.mid(1, 4), QStringList({"--headless", "--convert-to", "pdf", "--outdir"}));
+        EXPECT_EQ(soffice[6], document);
+    }
+    EXPECT_TRUE(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "the conversions are removed";
+}
+
+TEST_F(LinuxShellTest, WhatCannotBePrintedIsRefusedWithTheReason)
+{
+    const QString temp = TestEnv::makeFolder("tmp");
+    auto withOffice = [&](const QString& program, int timeout = OfficeConverter::kDefaultTimeoutMs) {
+        OfficeConverter office(program, timeout);
+        office.setTempFolder(temp);
+        shell.setOfficeConverter(office);
+    };
+    const QString document = TestEnv::writeFile("Vertrag.docx", "PK");
+    const struct
+    {
+        QString program;
+        int timeout;
+        QString reason;
+    } cases[] = {
+        {TestEnv::home() + "bin/no-soffice", 5000, "LibreOffice (soffice) benötigt"},
+        {TestEnv::fakeOffice(
+             "bin/failing", TestEnv::home() + "f.out", {}, "echo 'Error: source file could not be loaded' >&2; exit 1"),
+            5000, "source file could not be loaded"},
+        {TestEnv::fakeOffice("bin/silent", TestEnv::home() + "s.out", {}, "exit 0"), 5000, "nicht in PDF umwandeln"},
+        {TestEnv::fakeOffice("bin/hanging", TestEnv::home() + "h.out", {}, "exec sleep 30"), 300,
+            "nicht innerhalb von"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason.toStdString());
+        withOffice(c.program, c.timeout);
+        EXPECT_FALSE(shell.print(document));
+        EXPECT_TRUE(shell.lastFailure().contains("Vertrag.docx")) << shell.lastFailure().toStdString();
+        EXPECT_TRUE(shell.lastFailure().contains(c.reason)) << shell.lastFailure().toStdString();
+    }
+    // A file of a type with no known way to a printer is not sent as it is.
+    const QString archive = TestEnv::writeFile("Sicherung.zip", QByteArray("PK\x03\x04", 4) + QByteArray(100, '\0'));
+    EXPECT_FALSE(shell.print(archive));
+    EXPECT_TRUE(shell.lastFailure().contains("Sicherung.zip")) << shell.lastFailure().toStdString();
+    EXPECT_FALSE(QFile::exists(printOutput)) << "nothing reached the printer";
+    EXPECT_TRUE(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    // PDF, PostScript, text and pictures go as they are.
+    for (const auto& [name, bytes] : std::initializer_list<std::pair<QString, QByteArray>>{{"a.pdf", "%PDF-1.4\n"},
+             {"b.ps", "%!PS-Adobe-3.0\n"}, {"c.txt", "Text"}, {"d.png", QByteArray("\x89PNG\r\n\x1a\n", 8)}}) {
+        const QString file = TestEnv::writeFile(name, bytes);
+        ASSERT_TRUE(shell.print(file)) << name.toStdString();
+        EXPECT_EQ(recordedArguments(printOutput), QStringList({file}));
+        QFile::remove(printOutput);
+    }
 }
 
 TEST_F(LinuxShellTest, OpenWithPutsTheFileIntoTheCommand)

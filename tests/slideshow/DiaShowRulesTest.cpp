@@ -45,7 +45,9 @@ TEST(DiaShowRulesTest, FilesAreShownByTheirExtension)
     EXPECT_EQ(DiaShowKindOf("/a/Plan.pdf"), TDiaShowKind::Pdf);
     for (const char* picture : {"/a/Bild.jpg", "/a/Bild.JPEG", "/a/Scan.bmp", "/a/Foto.png"})
         EXPECT_EQ(DiaShowKindOf(picture), TDiaShowKind::Picture) << picture;
-    EXPECT_EQ(DiaShowKindOf("/a/Tabelle.xls"), TDiaShowKind::Other);
+    for (const char* office : {"/a/Tabelle.xls", "/a/Brief.DOCX", "/a/Notiz.rtf", "/a/Folien.odp"})
+        EXPECT_EQ(DiaShowKindOf(office), TDiaShowKind::Office) << office;
+    EXPECT_EQ(DiaShowKindOf("/a/Archiv.zip"), TDiaShowKind::Other);
     EXPECT_EQ(DiaShowKindOf("/a/ohne"), TDiaShowKind::Other);
 }
 

@@ -1,4 +1,5 @@
 #include "slideshow/DiaShow.h"
+#include "FakeOffice.h"
 #include "TestEnvironment.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
@@ -6,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -46,6 +48,25 @@ protected:
         painter.drawRect(QRect(writer.width() / 10, writer.height() / 2, writer.width() * 8 / 10, writer.height() / 4));
         return path;
     }
+    // A PDF file whose pages show their numbers, big.
+    static QString makePages(const QString& name, int pages)
+    {
+        const QString path = TestEnv::home() + name;
+        QPdfWriter writer(path);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        QPainter painter(&writer);
+        QFont font = painter.font();
+        font.setPointSize(120);
+        for (int page = 1; page <= pages; ++page) {
+            if (page > 1)
+                writer.newPage();
+            painter.setFont(font);
+            painter.fillRect(QRect(0, 0, writer.width(), writer.height() / 8), QColor::fromHsv(page * 40, 160, 220));
+            painter.drawText(QRect(0, 0, writer.width(), writer.height()), Qt::AlignCenter, QString::number(page));
+        }
+        return path;
+    }
+    static QImage shownPage(TFormDiaShow& show) { return show.PDFContainer->pixmap().toImage(); }
     static void screenshot(QWidget& window, const QString& name)
     {
         const QString folder = qEnvironmentVariable("DOXAREL_SCREENSHOT_DIR");
@@ -135,7 +156,7 @@ TEST_F(DiaShowTest, PicturesAndPdfPagesFillTheWindowAndOtherFilesShowNoPreview)
     wide.fill(Qt::darkCyan);
     const QString picture = TestEnv::home() + "breit.png";
     ASSERT_TRUE(wide.save(picture));
-    const QStringList files = {picture, TestEnv::writeFile("tabelle.xls", "xls"), makePdf("Bericht.pdf")};
+    const QStringList files = {picture, TestEnv::writeFile("daten.xyz", "xyz"), makePdf("Bericht.pdf")};
     TFormDiaShow show(user);
     during(show, [&] {
         ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "1 von 3"; }));
@@ -182,4 +203,74 @@ TEST_F(DiaShowTest, TheOptionsDialogShowsAndKeepsItsValues)
     EXPECT_EQ(read.Selection, 0);
     EXPECT_EQ(read.PauseText, "7");
     EXPECT_EQ(read.BackgroundName(), "#336699");
+}
+
+TEST_F(DiaShowTest, EveryPageOfAPdfIsAStepOfTheShow)
+{
+    const QStringList files = {makePages("Sieben Seiten.pdf", 7), TestEnv::writeFile("danach.txt", "Danach")};
+    TFormDiaShow show(user);
+    QStringList viewers;
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.PDFContainer->isVisible(); }));
+        const QImage first = shownPage(show);
+        for (int page = 1; page <= 7; ++page) {
+            viewers << show.StatusViewer->text();
+            EXPECT_EQ(show.StatusCount->text(), "1 von 2");
+            EXPECT_TRUE(show.PDFContainer->isVisible());
+            if (page > 1) {
+                EXPECT_NE(shownPage(show), first) << "page " << page << " shows a page of its own";
+            }
+            if (page == 5)
+                screenshot(show, "slideshow-pdf-page5.png");
+            QTest::keyClick(&show, Qt::Key_Space);
+        }
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "2 von 2"; }));
+        EXPECT_FALSE(show.PDFContainer->isVisible());
+        EXPECT_EQ(show.HtmlViewer->toPlainText(), "Danach");
+    });
+    show.resize(900, 640);
+    show.Start(files, false, QColor("#202020"), 4, false, false);
+    ASSERT_EQ(viewers.size(), 7);
+    EXPECT_EQ(viewers[0], "PDF-Viewer - Seite 1 von 7");
+    EXPECT_EQ(viewers[4], "PDF-Viewer - Seite 5 von 7");
+    EXPECT_EQ(viewers[6], "PDF-Viewer - Seite 7 von 7");
+}
+
+TEST_F(DiaShowTest, OfficeDocumentsAreShownAsPdfThroughLibreOfficeElseAsTheirWords)
+{
+    const QString rtf = TestEnv::writeFile("Notiz.rtf", "{\\rtf1\\ansi Hallo {\\b Welt}\\par zweite Zeile}");
+    const QString broken = TestEnv::writeFile("Kaputt.docx", "kein zip");
+    const QString temp = TestEnv::makeFolder("program/tmp");
+
+    // With LibreOffice: its PDF, page by page; the conversion is gone when the show has ended.
+    OfficeConverter office(
+        TestEnv::fakeOffice("bin/soffice", TestEnv::home() + "soffice.out", makePages("drei.pdf", 3)));
+    office.setTempFolder(temp);
+    TFormDiaShow show(user);
+    show.SetOfficeConverter(office);
+    QStringList viewers;
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.PDFContainer->isVisible(); }));
+        viewers << show.StatusViewer->text();
+        QTest::keyClick(&show, Qt::Key_Space);
+        viewers << show.StatusViewer->text();
+    });
+    show.Start({rtf}, false, Qt::white, 4, false, false);
+    EXPECT_EQ(viewers, QStringList({"LibreOffice - Seite 1 von 3", "LibreOffice - Seite 2 von 3"}));
+    EXPECT_TRUE(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+
+    // Without it: the words, and "Keine Vorschau" for a document without any.
+    show.SetOfficeConverter(OfficeConverter(TestEnv::home() + "bin/no-soffice"));
+    QString words;
+    QString unreadable;
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "1 von 2"; }));
+        words = show.HtmlViewer->isVisible() ? show.HtmlViewer->toPlainText() : QString();
+        QTest::keyClick(&show, Qt::Key_Space);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "2 von 2"; }));
+        unreadable = show.StatusViewer->text();
+    });
+    show.Start({rtf, broken}, false, Qt::white, 4, false, false);
+    EXPECT_EQ(words, "Hallo Welt\nzweite Zeile");
+    EXPECT_EQ(unreadable, "Keine Vorschau");
 }
