@@ -723,7 +723,7 @@ public:
         writes.push_back({QThread::currentThread(), connection.handle(), connection.path(), connection.busyTimeout(),
             documents, item, m_handedOver});
     }
-    std::unique_ptr<Reading> reading() override
+    std::unique_ptr<Reading> reading(SqlConnection& /*connection*/) override
     {
         if (!readsLastFirst)
             return nullptr;
