@@ -1,6 +1,8 @@
 #include "CliRun.h"
 #include "TestEnvironment.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
@@ -94,6 +96,22 @@ TEST_F(CliRecognitionTest, ScannedPagesAndPdfPagesWithoutTextAreFoundByTheirWord
         EXPECT_TRUE(names.contains(QStringLiteral("Eingescannt"))) << word.toStdString() << ": " << names.toStdString();
         EXPECT_TRUE(names.contains(QStringLiteral("Telefax"))) << word.toStdString() << ": " << names.toStdString();
     }
+
+    // Read once: a rebuild of the unchanged files takes what was recognised before, by their content,
+    // and runs no recognition (a recogniser that only leaves a mark stands first on the path).
+    const QString marker = TestEnv::home() + QStringLiteral("recognised-again");
+    const QString fake = TestEnv::writeFile(
+        QStringLiteral("bin/tesseract"), QStringLiteral("#!/bin/sh\ntouch '%1'\nexit 1\n").arg(marker).toUtf8());
+    QFile::setPermissions(fake, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFileInfo(fake).absolutePath().toUtf8() + ':' + path);
+    const CliRun again = runCliForTest({QStringLiteral("index"), archive, QStringLiteral("--rebuild")});
+    qputenv("PATH", path);
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(marker)) << "an unchanged file was recognised again";
+    const QString names = found(QStringLiteral("Sonnenblumen"));
+    EXPECT_TRUE(names.contains(QStringLiteral("Eingescannt")) && names.contains(QStringLiteral("Telefax")))
+        << names.toStdString();
 }
 
 TEST_F(CliRecognitionTest, TheSettingIsOnByDefaultWhenTheProgramIsThere)
