@@ -120,9 +120,12 @@ TDocumentView ViewOf(const QString& path)
             view.kind = Kind::Html;
             view.text = ReadText(path, kMaxTextBytes);
             view.folder = info.absolutePath();
-        } else if (OfficeText::IsOfficeFile(path)) {
+        } else if (const QString suffix = info.suffix().toLower(); OfficeText::IsOfficeFile(path)
+                   || suffix == QLatin1String("rtf") || suffix == QLatin1String("doc")
+                   || suffix == QLatin1String("xls")) {
+            // Their words, as the index reads them (an RTF file is text to the desktop, but not to read).
             view.kind = Kind::Text;
-            view.text = OfficeText::ReadText(path, kMaxTextBytes).text;
+            view.text = OfficeWords(path, kMaxTextBytes);
         } else if (type.inherits(QStringLiteral("text/plain"))) {
             view.kind = Kind::Text;
             view.text = ReadText(path, kMaxTextBytes);

@@ -808,8 +808,9 @@ TEST_F(DocumentCommandsTest, WithoutAPreviewProgramTheQuickViewShowsTheDocument)
     start({{1, "Handbuch", ".pdf", pdf}, {2, "Bild", ".png", png}, {3, "Brief", ".odt", odt},
         {4, "Liesmich", ".txt", doc("Liesmich.txt", "Erste Schritte")},
         {5, "Seite", ".html", doc("Seite.html", "<html><body><h1>Willkommen</h1></body></html>")},
-        {6, "Notiz", "vxtext", "(internes Dokument)"},
-        {7, "Daten", ".bin", doc("Daten.bin", QByteArray("\0\1\2", 3))}});
+        {6, "Notiz", "vxtext", "(internes Dokument)"}, {7, "Daten", ".bin", doc("Daten.bin", QByteArray("\0\1\2", 3))},
+        // An RTF file shows its words, not its markup.
+        {8, "Gruss", ".rtf", doc("Gruss.rtf", "{\\rtf1\\ansi\\ansicpg1252 Gr\\'fc\\'dfe aus Berlin\\par}")}});
     dm().AdoConnectDoc.execute("INSERT INTO DOCBLOBS (DOCID, RTFTEXT) VALUES (?, ?)", {6, "Einkaufen: Milch"});
     dm().Settings.ApplCfg.PreviewExe.clear();
     const struct
@@ -825,6 +826,7 @@ TEST_F(DocumentCommandsTest, WithoutAPreviewProgramTheQuickViewShowsTheDocument)
         {5, "HTML", "Willkommen"},
         {6, "Notiz", "Einkaufen: Milch"},
         {7, "Keine Vorschau", ""},
+        {8, "Text", "Grüße aus Berlin"},
     };
     for (const auto& c : cases) {
         select({c.key});
