@@ -463,14 +463,8 @@ private:
         if (m_paragraph.runs.isEmpty())
             m_paragraph.endFormat = m_state.format;
         m_document.paragraphs.append(m_paragraph);
-        NoteParagraph next;
-        // The properties stay until the next \pard; the format in effect goes on.
-        next.alignment = m_paragraph.alignment;
-        next.leftIndent = m_paragraph.leftIndent;
-        next.firstLineOffset = m_paragraph.firstLineOffset;
-        next.rightIndent = m_paragraph.rightIndent;
-        next.bullet = m_paragraph.bullet;
-        m_paragraph = next;
+        // The format in effect goes on.
+        m_paragraph = m_paragraph.continued();
     }
 
     const QString& m_rtf;
@@ -492,6 +486,17 @@ private:
     NoteDocument m_document;
 };
 } // namespace
+
+NoteParagraph NoteParagraph::continued() const
+{
+    NoteParagraph next;
+    next.alignment = alignment;
+    next.leftIndent = leftIndent;
+    next.firstLineOffset = firstLineOffset;
+    next.rightIndent = rightIndent;
+    next.bullet = bullet;
+    return next;
+}
 
 QString NoteParagraph::plainText() const
 {

@@ -43,6 +43,9 @@ struct NoteParagraph
     NoteCharFormat endFormat;
 
     QString plainText() const;
+    // The next paragraph while reading RTF: empty, with this one's properties, which stay until the
+    // next \pard.
+    NoteParagraph continued() const;
     bool operator==(const NoteParagraph&) const = default;
 };
 

@@ -546,14 +546,7 @@ private:
         if (m_paragraph.runs.isEmpty())
             m_paragraph.endFormat = m_state.format;
         m_document.paragraphs.append(m_paragraph);
-        NoteParagraph next;
-        // The paragraph's properties stay until the next \pard.
-        next.alignment = m_paragraph.alignment;
-        next.leftIndent = m_paragraph.leftIndent;
-        next.firstLineOffset = m_paragraph.firstLineOffset;
-        next.rightIndent = m_paragraph.rightIndent;
-        next.bullet = m_paragraph.bullet;
-        m_paragraph = next;
+        m_paragraph = m_paragraph.continued();
     }
 
     const QString& m_rtf;

@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "ScannedPage.h"
 #include "TestEnvironment.h"
 
 #include <QFile>
@@ -11,21 +12,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString kText = QStringLiteral("Die Gärtnerei liefert Sonnenblumen\nund Rechnungsbeträge für März");
-
-// A page as a scanner gives it: the text drawn into a white picture.
-QImage scannedPage()
-{
-    QImage page(1240, 1754, QImage::Format_RGB32);
-    page.fill(Qt::white);
-    QPainter painter(&page);
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(44);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    painter.drawText(QRect(100, 200, 1040, 400), Qt::AlignLeft | Qt::TextWordWrap, kText);
-    return page;
-}
+using TestEnv::scannedPage;
 
 // doxarel-cli over an archive of scanned documents, indexed in mode 2.
 class CliRecognitionTest : public testing::Test
