@@ -12,7 +12,7 @@
 #include <QSaveFile>
 
 namespace {
-struct Text
+struct ScannedPageTr
 {
     Q_DECLARE_TR_FUNCTIONS(ScannedPage)
 };
@@ -28,9 +28,9 @@ QByteArray FormatOf(const QString& file)
 
 void Write(const QImage& picture, const QString& file)
 {
-    const QString failed = Text::tr("Das Bild konnte nicht in die Datei \"%1\" geschrieben werden:").arg(file);
+    const QString failed = ScannedPageTr::tr("Das Bild konnte nicht in die Datei \"%1\" geschrieben werden:").arg(file);
     if (picture.isNull())
-        throw IoError(failed + QLatin1Char('\n') + Text::tr("Es gibt kein Bild."));
+        throw IoError(failed + QLatin1Char('\n') + ScannedPageTr::tr("Es gibt kein Bild."));
     QSaveFile target(file);
     if (!target.open(QIODevice::WriteOnly))
         throw IoError(failed + QLatin1Char('\n') + target.errorString());
@@ -52,16 +52,17 @@ Stored Store(TDravonelDocument& document, const QImage& picture, TDModul& dm)
         document.SetField(DocColumn::FileName, stored.file);
     }
     if (stored.file.isEmpty())
-        throw IoError(Text::tr("Für das gescannte Dokument ist kein Dateiname angegeben."));
+        throw IoError(ScannedPageTr::tr("Für das gescannte Dokument ist kein Dateiname angegeben."));
     // Only a file that was there before the record is saved is backed up.
     if (QFileInfo::exists(stored.file)) {
         stored.backup = CopyAsCopy(stored.file);
         if (stored.backup.isEmpty())
-            throw IoError(
-                Text::tr("Von der Datei \"%1\" konnte keine Sicherheitskopie erstellt werden; sie bleibt unverändert.")
-                    .arg(stored.file));
-        dm.LogQuietly(Text::tr("Dokument scannen, Datei \"%1\" bereits vorhanden, Sicherheitskopie erstellt: \"%2\"")
-                          .arg(stored.file, stored.backup));
+            throw IoError(ScannedPageTr::tr(
+                "Von der Datei \"%1\" konnte keine Sicherheitskopie erstellt werden; sie bleibt unverändert.")
+                              .arg(stored.file));
+        dm.LogQuietly(
+            ScannedPageTr::tr("Dokument scannen, Datei \"%1\" bereits vorhanden, Sicherheitskopie erstellt: \"%2\"")
+                .arg(stored.file, stored.backup));
     } else {
         stored.created = true;
     }

@@ -31,7 +31,7 @@
 #include <sys/stat.h>
 
 namespace {
-struct Text
+struct DropImportTr
 {
     Q_DECLARE_TR_FUNCTIONS(DropImport)
 };
@@ -70,12 +70,13 @@ QByteArray readMailHeader(const QString& path)
 {
     QFile file;
     if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
-        throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
+        throw IoError(DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
     QByteArray header;
     while (!file.atEnd() && header.size() < kMaxHeaderBytes) {
         const QByteArray line = file.readLine(kMaxHeaderBytes - header.size() + 1);
         if (line.isEmpty() && file.error() != QFileDevice::NoError)
-            throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+            throw IoError(
+                DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
         header += line;
         if (line == "\n" || line == "\r\n")
             break;
@@ -253,8 +254,8 @@ QList<TDropImport::Item> TDropImport::collectItems(
         if (info.isDir() && !info.isSymLink()) {
             if (!options.recursive) {
                 if (result) {
-                    report(Text::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit "
-                                    "ihren Unterordnern importiert).")
+                    report(DropImportTr::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit "
+                                            "ihren Unterordnern importiert).")
                                .arg(path));
                     ++result->failed;
                 }
@@ -296,14 +297,14 @@ QString TDropImport::DuplicatesMessage(const QStringList& files)
     if (files.isEmpty())
         return {};
     if (files.size() == 1)
-        return Text::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
+        return DropImportTr::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
             .arg(files.front());
-    QString text
-        = Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size());
+    QString text = DropImportTr::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:")
+                       .arg(files.size());
     for (const QString& file : files.mid(0, kNamed))
         text += QLatin1Char('\n') + file;
     if (files.size() > kNamed)
-        text += QLatin1Char('\n') + Text::tr("… und %1 weitere.").arg(files.size() - kNamed);
+        text += QLatin1Char('\n') + DropImportTr::tr("… und %1 weitere.").arg(files.size() - kNamed);
     return text;
 }
 
@@ -313,7 +314,8 @@ void TDropImport::ReportDuplicateFiles(const QStringList& files)
         return;
     m_dm.LogQuietly(files.size() == 1
             ? DuplicatesMessage(files)
-            : Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size())
+            : DropImportTr::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:")
+                    .arg(files.size())
                 + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
     m_dm.dialogs().information(DuplicatesMessage(files));
 }
@@ -325,7 +327,7 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
     const int count = int(items.size());
     ProgressSink* progress = count > kProgressAbove ? Progress : nullptr;
     if (progress) {
-        progress->setTitle(Text::tr("importiere Dateien"));
+        progress->setTitle(DropImportTr::tr("importiere Dateien"));
         progress->setMaximum(count);
     }
     SqlRecordSet& documents = m_dm.AdoQueryDoc;
@@ -371,13 +373,13 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
     }
     if (failure) {
         left += count - next;
-        QStringList lines{Text::tr("Die neuen Einträge konnten nicht im Archiv \"%1\" gespeichert werden; der "
-                                   "Import wurde abgebrochen.")
+        QStringList lines{DropImportTr::tr("Die neuen Einträge konnten nicht im Archiv \"%1\" gespeichert werden; der "
+                                           "Import wurde abgebrochen.")
                               .arg(m_dm.CurrentArchive.FullPath),
             *failure};
         lines += m_givenUp;
         if (left > 0)
-            lines << Text::tr("Dateien, deren Import nicht mehr begonnen wurde: %1").arg(left);
+            lines << DropImportTr::tr("Dateien, deren Import nicht mehr begonnen wurde: %1").arg(left);
         report(lines.join(QLatin1Char('\n')));
         result.failed += int(m_givenUp.size()) + left;
     }
@@ -462,7 +464,7 @@ std::optional<QString> TDropImport::writeItems(
                 begun = false;
                 break;
             }
-            const QString notImported = Text::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
+            const QString notImported = DropImportTr::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
             if (item.kind == PreparedItem::Kind::Message) {
                 m_madeFiles.clear();
                 try {
@@ -472,7 +474,7 @@ std::optional<QString> TDropImport::writeItems(
                 } catch (const AbortError&) {
                     ++result.failed;
                 } catch (const DxError& error) {
-                    report(Text::tr("Die Nachricht \"%1\" konnte nicht importiert werden.").arg(item.path)
+                    report(DropImportTr::tr("Die Nachricht \"%1\" konnte nicht importiert werden.").arg(item.path)
                         + QLatin1Char('\n') + error.message());
                     ++result.failed;
                 }
@@ -505,17 +507,19 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     };
     const QFileInfo info(path);
     if (info.isSymLink() && !info.exists())
-        return failed(Text::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (das Ziel fehlt, oder die "
-                               "Verknüpfung führt im Kreis).")
-                          .arg(path));
+        return failed(
+            DropImportTr::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (das Ziel fehlt, oder die "
+                             "Verknüpfung führt im Kreis).")
+                .arg(path));
     if (!info.exists())
-        return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        return failed(DropImportTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     if (info.isDir())
-        return failed(Text::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit ihren "
-                               "Unterordnern importiert).")
+        return failed(DropImportTr::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit ihren "
+                                       "Unterordnern importiert).")
                           .arg(path));
     if (!info.isReadable())
-        return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden und wurde nicht importiert.").arg(path));
+        return failed(
+            DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden und wurde nicht importiert.").arg(path));
 
     if (MailMessage::IsMboxFile(path)) {
         prepared.kind = PreparedItem::Kind::Mbox;
@@ -535,7 +539,7 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
     if (!extension.match(info.suffix()).hasMatch() && MailMessage::IsMessageFile(path)) {
         if (info.size() > MailMessage::kMaxMessageBytes)
-            return failed(Text::tr("Die Nachricht \"%1\" ist größer als %2 MB und wurde nicht importiert.")
+            return failed(DropImportTr::tr("Die Nachricht \"%1\" ist größer als %2 MB und wurde nicht importiert.")
                               .arg(path)
                               .arg(MailMessage::kMaxMessageBytes / (1024 * 1024)));
         try {
@@ -549,10 +553,11 @@ TDropImport::PreparedItem TDropImport::prepareItem(
         }
         QFile file;
         if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
-            return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
+            return failed(DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
         prepared.raw = file.read(MailMessage::kMaxMessageBytes + 1);
         if (file.error() != QFileDevice::NoError)
-            return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+            return failed(
+                DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
         prepared.kind = PreparedItem::Kind::Message;
         prepared.values = values;
         return prepared;
@@ -570,17 +575,18 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     if (key == QLatin1String(".lnk") || key == QLatin1String(".desktop")) {
         target = ReadShellLink(path);
         if (target.isEmpty())
-            return failed(Text::tr("Die Verknüpfung \"%1\" nennt kein Ziel und wurde nicht importiert.").arg(path));
+            return failed(
+                DropImportTr::tr("Die Verknüpfung \"%1\" nennt kein Ziel und wurde nicht importiert.").arg(path));
         if (hasUrlScheme(target) && !target.startsWith(QLatin1Char('/'))) {
             webAddress = true;
         } else {
             const QFileInfo targetInfo(target);
             if (!targetInfo.exists())
-                return failed(
-                    Text::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (\"%2\").").arg(path, target));
+                return failed(DropImportTr::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (\"%2\").")
+                                  .arg(path, target));
             if (targetInfo.isDir())
-                return failed(Text::tr("Die Verknüpfung \"%1\" führt zu einem Ordner (\"%2\") und wurde nicht "
-                                       "importiert.")
+                return failed(DropImportTr::tr("Die Verknüpfung \"%1\" führt zu einem Ordner (\"%2\") und wurde nicht "
+                                               "importiert.")
                                   .arg(path, target));
             target = targetInfo.absoluteFilePath();
             key = targetInfo.suffix().isEmpty() ? QString() : QLatin1Char('.') + targetInfo.suffix().toLower();
@@ -588,12 +594,14 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     } else if (key == QLatin1String(".url")) {
         target = ReadInternetShortcut(path).trimmed();
         if (target.isEmpty())
-            return failed(Text::tr("Die Internet-Verknüpfung \"%1\" enthält keine Adresse und wurde nicht importiert.")
-                              .arg(path));
+            return failed(
+                DropImportTr::tr("Die Internet-Verknüpfung \"%1\" enthält keine Adresse und wurde nicht importiert.")
+                    .arg(path));
         if (!hasUrlScheme(target))
-            return failed(Text::tr("Die Internet-Verknüpfung \"%1\" enthält keine gültige Internet-Adresse (\"%2\") "
-                                   "und wurde nicht importiert.")
-                              .arg(path, target.left(200)));
+            return failed(
+                DropImportTr::tr("Die Internet-Verknüpfung \"%1\" enthält keine gültige Internet-Adresse (\"%2\") "
+                                 "und wurde nicht importiert.")
+                    .arg(path, target.left(200)));
         webAddress = true;
     }
     if (webAddress)
@@ -647,15 +655,16 @@ std::optional<qint64> TDropImport::writeEntry(
         }
         QString typeKey = item.typeKey;
         if (!item.webAddress && !m_core.applications().EnsureDocumentType(typeKey))
-            return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.Es ist kein Dokumenttyp für "
-                                   "\"%2\"-Dateien registriert.")
-                              .arg(path, item.typeKey));
+            return failed(
+                DropImportTr::tr("Die Datei \"%1\" konnte nicht importiert werden.Es ist kein Dokumenttyp für "
+                                 "\"%2\"-Dateien registriert.")
+                    .arg(path, item.typeKey));
         TPresets values = item.values;
         Presets::set(values, kFileName, target);
         Presets::set(values, kApplName, typeKey);
         // A link's target may have gone meanwhile; the record rules would make an empty file in its place.
         if (!item.webAddress && target != path && !QFileInfo::exists(target))
-            return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
+            return failed(DropImportTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
         const qint64 newKey = addDocument(values);
         rememberDocument(target, newKey);
         return newKey;
@@ -663,7 +672,7 @@ std::optional<qint64> TDropImport::writeEntry(
         ++result.failed;
         return std::nullopt;
     } catch (const DxError& error) {
-        return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path) + QLatin1Char('\n')
+        return failed(DropImportTr::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path) + QLatin1Char('\n')
             + error.message());
     }
 }
@@ -702,7 +711,7 @@ std::optional<QString> TDropImport::importMbox(
     qint64 readBytes = 0;
     int lastRead = 0; // the number of the last message read
     auto notImported = [&](int number) -> QString {
-        return Text::tr("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(number).arg(path);
+        return DropImportTr::tr("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(number).arg(path);
     };
     auto write = [&] {
         qsizetype written = 0;
@@ -722,7 +731,7 @@ std::optional<QString> TDropImport::importMbox(
             } catch (const AbortError&) {
                 ++result.failed;
             } catch (const DxError& error) {
-                problems << Text::tr("Die Nachricht %1 in \"%2\" konnte nicht importiert werden.")
+                problems << DropImportTr::tr("Die Nachricht %1 in \"%2\" konnte nicht importiert werden.")
                                 .arg(message.number)
                                 .arg(path)
                         + QLatin1Char('\n') + error.message();
@@ -761,8 +770,9 @@ std::optional<QString> TDropImport::importMbox(
             },
             problems);
     } catch (const Stop&) {
-        m_givenUp
-            << Text::tr("Die Nachrichten nach Nummer %1 in \"%2\" wurden nicht mehr gelesen.").arg(lastRead).arg(path);
+        m_givenUp << DropImportTr::tr("Die Nachrichten nach Nummer %1 in \"%2\" wurden nicht mehr gelesen.")
+                         .arg(lastRead)
+                         .arg(path);
     } catch (const DxError& error) {
         problems << error.message();
     }
@@ -788,13 +798,13 @@ qint64 TDropImport::SaveMessageDocument(const TMailProperties& message, const TP
     const QString fileName = documents.text(DocColumn::FileName);
     if (!FileOperations::writeFileAtomically(fileName, file.contents)) {
         // No entry without its message: the record and its empty file go again.
-        QString problem = Text::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
+        QString problem = DropImportTr::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
         const QStorageInfo storage(QFileInfo(fileName).absolutePath());
         if (storage.isValid() && storage.bytesAvailable() < file.contents.size() + kSpareBytes)
-            problem += QLatin1Char(' ') + Text::tr("Auf dem Datenträger ist nicht genug Platz frei.");
+            problem += QLatin1Char(' ') + DropImportTr::tr("Auf dem Datenträger ist nicht genug Platz frei.");
         try {
             if (!m_dm.Records().LocateDocument(key))
-                throw DbError(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
+                throw DbError(DropImportTr::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
             documents.remove();
         } catch (const DxError& error) {
             // The entry stays in the open transaction, which is then given up as a whole.
@@ -815,7 +825,7 @@ std::optional<qint64> TDropImport::ImportMessage(
     const QByteArray& raw, const TPresets& presets, const QString& mailProgram)
 {
     if (raw.size() > MailMessage::kMaxMessageBytes) {
-        report(Text::tr("Die Nachricht ist größer als %1 MB und wurde nicht importiert.")
+        report(DropImportTr::tr("Die Nachricht ist größer als %1 MB und wurde nicht importiert.")
                    .arg(MailMessage::kMaxMessageBytes / (1024 * 1024)));
         return std::nullopt;
     }
@@ -826,7 +836,7 @@ std::optional<qint64> TDropImport::ImportMessage(
     } catch (const AbortError&) {
         return std::nullopt;
     } catch (const DxError& error) {
-        report(Text::tr("Die Nachricht konnte nicht importiert werden.") + QLatin1Char('\n') + error.message());
+        report(DropImportTr::tr("Die Nachricht konnte nicht importiert werden.") + QLatin1Char('\n') + error.message());
         return std::nullopt;
     }
 }

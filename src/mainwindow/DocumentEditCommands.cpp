@@ -5,6 +5,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "common/StandardMessages.h"
 #include "documents/Document.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentCommands.h"
@@ -22,10 +23,6 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QTreeView>
-
-namespace {
-constexpr int kOpenFailedHelpTopic = 90001;
-}
 
 TDocumentEditCommands::TDocumentEditCommands(TFormMain& window, ProgramCore& core)
     : TWindowCommands(window, core)
@@ -166,7 +163,7 @@ void TDocumentEditCommands::OpenCurrentDocument()
     try {
         document->Open();
     } catch (const DxError& error) {
-        m_dm.dialogs().error(error.message(), kOpenFailedHelpTopic);
+        m_dm.dialogs().error(error.message(), StandardMessages::kOpenFailedHelpTopic);
     }
     m_window.UpdateActions();
 }

@@ -17,7 +17,7 @@
 #include <QTemporaryFile>
 
 namespace {
-struct Text
+struct OptionsRulesTr
 {
     Q_DECLARE_TR_FUNCTIONS(OptionsRules)
 };
@@ -185,8 +185,8 @@ QString SaveSettings(ProgramSettings& settings, RegistryHives& hives, bool machi
     const QString folder = hives.folder();
     if (!folderTakesFiles(folder) || !fileReplaceable(hives.machine().filePath())
         || (!machineOnly && !fileReplaceable(hives.user().filePath())))
-        return Text::tr("Die Einstellungen konnten nicht gespeichert werden: In den Ordner \"%1\" kann nicht "
-                        "geschrieben werden.")
+        return OptionsRulesTr::tr("Die Einstellungen konnten nicht gespeichert werden: In den Ordner \"%1\" kann nicht "
+                                  "geschrieben werden.")
             .arg(QDir::toNativeSeparators(folder));
     bool written = false;
     if (machineOnly) {
@@ -199,7 +199,7 @@ QString SaveSettings(ProgramSettings& settings, RegistryHives& hives, bool machi
         written = settings.SaveSettings(hives, false);
     }
     if (!written)
-        return Text::tr("Die Einstellungen konnten nicht gespeichert werden.");
+        return OptionsRulesTr::tr("Die Einstellungen konnten nicht gespeichert werden.");
     return {};
 }
 

@@ -12,7 +12,7 @@
 #include <QUrl>
 
 namespace {
-struct Text
+struct OfficeConverterTr
 {
     Q_DECLARE_TR_FUNCTIONS(OfficeConverter)
 };
@@ -51,20 +51,21 @@ OfficeConverter::Result OfficeConverter::toPdf(const QString& file) const
     Result result;
     const QFileInfo source(file);
     if (!source.isFile()) {
-        result.problem = Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(file);
+        result.problem = OfficeConverterTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(file);
         return result;
     }
     const QString program = programPath();
     if (program.isEmpty()) {
-        result.problem
-            = Text::tr("Um \"%1\" umzuwandeln, wird LibreOffice (soffice) benötigt; es ist nicht installiert.")
-                  .arg(source.fileName());
+        result.problem = OfficeConverterTr::tr(
+            "Um \"%1\" umzuwandeln, wird LibreOffice (soffice) benötigt; es ist nicht installiert.")
+                             .arg(source.fileName());
         return result;
     }
     QDir().mkpath(tempFolder());
     QTemporaryDir work(tempFolder() + QStringLiteral("office-XXXXXX"));
     if (!work.isValid()) {
-        result.problem = Text::tr("Im temporären Ordner \"%1\" kann nicht geschrieben werden.").arg(tempFolder());
+        result.problem
+            = OfficeConverterTr::tr("Im temporären Ordner \"%1\" kann nicht geschrieben werden.").arg(tempFolder());
         return result;
     }
     const QString outFolder = work.filePath(QStringLiteral("pdf"));
@@ -82,7 +83,7 @@ OfficeConverter::Result OfficeConverter::toPdf(const QString& file) const
     const QString pdf = QDir(outFolder).filePath(source.completeBaseName() + QStringLiteral(".pdf"));
     QDir(profile).removeRecursively();
     if (run.outcome == ProcessRunner::Result::Outcome::TimedOut) {
-        result.problem = Text::tr("LibreOffice hat \"%1\" nicht innerhalb von %2 Sekunden umgewandelt.")
+        result.problem = OfficeConverterTr::tr("LibreOffice hat \"%1\" nicht innerhalb von %2 Sekunden umgewandelt.")
                              .arg(source.fileName())
                              .arg(m_timeoutMs / 1000);
         return result;
@@ -91,8 +92,9 @@ OfficeConverter::Result OfficeConverter::toPdf(const QString& file) const
     if (!run.succeeded() || !QFileInfo(pdf).isFile() || QFileInfo(pdf).size() == 0) {
         const QString reason = QString::fromLocal8Bit(run.errors).trimmed();
         result.problem = reason.isEmpty()
-            ? Text::tr("LibreOffice konnte \"%1\" nicht in PDF umwandeln.").arg(source.fileName())
-            : Text::tr("LibreOffice konnte \"%1\" nicht in PDF umwandeln:\n%2").arg(source.fileName(), reason);
+            ? OfficeConverterTr::tr("LibreOffice konnte \"%1\" nicht in PDF umwandeln.").arg(source.fileName())
+            : OfficeConverterTr::tr("LibreOffice konnte \"%1\" nicht in PDF umwandeln:\n%2")
+                  .arg(source.fileName(), reason);
         return result;
     }
     work.setAutoRemove(false);
