@@ -47,11 +47,6 @@ QString automaticFileName()
     return Text::tr("[automatisch]");
 }
 
-QString internalDocument()
-{
-    return Text::tr("(internes Dokument)");
-}
-
 QString allFilesFilter()
 {
     return Text::tr("Alle Dateien (*.*)|*.*");

@@ -25,6 +25,7 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 #include <dirent.h>
@@ -289,6 +290,21 @@ TImportCount TDropImport::CountFiles(const QStringList& paths, const TImportOpti
     return count;
 }
 
+QString TDropImport::duplicatesHeading(const QStringList& files)
+{
+    // Web addresses are named so when there are no files among them.
+    const bool addresses = std::all_of(files.cbegin(), files.cend(),
+        [](const QString& entry) { return hasUrlScheme(entry) && !entry.startsWith(QLatin1Char('/')); });
+    if (files.size() == 1)
+        return addresses
+            ? Text::tr("Die Internetadresse \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
+                  .arg(files.front())
+            : Text::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.").arg(files.front());
+    return addresses
+        ? Text::tr("%1 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size())
+        : Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size());
+}
+
 QString TDropImport::DuplicatesMessage(const QStringList& files)
 {
     // So many are named; the box would not fit on the screen with more.
@@ -296,10 +312,8 @@ QString TDropImport::DuplicatesMessage(const QStringList& files)
     if (files.isEmpty())
         return {};
     if (files.size() == 1)
-        return Text::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
-            .arg(files.front());
-    QString text
-        = Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size());
+        return duplicatesHeading(files);
+    QString text = duplicatesHeading(files);
     for (const QString& file : files.mid(0, kNamed))
         text += QLatin1Char('\n') + file;
     if (files.size() > kNamed)
@@ -311,10 +325,8 @@ void TDropImport::ReportDuplicateFiles(const QStringList& files)
 {
     if (files.isEmpty())
         return;
-    m_dm.LogQuietly(files.size() == 1
-            ? DuplicatesMessage(files)
-            : Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size())
-                + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
+    m_dm.LogQuietly(files.size() == 1 ? DuplicatesMessage(files)
+                                      : duplicatesHeading(files) + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
     m_dm.dialogs().information(DuplicatesMessage(files));
 }
 
@@ -322,6 +334,26 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
 {
     TImportResult result;
     const QList<Item> items = collectItems(paths, options, &result);
+    return importItems(items, presets, options, result);
+}
+
+TImportResult TDropImport::ImportWebAddresses(
+    const QList<TWebAddress>& addresses, const TPresets& presets, const TImportOptions& options)
+{
+    QList<Item> items;
+    for (const TWebAddress& address : addresses) {
+        Item item;
+        item.path = address.address.trimmed();
+        item.webAddress = true;
+        item.title = address.title.trimmed();
+        items.append(item);
+    }
+    return importItems(items, presets, options, {});
+}
+
+TImportResult TDropImport::importItems(
+    const QList<Item>& items, const TPresets& presets, const TImportOptions& options, TImportResult result)
+{
     const int count = int(items.size());
     ProgressSink* progress = count > kProgressAbove ? Progress : nullptr;
     if (progress) {
@@ -462,7 +494,9 @@ std::optional<QString> TDropImport::writeItems(
                 begun = false;
                 break;
             }
-            const QString notImported = Text::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
+            const QString notImported = item.givenAddress
+                ? Text::tr("Die Internetadresse \"%1\" wurde nicht importiert.").arg(item.path)
+                : Text::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
             if (item.kind == PreparedItem::Kind::Message) {
                 m_madeFiles.clear();
                 try {
@@ -495,6 +529,8 @@ std::optional<QString> TDropImport::writeItems(
 TDropImport::PreparedItem TDropImport::prepareItem(
     const Item& item, const TPresets& presets, const TImportOptions& options)
 {
+    if (item.webAddress)
+        return prepareWebAddress(item, presets, options);
     const QString& path = item.path;
     PreparedItem prepared;
     prepared.path = path;
@@ -626,6 +662,41 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     return prepared;
 }
 
+TDropImport::PreparedItem TDropImport::prepareWebAddress(
+    const Item& item, const TPresets& presets, const TImportOptions& options)
+{
+    PreparedItem prepared;
+    prepared.path = item.path;
+    prepared.givenAddress = true;
+    // A control character or a missing scheme would make an address that opens nothing.
+    if (!hasUrlScheme(item.path) || item.path.startsWith(QLatin1Char('/'))) {
+        prepared.kind = PreparedItem::Kind::Failed;
+        prepared.text = Text::tr("\"%1\" ist keine gültige Internetadresse und wurde nicht importiert.")
+                            .arg(item.path.left(200));
+        return prepared;
+    }
+    try {
+        if (!options.allowDuplicates && knownDocument(item.path)) {
+            prepared.kind = PreparedItem::Kind::Duplicate;
+            prepared.target = item.path;
+            return prepared;
+        }
+    } catch (const DxError& error) {
+        prepared.kind = PreparedItem::Kind::Failed;
+        prepared.text = error.message();
+        return prepared;
+    }
+    TPresets values = presets;
+    if (!Presets::value(values, kName))
+        Presets::set(values, kName, item.title.isEmpty() ? item.path : item.title);
+    prepared.kind = PreparedItem::Kind::Entry;
+    prepared.target = item.path;
+    prepared.typeKey = QStringLiteral("url");
+    prepared.webAddress = true;
+    prepared.values = values;
+    return prepared;
+}
+
 std::optional<qint64> TDropImport::writeEntry(
     const PreparedItem& item, const TImportOptions& options, TImportResult& result)
 {
@@ -663,8 +734,10 @@ std::optional<qint64> TDropImport::writeEntry(
         ++result.failed;
         return std::nullopt;
     } catch (const DxError& error) {
-        return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path) + QLatin1Char('\n')
-            + error.message());
+        return failed((item.givenAddress
+                              ? Text::tr("Die Internetadresse \"%1\" konnte nicht importiert werden.").arg(path)
+                              : Text::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path))
+            + QLatin1Char('\n') + error.message());
     }
 }
 
