@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -99,6 +100,8 @@ OfficeConverter::Result OfficeConverter::finish(Prepared& prepared, const Proces
     const QFileInfo& source = prepared.source;
     const QString pdf = QDir(prepared.outFolder).filePath(source.completeBaseName() + QStringLiteral(".pdf"));
     QDir(prepared.profile).removeRecursively();
+    // Without a PDF nothing of the conversion stays.
+    auto removeWork = qScopeGuard([&] { prepared.work->remove(); });
     if (run.outcome == ProcessRunner::Result::Outcome::TimedOut) {
         result.problem = Text::tr("LibreOffice hat \"%1\" nicht innerhalb von %2 Sekunden umgewandelt.")
                              .arg(source.fileName())
@@ -113,6 +116,7 @@ OfficeConverter::Result OfficeConverter::finish(Prepared& prepared, const Proces
             : Text::tr("LibreOffice konnte \"%1\" nicht in PDF umwandeln:\n%2").arg(source.fileName(), reason);
         return result;
     }
+    removeWork.dismiss();
     prepared.work->setAutoRemove(false);
     result.pdf = pdf;
     return result;
