@@ -439,9 +439,11 @@ QStringList TEditCommands::LocalFiles(const QMimeData* data)
 QList<TWebAddress> TEditCommands::webAddresses(const QMimeData* data) const
 {
     QList<TWebAddress> addresses;
-    if (data->hasFormat(kMozUrl)) {
+    // Asked for even when the drop does not list it: Qt's X11 drops list a browser's link only as
+    // "text/uri-list", which has no title, and give the link itself when asked by its name.
+    if (const QByteArray link = data->data(kMozUrl); !link.isEmpty()) {
         // UTF-16: the address and the title on lines of their own, repeated for several links.
-        const QStringList lines = mozLines(data->data(kMozUrl));
+        const QStringList lines = mozLines(link);
         for (qsizetype i = 0; i + 0 < lines.size(); i += 2) {
             const QUrl url(lines[i].trimmed());
             if (isWebAddress(url)) {

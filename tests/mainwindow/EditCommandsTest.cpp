@@ -217,6 +217,38 @@ TEST_F(EditCommandsTest, WebAddressesAndMessagesFromOtherProgramsBecomeDocuments
     EXPECT_FALSE(commands().AcceptsDrop(&text));
 }
 
+namespace {
+// A browser's link as Qt's X11 drops give it: listed only as a URL list, the link with its title
+// given when asked for by its own name.
+class X11LinkDrop : public QMimeData
+{
+public:
+    X11LinkDrop(QString address, QString title)
+        : m_address(std::move(address))
+        , m_title(std::move(title))
+    {
+    }
+    QStringList formats() const override { return {"text/uri-list"}; }
+    bool hasFormat(const QString& format) const override { return formats().contains(format); }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override
+    {
+        if (format == "text/uri-list")
+            return type.id() == QMetaType::QByteArray ? QVariant(m_address.toUtf8())
+                                                      : QVariant(QVariantList{QUrl(m_address)});
+        if (format != "text/x-moz-url")
+            return {};
+        const QString link = m_address + "\n" + m_title;
+        return QByteArray(reinterpret_cast<const char*>(link.utf16()), link.size() * 2);
+    }
+
+private:
+    QString m_address;
+    QString m_title;
+};
+} // namespace
+
 // A link dragged from a browser goes the way of a dropped file: the project of the node it is dropped
 // on, and a link the archive holds already is named instead of added again.
 TEST_F(EditCommandsTest, LinksDroppedOnAProjectBecomeItsDocumentsOnce)
@@ -224,9 +256,7 @@ TEST_F(EditCommandsTest, LinksDroppedOnAProjectBecomeItsDocumentsOnce)
     TVxTreeView& navigator = window->projectNavigator();
     const QModelIndex supplier = navigatorNode("Lieferanten");
     ASSERT_TRUE(supplier.isValid());
-    QMimeData link;
-    const QString mozUrl = "https://example.org/preise\nPreisliste";
-    link.setData("text/x-moz-url", QByteArray(reinterpret_cast<const char*>(mozUrl.utf16()), mozUrl.size() * 2));
+    X11LinkDrop link("https://example.org/preise", "Preisliste");
     dropOn(navigator.viewport(), navigator.visualRect(supplier).center(), link);
     EXPECT_EQ(column("NAME", "APPLNAME = 'url' AND PROJECT = 'Lieferanten'"), QStringList{"Preisliste"});
     EXPECT_EQ(documents().text("NAME"), "Preisliste") << "the new document is the current one";
