@@ -5,8 +5,8 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
-#include "archive/RecognisedTexts.h"
 #include "archive/FileNameMarks.h"
+#include "archive/RecognisedTexts.h"
 #include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
 #include "documents/TextRecognition.h"
@@ -36,7 +36,6 @@ QString rebuildTitle()
 {
     return QCoreApplication::translate("FtiThread", "Gesamtindex wird erstellt");
 }
-
 
 // Rows a rebuild collects before it writes them.
 constexpr size_t kRebuildRowsHeld = 4'000'000;

@@ -65,7 +65,6 @@ bool isWordByte(char b)
     return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
 }
 
-
 // How long pdftotext may take for one file.
 constexpr int kPdfToTextTimeout = 120000;
 

@@ -299,9 +299,11 @@ QString TDropImport::duplicatesHeading(const QStringList& files)
         return addresses
             ? Text::tr("Die Internetadresse \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
                   .arg(files.front())
-            : Text::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.").arg(files.front());
+            : Text::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
+                  .arg(files.front());
     return addresses
-        ? Text::tr("%1 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size())
+        ? Text::tr("%1 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:")
+              .arg(files.size())
         : Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size());
 }
 
@@ -671,8 +673,8 @@ TDropImport::PreparedItem TDropImport::prepareWebAddress(
     // A control character or a missing scheme would make an address that opens nothing.
     if (!hasUrlScheme(item.path) || item.path.startsWith(QLatin1Char('/'))) {
         prepared.kind = PreparedItem::Kind::Failed;
-        prepared.text = Text::tr("\"%1\" ist keine gültige Internetadresse und wurde nicht importiert.")
-                            .arg(item.path.left(200));
+        prepared.text
+            = Text::tr("\"%1\" ist keine gültige Internetadresse und wurde nicht importiert.").arg(item.path.left(200));
         return prepared;
     }
     try {
@@ -734,9 +736,9 @@ std::optional<qint64> TDropImport::writeEntry(
         ++result.failed;
         return std::nullopt;
     } catch (const DxError& error) {
-        return failed((item.givenAddress
-                              ? Text::tr("Die Internetadresse \"%1\" konnte nicht importiert werden.").arg(path)
-                              : Text::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path))
+        return failed(
+            (item.givenAddress ? Text::tr("Die Internetadresse \"%1\" konnte nicht importiert werden.").arg(path)
+                               : Text::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path))
             + QLatin1Char('\n') + error.message());
     }
 }

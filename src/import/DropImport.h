@@ -124,8 +124,8 @@ private:
         QString title; // a web address's title
     };
     // Imports the items: each looked at, then written in the transactions of the import.
-    TImportResult importItems(const QList<Item>& items, const TPresets& presets, const TImportOptions& options,
-        TImportResult result);
+    TImportResult importItems(
+        const QList<Item>& items, const TPresets& presets, const TImportOptions& options, TImportResult result);
     // The heading of the message about the entries skipped as already in the archive.
     static QString duplicatesHeading(const QStringList& files);
     // The items of the paths; a folder that is not walked is reported unless result is null.

@@ -8,8 +8,8 @@
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QTimer>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "TestEnvironment.h"
 #include "common/LocaleFormats.h"
 #include "common/ShippedTexts.h"
-#include "export/GridTables.h"
 #include "documents/ApplicationList.h"
+#include "export/GridTables.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
@@ -17,8 +17,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QBuffer>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
@@ -293,7 +293,8 @@ TEST_F(EnglishWindowTest, TheWindowsShowNoGermanText)
             if (field == QLatin1String("FILENAME")) {
                 EXPECT_FALSE(isGerman(cell, m_german)) << cell.toStdString();
                 // A note shows its mark in English; the archive keeps the German one.
-                if (model->index(row, column).data(DocumentGridModel::ValueRole) == QStringLiteral("(internes Dokument)"))
+                if (model->index(row, column).data(DocumentGridModel::ValueRole)
+                    == QStringLiteral("(internes Dokument)"))
                     notes << cell;
             }
         }

@@ -285,8 +285,8 @@ TEST_F(DiaShowTest, AnOfficeDocumentIsConvertedWhileTheShowGoesOn)
     const QString temp = TestEnv::makeFolder("program/tmp");
     const QString runs = TestEnv::home() + "runs";
     const QString pid = TestEnv::home() + "soffice.pid";
-    OfficeConverter office(TestEnv::fakeOffice("bin/soffice", TestEnv::home() + "soffice.out",
-        makePages("drei.pdf", 3), QString("echo $$ > '%1'; echo x >> '%2'; sleep 1").arg(pid, runs)));
+    OfficeConverter office(TestEnv::fakeOffice("bin/soffice", TestEnv::home() + "soffice.out", makePages("drei.pdf", 3),
+        QString("echo $$ > '%1'; echo x >> '%2'; sleep 1").arg(pid, runs)));
     office.setTempFolder(temp);
     auto conversions = [&] { return TestEnv::readFile(runs).count('x'); };
     TFormDiaShow show(user);
@@ -341,9 +341,9 @@ TEST_F(DiaShowTest, ATimedShowWaitsForTheConversionAndClosingKillsIt)
     const QString pid = TestEnv::home() + "soffice.pid";
     const QString child = TestEnv::home() + "child.pid";
     auto converter = [&](const QString& seconds) {
-        OfficeConverter office(TestEnv::fakeOffice("bin/soffice-" + seconds, TestEnv::home() + "soffice.out",
-            makePages("eine.pdf", 1),
-            QString("echo $$ > '%1'; sleep %3 & echo $! > '%2'; wait").arg(pid, child, seconds)));
+        OfficeConverter office(
+            TestEnv::fakeOffice("bin/soffice-" + seconds, TestEnv::home() + "soffice.out", makePages("eine.pdf", 1),
+                QString("echo $$ > '%1'; sleep %3 & echo $! > '%2'; wait").arg(pid, child, seconds)));
         office.setTempFolder(temp);
         return office;
     };
