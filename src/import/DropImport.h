@@ -55,7 +55,7 @@ struct TImportCount
     int toImport() const { return files - known; }
 };
 
-// Catalogue entries made from files, shortcuts and mail messages that were dropped, pasted or named
+// Catalogue entries made from files, shortcuts, links and mail messages that were dropped, pasted or named
 // on the command line. A file's entry points to the file where it lies (a shortcut's to its target);
 // a mail message given as data, and each message of an mbox file, is saved as a document file in
 // the document folder under its automatic name. Every entry goes through the record rules. An item
