@@ -1157,10 +1157,6 @@ Please start the application. Create the template%1 you want and save it in the 
         <translation>[automatic]</translation>
     </message>
     <message>
-        <source>(internes Dokument)</source>
-        <translation>(internal document)</translation>
-    </message>
-    <message>
         <source>Alle Dateien (*.*)|*.*</source>
         <translation>All files (*.*)|*.*</translation>
     </message>
@@ -1487,6 +1483,26 @@ Do you want to replace it?</translation>
         <source>Die Nachricht &quot;%1&quot; ist größer als %2 MB und wurde nicht importiert.</source>
         <translation>The message &quot;%1&quot; is larger than %2 MB and was not imported.</translation>
     </message>
+    <message>
+        <source>Die Internetadresse &quot;%1&quot; ist schon im Archiv und wurde nicht noch einmal importiert.</source>
+        <translation>The web address &quot;%1&quot; is already in the archive and was not imported again.</translation>
+    </message>
+    <message>
+        <source>%1 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:</source>
+        <translation>%1 web addresses are already in the archive and were not imported again:</translation>
+    </message>
+    <message>
+        <source>Die Internetadresse &quot;%1&quot; wurde nicht importiert.</source>
+        <translation>The web address &quot;%1&quot; was not imported.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist keine gültige Internetadresse und wurde nicht importiert.</source>
+        <translation>&quot;%1&quot; is not a valid web address and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Internetadresse &quot;%1&quot; konnte nicht importiert werden.</source>
+        <translation>The web address &quot;%1&quot; could not be imported.</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeFiles</name>
@@ -1572,6 +1588,13 @@ Do you want to replace it?</translation>
     <message>
         <source>Der Ordner &quot;%1&quot; kann nicht angezeigt werden.</source>
         <translation>The folder &quot;%1&quot; cannot be shown.</translation>
+    </message>
+</context>
+<context>
+    <name>FileNameMarks</name>
+    <message>
+        <source>(internes Dokument)</source>
+        <translation>(internal document)</translation>
     </message>
 </context>
 <context>
@@ -4107,6 +4130,10 @@ Link the document to this file?</translation>
     <message>
         <source>%1 - Seite %2 von %3</source>
         <translation>%1 - page %2 of %3</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; wird umgewandelt …</source>
+        <translation>Converting &quot;%1&quot; …</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "archive/DocumentQuery.h"
 #include "archive/EditStyle.h"
 #include "archive/FileHashes.h"
+#include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -27,7 +28,6 @@
 #include <QThread>
 
 namespace {
-const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
 bool fieldIs(const SqlField& field, const QString& name)
 {
@@ -188,7 +188,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
             records.setText(DocColumn::DocNo, QString::number(key));
         if (kind == dtkNote) {
             if (records.hasField(DocColumn::FileName))
-                records.setText(DocColumn::FileName, kInternalDocument);
+                records.setText(DocColumn::FileName, FileNameMarks::InternalDocument);
         } else if (kind != dtkWebLink && documentFiles
             && (m_statedFile.isEmpty() || records.text(DocColumn::FileName) != m_statedFile)) {
             // A file just found where the record points needs nothing made.

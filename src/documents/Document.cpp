@@ -47,11 +47,6 @@ QString automaticFileName()
     return DocumentTr::tr("[automatisch]");
 }
 
-QString internalDocument()
-{
-    return DocumentTr::tr("(internes Dokument)");
-}
-
 QString allFilesFilter()
 {
     return DocumentTr::tr("Alle Dateien (*.*)|*.*");

@@ -24,7 +24,6 @@ class TDModul;
 // The special FILENAME texts.
 namespace DocumentTexts {
 QString automaticFileName(); // "[automatisch]"
-QString internalDocument(); // "(internes Dokument)"
 QString allFilesFilter(); // "Alle Dateien (*.*)|*.*"
 } // namespace DocumentTexts
 

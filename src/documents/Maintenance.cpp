@@ -8,6 +8,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "archive/MovedFiles.h"
 #include "common/Helpers.h"
 #include "common/LocaleFormats.h"
@@ -332,7 +333,7 @@ QList<qint64> TArchiveMaintenance::InsertTestDocuments(int count)
             project = (project + 1) % int(projects.size());
         }
         values.append({DocColumn::FileName,
-            kind == dtkNote          ? DocumentTexts::internalDocument()
+            kind == dtkNote          ? FileNameMarks::InternalDocument
                 : kind == dtkWebLink ? TestWebAddress()
                                      : DocumentTexts::automaticFileName()});
         if (records.hasField(QStringLiteral("NUMBER")))

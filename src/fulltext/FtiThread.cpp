@@ -5,6 +5,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "archive/RecognisedTexts.h"
 #include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
@@ -35,8 +36,6 @@ QString rebuildTitle()
 {
     return QCoreApplication::translate("FtiThread", "Gesamtindex wird erstellt");
 }
-
-const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
 // Rows a rebuild collects before it writes them.
 constexpr size_t kRebuildRowsHeld = 4'000'000;
@@ -915,7 +914,7 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
     const bool withFiles = m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName);
     const QString file = withFiles ? record.text(DocColumn::FileName) : QString();
     const bool readsFile = withFiles && !m_words.IsFileNotIndexable(file);
-    if (queued && (!readsFile || file != kInternalDocument)) {
+    if (queued && (!readsFile || file != FileNameMarks::InternalDocument)) {
         // The index thread splits the document's words and reads its file, with other files at
         // once: the save waits for neither. The words replace those the document has unless
         // additive; the time of the file is written with them. The stop words are there before
@@ -1240,7 +1239,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
                 if (m_words.IsFileNotIndexable(file)) {
                     if (progress.step)
                         progress.step(-1, QString(), QString());
-                } else if (file == kInternalDocument) {
+                } else if (file == FileNameMarks::InternalDocument) {
                     // A note's text is read from the catalogue, here.
                     if (progress.step)
                         progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);

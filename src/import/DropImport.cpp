@@ -25,6 +25,7 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 #include <dirent.h>
@@ -290,6 +291,24 @@ TImportCount TDropImport::CountFiles(const QStringList& paths, const TImportOpti
     return count;
 }
 
+QString TDropImport::duplicatesHeading(const QStringList& files)
+{
+    // Web addresses are named so when there are no files among them.
+    const bool addresses = std::all_of(files.cbegin(), files.cend(),
+        [](const QString& entry) { return hasUrlScheme(entry) && !entry.startsWith(QLatin1Char('/')); });
+    if (files.size() == 1)
+        return addresses
+            ? DropImportTr::tr("Die Internetadresse \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
+                  .arg(files.front())
+            : DropImportTr::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
+                  .arg(files.front());
+    return addresses
+        ? DropImportTr::tr("%1 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:")
+              .arg(files.size())
+        : DropImportTr::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:")
+              .arg(files.size());
+}
+
 QString TDropImport::DuplicatesMessage(const QStringList& files)
 {
     // So many are named; the box would not fit on the screen with more.
@@ -297,10 +316,8 @@ QString TDropImport::DuplicatesMessage(const QStringList& files)
     if (files.isEmpty())
         return {};
     if (files.size() == 1)
-        return DropImportTr::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
-            .arg(files.front());
-    QString text = DropImportTr::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:")
-                       .arg(files.size());
+        return duplicatesHeading(files);
+    QString text = duplicatesHeading(files);
     for (const QString& file : files.mid(0, kNamed))
         text += QLatin1Char('\n') + file;
     if (files.size() > kNamed)
@@ -312,11 +329,8 @@ void TDropImport::ReportDuplicateFiles(const QStringList& files)
 {
     if (files.isEmpty())
         return;
-    m_dm.LogQuietly(files.size() == 1
-            ? DuplicatesMessage(files)
-            : DropImportTr::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:")
-                    .arg(files.size())
-                + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
+    m_dm.LogQuietly(files.size() == 1 ? DuplicatesMessage(files)
+                                      : duplicatesHeading(files) + QLatin1Char('\n') + files.join(QLatin1Char('\n')));
     m_dm.dialogs().information(DuplicatesMessage(files));
 }
 
@@ -324,6 +338,26 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
 {
     TImportResult result;
     const QList<Item> items = collectItems(paths, options, &result);
+    return importItems(items, presets, options, result);
+}
+
+TImportResult TDropImport::ImportWebAddresses(
+    const QList<TWebAddress>& addresses, const TPresets& presets, const TImportOptions& options)
+{
+    QList<Item> items;
+    for (const TWebAddress& address : addresses) {
+        Item item;
+        item.path = address.address.trimmed();
+        item.webAddress = true;
+        item.title = address.title.trimmed();
+        items.append(item);
+    }
+    return importItems(items, presets, options, {});
+}
+
+TImportResult TDropImport::importItems(
+    const QList<Item>& items, const TPresets& presets, const TImportOptions& options, TImportResult result)
+{
     const int count = int(items.size());
     ProgressSink* progress = count > kProgressAbove ? Progress : nullptr;
     if (progress) {
@@ -464,7 +498,9 @@ std::optional<QString> TDropImport::writeItems(
                 begun = false;
                 break;
             }
-            const QString notImported = DropImportTr::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
+            const QString notImported = item.givenAddress
+                ? DropImportTr::tr("Die Internetadresse \"%1\" wurde nicht importiert.").arg(item.path)
+                : DropImportTr::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
             if (item.kind == PreparedItem::Kind::Message) {
                 m_madeFiles.clear();
                 try {
@@ -497,6 +533,8 @@ std::optional<QString> TDropImport::writeItems(
 TDropImport::PreparedItem TDropImport::prepareItem(
     const Item& item, const TPresets& presets, const TImportOptions& options)
 {
+    if (item.webAddress)
+        return prepareWebAddress(item, presets, options);
     const QString& path = item.path;
     PreparedItem prepared;
     prepared.path = path;
@@ -634,6 +672,41 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     return prepared;
 }
 
+TDropImport::PreparedItem TDropImport::prepareWebAddress(
+    const Item& item, const TPresets& presets, const TImportOptions& options)
+{
+    PreparedItem prepared;
+    prepared.path = item.path;
+    prepared.givenAddress = true;
+    // A control character or a missing scheme would make an address that opens nothing.
+    if (!hasUrlScheme(item.path) || item.path.startsWith(QLatin1Char('/'))) {
+        prepared.kind = PreparedItem::Kind::Failed;
+        prepared.text = DropImportTr::tr("\"%1\" ist keine gültige Internetadresse und wurde nicht importiert.")
+                            .arg(item.path.left(200));
+        return prepared;
+    }
+    try {
+        if (!options.allowDuplicates && knownDocument(item.path)) {
+            prepared.kind = PreparedItem::Kind::Duplicate;
+            prepared.target = item.path;
+            return prepared;
+        }
+    } catch (const DxError& error) {
+        prepared.kind = PreparedItem::Kind::Failed;
+        prepared.text = error.message();
+        return prepared;
+    }
+    TPresets values = presets;
+    if (!Presets::value(values, kName))
+        Presets::set(values, kName, item.title.isEmpty() ? item.path : item.title);
+    prepared.kind = PreparedItem::Kind::Entry;
+    prepared.target = item.path;
+    prepared.typeKey = QStringLiteral("url");
+    prepared.webAddress = true;
+    prepared.values = values;
+    return prepared;
+}
+
 std::optional<qint64> TDropImport::writeEntry(
     const PreparedItem& item, const TImportOptions& options, TImportResult& result)
 {
@@ -672,8 +745,10 @@ std::optional<qint64> TDropImport::writeEntry(
         ++result.failed;
         return std::nullopt;
     } catch (const DxError& error) {
-        return failed(DropImportTr::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path) + QLatin1Char('\n')
-            + error.message());
+        return failed((item.givenAddress
+                              ? DropImportTr::tr("Die Internetadresse \"%1\" konnte nicht importiert werden.").arg(path)
+                              : DropImportTr::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path))
+            + QLatin1Char('\n') + error.message());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "documents/Document.h"
 #include "documents/Maintenance.h"
@@ -326,7 +327,7 @@ QString TDocumentCommands::RecentEntry() const
     const SqlRecordSet& records = m_dm.AdoQueryDoc;
     QString name = currentText(records, DocColumn::Name);
     if (name.isEmpty())
-        name = QFileInfo(currentText(records, DocColumn::FileName)).fileName();
+        name = QFileInfo(FileNameMarks::shown(currentText(records, DocColumn::FileName))).fileName();
     return currentText(records, DocColumn::DocId) + QStringLiteral(": ") + name;
 }
 
