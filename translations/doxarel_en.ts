@@ -1153,10 +1153,6 @@ Please start the application. Create the template%1 you want and save it in the 
 <context>
     <name>Document</name>
     <message>
-        <source>[automatisch]</source>
-        <translation>[automatic]</translation>
-    </message>
-    <message>
         <source>Alle Dateien (*.*)|*.*</source>
         <translation>All files (*.*)|*.*</translation>
     </message>

@@ -135,7 +135,7 @@ DocumentRecords::~DocumentRecords()
 void DocumentRecords::AdoQueryDocAfterInsert(SqlRecordSet& records)
 {
     if (records.hasField(DocColumn::FileName))
-        records.setText(DocColumn::FileName, QStringLiteral("[automatisch]"));
+        records.setText(DocColumn::FileName, FileNameMarks::Automatic);
     if (records.hasField(DocColumn::Favorite))
         records.setBoolean(DocColumn::Favorite, false);
 }

@@ -8,6 +8,9 @@
 // it. Where a FILENAME is shown to the user, shown() gives the mark in the program's language.
 namespace FileNameMarks {
 inline const QString InternalDocument = QStringLiteral("(internes Dokument)");
+// The FILENAME of a new document whose file the program names when it saves it (the start of the value:
+// a template's name may follow).
+inline const QString Automatic = QStringLiteral("[automatisch]");
 
 // The mark as the user reads it.
 inline QString shownInternalDocument()

@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "documents/DesktopCache.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
@@ -42,11 +43,6 @@ constexpr int kMaxNameBytes = 240;
 } // namespace
 
 namespace DocumentTexts {
-QString automaticFileName()
-{
-    return DocumentTr::tr("[automatisch]");
-}
-
 QString allFilesFilter()
 {
     return DocumentTr::tr("Alle Dateien (*.*)|*.*");
@@ -217,7 +213,7 @@ bool TDravonelDocument::CreateFile()
     QString target = FileName();
     // The automatic name is a mark, never the document's file (not even one of that name in the
     // working folder).
-    const bool automatic = target.startsWith(DocumentTexts::automaticFileName());
+    const bool automatic = target.startsWith(FileNameMarks::Automatic);
     if (!automatic && FileExists())
         return true;
 

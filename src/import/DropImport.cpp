@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
 #include "documents/ShellLinks.h"
@@ -769,7 +770,7 @@ qint64 TDropImport::addDocument(TPresets values)
         const QString made = documents.isEditing() ? documents.text(DocColumn::FileName) : QString();
         if (documents.isEditing())
             documents.cancel();
-        if (requested.startsWith(DocumentTexts::automaticFileName()) && made != requested && !made.isEmpty()
+        if (requested.startsWith(FileNameMarks::Automatic) && made != requested && !made.isEmpty()
             && QFileInfo(made).isFile() && QFileInfo(made).size() == 0)
             QFile::remove(made);
         throw;
@@ -867,7 +868,7 @@ qint64 TDropImport::SaveMessageDocument(const TMailProperties& message, const TP
     const MailMessage::TMessageFile file
         = MailMessage::MessageFile(message, raw, m_dm.Settings.Cfg.SaveFormat, m_dm.Settings.Cfg.SaveFormatEx);
     // The file is named by the record rules only (the automatic name in the document folder).
-    Presets::set(values, kFileName, DocumentTexts::automaticFileName() + file.extension);
+    Presets::set(values, kFileName, FileNameMarks::Automatic + file.extension);
     SqlRecordSet& documents = m_dm.AdoQueryDoc;
     const qint64 key = addDocument(values);
     const QString fileName = documents.text(DocColumn::FileName);

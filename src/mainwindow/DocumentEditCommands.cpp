@@ -5,6 +5,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "documents/Document.h"
 #include "mainwindow/Deskmain.h"
@@ -198,7 +199,7 @@ void TDocumentEditCommands::ActDocNewCopyExecute()
         m_newDocument->TemplatePath = oldFile;
         if (kind != dtkWebLink) {
             DocumentRecords::SetDerivedText(documents, DocColumn::Template, QFileInfo(oldFile).completeBaseName());
-            documents.setText(DocColumn::FileName, DocumentTexts::automaticFileName());
+            documents.setText(DocColumn::FileName, FileNameMarks::Automatic);
         }
     } catch (const DxError& error) {
         documents.cancel();

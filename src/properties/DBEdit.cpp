@@ -1029,7 +1029,7 @@ void TFormDBEdit::BtnFileDlgClick()
         return;
     }
     if ((mode != TDBEditMode::New && mode != TDBEditMode::Scan)
-        || GetFieldText(DocColumn::FileName) == DocumentTexts::automaticFileName()) {
+        || GetFieldText(DocColumn::FileName) == FileNameMarks::Automatic) {
         FileDialog();
         return;
     }

@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "archive/SearchCriteria.h"
 #include "common/Helpers.h"
 #include "common/LocaleFormats.h"
@@ -165,11 +166,11 @@ void TDBEditRules::TypeChanged()
     m_applInfo.setExtension(QString());
     const TDocTypeKind kind = Kind();
     const QString file = fieldText(DocColumn::FileName);
-    const bool placeholder = file == WebAddressStub || file == DocumentTexts::automaticFileName();
+    const bool placeholder = file == WebAddressStub || file == FileNameMarks::Automatic;
     const bool document = m_mode == TDBEditMode::Edit || m_mode == TDBEditMode::New;
     if (kind == dtkFile || kind == dtkEmail) {
         if (placeholder && document)
-            setFieldText(DocColumn::FileName, DocumentTexts::automaticFileName());
+            setFieldText(DocColumn::FileName, FileNameMarks::Automatic);
         if (kind == dtkFile) {
             try {
                 m_applInfo.setExtension(typeKey());
@@ -367,7 +368,7 @@ Dialogs::FileRequest TDBEditRules::FileRequest() const
         request.filters = FileFilterList(DocumentTexts::allFilesFilter());
     }
     const QString file = fieldText(DocColumn::FileName);
-    if (file.isEmpty() || file == DocumentTexts::automaticFileName()) {
+    if (file.isEmpty() || file == FileNameMarks::Automatic) {
         request.folder = m_document->DocumentFolder();
     } else {
         const QFileInfo info(file);
@@ -380,7 +381,7 @@ Dialogs::FileRequest TDBEditRules::FileRequest() const
 void TDBEditRules::FileDialogCancelled()
 {
     if ((m_mode != TDBEditMode::New && m_mode != TDBEditMode::Scan)
-        || fieldText(DocColumn::FileName) == DocumentTexts::automaticFileName())
+        || fieldText(DocColumn::FileName) == FileNameMarks::Automatic)
         return;
     if (dialogs().message(Dialogs::Kind::Confirmation,
             DBEditRulesTr::tr("Soll der Dateiname wieder automatisch gewählt werden?"), Dialogs::Yes | Dialogs::No)
@@ -390,7 +391,7 @@ void TDBEditRules::FileDialogCancelled()
 
 void TDBEditRules::SetAutomaticFileName()
 {
-    setFieldText(DocColumn::FileName, DocumentTexts::automaticFileName());
+    setFieldText(DocColumn::FileName, FileNameMarks::Automatic);
 }
 
 void TDBEditRules::ChooseDocumentFile(const QString& chosen)
@@ -485,8 +486,7 @@ std::optional<TDBEditProblem> TDBEditRules::Validate() const
 
     // A web address needs more than the text it is typed from.
     const QString file = fieldText(DocColumn::FileName).trimmed();
-    if (Kind() == dtkWebLink
-        && (file.isEmpty() || file == WebAddressStub || file == DocumentTexts::automaticFileName()))
+    if (Kind() == dtkWebLink && (file.isEmpty() || file == WebAddressStub || file == FileNameMarks::Automatic))
         return TDBEditProblem{requiredValueMessage(FileNameLabel()), 0, TDBEditProblem::Focus::FileName};
 
     try {
@@ -527,7 +527,7 @@ std::optional<TDBEditProblem> TDBEditRules::Accept()
         setFieldText(DocColumn::ApplName, extension);
         QString file = fieldText(DocColumn::FileName).trimmed();
         if (file.isEmpty())
-            file = DocumentTexts::automaticFileName();
+            file = FileNameMarks::Automatic;
         setFieldText(DocColumn::FileName, ChangeFileExt(file, extension));
         return Validate();
     }
