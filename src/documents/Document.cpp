@@ -433,7 +433,7 @@ bool TDocumentFileMaker::ensureFile(SqlRecordSet& records, bool onlyInDocumentFo
     // information on the file type first, which costs more than saving the record.
     if (records.hasField(DocColumn::FileName)) {
         const QString file = records.text(DocColumn::FileName);
-        const bool named = !file.isEmpty() && !file.startsWith(DocumentTexts::automaticFileName());
+        const bool named = !file.isEmpty() && !file.startsWith(FileNameMarks::Automatic);
         if (named && QFileInfo(file).isFile())
             return true;
         if (named && onlyInDocumentFolder) {

@@ -335,7 +335,7 @@ QList<qint64> TArchiveMaintenance::InsertTestDocuments(int count)
         values.append({DocColumn::FileName,
             kind == dtkNote          ? FileNameMarks::InternalDocument
                 : kind == dtkWebLink ? TestWebAddress()
-                                     : DocumentTexts::automaticFileName()});
+                                     : FileNameMarks::Automatic});
         if (records.hasField(QStringLiteral("NUMBER")))
             values.append({QStringLiteral("NUMBER"), QStringLiteral("Test") + QString::number(i)});
         values.append({DocColumn::Name, QStringLiteral("CreateTestDocs-") + key});

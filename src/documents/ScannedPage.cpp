@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "documents/Document.h"
 #include "platform/Errors.h"
 
@@ -47,7 +48,7 @@ Stored Store(TDravonelDocument& document, const QImage& picture, TDModul& dm)
 {
     Stored stored;
     stored.file = document.FileName();
-    if (stored.file.startsWith(DocumentTexts::automaticFileName())) {
+    if (stored.file.startsWith(FileNameMarks::Automatic)) {
         stored.file = document.AutoFileName();
         document.SetField(DocColumn::FileName, stored.file);
     }
