@@ -70,6 +70,13 @@ std::vector<CliUsage::Command> makeCommands()
         {QStringLiteral("duplicates"), {Text::tr("ARCHIV")},
             Text::tr("Gibt die Gruppen von Dokumenten aus, deren Dateien denselben Inhalt haben: je Gruppe einen "
                      "Absatz, darin je Dokument den Schlüssel und den Pfad in einer Zeile.")},
+        {QStringLiteral("watch"), {Text::tr("[ARCHIV] [--settle SEKUNDEN] [--rescan SEKUNDEN]")},
+            Text::tr("Legt ab, was in den überwachten Ordnern der Einstellungen (Seite \"Ablage\") erscheint, bis "
+                     "SIGTERM oder SIGINT kommt; mit ARCHIV nur die Ordner dieses Archivs. Eine Datei wird abgelegt, "
+                     "wenn sie --settle Sekunden (2) unverändert war; jeder Ordner wird außerdem alle --rescan "
+                     "Sekunden (60) durchgesehen. Je Datei eine Zeile: filed, duplicate oder refused, der Pfad und "
+                     "der neue Schlüssel, der Schlüssel des Dokuments mit demselben Inhalt oder der Grund. Die "
+                     "Meldungen stehen auf der Standardfehlerausgabe und im Protokoll des Archivs.")},
         {QStringLiteral("maintain"),
             {Text::tr("ARCHIV [--integrity] [--compact] [--refresh-index] [--relink ORDNER...]")},
             Text::tr("Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der "

@@ -599,8 +599,8 @@ TImportResult TEditCommands::ImportFiles(const QStringList& files, const TPreset
 {
     TDropImport importer(m_core);
     // The files already in the archive are named once the progress window is gone.
-    QStringList duplicates;
-    importer.ReportDuplicates = [&duplicates](const QStringList& found) { duplicates = found; };
+    QList<TDuplicateFile> duplicates;
+    importer.ReportDuplicates = [&duplicates](const QList<TDuplicateFile>& found) { duplicates = found; };
     options.showNewDocuments = false;
     TImportResult result;
     {
