@@ -89,7 +89,7 @@ std::vector<CliUsage::Command> makeCommands()
                      "RTF-Datei als Notiz. \"-\" liest die Datei von der Standardeingabe.")},
         {QStringLiteral("config"), {QStringLiteral("list"), Text::tr("get NAME"), Text::tr("set NAME WERT")},
             Text::tr("Liest und schreibt die Einstellungen des Programms mit ihren Namen.")},
-        {QStringLiteral("info"), {Text::tr("[ARCHIV] [--page general|archive|index|connection|lists|os]")},
+        {QStringLiteral("info"), {Text::tr("[ARCHIV] [--page general|archive|index|connection|lists|watch|os]")},
             Text::tr("Gibt die Seiten der Systeminformation aus.")},
         {QStringLiteral("help"), {Text::tr("[BEFEHL]")},
             Text::tr("Zeigt den Aufruf aller Befehle oder eines Befehls.")},

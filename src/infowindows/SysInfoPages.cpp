@@ -26,9 +26,9 @@ struct Text
     Q_DECLARE_TR_FUNCTIONS(TSysInfoPages)
 };
 
-const char* const kPageNames[] = {"general", "archive", "index", "connection", "lists", "os"};
+const char* const kPageNames[] = {"general", "archive", "index", "connection", "lists", "watch", "os"};
 const TSysInfoPage kNamedPages[] = {TSysInfoPage::General, TSysInfoPage::Archive, TSysInfoPage::FullTextIndex,
-    TSysInfoPage::Connection, TSysInfoPage::ChoiceLists, TSysInfoPage::OperatingSystem};
+    TSysInfoPage::Connection, TSysInfoPage::ChoiceLists, TSysInfoPage::WatchedFolders, TSysInfoPage::OperatingSystem};
 
 QString notConnectedText()
 {
@@ -56,6 +56,7 @@ QList<TSysInfoCategory> TSysInfoPages::Categories()
         {Text::tr("Volltextindex"), 1, TSysInfoPage::FullTextIndex},
         {Text::tr("System"), 1, TSysInfoPage::Connection},
         {Text::tr("Auswahllisten"), 0, TSysInfoPage::ChoiceLists},
+        {Text::tr("Überwachte Ordner"), 0, TSysInfoPage::WatchedFolders},
         {Text::tr("Betriebssystem"), 0, TSysInfoPage::OperatingSystem},
     };
 }
@@ -102,6 +103,7 @@ void TSysInfoPages::Build(TSysInfoPage page, TInfoLines& lines)
     case TSysInfoPage::FullTextIndex: fullTextIndex(lines); break;
     case TSysInfoPage::Connection: connection(lines); break;
     case TSysInfoPage::ChoiceLists: choiceLists(lines); break;
+    case TSysInfoPage::WatchedFolders: watchedFolders(lines); break;
     case TSysInfoPage::OperatingSystem: operatingSystem(lines); break;
     case TSysInfoPage::Developer: developer(lines); break;
     }
@@ -263,6 +265,48 @@ void TSysInfoPages::choiceLists(TInfoLines& lines)
         lines.empty();
         lines.line(QLatin1Char(' ')
             + Text::tr("Hinweis: nicht vorhandene Listen stellen kein Problem dar. Sie werden bei Bedarf erstellt."));
+    }
+}
+
+void TSysInfoPages::watchedFolders(TInfoLines& lines)
+{
+    lines.empty();
+    lines.line(QLatin1Char(' ') + Text::tr("Überwachte Ordner") + QLatin1Char(':'));
+    lines.empty();
+    // What the program watching them knows; the settings alone where nothing here watches.
+    QList<TWatchFolderState> states;
+    if (m_core.WatchStates)
+        states = m_core.WatchStates();
+    else
+        for (const TWatchedFolder& folder : WatchedFolders::Read(m_core.settings().user()))
+            states << TWatchFolderState{folder, false};
+    if (states.isEmpty()) {
+        lines.line(QLatin1Char(' ')
+            + Text::tr("Es sind keine Ordner zur Überwachung eingestellt (Einstellungen, Seite \"Ablage\")."));
+        return;
+    }
+    for (const TWatchFolderState& state : std::as_const(states)) {
+        const TWatchedFolder& folder = state.folder;
+        lines.value(Text::tr("Ordner"), folder.Folder);
+        lines.value(Text::tr("Archiv"), folder.Archive);
+        QString project = folder.Project;
+        if (folder.ProjectFromFolders)
+            project = project.isEmpty() ? Text::tr("aus Unterordnern")
+                                        : Text::tr("%1, darunter aus Unterordnern").arg(project);
+        lines.value(Text::tr("Projekt"), project);
+        lines.value(Text::tr("Gruppe"), folder.Group);
+        lines.value(Text::tr("Status"), folder.Status);
+        lines.value(Text::tr("Dateien"),
+            folder.MoveToDocumentFolder ? Text::tr("werden in den Dokumentordner verschoben")
+                                        : Text::tr("bleiben, wo sie sind"));
+        QString types = folder.FileTypes;
+        types.replace(QLatin1Char('.'), QLatin1Char(' '));
+        lines.value(Text::tr("Dateitypen"), types.trimmed().isEmpty() ? Text::tr("alle") : types.trimmed());
+        lines.value(Text::tr("Zustand"), WatchedFolders::StateText(state));
+        if (!state.lastEvent.isEmpty())
+            lines.value(Text::tr("Zuletzt"),
+                state.lastEventTime.toString(ShownDateTimeFormat()) + QStringLiteral(": ") + state.lastEvent);
+        lines.empty();
     }
 }
 

@@ -661,12 +661,6 @@ void TEditCommands::showNewDocuments(const QList<qint64>& keys)
     if (!keys.isEmpty() && records.HasWhereClause())
         m_core.query().RunExpandedStatement(records.SqlWithDocuments(keys), DocumentQuery::Mode::Open);
     m_window.showQueryResult(m_window.tableTitle());
-    if (keys.isEmpty() || !records.LocateDocument(keys.back()))
-        return;
-    const QModelIndex index = m_window.model().indexOfRecord(m_dm.AdoQueryDoc.recordNumber());
-    if (!index.isValid())
-        return;
-    m_window.grid().selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_window.grid().scrollTo(index);
+    if (!keys.isEmpty())
+        m_window.selectDocument(keys.back());
 }

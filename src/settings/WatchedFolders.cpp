@@ -136,6 +136,21 @@ QStringList Archives(const QList<TWatchedFolder>& folders)
     return archives;
 }
 
+QString StateText(const TWatchFolderState& state)
+{
+    if (!state.watched)
+        return QFileInfo(state.folder.Folder).isDir()
+            ? Text::tr("nicht überwacht (ohne Programmfenster: \"doxarel-cli watch\")")
+            : Text::tr("nicht überwacht, der Ordner fehlt");
+    if (!state.reachable)
+        return Text::tr("nicht erreichbar: %1").arg(state.problem);
+    return Text::tr("überwacht: %1 abgelegt, %2 schon im Archiv, %3 abgelehnt, %4 warten")
+        .arg(state.filed)
+        .arg(state.duplicates)
+        .arg(state.refused)
+        .arg(state.waiting);
+}
+
 QStringList Problems(const QList<TWatchedFolder>& folders)
 {
     QStringList problems;

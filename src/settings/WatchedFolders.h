@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,21 @@ struct TWatchedFolder
     bool TakesType(const QString& fileName) const;
 };
 
+// What a watched folder is doing, for the status bar and the system information.
+struct TWatchFolderState
+{
+    TWatchedFolder folder;
+    bool watched = false; // by this program now
+    bool reachable = true;
+    QString problem; // why it cannot be read, or why it is not watched
+    int waiting = 0; // files seen and not filed yet (still being written, held, or in line)
+    int filed = 0; // since the watch started
+    int duplicates = 0;
+    int refused = 0;
+    QString lastEvent; // the text of the last event
+    QDateTime lastEventTime;
+};
+
 // The watched folders in the user's settings: one key per folder below
 // "SOFTWARE\Wendrich\Dravonel Lumaris\Settings\WatchedFolders", named by its position (1, 2, …).
 namespace WatchedFolders {
@@ -40,6 +56,10 @@ bool SameArchive(const QString& a, const QString& b);
 QList<TWatchedFolder> OfArchive(const QList<TWatchedFolder>& folders, const QString& archive);
 // The archives named by the folders, each once, in the order of their first folder.
 QStringList Archives(const QList<TWatchedFolder>& folders);
+
+// What the folder is doing, in a few words: watched with its counts, not reachable and why, or not
+// watched (and whether the folder is there).
+QString StateText(const TWatchFolderState& state);
 
 // What is wrong with the list, one message per problem (German, for the user): a folder that is
 // not an absolute path, no archive, the same folder twice for one archive, a folder inside another

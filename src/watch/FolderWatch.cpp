@@ -90,6 +90,7 @@ TFolderWatch::TFolderWatch(
         root->config = folder;
         root->path = WithTrailingSlash(QDir::cleanPath(folder.Folder));
         root->state.folder = folder;
+        root->state.watched = true;
         m_roots << root;
     }
     m_documentFolder = WithTrailingSlash(QDir::cleanPath(TDravonelDocument::DocumentFolder()));

@@ -3,7 +3,6 @@
 #include "archive/FileHashes.h"
 #include "settings/WatchedFolders.h"
 
-#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -40,20 +39,6 @@ struct TWatchEvent
     qint64 key = 0;
     QString text; // the line written to the log
     QString reason; // Refused: why, without the folder's name
-};
-
-// What a watched folder is doing, for the status bar and the system information.
-struct TWatchFolderState
-{
-    TWatchedFolder folder;
-    bool reachable = true;
-    QString problem; // why it cannot be read
-    int waiting = 0; // files seen and not filed yet (still being written, held, or in line)
-    int filed = 0; // since the watch started
-    int duplicates = 0;
-    int refused = 0;
-    QString lastEvent; // the text of the last event
-    QDateTime lastEventTime;
 };
 
 // Files the new files of watched folders into one archive, through the import that dropping and

@@ -40,6 +40,9 @@ public:
     // Asked before a session files (see TFolderWatch::MayFile), with its archive.
     std::function<bool(const QString& archive)> MayFile;
 
+    // The timing of the sessions opened from now on (the window's tests take short times).
+    void setTiming(const TFolderWatch::Timing& timing) { m_setup.timing = timing; }
+
     // Watches these folders from now on: sessions of archives no longer named end, those of new
     // archives start; a session whose folders changed starts anew.
     void Watch(const QList<TWatchedFolder>& folders);
