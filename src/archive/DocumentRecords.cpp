@@ -97,6 +97,10 @@ DocumentRecords::DocumentRecords(TDModul& dataModule)
     h.beforeEdit = [this](SqlRecordSet& r) { AdoQueryDocBeforeEdit(r); };
     h.beforePost = [this](SqlRecordSet& r) { AdoQueryDocBeforePost(r); };
     h.afterPost = [this](SqlRecordSet& r) {
+        // The fingerprint the caller took is stored under the record's final key, before the index
+        // looks whether the file needs reading for one.
+        if (std::exchange(m_inserting, false))
+            storeNewFileFingerprint(r);
         // Words are handed to the index only once the record is saved under its final key.
         if (m_pendingIndex)
             m_pendingIndex(r);
@@ -140,6 +144,21 @@ void DocumentRecords::AdoQueryDocAfterInsert(SqlRecordSet& records)
         records.setBoolean(DocColumn::Favorite, false);
 }
 
+void DocumentRecords::storeNewFileFingerprint(SqlRecordSet& records)
+{
+    const std::optional<FileFingerprint> fingerprint = std::exchange(NewFileFingerprint, std::nullopt);
+    if (!fingerprint || !records.hasField(DocColumn::FileName))
+        return;
+    if (FileHashes::stampOf(records.text(DocColumn::FileName)) != fingerprint->stamp)
+        return; // the record points elsewhere, or the file changed: the index reads it
+    try {
+        if (FileHashes::hasTable(m_dm.AdoConnectDoc))
+            FileHashes::store(m_dm.AdoConnectDoc, records.integer(DocColumn::DocId), *fingerprint);
+    } catch (const DxError& error) {
+        m_dm.LogQuietly(error.message());
+    }
+}
+
 void DocumentRecords::AdoQueryDocBeforeEdit(SqlRecordSet& records)
 {
     if (m_dm.Settings.Cfg.FtiCreateMode == 0)
@@ -168,6 +187,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
     }
     const TDocTypeKind kind = KindOfKey(records.text(DocColumn::ApplName));
 
+    m_inserting = false;
     qint64 docId = 0;
     try {
         docId = records.integer(DocColumn::DocId);
@@ -182,6 +202,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
                     .arg(DocColumn::DocId, QStringLiteral("IDENTNO")));
         records.setInteger(DocColumn::DocId, key);
         m_lastNewKey = key;
+        m_inserting = true;
         if (records.hasField(DocColumn::UserName))
             records.setText(DocColumn::UserName, m_dm.userName());
         if (records.hasField(DocColumn::DocNo) && records.text(DocColumn::DocNo).isEmpty())

@@ -31,13 +31,17 @@
 #include "platform/Paths.h"
 #include "platform/Registry.h"
 #include "platform/Shell.h"
+#include "platform/StopSignals.h"
 #include "platform/SystemInfo.h"
 #include "programcore/ProgramCore.h"
 #include "properties/DBEditRules.h"
 #include "settings/SettingsCatalogue.h"
+#include "settings/WatchedFolders.h"
 #include "sqlwindow/SqlStatementRules.h"
+#include "watch/WatchService.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>
@@ -235,6 +239,8 @@ private:
             return maintain(args);
         if (command == QLatin1String("duplicates"))
             return duplicates(args);
+        if (command == QLatin1String("watch"))
+            return watch(args);
         if (command == QLatin1String("note"))
             return note(args);
         throw UsageError{CliApplicationTr::tr("Unbekannter Befehl \"%1\".").arg(command)};
@@ -1090,6 +1096,93 @@ private:
         if (!runner.ExecuteDocQuery(lines, DocumentQuery::Mode::Decide))
             return kFailure;
         return rows && !m_dm->AdoQueryDoc.fields().empty() ? writeRows(args, format) : kSuccess;
+    }
+
+    // A time in seconds given to an option (decimals allowed), in milliseconds.
+    static qint64 secondsOption(const Arguments& args, const QString& option, qint64 fallback)
+    {
+        if (!args.has(option))
+            return fallback;
+        bool ok = false;
+        const double seconds = args.value(option).toDouble(&ok);
+        if (!ok || seconds < 0 || seconds > 86400)
+            throw UsageError{CliApplicationTr::tr("Die Option %1 braucht eine Zahl von Sekunden.").arg(option)};
+        return qint64(seconds * 1000);
+    }
+
+    // Files what appears in the watched folders of the settings (of the archive given, or of every
+    // archive) until SIGTERM or SIGINT: one line per file on the output, the messages on stderr.
+    int watch(const QStringList& raw)
+    {
+        const Arguments args = parseArguments(raw, {QStringLiteral("--settle"), QStringLiteral("--rescan")});
+        if (args.positional.size() > 1)
+            throw UsageError{CliApplicationTr::tr("watch nennt höchstens ein Archiv.")};
+        TFolderWatch::Timing timing;
+        timing.settleMilliseconds = secondsOption(args, QStringLiteral("--settle"), timing.settleMilliseconds);
+        timing.rescanMilliseconds
+            = std::max<qint64>(100, secondsOption(args, QStringLiteral("--rescan"), timing.rescanMilliseconds));
+        timing.pollMilliseconds = int(std::clamp<qint64>(timing.settleMilliseconds / 4, 20, 500));
+        QList<TWatchedFolder> folders = WatchedFolders::Read(m_core->settings().user());
+        if (!args.positional.isEmpty()) {
+            const QString archive = args.positional.front();
+            if (!ProgramSettings::ArchiveExists(archive)) {
+                say(CliApplicationTr::tr("Das Archiv \"%1\" wurde nicht gefunden.").arg(archive));
+                return kFailure;
+            }
+            folders = WatchedFolders::OfArchive(folders, archive);
+        }
+        if (folders.isEmpty()) {
+            say(args.positional.isEmpty()
+                    ? CliApplicationTr::tr(
+                        "In den Einstellungen ist kein überwachter Ordner eingetragen (Einstellungen, Seite "
+                        "\"Ablage\").")
+                    : CliApplicationTr::tr(
+                        "Für das Archiv \"%1\" ist in den Einstellungen kein überwachter Ordner eingetragen "
+                        "(Einstellungen, Seite \"Ablage\").")
+                          .arg(args.positional.front()));
+            return kFailure;
+        }
+        TWatchService::Setup setup;
+        setup.programFolder = m_dm->ProgramFolder();
+        setup.settingsFolder = m_core->settings().folder();
+        setup.userName = SystemInfo::userName();
+        setup.computerName = SystemInfo::computerName();
+        setup.timing = timing;
+        TWatchService service(setup);
+        service.Happened = [this](const QString&, const TWatchEvent& event) { writeWatchEvent(event); };
+        QEventLoop loop;
+        StopSignals stop;
+        QObject::connect(&stop, &StopSignals::stopRequested, &loop, [&loop] { loop.quit(); });
+        for (const TWatchedFolder& folder : std::as_const(folders))
+            say(CliApplicationTr::tr("Überwacht: %1 (Archiv \"%2\")").arg(folder.Folder, folder.Archive));
+        service.Watch(folders);
+        loop.exec();
+        say(CliApplicationTr::tr("Die Überwachung endet."));
+        service.StopAll();
+        return kSuccess;
+    }
+
+    // "filed", "duplicate" or "refused", the file, and the new document, the document of the same
+    // content or the reason; every event's text on stderr.
+    void writeWatchEvent(const TWatchEvent& event)
+    {
+        QByteArray line;
+        switch (event.kind) {
+        case TWatchEvent::Kind::Filed:
+            line = "filed\t" + event.path.toUtf8() + '\t' + QByteArray::number(event.key);
+            break;
+        case TWatchEvent::Kind::Duplicate:
+            line = "duplicate\t" + event.path.toUtf8() + '\t' + QByteArray::number(event.key);
+            break;
+        case TWatchEvent::Kind::Refused:
+            line = "refused\t" + event.path.toUtf8() + '\t'
+                + QString(event.reason).replace(QLatin1Char('\n'), QLatin1Char(' ')).toUtf8();
+            break;
+        default: break;
+        }
+        say(event.text);
+        if (!line.isEmpty())
+            m_out.write(line + '\n');
     }
 
     // The pages of the system information window: the one named, or all of them in the window's order.

@@ -78,6 +78,14 @@ std::vector<CliUsage::Command> makeCommands()
         {QStringLiteral("duplicates"), {CliUsageTr::tr("ARCHIV")},
             CliUsageTr::tr("Gibt die Gruppen von Dokumenten aus, deren Dateien denselben Inhalt haben: je Gruppe einen "
                            "Absatz, darin je Dokument den Schlüssel und den Pfad in einer Zeile.")},
+        {QStringLiteral("watch"), {CliUsageTr::tr("[ARCHIV] [--settle SEKUNDEN] [--rescan SEKUNDEN]")},
+            CliUsageTr::tr(
+                "Legt ab, was in den überwachten Ordnern der Einstellungen (Seite \"Ablage\") erscheint, bis "
+                "SIGTERM oder SIGINT kommt; mit ARCHIV nur die Ordner dieses Archivs. Eine Datei wird abgelegt, "
+                "wenn sie --settle Sekunden (2) unverändert war; jeder Ordner wird außerdem alle --rescan "
+                "Sekunden (60) durchgesehen. Je Datei eine Zeile: filed, duplicate oder refused, der Pfad und "
+                "der neue Schlüssel, der Schlüssel des Dokuments mit demselben Inhalt oder der Grund. Die "
+                "Meldungen stehen auf der Standardfehlerausgabe und im Protokoll des Archivs.")},
         {QStringLiteral("maintain"),
             {CliUsageTr::tr("ARCHIV [--integrity] [--compact] [--refresh-index] [--relink ORDNER...]")},
             CliUsageTr::tr(
@@ -93,7 +101,7 @@ std::vector<CliUsage::Command> makeCommands()
         {QStringLiteral("config"),
             {QStringLiteral("list"), CliUsageTr::tr("get NAME"), CliUsageTr::tr("set NAME WERT")},
             CliUsageTr::tr("Liest und schreibt die Einstellungen des Programms mit ihren Namen.")},
-        {QStringLiteral("info"), {CliUsageTr::tr("[ARCHIV] [--page general|archive|index|connection|lists|os]")},
+        {QStringLiteral("info"), {CliUsageTr::tr("[ARCHIV] [--page general|archive|index|connection|lists|watch|os]")},
             CliUsageTr::tr("Gibt die Seiten der Systeminformation aus.")},
         {QStringLiteral("help"), {CliUsageTr::tr("[BEFEHL]")},
             CliUsageTr::tr("Zeigt den Aufruf aller Befehle oder eines Befehls.")},

@@ -777,7 +777,8 @@ void TArchiveMaintenance::OfferInvalidLinks(LinkCheckResult& result)
 
 // --- moved files --------------------------------------------------------------------------
 
-bool TArchiveMaintenance::relinkCurrent(const QString& file, const std::optional<FileFingerprint>& fingerprint)
+bool TArchiveMaintenance::relinkCurrent(
+    const QString& file, const std::optional<FileFingerprint>& fingerprint, QStringList* log)
 {
     const qint64 key = m_dm.AdoQueryDoc.integer(DocColumn::DocId);
     const QString before = m_dm.AdoQueryDoc.text(DocColumn::FileName);
@@ -793,8 +794,12 @@ bool TArchiveMaintenance::relinkCurrent(const QString& file, const std::optional
             m_dm.LogQuietly(error.message());
         }
     }
-    m_dm.LogQuietly(MaintenanceTr::tr("Dokument \"%1\" neu verknüpft: \"%2\" statt \"%3\"")
-                        .arg(QString::number(key), file, before));
+    const QString line = MaintenanceTr::tr("Dokument \"%1\" neu verknüpft: \"%2\" statt \"%3\"")
+                             .arg(QString::number(key), file, before);
+    if (log)
+        *log << line;
+    else
+        m_dm.LogQuietly(line);
     return true;
 }
 
@@ -891,12 +896,15 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
     constexpr int kBatch = 250;
     std::optional<SqlTransaction> batch;
     qsizetype batchStart = 0;
+    QStringList batchLog; // the log lines of the batch, written once it is saved
     const auto endBatch = [&] {
         if (!batch)
             return;
         try {
             batch->commit();
+            m_dm.LogQuietly(std::exchange(batchLog, {}));
         } catch (const DxError& error) {
+            batchLog.clear();
             m_dm.ShowErrorAndLog(error.message());
             while (result.relinked.size() > batchStart) {
                 RelinkResult::Document document = result.relinked.takeLast();
@@ -935,7 +943,7 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
         }
         const auto found = std::find_if(candidates.begin(), candidates.end(),
             [&](const MovedFiles::Candidate& candidate) { return chosen && candidate.path == *chosen; });
-        if (found == candidates.end() || !relinkCurrent(found->path, found->fingerprint)) {
+        if (found == candidates.end() || !relinkCurrent(found->path, found->fingerprint, batch ? &batchLog : nullptr)) {
             result.undecided << document;
             continue;
         }

@@ -26,9 +26,9 @@ struct SysInfoPagesTr
     Q_DECLARE_TR_FUNCTIONS(TSysInfoPages)
 };
 
-const char* const kPageNames[] = {"general", "archive", "index", "connection", "lists", "os"};
+const char* const kPageNames[] = {"general", "archive", "index", "connection", "lists", "watch", "os"};
 const TSysInfoPage kNamedPages[] = {TSysInfoPage::General, TSysInfoPage::Archive, TSysInfoPage::FullTextIndex,
-    TSysInfoPage::Connection, TSysInfoPage::ChoiceLists, TSysInfoPage::OperatingSystem};
+    TSysInfoPage::Connection, TSysInfoPage::ChoiceLists, TSysInfoPage::WatchedFolders, TSysInfoPage::OperatingSystem};
 
 QString notConnectedText()
 {
@@ -56,6 +56,7 @@ QList<TSysInfoCategory> TSysInfoPages::Categories()
         {SysInfoPagesTr::tr("Volltextindex"), 1, TSysInfoPage::FullTextIndex},
         {SysInfoPagesTr::tr("System"), 1, TSysInfoPage::Connection},
         {SysInfoPagesTr::tr("Auswahllisten"), 0, TSysInfoPage::ChoiceLists},
+        {SysInfoPagesTr::tr("Überwachte Ordner"), 0, TSysInfoPage::WatchedFolders},
         {SysInfoPagesTr::tr("Betriebssystem"), 0, TSysInfoPage::OperatingSystem},
     };
 }
@@ -102,6 +103,7 @@ void TSysInfoPages::Build(TSysInfoPage page, TInfoLines& lines)
     case TSysInfoPage::FullTextIndex: fullTextIndex(lines); break;
     case TSysInfoPage::Connection: connection(lines); break;
     case TSysInfoPage::ChoiceLists: choiceLists(lines); break;
+    case TSysInfoPage::WatchedFolders: watchedFolders(lines); break;
     case TSysInfoPage::OperatingSystem: operatingSystem(lines); break;
     case TSysInfoPage::Developer: developer(lines); break;
     }
@@ -266,6 +268,50 @@ void TSysInfoPages::choiceLists(TInfoLines& lines)
         lines.line(QLatin1Char(' ')
             + SysInfoPagesTr::tr(
                 "Hinweis: nicht vorhandene Listen stellen kein Problem dar. Sie werden bei Bedarf erstellt."));
+    }
+}
+
+void TSysInfoPages::watchedFolders(TInfoLines& lines)
+{
+    lines.empty();
+    lines.line(QLatin1Char(' ') + SysInfoPagesTr::tr("Überwachte Ordner") + QLatin1Char(':'));
+    lines.empty();
+    // What the program watching them knows; the settings alone where nothing here watches.
+    QList<TWatchFolderState> states;
+    if (m_core.WatchStates)
+        states = m_core.WatchStates();
+    else
+        for (const TWatchedFolder& folder : WatchedFolders::Read(m_core.settings().user()))
+            states << TWatchFolderState{folder, false};
+    if (states.isEmpty()) {
+        lines.line(QLatin1Char(' ')
+            + SysInfoPagesTr::tr(
+                "Es sind keine Ordner zur Überwachung eingestellt (Einstellungen, Seite \"Ablage\")."));
+        return;
+    }
+    for (const TWatchFolderState& state : std::as_const(states)) {
+        const TWatchedFolder& folder = state.folder;
+        lines.value(SysInfoPagesTr::tr("Ordner"), folder.Folder);
+        lines.value(SysInfoPagesTr::tr("Archiv"), folder.Archive);
+        QString project = folder.Project;
+        if (folder.ProjectFromFolders)
+            project = project.isEmpty() ? SysInfoPagesTr::tr("aus Unterordnern")
+                                        : SysInfoPagesTr::tr("%1, darunter aus Unterordnern").arg(project);
+        lines.value(SysInfoPagesTr::tr("Projekt"), project);
+        lines.value(SysInfoPagesTr::tr("Gruppe"), folder.Group);
+        lines.value(SysInfoPagesTr::tr("Status"), folder.Status);
+        lines.value(SysInfoPagesTr::tr("Dateien"),
+            folder.MoveToDocumentFolder ? SysInfoPagesTr::tr("werden in den Dokumentordner verschoben")
+                                        : SysInfoPagesTr::tr("bleiben, wo sie sind"));
+        QString types = folder.FileTypes;
+        types.replace(QLatin1Char('.'), QLatin1Char(' '));
+        lines.value(
+            SysInfoPagesTr::tr("Dateitypen"), types.trimmed().isEmpty() ? SysInfoPagesTr::tr("alle") : types.trimmed());
+        lines.value(SysInfoPagesTr::tr("Zustand"), WatchedFolders::StateText(state));
+        if (!state.lastEvent.isEmpty())
+            lines.value(SysInfoPagesTr::tr("Zuletzt"),
+                state.lastEventTime.toString(ShownDateTimeFormat()) + QStringLiteral(": ") + state.lastEvent);
+        lines.empty();
     }
 }
 

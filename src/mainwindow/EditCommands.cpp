@@ -613,8 +613,8 @@ TImportResult TEditCommands::runImport(const std::function<TImportResult(TDropIm
 {
     TDropImport importer(m_core);
     // The entries already in the archive are named once the progress window is gone.
-    QStringList duplicates;
-    importer.ReportDuplicates = [&duplicates](const QStringList& found) { duplicates = found; };
+    QList<TDuplicateFile> duplicates;
+    importer.ReportDuplicates = [&duplicates](const QList<TDuplicateFile>& found) { duplicates = found; };
     TImportResult result;
     {
         ImportProgress progress(m_window.progressWindow());
@@ -674,12 +674,6 @@ void TEditCommands::showNewDocuments(const QList<qint64>& keys)
     if (!keys.isEmpty() && records.HasWhereClause())
         m_core.query().RunExpandedStatement(records.SqlWithDocuments(keys), DocumentQuery::Mode::Open);
     m_window.showQueryResult(m_window.tableTitle());
-    if (keys.isEmpty() || !records.LocateDocument(keys.back()))
-        return;
-    const QModelIndex index = m_window.model().indexOfRecord(m_dm.AdoQueryDoc.recordNumber());
-    if (!index.isValid())
-        return;
-    m_window.grid().selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    m_window.grid().scrollTo(index);
+    if (!keys.isEmpty())
+        m_window.selectDocument(keys.back());
 }

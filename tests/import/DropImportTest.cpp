@@ -273,8 +273,13 @@ TEST_F(DropImportTest, AFileWhoseContentTheArchiveHoldsIsSkippedUnlessDuplicates
     EXPECT_EQ(result.keys.size(), 3);
     EXPECT_EQ(result.duplicateFiles, QStringList{copy});
     EXPECT_EQ(result.failed, 0);
+    // The message names the document that holds the content.
     EXPECT_EQ(dialogs.messages().back(),
-        "Die Datei \"" + copy + "\" ist schon im Archiv und wurde nicht noch einmal importiert.");
+        "Der Inhalt der Datei \"" + copy
+            + "\" ist schon im Archiv, im Dokument \"Rechnung\" (Nr. 1); die Datei wurde nicht importiert.");
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_EQ(result.skipped.front().holder, 1);
+    EXPECT_EQ(TDropImport::DuplicateLine(result.skipped.front()), copy + " (Inhalt wie Dokument \"Rechnung\", Nr. 1)");
     ASSERT_TRUE(core->fulltext().WaitForIndexThread(10000));
 
     // Changed in place with its size kept: the stored digest no longer counts, the file as it is now does.
@@ -598,6 +603,37 @@ TEST_F(DropImportTest, EntriesOfATransactionTheArchiveGaveUpAreNamedAndNoneIsRep
     EXPECT_EQ(second.failed, 0);
     EXPECT_EQ(count(), 5);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+}
+
+// Files moved into the document folder: copied under their automatic names and removed where they
+// were once their entries are saved for good. When the archive gives the transaction up, the copies
+// go and the files stay where they were; every file is named as not imported.
+TEST_F(DropImportTest, MovedFilesLeaveTheirPlaceOnlyWithTheirEntriesSaved)
+{
+    QStringList files;
+    for (const char* name : {"a", "b", "c"})
+        files << TestEnv::writeFile(QString("Eingang/%1.txt").arg(name), QByteArray("Inhalt ") + name);
+    TImportOptions options;
+    options.moveIntoDocumentFolder = true;
+    core->dm().AdoConnectDoc.executeNative(
+        "CREATE TRIGGER VOLL BEFORE INSERT ON DOCUMENT WHEN NEW.NAME = 'c' BEGIN SELECT RAISE(ROLLBACK, 'voll'); END");
+    const TImportResult givenUp = TDropImport(*core).ImportFiles(files, {{"PROJECT", "Post"}}, options);
+    EXPECT_TRUE(givenUp.keys.isEmpty());
+    EXPECT_EQ(givenUp.failedFiles.keys().size(), 3);
+    for (const QString& file : files)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(filesIn(documentFolder() + "Post/"), QStringList());
+
+    core->dm().AdoConnectDoc.executeNative("DROP TRIGGER VOLL");
+    const TImportResult moved = TDropImport(*core).ImportFiles(files, {{"PROJECT", "Post"}}, options);
+    ASSERT_EQ(moved.keys.size(), 3);
+    EXPECT_TRUE(moved.failedFiles.isEmpty());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_FALSE(QFileInfo::exists(files[i]));
+        const QString copy = field(moved.keyOfFile.value(files[i]), "FILENAME");
+        EXPECT_EQ(copy, documentFolder() + "Post/" + QFileInfo(files[i]).fileName());
+        EXPECT_EQ(TestEnv::readFile(copy), "Inhalt " + QFileInfo(files[i]).baseName().toUtf8());
+    }
 }
 
 // An mbox file whose messages the archive stops taking: the messages written before in their own

@@ -635,7 +635,14 @@ QStringList SqlConnection::tableNames() const
 
 bool SqlConnection::hasTable(const QString& table) const
 {
-    return tableNames().contains(table, Qt::CaseInsensitive);
+    requireOpen();
+    if (m_server)
+        return m_server->tableNames().contains(table, Qt::CaseInsensitive);
+    // Asked for every document saved (the tables beside the catalogue): one look-up, kept prepared.
+    return const_cast<SqlConnection*>(this)
+        ->runCached(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+            false, {table}, true)
+        .isValid();
 }
 
 bool SqlConnection::hasIndex(const QString& index) const

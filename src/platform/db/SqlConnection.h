@@ -146,6 +146,8 @@ public:
     // Immediate transactions take the write lock at once, so that several processes sharing
     // the archive wait for each other instead of failing later.
     void beginTransaction(bool immediate = false);
+    // Whether a transaction of this connection is open.
+    bool inTransaction() const { return m_depth > 0; }
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
