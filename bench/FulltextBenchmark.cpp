@@ -22,12 +22,16 @@
 //   where a turn takes minutes);
 //   prefix searches of one and two words: WordsToCondition ("AND") on the index of (a) against
 //       the FTS5 queries '"w"*' and '"w1"* AND "w2"*' on the table of (c);
+//   ranking: for each two-word search the first 10 results ranked by relevance (TFtiSearch, then
+//       their rows) against the first 10 in catalogue order (WordsToCondition, then the first rows
+//       of its condition), and the ranked ones with the passages of those 10 documents;
 //   Recoll (recollindex over the corpus folder) when it is installed, for the desktop search a
 //       user would otherwise pick: time, memory and the size of its index next to those of (a).
 
 #include "BenchSupport.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
+#include "fulltext/FtiRanking.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "fulltext/FtiWords.h"
@@ -65,6 +69,7 @@ using bench::verdict;
 
 constexpr double kTargetFilesRatio = 0.6; // (a) / (d), with two cores or more
 constexpr double kTargetBuildRatio = 1.0; // (b) / (c)
+constexpr double kTargetRankingRatio = 2.0; // the first 10 ranked results / unranked
 constexpr int kDefaultRuns = 5; // timed runs of each search
 constexpr int kSearches = 40; // of each kind
 constexpr int kDefaultGeneratedFiles = 5000;
@@ -482,6 +487,95 @@ SearchFigures measureSearches(
     return figures;
 }
 
+struct RankingFigures
+{
+    double unrankedMs = 0; // median over the searches of the median of the runs
+    double rankedMs = 0;
+    double passagesMs = 0; // ranked, with the passages of the first rows
+    double ratio = 0; // median of each search's ranked / unranked
+    QStringList lines; // one per search
+};
+
+// The first rows of a statement, every value read as the grid reads a row.
+int readRows(SqlConnection& db, const QString& sql, int rows)
+{
+    auto statement = db.prepare(sql);
+    int read = 0;
+    while (read < rows && statement->step()) {
+        for (int c = 0; c < statement->columnCount(); ++c)
+            statement->value(c);
+        ++read;
+    }
+    return read;
+}
+
+// The first kFirstRows results of each search, in catalogue order (WordsToCondition, then the
+// rows of the condition) and ranked (TFtiSearch, then the rows of the first keys), and the ranked
+// ones with the passages of those rows.
+RankingFigures measureRanking(ProgramCore& core, const std::vector<QStringList>& searches, int runs)
+{
+    constexpr int kFirstRows = 10;
+    RankingFigures figures;
+    SqlConnection& db = core.dm().AdoConnectDoc;
+    TFtiWords& words = core.fulltext().Words();
+    std::vector<double> unranked, ranked, withPassages, ratios;
+    for (const QStringList& search : searches) {
+        const QString typed = search.join(QLatin1Char(' '));
+        std::vector<double> u, r, p;
+        qsizetype found = 0;
+        int passages = 0;
+        for (int run = 0; run <= runs; ++run) {
+            auto start = std::chrono::steady_clock::now();
+            QStringList ignored;
+            const QString condition
+                = WordsToCondition(db, PrepareSearchWords(words, typed, ignored), QStringLiteral("AND"));
+            readRows(db, QStringLiteral("SELECT * FROM DOCUMENT WHERE ") + condition, kFirstRows);
+            const double unrankedMs = seconds(start) * 1000.0;
+
+            start = std::chrono::steady_clock::now();
+            const TFtiQuery query = PrepareFulltextQuery(words, typed, QStringLiteral("AND"));
+            const TFtiSearch::Result result = TFtiSearch(db, words).Run(query, true);
+            const std::vector<qint64> first(
+                result.keys.begin(), result.keys.begin() + qsizetype(std::min<size_t>(kFirstRows, result.keys.size())));
+            if (!first.empty())
+                readRows(db, QStringLiteral("SELECT * FROM DOCUMENT WHERE ") + KeysToCondition([&] {
+                    std::vector<qint64> sorted = first;
+                    std::sort(sorted.begin(), sorted.end());
+                    return sorted;
+                }()),
+                    kFirstRows);
+            const double rankedMs = seconds(start) * 1000.0;
+            passages = 0;
+            for (const qint64 key : first)
+                passages += int(DocumentPassages(db, words, query, key).size());
+            const double passagesMs = seconds(start) * 1000.0;
+            found = qsizetype(result.keys.size());
+            if (run > 0) {
+                u.push_back(unrankedMs);
+                r.push_back(rankedMs);
+                p.push_back(passagesMs);
+            }
+        }
+        const double um = median(u), rm = median(r), pm = median(p);
+        unranked.push_back(um);
+        ranked.push_back(rm);
+        withPassages.push_back(pm);
+        ratios.push_back(um > 0 ? rm / um : 0);
+        figures.lines << QStringLiteral("  %1 %2 %3 %4 %5 %6")
+                             .arg(typed, -24)
+                             .arg(found, 6)
+                             .arg(um, 8, 'f', 3)
+                             .arg(rm, 8, 'f', 3)
+                             .arg(pm, 8, 'f', 3)
+                             .arg(passages, 4);
+    }
+    figures.unrankedMs = median(unranked);
+    figures.rankedMs = median(ranked);
+    figures.passagesMs = median(withPassages);
+    figures.ratio = median(ratios);
+    return figures;
+}
+
 // The peak resident memory of this process so far, in MB.
 double peakMb()
 {
@@ -743,6 +837,11 @@ int main(int argc, char** argv)
         QStringList mismatches;
         const SearchFigures one = measureSearches(core, *fts, single, runs, mismatches);
         const SearchFigures two = measureSearches(core, *fts, pairs, runs, mismatches);
+        print(QStringLiteral("    ranking the two-word searches, %1 runs per search ...\n\n").arg(runs));
+        const RankingFigures ranking = measureRanking(core, pairs, runs);
+        const qint64 keptTexts = core.dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCTEXT")).toLongLong();
+        const qint64 keptBytes
+            = core.dm().AdoConnectDoc.scalar(QStringLiteral("SELECT SUM(LENGTH(PACKEDTEXT)) FROM DOCTEXT")).toLongLong();
         core.closeArchive();
 
         print(QStringLiteral("Text extracted: %1 MiB; index (a): %2 entries for %3 words; (b): %4 entries for "
@@ -791,6 +890,28 @@ int main(int argc, char** argv)
         check(QStringLiteral("time ratio (b) / (c)"), b.seconds / c, kTargetBuildRatio);
         check(QStringLiteral("search ratio, one word"), one.oursMs / one.ftsMs, 1.0);
         check(QStringLiteral("search ratio, two words"), two.oursMs / two.ftsMs, 1.0);
+        print(QStringLiteral("\nranking: the first 10 results of the %1 two-word searches (ms, medians of the runs)\n"
+                             "  %2 %3 %4 %5 %6 %7\n")
+                  .arg(pairs.size())
+                  .arg(QStringLiteral("words"), -24)
+                  .arg(QStringLiteral("found"), 6)
+                  .arg(QStringLiteral("unranked"), 8)
+                  .arg(QStringLiteral("ranked"), 8)
+                  .arg(QStringLiteral("+passages"), 8)
+                  .arg(QStringLiteral("pass."), 4));
+        for (const QString& line : std::as_const(ranking.lines))
+            print(line + QLatin1Char('\n'));
+        print(QStringLiteral("  median: unranked %1 ms, ranked %2 ms, ranked with the passages of the first 10 %3 ms\n"
+                             "  (unranked: WordsToCondition and the first 10 rows of its condition; ranked: "
+                             "TFtiSearch ranked and the rows of\n   its first 10 keys; passages: DocumentPassages "
+                             "of each of them)\n")
+                  .arg(ranking.unrankedMs, 0, 'f', 3)
+                  .arg(ranking.rankedMs, 0, 'f', 3)
+                  .arg(ranking.passagesMs, 0, 'f', 3));
+        check(QStringLiteral("ranked / unranked, median of the searches"), ranking.ratio, kTargetRankingRatio);
+        print(QStringLiteral("kept texts (DOCTEXT): %1 documents, %2 MB packed\n")
+                  .arg(keptTexts)
+                  .arg(double(keptBytes) / 1e6, 0, 'f', 1));
         print(QStringLiteral("\n%1 %2 %3 %4 %5\n")
                   .arg(QString(), -34)
                   .arg(QStringLiteral("wall (s)"), 9)

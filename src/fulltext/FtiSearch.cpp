@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/SearchCriteria.h"
 #include "common/Helpers.h"
+#include "fulltext/FtiRanking.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
@@ -30,10 +31,24 @@ QString IgnoredWordsHint(const QStringList& ignored)
         .arg(ignored.join(QLatin1Char(',')));
 }
 
-namespace {
-// Sorts the keys and drops repeated ones. Keys close together (the usual document keys) are put in
-// order through a bit per key, the others sorted.
-void sortUnique(std::vector<qint64>& keys)
+QString UncheckedPhrasesHint(int documents)
+{
+    return QCoreApplication::translate("FtiSearch",
+        "Von %n Dokument(en) ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.",
+        nullptr, documents);
+}
+
+QString TSearchCondition::hint() const
+{
+    QStringList hints;
+    if (!ignoredWords.isEmpty())
+        hints << IgnoredWordsHint(ignoredWords);
+    if (uncheckedPhrases > 0)
+        hints << UncheckedPhrasesHint(uncheckedPhrases);
+    return hints.join(QLatin1Char('\n'));
+}
+
+void SortUniqueKeys(std::vector<qint64>& keys)
 {
     if (keys.size() < 2)
         return;
@@ -55,6 +70,8 @@ void sortUnique(std::vector<qint64>& keys)
         for (quint64 set = bits[word]; set != 0; set &= set - 1)
             keys.push_back(qint64(quint64(first) + word * 64 + quint64(std::countr_zero(set))));
 }
+
+namespace {
 
 // Positive keys sorted by value, in the order of their text: the keys of one length are in that
 // order already, so the runs of each length are merged, comparing each key scaled to 19 digits, the
@@ -117,47 +134,105 @@ QString keysInTextOrder(const std::vector<qint64>& keys)
 }
 } // namespace
 
+QString KeysToCondition(const std::vector<qint64>& keys)
+{
+    if (keys.empty())
+        return QStringLiteral("DOCID=0");
+    if (keys.size() == 1)
+        return QStringLiteral("DOCID=") + QString::number(keys.front());
+    return QStringLiteral("DOCID IN (") + keysInTextOrder(keys) + QLatin1Char(')');
+}
+
 QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, const QString& op)
 {
-    const QString empty = QStringLiteral("DOCID=0");
-    if (list.isEmpty())
-        return empty;
-    const bool all = op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0;
+    return KeysToCondition(
+        FindDocuments(connection, list, op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0));
+}
+
+TFtiWordStatement::TFtiWordStatement(SqlConnection& connection, bool withWords)
+    : m_server(connection.isServer())
+{
     // Stored words hold only lower-case ASCII letters and digits, which both engines' orders sort
     // character by character, so the words beginning with a prefix are the range from the prefix to
     // the prefix followed by U+FFFF, an index range on FTIWORD: U+FFFF sorts after every character
-    // in the archive file's text order and in the server's code point order of that column. The
-    // keys are made unique in memory, which costs less than DISTINCT in the statement.
+    // in the archive file's text order and in the server's code point order of that column.
     // Written for the engine itself: nothing in it needs the dialect's translation, which would
-    // cost more than the statement's preparation.
-    // A server archive takes the same statement through its dialect.
-    const bool server = connection.isServer();
-    auto statement = server
-        ? connection.prepare(QStringLiteral(
-            "SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ? AND W.WORD < ? AND ID.WORDID = W.WORDID"))
-        : std::make_unique<SqlStatement>(connection.handle(),
-            QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ?1 AND W.WORD < ?2 AND "
-                           "ID.WORDID = W.WORDID"));
-    sqlite3_stmt* handle = statement->handle();
+    // cost more than the statement's preparation. A server archive takes the same statement
+    // through its dialect. With the words, each row also tells whether its word is the search word
+    // itself.
+    const auto columns = [withWords](const QString& word) {
+        return withWords ? QStringLiteral("ID.DOCID, CASE WHEN W.WORD = %1 THEN 1 ELSE 0 END").arg(word)
+                         : QStringLiteral("ID.DOCID");
+    };
+    if (m_server) {
+        m_statement = connection.prepare(
+            QStringLiteral("SELECT %1 FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ? AND W.WORD < ? AND "
+                           "ID.WORDID = W.WORDID")
+                .arg(columns(QStringLiteral("?"))));
+    } else {
+        m_statement = std::make_unique<SqlStatement>(connection.handle(),
+            QStringLiteral("SELECT %1 FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ?1 AND W.WORD < ?2 AND "
+                           "ID.WORDID = W.WORDID")
+                .arg(columns(QStringLiteral("?1"))));
+    }
+    m_handle = m_statement->handle();
+    m_withWords = withWords;
+}
+
+TFtiWordStatement::~TFtiWordStatement() = default;
+
+void TFtiWordStatement::run(const QString& word)
+{
+    m_statement->reset();
+    if (m_server) {
+        // The search word is the range's start and, with the words, the word compared.
+        const QString to = word + QChar(0xFFFF);
+        if (m_withWords) {
+            m_statement->bind(1, word);
+            m_statement->bind(2, word);
+            m_statement->bind(3, to);
+        } else {
+            m_statement->bind(1, word);
+            m_statement->bind(2, to);
+        }
+        return;
+    }
+    m_from = word.toUtf8();
+    m_to = (word + QChar(0xFFFF)).toUtf8();
+    sqlite3_bind_text(m_handle, 1, m_from.constData(), int(m_from.size()), SQLITE_STATIC);
+    sqlite3_bind_text(m_handle, 2, m_to.constData(), int(m_to.size()), SQLITE_STATIC);
+}
+
+bool TFtiWordStatement::step()
+{
+    return m_statement->step();
+}
+
+qint64 TFtiWordStatement::document() const
+{
+    return m_server ? m_statement->value(0).toLongLong() : sqlite3_column_int64(m_handle, 0);
+}
+
+bool TFtiWordStatement::isSearchWord() const
+{
+    return m_server ? m_statement->value(1).toInt() != 0 : sqlite3_column_int(m_handle, 1) != 0;
+}
+
+std::vector<qint64> FindDocuments(SqlConnection& connection, const TFtiWordList& list, bool all)
+{
+    if (list.isEmpty())
+        return {};
+    // The keys are made unique in memory, which costs less than DISTINCT in the statement.
+    TFtiWordStatement statement(connection, false);
     std::vector<qint64> result;
     std::vector<qint64> keys;
     bool first = true;
-    const QString afterEveryCharacter(QChar(0xFFFF));
     for (const QString& word : list.words()) {
-        const QByteArray from = word.toUtf8();
-        const QByteArray to = (word + afterEveryCharacter).toUtf8();
-        statement->reset();
-        if (server) {
-            statement->bind(1, word);
-            statement->bind(2, word + afterEveryCharacter);
-        } else {
-            sqlite3_bind_text(handle, 1, from.constData(), int(from.size()), SQLITE_STATIC);
-            sqlite3_bind_text(handle, 2, to.constData(), int(to.size()), SQLITE_STATIC);
-        }
+        statement.run(word);
         keys.clear();
-        while (statement->step())
-            keys.push_back(server ? statement->value(0).toLongLong() : sqlite3_column_int64(handle, 0));
-        sortUnique(keys);
+        while (statement.step())
+            keys.push_back(statement.document());
+        SortUniqueKeys(keys);
         if (first) {
             result.swap(keys);
         } else {
@@ -171,13 +246,9 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
         }
         first = false;
         if (all && result.empty())
-            return empty;
+            return result;
     }
-    if (result.empty())
-        return empty;
-    if (result.size() == 1)
-        return QStringLiteral("DOCID=") + QString::number(result.front());
-    return QStringLiteral("DOCID IN (") + keysInTextOrder(result) + QLatin1Char(')');
+    return result;
 }
 
 TSearchCondition BuildSearchCondition(
@@ -187,9 +258,14 @@ TSearchCondition BuildSearchCondition(
     QString where = QStringLiteral("WHERE ");
     const QString andText = QStringLiteral(" AND ");
     if (input.fullTextVisible && !input.fullText.isEmpty()) {
-        const TFtiWordList list = PrepareSearchWords(words, input.fullText, result.ignoredWords);
-        if (!list.isEmpty())
-            where += WordsToCondition(dm.AdoConnectDoc, list, QStringLiteral("AND")) + andText;
+        const TFtiQuery query = PrepareFulltextQuery(words, input.fullText, QStringLiteral("AND"));
+        result.ignoredWords = query.ignored;
+        if (!query.isEmpty()) {
+            const TFtiSearch::Result found = TFtiSearch(dm.AdoConnectDoc, words).Run(query, false);
+            result.uncheckedPhrases = found.unchecked;
+            result.fullText = input.fullText;
+            where += found.condition() + andText;
+        }
     }
     if (input.typeFilter)
         where += QStringLiteral("APPLNAME=") + QuoteSqlValue(input.typeKey, dm.Settings.QuoteChar) + andText;

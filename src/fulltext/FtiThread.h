@@ -38,6 +38,11 @@ struct TFtiDocumentWords
     bool recognise = false;
     QByteArray digest; // of the content read
     std::optional<QString> recognised; // read now, to be kept
+    // The text of the file (a note's text) is kept for passages and phrases (DOCTEXT): packed where
+    // it is read, stored with the words. A renewal without a text to keep removes the one kept.
+    bool keepText = false;
+    std::optional<QString> readText; // a note's text, read where the note is; split and kept with the words
+    std::optional<QByteArray> packedText;
 };
 
 // One small index operation for the index thread. AddDocumentWords gives a document all its words:

@@ -197,6 +197,16 @@ void TFtiWords::SetWordCharacters(bool ignoreDigits)
     m_ignoreDigits = ignoreDigits;
 }
 
+bool TFtiWords::IgnoresDigits() const
+{
+    return m_dm.Settings.Cfg.FtiIgnoreDigits;
+}
+
+bool TFtiWords::IndexesFiles() const
+{
+    return m_dm.Settings.Cfg.FtiCreateMode == 2;
+}
+
 bool TFtiWords::IsWordCharacter(QChar c) const
 {
     return isLetter(c.unicode()) || (!m_ignoreDigits && isDigit(c.unicode()));
@@ -647,15 +657,21 @@ bool TFtiWords::readInProgram(
     return true;
 }
 
-void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey) const
+void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey, QString* text) const
 {
-    ReadFileText(fileName, docKey, [&](const QString& piece) { splitPiece(piece, list); });
+    ReadFileText(fileName, docKey, [&](const QString& piece) {
+        splitPiece(piece, list);
+        if (text)
+            *text += piece;
+    });
 }
 
-void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const
+void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey, QString* text) const
 {
     ReadFileText(fileName, docKey, [&](const QString& piece) {
         splitWith(piece, nullptr, [&](QStringView form, size_t hash) { return words.take(form, hash, m_stopWordSet); });
+        if (text)
+            *text += piece;
     });
 }
 

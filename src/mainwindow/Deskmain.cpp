@@ -23,6 +23,7 @@
 #include "mainwindow/DocumentSlideshowCommands.h"
 #include "mainwindow/EditCommands.h"
 #include "mainwindow/FileContextMenu.h"
+#include "mainwindow/FulltextResultCommands.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/HelpCommands.h"
@@ -137,6 +138,7 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_search = new TSearchCommands(*this, core);
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
+    m_fulltextResults = new TFulltextResultCommands(*this, core);
     m_options = new TOptionsCommands(*this, core);
     m_preferences = new TPreferencesCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
@@ -148,8 +150,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_scan = new TScanCommands(*this, core);
     m_help = new THelpCommands(*this, core);
     m_menus = new TMenuCommands(*this, core);
-    m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan, m_help, m_menus};
+    m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header,
+        m_fulltextResults, m_options, m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan,
+        m_help, m_menus};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -236,6 +239,8 @@ QWidget* TFormMain::createCatalogue()
     layout->addWidget(infoLine);
     layout->addWidget(m_groupPanel);
     layout->addWidget(DBGridDoc);
+    // The passages of a full-text search below the grid.
+    layout->addWidget(m_fulltextResults->createStrip(work));
     return work;
 }
 
@@ -316,6 +321,10 @@ void TFormMain::createStatusBar()
     m_statusProgress->setTextVisible(false);
     m_statusProgress->hide();
     statusBar()->addWidget(m_statusProgress);
+    m_statusRecognition = new QLabel(statusBar());
+    m_statusRecognition->setObjectName(QStringLiteral("StatusRecognition"));
+    m_statusRecognition->hide();
+    statusBar()->addWidget(m_statusRecognition);
 }
 
 void TFormMain::restoreWindowSettings()
@@ -341,6 +350,8 @@ void TFormMain::restoreWindowSettings()
     m_search->ActSearchLock->setChecked(w.LockSearch);
     PanelSearchFields->SetPermanent(w.LockSearch);
     m_view->ActViewShowGroupPanel->setChecked(true);
+    m_fulltextResults->ActViewRankByRelevance->setChecked(w.RankFulltextResults);
+    m_fulltextResults->ActViewPassages->setChecked(w.PanelPassagesVisible);
     SplitterProjectNav->setSizes({std::max(w.PanelProjectNavWidth, 1), std::max(width() - w.PanelProjectNavWidth, 1)});
     SplitterMain->setSizes({std::max(w.PanelSearchHeight, 1), std::max(height() - w.PanelSearchHeight, 1)});
     restoreBarLayout();
@@ -394,6 +405,9 @@ void TFormMain::connectGrid()
 
 void TFormMain::ShowIndexProgress(int maximum, int position)
 {
+    const int waiting = m_core.fulltext().WaitingRecognitions();
+    m_statusRecognition->setText(tr("%n Datei(en) warten auf die Texterkennung", nullptr, waiting));
+    m_statusRecognition->setVisible(waiting > 0);
     if (maximum == 0) {
         m_statusProgress->hide();
         return;
@@ -420,6 +434,7 @@ void TFormMain::CurrentRecordChanged()
         m_currentDocument.reset(); // rows without the document's columns (an SQL window's statement) are no documents
     }
     showDocumentIcon();
+    m_fulltextResults->currentRecordChanged();
     UpdateActions();
 }
 
@@ -706,7 +721,8 @@ void TFormMain::createMenus()
     customise->addAction(m_layout->MOptSelectLayoutAction);
     customise->addAction(m_preferences->MOptSelectLanguageAction);
     QMenu* view = submenu("MView", tr("&Ansicht"),
-        {v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing, nullptr,
+        {v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing,
+            m_fulltextResults->ActViewPassages, nullptr,
             m_options->ActOptionsChoiceLists, m_preferences->ActOptionsPreferences, nullptr});
     view->addMenu(customise);
     view->addMenu(m_service->MSubMenuService);
@@ -1025,6 +1041,7 @@ void TFormMain::showQueryResult(const QString& title)
     // window) has its own, and the catalogue's columns come back as they were. Columns never
     // shown before are fitted to their contents.
     m_currentDocument.reset(); // it belonged to a record of the result before
+    m_fulltextResults->resultShowing(); // a full-text result's order of relevance
     m_model->setRecords(&m_dm.AdoQueryDoc); // keeps the layout of the columns before
     m_headerFields = shownFields();
     const QByteArray header = m_columnLayouts.value(fieldsKey(m_headerFields));
@@ -1211,6 +1228,8 @@ void TFormMain::closeEvent(QCloseEvent* event)
     settings.WindowCfg.LastOpenedDBs = m_archive->recentArchives().join(QLatin1Char(','));
     settings.WindowCfg.PanelProjectNavVisible = PanelProjectNav->isVisibleTo(this);
     settings.WindowCfg.LockSearch = m_search->ActSearchLock->isChecked();
+    settings.WindowCfg.RankFulltextResults = m_fulltextResults->ActViewRankByRelevance->isChecked();
+    settings.WindowCfg.PanelPassagesVisible = m_fulltextResults->ActViewPassages->isChecked();
     if (PanelSearchFields->height() > 0)
         settings.WindowCfg.PanelSearchHeight = SplitterMain->sizes().value(0, PanelSearchFields->height());
     if (!m_menus->ResetPending)
