@@ -180,7 +180,7 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields, const Ad
                     appendJsonString(out, text);
             }
             if (passages) {
-                out.append(",\"PASSAGES\":[", 12);
+                out.append(",\"PASSAGES\":[");
                 for (qsizetype p = 0; p < found.size(); ++p) {
                     if (p > 0)
                         out.append(',');

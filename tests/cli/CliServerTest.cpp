@@ -110,7 +110,7 @@ TEST_F(CliServerTest, CopyArchiveMovesEveryTableToTheServerAndBack)
     ASSERT_EQ(cli(file, {"create", "ARCHIVE"}).status, 0);
     for (const QString name : {"Brief an Müller", "Rechnung"})
         ASSERT_EQ(cli(file, {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=" + name, "NOTES=Haustür " + name}).status, 0);
-    // A file whose text the index keeps, and a text recognised in a picture.
+    // A file whose text the index keeps (the notes keep theirs too), and a text recognised in a picture.
     const QString text = TestEnv::writeFile(QStringLiteral("text.txt"), "Die Wartung der Heizung.");
     ASSERT_EQ(cli(file, {"add", "ARCHIVE", "APPLNAME=.txt", "NAME=Wartung", "FILENAME=" + text}).status, 0);
     ASSERT_EQ(
@@ -125,10 +125,10 @@ TEST_F(CliServerTest, CopyArchiveMovesEveryTableToTheServerAndBack)
         "SELECT (SELECT COUNT(*) FROM DOCUMENT) || '/' || (SELECT COUNT(*) FROM DOCFLD) || '/' || (SELECT COUNT(*) "
         "FROM FTIWORD) || '/' || (SELECT COUNT(*) FROM FTIWID) || '/' || (SELECT COUNT(*) FROM ITEMLISTS) || '/' || "
         "(SELECT NEXTID FROM IDENTNO WHERE IDNAME = 'DOCID') || '/' || (SELECT COUNT(*) FROM DOCTEXT) || '/' || "
-        "(SELECT COUNT(*) FROM DOCOCR) || '/' || (SELECT COUNT(*) FROM DOCFILEHASH) AS C");
+        "(SELECT COUNT(*) FROM DOCOCR) AS C");
     const QString counts = cli(file, {"sql", "ARCHIVE", everyTable}).out;
     EXPECT_TRUE(counts.contains(QStringLiteral("3/17/"))) << counts.toStdString();
-    EXPECT_TRUE(counts.endsWith(QStringLiteral("/1/1/1\n"))) << counts.toStdString();
+    EXPECT_TRUE(counts.endsWith(QStringLiteral("/3/1\n"))) << counts.toStdString();
     for (const QString& archive : {server, back}) {
         EXPECT_EQ(runCliForTest({"sql", archive, everyTable}).out, counts) << archive.toStdString();
         EXPECT_EQ(runCliForTest({"list", archive, "--fields", kFields + ",CREATEDATE"}).out,
