@@ -33,9 +33,12 @@ QString IgnoredWordsHint(const QStringList& ignored)
 
 QString UncheckedPhrasesHint(int documents)
 {
+    if (documents == 1)
+        return QCoreApplication::translate("FtiSearch",
+            "Von einem Dokument ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.");
     return QCoreApplication::translate("FtiSearch",
-        "Von %n Dokument(en) ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.",
-        nullptr, documents);
+        "Von %1 Dokumenten ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.")
+        .arg(documents);
 }
 
 QString TSearchCondition::hint() const

@@ -682,9 +682,19 @@ std::vector<TUpdateFtiItem> itemsOfPresentDocuments(SqlConnection& connection, c
 void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
 {
     writeQueuedItems(connection, queued);
-    m_recognitionsWaiting -= int(std::count_if(queued.begin(), queued.end(),
+    const int recognised = int(std::count_if(queued.begin(), queued.end(),
         [](const TUpdateFtiItem& item) { return item.Document && item.Document->recognise; }));
+    if (recognised > 0) {
+        m_recognitionsWaiting -= recognised;
+        reportRecognitionsWaiting();
+    }
     queueRecognitions(true);
+}
+
+void TFtiIndex::reportRecognitionsWaiting()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT recognitionsWaitingChanged(WaitingRecognitions()); }, Qt::QueuedConnection);
 }
 
 void TFtiIndex::writeQueuedItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
@@ -845,6 +855,7 @@ void TFtiIndex::queueRecognitions(bool inThread)
         items.emplace_back(key, true, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document));
     }
     m_recognitionsWaiting += int(items.size());
+    reportRecognitionsWaiting();
     if (inThread)
         m_queue.append(std::move(items));
     else

@@ -372,6 +372,7 @@ void TFormMain::connectToCore()
     connect(
         &m_core.fulltext(), &TFtiIndex::indexProgress, this,
         [this](int total, int done) { ShowIndexProgress(total, done); }, Qt::QueuedConnection);
+    connect(&m_core.fulltext(), &TFtiIndex::recognitionsWaitingChanged, this, &TFormMain::ShowWaitingRecognitions);
 
     m_queryObserver = std::make_unique<WindowQueryObserver>(*this);
     m_core.query().setObserver(m_queryObserver.get());
@@ -403,11 +404,16 @@ void TFormMain::connectGrid()
     connect(static_cast<DocumentGridView*>(DBGridDoc), &DocumentGridView::openRequested, m_document, openDocuments);
 }
 
+void TFormMain::ShowWaitingRecognitions(int waiting)
+{
+    m_statusRecognition->setText(waiting == 1 ? tr("1 Datei wartet auf die Texterkennung")
+                                              : tr("%1 Dateien warten auf die Texterkennung").arg(waiting));
+    m_statusRecognition->setVisible(waiting > 0);
+}
+
 void TFormMain::ShowIndexProgress(int maximum, int position)
 {
-    const int waiting = m_core.fulltext().WaitingRecognitions();
-    m_statusRecognition->setText(tr("%n Datei(en) warten auf die Texterkennung", nullptr, waiting));
-    m_statusRecognition->setVisible(waiting > 0);
+    ShowWaitingRecognitions(m_core.fulltext().WaitingRecognitions());
     if (maximum == 0) {
         m_statusProgress->hide();
         return;

@@ -98,6 +98,7 @@ public:
     // Progress of a full-text index update in the status bar; a maximum of 0 hides it. Beside it,
     // how many files still wait for the text recognition, while there are any.
     void ShowIndexProgress(int maximum, int position);
+    void ShowWaitingRecognitions(int waiting);
 
     // --- the widgets the commands work on
     QTreeView& grid() const { return *DBGridDoc; }

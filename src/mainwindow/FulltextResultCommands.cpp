@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 TFulltextResultCommands::TFulltextResultCommands(TFormMain& window, ProgramCore& core)
@@ -46,6 +47,7 @@ QWidget* TFulltextResultCommands::createStrip(QWidget* parent)
     m_strip = new QFrame(parent);
     m_strip->setObjectName(QStringLiteral("PanelPassages"));
     m_strip->setFrameShape(QFrame::StyledPanel);
+    m_strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); // the grid takes the height
     auto* layout = new QVBoxLayout(m_strip);
     layout->setContentsMargins(4, 2, 4, 4);
     layout->setSpacing(2);
