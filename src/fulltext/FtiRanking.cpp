@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -24,19 +25,8 @@ constexpr double kSearchWordWeight = 0.2; // the stored word is the search word 
 constexpr double kNearWeight = 0.75; // the words next to one another
 constexpr double kNewWeight = 0.1; // a document of today
 constexpr double kNewHalfDays = 365.0; // the age at which that share is half of it
-// Documents read together for their fields and texts.
+// Documents whose fields and texts are held at once while their phrases are checked.
 constexpr size_t kKeysPerStatement = 200;
-
-QString keyList(const std::vector<qint64>& keys, size_t first, size_t end)
-{
-    QString list;
-    for (size_t i = first; i < end; ++i) {
-        if (i > first)
-            list += QLatin1Char(',');
-        list += QString::number(keys[i]);
-    }
-    return list;
-}
 
 quint64 bit(int word)
 {
@@ -144,27 +134,35 @@ struct DocumentFields
     double created = 0; // 0 without a date
 };
 
-// The indexed field texts, the file and the creation date of the documents, read together.
+// The indexed field texts, the file and the creation date of the documents, read with one
+// statement run for each key.
 void readFields(SqlConnection& connection, const TFtiWords& words, const std::vector<qint64>& keys,
     const std::function<void(qint64, const DocumentFields&)>& take)
 {
-    for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
-        const size_t end = std::min(keys.size(), first + kKeysPerStatement);
-        SqlRecordSet records(&connection);
-        records.setUnidirectional(true);
-        records.setSql(QStringLiteral("SELECT * FROM DOCUMENT WHERE DOCID IN (%1)").arg(keyList(keys, first, end)));
-        records.open();
-        const bool fileNames = records.hasField(DocColumn::FileName);
-        const bool created = records.hasField(DocColumn::CreateDate);
-        for (; !records.eof(); records.next()) {
-            DocumentFields fields;
-            fields.texts = words.FieldTexts(records);
-            if (fileNames)
-                fields.fileName = records.text(DocColumn::FileName);
-            if (created && !records.isNull(DocColumn::CreateDate))
-                fields.created = records.number(DocColumn::CreateDate);
-            take(records.integer(DocColumn::DocId), fields);
-        }
+    if (keys.empty())
+        return;
+    const QStringList fields = words.IndexedFields(connection);
+    const TableSchema& schema = connection.tableSchema(QStringLiteral("DOCUMENT"));
+    const bool fileNames = schema.indexOf(DocColumn::FileName) >= 0;
+    const bool created = schema.indexOf(DocColumn::CreateDate) >= 0;
+    QStringList columns{fileNames ? DocColumn::FileName : QStringLiteral("NULL"),
+        created ? DocColumn::CreateDate : QStringLiteral("NULL")};
+    for (const QString& field : fields)
+        columns << QLatin1Char('[') + field + QLatin1Char(']');
+    auto statement = connection.prepare(
+        QStringLiteral("SELECT %1 FROM DOCUMENT WHERE DOCID = ?").arg(columns.join(QLatin1Char(','))));
+    for (const qint64 key : keys) {
+        statement->reset();
+        statement->bind(1, key);
+        if (!statement->step())
+            continue;
+        DocumentFields found;
+        found.fileName = statement->value(0).toString();
+        if (!statement->isNull(1))
+            found.created = statement->value(1).toDouble();
+        for (qsizetype f = 0; f < fields.size(); ++f)
+            words.AppendFieldTexts(fields[f], statement->value(int(f) + 2).toString(), found.texts);
+        take(key, found);
     }
 }
 } // namespace
@@ -197,37 +195,36 @@ TFtiSearch::Result TFtiSearch::Run(const TFtiQuery& query, bool rank)
         result.keys = FindDocuments(m_connection, query.words, query.all);
         return result;
     }
-    std::vector<Document> documents = documentsOfWords(query);
+    // The statements read in one transaction: one view of the archive, locked once.
+    SqlTransaction reading(m_connection, false);
+    std::vector<Document> documents = documentsOfWords(query, rank);
     if (!query.phrases.empty())
         checkPhrases(query, documents, result);
     if (rank)
         this->rank(query, documents);
+    reading.commit();
     result.keys.reserve(documents.size());
     for (const Document& document : documents)
         result.keys.push_back(document.key);
     return result;
 }
 
-std::vector<TFtiSearch::Document> TFtiSearch::documentsOfWords(const TFtiQuery& query)
+std::vector<TFtiSearch::Document> TFtiSearch::documentsOfWords(const TFtiQuery& query, bool rank)
 {
     const QStringList& words = query.words.words();
     std::vector<std::vector<qint64>> keysOf(size_t(words.size()));
     std::vector<std::vector<qint64>> searchWordKeysOf(size_t(words.size()));
-    TFtiWordStatement statement(m_connection, true);
+    TFtiWordStatement prefixes(m_connection);
+    std::optional<TFtiWordStatement> searchWords; // only for ranking
     for (qsizetype i = 0; i < words.size(); ++i) {
-        std::vector<qint64>& keys = keysOf[size_t(i)];
-        std::vector<qint64>& searchWordKeys = searchWordKeysOf[size_t(i)];
-        statement.run(words[i]);
-        while (statement.step()) {
-            const qint64 key = statement.document();
-            keys.push_back(key);
-            if (statement.isSearchWord())
-                searchWordKeys.push_back(key);
-        }
-        SortUniqueKeys(keys);
-        SortUniqueKeys(searchWordKeys);
-        if (query.all && keys.empty())
+        prefixes.keys(words[i], keysOf[size_t(i)]);
+        if (query.all && keysOf[size_t(i)].empty())
             return {};
+        if (rank) {
+            if (!searchWords)
+                searchWords.emplace(m_connection, TFtiWordStatement::Match::Word);
+            searchWords->keys(words[i], searchWordKeysOf[size_t(i)]);
+        }
     }
     std::vector<qint64> combined = keysOf.front();
     std::vector<qint64> next;

@@ -53,7 +53,7 @@ class TFtiSearch
 {
 public:
     static constexpr int kDefaultRefined = 20;
-    static constexpr qsizetype kTextBytesRanked = 32 * 1024;
+    static constexpr qsizetype kTextBytesRanked = 4 * 1024;
 
     TFtiSearch(SqlConnection& connection, const TFtiWords& words);
 
@@ -78,7 +78,8 @@ public:
 
 private:
     struct Document;
-    std::vector<Document> documentsOfWords(const TFtiQuery& query);
+    // The documents found by the words; for ranking, with the words they hold as typed.
+    std::vector<Document> documentsOfWords(const TFtiQuery& query, bool rank);
     void checkPhrases(const TFtiQuery& query, std::vector<Document>& documents, Result& result);
     void rank(const TFtiQuery& query, std::vector<Document>& documents);
 

@@ -152,8 +152,9 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
         FindDocuments(connection, list, op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0));
 }
 
-TFtiWordStatement::TFtiWordStatement(SqlConnection& connection, bool withWords)
+TFtiWordStatement::TFtiWordStatement(SqlConnection& connection, Match match)
     : m_server(connection.isServer())
+    , m_match(match)
 {
     // Stored words hold only lower-case ASCII letters and digits, which both engines' orders sort
     // character by character, so the words beginning with a prefix are the range from the prefix to
@@ -161,25 +162,18 @@ TFtiWordStatement::TFtiWordStatement(SqlConnection& connection, bool withWords)
     // in the archive file's text order and in the server's code point order of that column.
     // Written for the engine itself: nothing in it needs the dialect's translation, which would
     // cost more than the statement's preparation. A server archive takes the same statement
-    // through its dialect. With the words, each row also tells whether its word is the search word
-    // itself.
-    const auto columns = [withWords](const QString& word) {
-        return withWords ? QStringLiteral("ID.DOCID, CASE WHEN W.WORD = %1 THEN 1 ELSE 0 END").arg(word)
-                         : QStringLiteral("ID.DOCID");
-    };
+    // through its dialect.
+    const QString words = match == Match::Prefix ? QStringLiteral("W.WORD >= ?1 AND W.WORD < ?2")
+                                                 : QStringLiteral("W.WORD = ?1");
+    const QString sql
+        = QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE %1 AND ID.WORDID = W.WORDID").arg(words);
     if (m_server) {
-        m_statement = connection.prepare(
-            QStringLiteral("SELECT %1 FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ? AND W.WORD < ? AND "
-                           "ID.WORDID = W.WORDID")
-                .arg(columns(QStringLiteral("?"))));
+        m_statement = connection.prepare(QString(sql).replace(QLatin1String("?1"), QLatin1String("?"))
+                                             .replace(QLatin1String("?2"), QLatin1String("?")));
     } else {
-        m_statement = std::make_unique<SqlStatement>(connection.handle(),
-            QStringLiteral("SELECT %1 FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ?1 AND W.WORD < ?2 AND "
-                           "ID.WORDID = W.WORDID")
-                .arg(columns(QStringLiteral("?1"))));
+        m_statement = std::make_unique<SqlStatement>(connection.handle(), sql);
+        m_handle = m_statement->handle();
     }
-    m_handle = m_statement->handle();
-    m_withWords = withWords;
 }
 
 TFtiWordStatement::~TFtiWordStatement() = default;
@@ -187,23 +181,19 @@ TFtiWordStatement::~TFtiWordStatement() = default;
 void TFtiWordStatement::run(const QString& word)
 {
     m_statement->reset();
+    const bool prefix = m_match == Match::Prefix;
     if (m_server) {
-        // The search word is the range's start and, with the words, the word compared.
-        const QString to = word + QChar(0xFFFF);
-        if (m_withWords) {
-            m_statement->bind(1, word);
-            m_statement->bind(2, word);
-            m_statement->bind(3, to);
-        } else {
-            m_statement->bind(1, word);
-            m_statement->bind(2, to);
-        }
+        m_statement->bind(1, word);
+        if (prefix)
+            m_statement->bind(2, word + QChar(0xFFFF));
         return;
     }
     m_from = word.toUtf8();
-    m_to = (word + QChar(0xFFFF)).toUtf8();
     sqlite3_bind_text(m_handle, 1, m_from.constData(), int(m_from.size()), SQLITE_STATIC);
-    sqlite3_bind_text(m_handle, 2, m_to.constData(), int(m_to.size()), SQLITE_STATIC);
+    if (prefix) {
+        m_to = (word + QChar(0xFFFF)).toUtf8();
+        sqlite3_bind_text(m_handle, 2, m_to.constData(), int(m_to.size()), SQLITE_STATIC);
+    }
 }
 
 bool TFtiWordStatement::step()
@@ -216,26 +206,26 @@ qint64 TFtiWordStatement::document() const
     return m_server ? m_statement->value(0).toLongLong() : sqlite3_column_int64(m_handle, 0);
 }
 
-bool TFtiWordStatement::isSearchWord() const
+void TFtiWordStatement::keys(const QString& word, std::vector<qint64>& keys)
 {
-    return m_server ? m_statement->value(1).toInt() != 0 : sqlite3_column_int(m_handle, 1) != 0;
+    // The keys are made unique in memory, which costs less than DISTINCT in the statement.
+    run(word);
+    keys.clear();
+    while (step())
+        keys.push_back(document());
+    SortUniqueKeys(keys);
 }
 
 std::vector<qint64> FindDocuments(SqlConnection& connection, const TFtiWordList& list, bool all)
 {
     if (list.isEmpty())
         return {};
-    // The keys are made unique in memory, which costs less than DISTINCT in the statement.
-    TFtiWordStatement statement(connection, false);
+    TFtiWordStatement statement(connection);
     std::vector<qint64> result;
     std::vector<qint64> keys;
     bool first = true;
     for (const QString& word : list.words()) {
-        statement.run(word);
-        keys.clear();
-        while (statement.step())
-            keys.push_back(statement.document());
-        SortUniqueKeys(keys);
+        statement.keys(word, keys);
         if (first) {
             result.swap(keys);
         } else {

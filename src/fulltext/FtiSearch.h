@@ -32,13 +32,14 @@ QString KeysToCondition(const std::vector<qint64>& keys);
 // Sorts the keys and drops repeated ones.
 void SortUniqueKeys(std::vector<qint64>& keys);
 
-// The statement that finds the documents of the stored words beginning with a search word, kept
-// prepared for one search word after the other; with the words, each row also tells whether its
-// stored word is the search word itself.
+// The statement that finds the documents of the stored words beginning with a search word (or of
+// the stored word that is the search word itself), kept prepared for one search word after the
+// other.
 class TFtiWordStatement
 {
 public:
-    TFtiWordStatement(SqlConnection& connection, bool withWords);
+    enum class Match { Prefix, Word };
+    TFtiWordStatement(SqlConnection& connection, Match match = Match::Prefix);
     ~TFtiWordStatement();
     TFtiWordStatement(const TFtiWordStatement&) = delete;
     TFtiWordStatement& operator=(const TFtiWordStatement&) = delete;
@@ -46,13 +47,14 @@ public:
     void run(const QString& word);
     bool step();
     qint64 document() const;
-    bool isSearchWord() const; // with the words only
+    // Runs the word and collects the keys of its documents, sorted, each once.
+    void keys(const QString& word, std::vector<qint64>& keys);
 
 private:
     std::unique_ptr<SqlStatement> m_statement;
     sqlite3_stmt* m_handle = nullptr;
     bool m_server = false;
-    bool m_withWords = false;
+    Match m_match = Match::Prefix;
     QByteArray m_from;
     QByteArray m_to;
 };

@@ -68,10 +68,7 @@ public:
         if (!word.isEmpty())
             m_bits[static_cast<unsigned char>(word[0]) & 0x7F] = true;
     }
-    bool mayMatch(QByteArrayView form) const
-    {
-        return !form.isEmpty() && m_bits[static_cast<unsigned char>(form[0]) & 0x7F];
-    }
+    bool mayMatch(char first) const { return m_bits[static_cast<unsigned char>(first) & 0x7F]; }
 
 private:
     bool m_bits[128] = {};
@@ -91,9 +88,10 @@ public:
             for (const QByteArray& word : phrase)
                 m_first.add(word);
     }
-    void take(QByteArrayView form)
+    void take(TFtiTextWords& words)
     {
-        const bool candidate = m_first.mayMatch(form);
+        const bool candidate = m_first.mayMatch(words.firstOfForm());
+        const QByteArrayView form = candidate ? words.form() : QByteArrayView();
         for (size_t p = 0; p < m_states.size(); ++p) {
             const QList<QByteArray>& phrase = m_phrases[qsizetype(p)];
             const int length = int(std::min<qsizetype>(phrase.size(), kMaxPhraseWords));
@@ -132,47 +130,85 @@ void appendCollapsed(QString& out, QByteArrayView text)
 }
 } // namespace
 
+namespace {
+// What each byte of UTF-8 text is to a word: nothing, an ASCII letter, a digit, or the first byte
+// of ä ö ü ß Ä Ö Ü (0xC3, a letter when the next byte is one of theirs).
+enum ByteKind : unsigned char { Other = 0, Letter = 1, Digit = 2, Lead = 3 };
+struct ByteKinds
+{
+    unsigned char kinds[256] = {};
+    constexpr ByteKinds()
+    {
+        for (int c = 'a'; c <= 'z'; ++c)
+            kinds[c] = kinds[c - 'a' + 'A'] = Letter;
+        for (int c = '0'; c <= '9'; ++c)
+            kinds[c] = Digit;
+        kinds[0xC3] = Lead;
+    }
+};
+constexpr ByteKinds kByteKinds;
+
+// The length of the word character at i (0 when none): one byte, or two for ä ö ü ß.
+inline int wordCharacter(const unsigned char* data, qsizetype i, qsizetype size, bool ignoreDigits)
+{
+    switch (kByteKinds.kinds[data[i]]) {
+    case Letter: return 1;
+    case Digit: return ignoreDigits ? 0 : 1;
+    case Lead: return i + 1 < size && spelledOut(data[i + 1]) ? 2 : 0;
+    default: return 0;
+    }
+}
+} // namespace
+
 bool TFtiTextWords::next()
 {
     const auto* data = reinterpret_cast<const unsigned char*>(m_text.data());
     const qsizetype size = m_text.size();
     qsizetype i = m_at;
-    for (; i < size; ++i) {
-        const unsigned char c = data[i];
-        if (c < 0x80 ? isAsciiLetter(c) || (!m_ignoreDigits && isDigit(c))
-                     : c == 0xC3 && i + 1 < size && spelledOut(data[i + 1]))
-            break;
-    }
+    while (i < size && wordCharacter(data, i, size, m_ignoreDigits) == 0)
+        ++i;
     if (i >= size) {
         m_at = size;
         return false;
     }
     m_start = i;
+    for (int length; i < size && (length = wordCharacter(data, i, size, m_ignoreDigits)) > 0;)
+        i += length;
+    m_end = i;
+    m_at = i;
+    m_formSize = -1;
+    ++m_count;
+    return true;
+}
+
+char TFtiTextWords::firstOfForm() const
+{
+    const auto c = static_cast<unsigned char>(m_text[m_start]);
+    if (c == 0xC3)
+        return spelledOut(static_cast<unsigned char>(m_text[m_start + 1]))[0];
+    return kByteKinds.kinds[c] == Letter ? char(c | 0x20) : char(c);
+}
+
+QByteArrayView TFtiTextWords::form()
+{
+    if (m_formSize >= 0)
+        return {m_form, m_formSize};
+    const auto* data = reinterpret_cast<const unsigned char*>(m_text.data());
     m_formSize = 0;
-    while (i < size) {
+    for (qsizetype i = m_start; i < m_end && m_formSize < kMaxForm;) {
         const unsigned char c = data[i];
-        if (c < 0x80) {
-            const bool letter = isAsciiLetter(c);
-            if (!letter && (m_ignoreDigits || !isDigit(c)))
-                break;
-            if (m_formSize < kMaxForm)
-                m_form[m_formSize++] = char(letter ? (c | 0x20) : c);
-            ++i;
-        } else if (const char* pair = c == 0xC3 && i + 1 < size ? spelledOut(data[i + 1]) : nullptr) {
-            if (m_formSize < kMaxForm) {
-                m_form[m_formSize++] = pair[0];
-                m_form[m_formSize++] = pair[1];
-            }
+        if (c == 0xC3) {
+            const char* pair = spelledOut(data[i + 1]);
+            m_form[m_formSize++] = pair[0];
+            m_form[m_formSize++] = pair[1];
             i += 2;
         } else {
-            break;
+            m_form[m_formSize++] = char(kByteKinds.kinds[c] == Letter ? (c | 0x20) : c);
+            ++i;
         }
     }
     m_formSize = std::min(m_formSize, kMaxForm);
-    m_end = i;
-    m_at = i;
-    ++m_count;
-    return true;
+    return {m_form, m_formSize};
 }
 
 qsizetype TFtiTextMatches::shortestSpan() const
@@ -214,11 +250,11 @@ TFtiTextMatches FindInText(QByteArrayView text, const TFtiTextQuery& query)
     PhraseFollower phrases(query.phrases);
     TFtiTextWords words(text, query.ignoreDigits);
     while (words.next()) {
-        const QByteArrayView form = words.form();
         if (!query.phrases.isEmpty())
-            phrases.take(form);
-        if (!first.mayMatch(form))
+            phrases.take(words);
+        if (!first.mayMatch(words.firstOfForm()))
             continue;
+        const QByteArrayView form = words.form();
         for (qsizetype q = 0; q < query.words.size(); ++q) {
             if (!startsWith(form, query.words[q]))
                 continue;
@@ -245,7 +281,7 @@ bool HasPhrase(QByteArrayView text, const TFtiTextQuery& query, int phrase)
     PhraseFollower follower(wanted.phrases);
     TFtiTextWords words(text, query.ignoreDigits);
     while (words.next()) {
-        follower.take(words.form());
+        follower.take(words);
         if (follower.all())
             return true;
     }

@@ -21,10 +21,12 @@ public:
     }
     // Moves to the next word; false at the end of the text.
     bool next();
-    // The current word: its bytes in the text and its normal form.
+    // The current word: its bytes in the text and its normal form, made when it is asked for.
     qsizetype start() const { return m_start; }
     qsizetype end() const { return m_end; }
-    QByteArrayView form() const { return {m_form, m_formSize}; }
+    QByteArrayView form();
+    // The first character of the normal form, without making it.
+    char firstOfForm() const;
     // The words passed so far, the current one included.
     qsizetype count() const { return m_count; }
 
@@ -36,7 +38,7 @@ private:
     qsizetype m_end = 0;
     qsizetype m_count = 0;
     char m_form[32] = {};
-    qsizetype m_formSize = 0;
+    qsizetype m_formSize = -1; // -1 until made
 };
 
 // The search words (normal forms, each a prefix of the words it finds) and phrases (the normal

@@ -458,6 +458,26 @@ void TFtiWords::CollectValueWords(const QString& fieldName, const QString& value
         SplitWords(text, list);
 }
 
+void TFtiWords::AppendFieldTexts(const QString& fieldName, const QString& value, QStringList& texts) const
+{
+    appendValueTexts(*this, fieldName, value, texts);
+}
+
+QStringList TFtiWords::IndexedFields(SqlConnection& connection) const
+{
+    DocumentRecords& rules = m_dm.Records();
+    QStringList names;
+    for (const ColumnInfo& column : connection.tableSchema(QStringLiteral("DOCUMENT")).columns) {
+        SqlField field;
+        field.name = column.name;
+        field.kind = column.type.kind;
+        field.size = column.type.width;
+        if (rules.IsIndexableField(field))
+            names << column.name;
+    }
+    return names;
+}
+
 QStringList TFtiWords::FieldTexts(const SqlRecordSet& records) const
 {
     DocumentRecords& rules = m_dm.Records();

@@ -182,6 +182,10 @@ public:
     QStringList FieldTexts(const SqlRecordSet& records) const;
     // The words of one field value (APPLNAME: with the type's caption).
     void CollectValueWords(const QString& fieldName, const QString& value, TFtiWordList& list) const;
+    // The same texts of a value of an indexed field as FieldTexts gives them.
+    void AppendFieldTexts(const QString& fieldName, const QString& value, QStringList& texts) const;
+    // The indexed fields of the catalogue (DOCUMENT), by the declared types of its columns.
+    QStringList IndexedFields(SqlConnection& connection) const;
     // The words of the document's file contents (a note's text for "(internes Dokument)"); with a
     // text, the text they were split from is appended to it (as ReadFileText hands it over).
     void CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey, QString* text = nullptr) const;
