@@ -24,6 +24,8 @@ program_packages=(
     libxcb1-dev
     # the zip container of office documents and EPUB books in the full-text index
     libzip-dev
+    # the texts the index keeps for passages, packed
+    zlib1g-dev
     # server archives: the client library
     libpq-dev
     # programs the archive calls at run time

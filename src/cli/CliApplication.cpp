@@ -18,6 +18,7 @@
 #include "documents/Maintenance.h"
 #include "export/GridExport.h"
 #include "export/GridTables.h"
+#include "fulltext/FtiRanking.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "import/DropImport.h"
@@ -338,13 +339,13 @@ private:
         records.setUnidirectional(true);
     }
 
-    int writeRows(const Arguments& args, RowWriter::Format format)
+    int writeRows(const Arguments& args, RowWriter::Format format, const RowWriter::Additions* additions = nullptr)
     {
         QStringList fields;
         if (args.has(QStringLiteral("--fields")))
             fields = args.value(QStringLiteral("--fields")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         try {
-            RowWriter(m_out, format).write(m_dm->AdoQueryDoc, fields);
+            RowWriter(m_out, format).write(m_dm->AdoQueryDoc, fields, additions);
         } catch (const DxError& error) {
             say(error.message());
             return kFailure;
@@ -929,36 +930,58 @@ private:
             say(error.message());
             return kFailure;
         }
-        if (!condition.ignoredWords.isEmpty())
+        if (!condition.hint().isEmpty())
             say(condition.hint());
         return runOrPrint(args, condition.where, format);
     }
 
-    // The full-text index search: every word ("AND"), or at least one with --any.
+    // The full-text index search: every word and phrase ("AND"), or at least one with --any; with
+    // --rank the rows come in the order of relevance, with --passages each is followed by the
+    // passages of its document that hold the words.
     int fulltext(const QStringList& raw)
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--fields"), QStringLiteral("--format")},
-            {QStringLiteral("--any"), QStringLiteral("--print-sql")});
+            {QStringLiteral("--any"), QStringLiteral("--rank"), QStringLiteral("--passages"),
+                QStringLiteral("--print-sql")});
         if (args.positional.size() != 2)
             throw UsageError{CliApplicationTr::tr("fulltext braucht ein Archiv und die gesuchten Wörter.")};
         const RowWriter::Format format = formatOf(args);
         if (!openForRecords(args.positional.front()))
             return kFailure;
-        QStringList ignored;
-        const TFtiWordList words = PrepareSearchWords(m_core->fulltext().Words(), args.positional[1], ignored);
-        if (!ignored.isEmpty())
-            say(IgnoredWordsHint(ignored));
-        if (words.isEmpty())
+        const TFtiWords& words = m_core->fulltext().Words();
+        const TFtiQuery query = PrepareFulltextQuery(words, args.positional[1],
+            args.has(QStringLiteral("--any")) ? QStringLiteral("OR") : QStringLiteral("AND"));
+        if (!query.ignored.isEmpty())
+            say(IgnoredWordsHint(query.ignored));
+        if (query.isEmpty())
             return kSuccess; // no word remains: nothing runs
-        QString condition;
+        const bool rank = args.has(QStringLiteral("--rank"));
+        TFtiSearch::Result found;
         try {
-            condition = WordsToCondition(m_dm->AdoConnectDoc, words,
-                args.has(QStringLiteral("--any")) ? QStringLiteral("OR") : QStringLiteral("AND"));
+            found = TFtiSearch(m_dm->AdoConnectDoc, words).Run(query, rank);
         } catch (const DxError& error) {
             say(error.message());
             return kFailure;
         }
-        return runOrPrint(args, QStringLiteral("WHERE ") + condition, format);
+        if (found.unchecked > 0)
+            say(UncheckedPhrasesHint(found.unchecked));
+        const QString where = QStringLiteral("WHERE ") + found.condition();
+        if (args.has(QStringLiteral("--print-sql")) || (!rank && !args.has(QStringLiteral("--passages"))))
+            return runOrPrint(args, where, format);
+        startOwnQuery();
+        if (!m_core->query().ExecuteDocQuery(DocumentQuery::selectLines(where), DocumentQuery::Mode::Open))
+            return kFailure;
+        RowWriter::Additions additions;
+        if (rank)
+            additions.order = found.keys;
+        if (args.has(QStringLiteral("--passages")))
+            additions.passages = [&](qint64 key) {
+                QStringList texts;
+                for (const TFtiPassage& passage : DocumentPassages(m_dm->AdoConnectDoc, words, query, key))
+                    texts << passage.marked(QStringLiteral("»"), QStringLiteral("«"));
+                return texts;
+            };
+        return writeRows(args, format, &additions);
     }
 
     int index(const QStringList& raw)

@@ -48,10 +48,14 @@ std::vector<CliUsage::Command> makeCommands()
                 "Sucht wie die Suchleiste des Hauptfensters: ein Suchfeld je --criterion, der Dokumenttyp, das "
                 "Projekt und die Volltextsuche. --print-sql gibt die Anweisung aus, statt sie auszuführen.")},
         {QStringLiteral("fulltext"),
-            {CliUsageTr::tr("ARCHIV WÖRTER [--any] [--print-sql]") + QLatin1Char(' ') + fields + QLatin1Char(' ')
-                + format},
+            {CliUsageTr::tr("ARCHIV WÖRTER [--any] [--rank] [--passages] [--print-sql]") + QLatin1Char(' ') + fields
+                + QLatin1Char(' ') + format},
             CliUsageTr::tr(
-                "Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem.")},
+                "Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem. Wörter "
+                "in doppelten Anführungszeichen sind eine Wortgruppe: Sie müssen in dieser Reihenfolge "
+                "aufeinander folgen. --rank ordnet die Dokumente nach Relevanz; --passages gibt nach jeder Zeile "
+                "die Fundstellen des Dokuments aus, die gefundenen Wörter zwischen » und «: in tsv und csv je "
+                "Fundstelle eine Zeile mit \"#\" als erstem Feld, in json das Feld PASSAGES.")},
         {QStringLiteral("index"), {CliUsageTr::tr("ARCHIV --rebuild | --refresh | --stats | --words DOCID")},
             CliUsageTr::tr(
                 "Baut den Volltextindex neu auf, nimmt geänderte Dateien neu auf, gibt die Statistik des Index oder "

@@ -196,6 +196,16 @@ void TFtiWords::SetWordCharacters(bool ignoreDigits)
     m_ignoreDigits = ignoreDigits;
 }
 
+bool TFtiWords::IgnoresDigits() const
+{
+    return m_dm.Settings.Cfg.FtiIgnoreDigits;
+}
+
+bool TFtiWords::IndexesFiles() const
+{
+    return m_dm.Settings.Cfg.FtiCreateMode == 2;
+}
+
 bool TFtiWords::IsWordCharacter(QChar c) const
 {
     return isLetter(c.unicode()) || (!m_ignoreDigits && isDigit(c.unicode()));
@@ -447,6 +457,26 @@ void TFtiWords::CollectValueWords(const QString& fieldName, const QString& value
         SplitWords(text, list);
 }
 
+void TFtiWords::AppendFieldTexts(const QString& fieldName, const QString& value, QStringList& texts) const
+{
+    appendValueTexts(*this, fieldName, value, texts);
+}
+
+QStringList TFtiWords::IndexedFields(SqlConnection& connection) const
+{
+    DocumentRecords& rules = m_dm.Records();
+    QStringList names;
+    for (const ColumnInfo& column : connection.tableSchema(QStringLiteral("DOCUMENT")).columns) {
+        SqlField field;
+        field.name = column.name;
+        field.kind = column.type.kind;
+        field.size = column.type.width;
+        if (rules.IsIndexableField(field))
+            names << column.name;
+    }
+    return names;
+}
+
 QStringList TFtiWords::FieldTexts(const SqlRecordSet& records) const
 {
     DocumentRecords& rules = m_dm.Records();
@@ -646,15 +676,21 @@ bool TFtiWords::readInProgram(
     return true;
 }
 
-void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey) const
+void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey, QString* text) const
 {
-    ReadFileText(fileName, docKey, [&](const QString& piece) { splitPiece(piece, list); });
+    ReadFileText(fileName, docKey, [&](const QString& piece) {
+        splitPiece(piece, list);
+        if (text)
+            *text += piece;
+    });
 }
 
-void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const
+void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey, QString* text) const
 {
     ReadFileText(fileName, docKey, [&](const QString& piece) {
         splitWith(piece, nullptr, [&](QStringView form, size_t hash) { return words.take(form, hash, m_stopWordSet); });
+        if (text)
+            *text += piece;
     });
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 bool isSerial(const QVariant& value)
@@ -577,7 +578,8 @@ void DocumentGridModel::rebuild()
     if (sortsOnClient())
         for (const auto& [column, direction] : std::as_const(m_sortColumns))
             sortRanks.emplace_back(ranksOf(column), direction == Qt::AscendingOrder);
-    if (!groupRanks.empty() || !sortRanks.empty()) {
+    const std::vector<int> relevance = isRankedByRelevance() ? relevanceRanks() : std::vector<int>();
+    if (!groupRanks.empty() || !sortRanks.empty() || !relevance.empty()) {
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
             for (const ColumnRanks& ranks : groupRanks)
                 if (const int ra = ranks.rank(a), rb = ranks.rank(b); ra != rb)
@@ -585,6 +587,8 @@ void DocumentGridModel::rebuild()
             for (const auto& [ranks, ascending] : sortRanks)
                 if (const int ra = ranks.rank(a), rb = ranks.rank(b); ra != rb)
                     return ascending ? ra < rb : ra > rb;
+            if (!relevance.empty())
+                return relevance[size_t(a)] < relevance[size_t(b)];
             return false;
         });
         for (int position = 0; position < m_recordCount; ++position)
@@ -634,6 +638,26 @@ void DocumentGridModel::rebuild()
         Group& group = m_groups[g];
         group.text = groupText(m_groupColumns[group.level], groupRanks[size_t(group.level)].value(group.record));
     }
+}
+
+std::vector<int> DocumentGridModel::relevanceRanks() const
+{
+    std::unordered_map<qint64, int> place;
+    for (size_t i = 0; i < m_relevance.size(); ++i)
+        place.emplace(m_relevance[i], int(i));
+    // Records of other keys after those of the order.
+    std::vector<int> ranks(size_t(m_recordCount), int(m_relevance.size()));
+    const int keyField = m_records->fieldIndex(DocColumn::DocId);
+    if (keyField < 0)
+        return ranks;
+    m_records->readColumn(keyField, [&](int row, const SqlValueRef& value) {
+        if (row < 0 || row >= m_recordCount)
+            return;
+        const qint64 key = value.type == SqlValueRef::Type::Integer ? value.integer : qint64(value.real);
+        if (const auto found = place.find(key); found != place.end())
+            ranks[size_t(row)] = found->second;
+    });
+    return ranks;
 }
 
 int DocumentGridModel::groupOfPosition(int position) const

@@ -87,6 +87,7 @@ TOptionsValues ReadValues(const ProgramSettings& settings, const TBarSettings& b
     v.FtiCreateMode = cfg.FtiCreateMode;
     v.FtiIgnoreDigits = cfg.FtiIgnoreDigits;
     v.FtiTextRecognition = cfg.FtiTextRecognition;
+    v.FtiKeepText = cfg.FtiKeepText;
     v.FtiIgnoreLength = QString::number(cfg.FtiIgnoreLength);
     v.FtiMaxFileSize = QString::number(cfg.FtiMaxFileSize);
     return v;
@@ -105,11 +106,12 @@ bool StoreIndexValues(ProgramSettings& settings, const TOptionsValues& values)
     const int length = NumberOr(values.FtiIgnoreLength, kIgnoreLengthFallback);
     const int size = NumberOr(values.FtiMaxFileSize, kMaxFileSizeFallback);
     const bool changed = values.FtiCreateMode != cfg.FtiCreateMode || values.FtiIgnoreDigits != cfg.FtiIgnoreDigits
-        || values.FtiTextRecognition != cfg.FtiTextRecognition || length != cfg.FtiIgnoreLength
-        || size != cfg.FtiMaxFileSize;
+        || values.FtiTextRecognition != cfg.FtiTextRecognition || values.FtiKeepText != cfg.FtiKeepText
+        || length != cfg.FtiIgnoreLength || size != cfg.FtiMaxFileSize;
     cfg.FtiCreateMode = values.FtiCreateMode;
     cfg.FtiIgnoreDigits = values.FtiIgnoreDigits;
     cfg.FtiTextRecognition = values.FtiTextRecognition;
+    cfg.FtiKeepText = values.FtiKeepText;
     cfg.FtiIgnoreLength = length;
     cfg.FtiMaxFileSize = size;
     return changed;

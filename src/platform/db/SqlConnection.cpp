@@ -645,6 +645,21 @@ bool SqlConnection::hasTable(const QString& table) const
         .isValid();
 }
 
+bool SqlConnection::hasKnownTable(const QString& table)
+{
+    requireOpen();
+    if (m_server && m_server->schemaGeneration() != m_schemaGeneration) {
+        m_schemas.clear();
+        m_schemaGeneration = m_server->schemaGeneration();
+    }
+    if (m_schemas.contains(table.toUpper()))
+        return true;
+    if (!hasTable(table))
+        return false;
+    tableSchema(table); // kept from now on
+    return true;
+}
+
 bool SqlConnection::hasIndex(const QString& index) const
 {
     requireOpen();

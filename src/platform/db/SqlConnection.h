@@ -137,6 +137,9 @@ public:
 
     QStringList tableNames() const;
     bool hasTable(const QString& table) const;
+    // The same, answered from the kept table schemas once the table has been found (no statement
+    // runs then), for the tables asked for at every document or search.
+    bool hasKnownTable(const QString& table);
     // Whether an index of that name (ignoring case) is there.
     bool hasIndex(const QString& index) const;
     // The columns of a table as declared; raises when the table does not exist.
