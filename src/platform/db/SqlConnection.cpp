@@ -504,6 +504,14 @@ std::unique_ptr<SqlConnection> SqlConnection::secondConnection() const
     return second;
 }
 
+std::unique_ptr<SqlStatement> SqlConnection::prepareLargeResult(const QString& sql)
+{
+    requireOpen();
+    if (m_server)
+        return std::make_unique<SqlStatement>(m_server->prepareLargeResult(sql));
+    return prepare(sql);
+}
+
 std::unique_ptr<SqlStatement> SqlConnection::prepare(const QString& sql)
 {
     requireOpen();
