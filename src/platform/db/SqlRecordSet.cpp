@@ -150,7 +150,9 @@ void SqlRecordSet::open()
     if (m_hooks.beforeOpen)
         m_hooks.beforeOpen(*this);
 
-    std::unique_ptr<SqlStatement> statement = m_connection->prepare(sqlText());
+    // A forward-only set reads its rows once, in order, however many there are.
+    std::unique_ptr<SqlStatement> statement
+        = m_unidirectional ? m_connection->prepareLargeResult(sqlText()) : m_connection->prepare(sqlText());
     std::vector<SqlField> fields;
     for (int i = 0; i < statement->columnCount(); ++i) {
         SqlField field;
