@@ -67,6 +67,13 @@ public:
     decltype(&::PQexec) PQexec = nullptr;
     decltype(&::PQexecParams) PQexecParams = nullptr;
     decltype(&::PQexecPrepared) PQexecPrepared = nullptr;
+    decltype(&::PQsendQueryParams) PQsendQueryParams = nullptr;
+    decltype(&::PQsendQueryPrepared) PQsendQueryPrepared = nullptr;
+    decltype(&::PQgetResult) PQgetResult = nullptr;
+    // Pipelines (libpq 14 and later; null before).
+    decltype(&::PQenterPipelineMode) PQenterPipelineMode = nullptr;
+    decltype(&::PQexitPipelineMode) PQexitPipelineMode = nullptr;
+    decltype(&::PQpipelineSync) PQpipelineSync = nullptr;
     decltype(&::PQfinish) PQfinish = nullptr;
     decltype(&::PQfname) PQfname = nullptr;
     decltype(&::PQftable) PQftable = nullptr;
@@ -107,6 +114,12 @@ private:
         m_library.resolve(PQexec, "PQexec");
         m_library.resolve(PQexecParams, "PQexecParams");
         m_library.resolve(PQexecPrepared, "PQexecPrepared");
+        m_library.resolve(PQsendQueryParams, "PQsendQueryParams");
+        m_library.resolve(PQsendQueryPrepared, "PQsendQueryPrepared");
+        m_library.resolve(PQgetResult, "PQgetResult");
+        m_library.resolveOptional(PQenterPipelineMode, "PQenterPipelineMode");
+        m_library.resolveOptional(PQexitPipelineMode, "PQexitPipelineMode");
+        m_library.resolveOptional(PQpipelineSync, "PQpipelineSync");
         m_library.resolve(PQfinish, "PQfinish");
         m_library.resolve(PQfname, "PQfname");
         m_library.resolve(PQftable, "PQftable");
@@ -218,11 +231,13 @@ QString declaredTypeOf(const QString& serverType)
     return serverType.toUpper();
 }
 
+} // namespace
+
 // A statement's parameters as libpq takes them: text, or bytes in binary form.
-class ParameterTexts
+class PgParameterTexts
 {
 public:
-    ParameterTexts(int count, const QVariantList& parameters)
+    PgParameterTexts(int count, const QVariantList& parameters)
         : m_texts(size_t(count))
         , m_values(size_t(count), nullptr)
         , m_lengths(size_t(count), 0)
@@ -258,6 +273,8 @@ private:
     std::vector<int> m_lengths;
     std::vector<int> m_formats;
 };
+
+namespace {
 
 class PgCursor : public SqlCursor
 {
@@ -710,7 +727,7 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
 {
     ensureConnected();
     const PgDialect::Translation& translation = statement.translation;
-    const ParameterTexts values(translation.parameterCount, parameters);
+    const PgParameterTexts values(translation.parameterCount, parameters);
 
     QString sql = translation.sql;
     if (translation.usesChanges)
@@ -719,13 +736,28 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
     // what writes (a refused key, a value too wide). A read that fails ends the transaction, and its
     // commit says so.
     const bool guarded = m_inTransaction && !statement.readsOnly;
-    if (guarded)
-        libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_statement")));
-    PGresult* result = statement.name.isEmpty()
-        ? libpq().PQexecParams(m_conn, sql.toUtf8().constData(), values.count(), nullptr, values.values(),
-              values.lengths(), values.formats(), 0)
-        : libpq().PQexecPrepared(m_conn, statement.name.toUtf8().constData(), values.count(), values.values(),
-              values.lengths(), values.formats(), 0);
+    PGresult* result = nullptr;
+    if (guarded && libpq().PQenterPipelineMode) {
+        result = runBetweenSavepoints(statement, sql, values);
+    } else {
+        if (guarded)
+            libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_statement")));
+        const QByteArray text = sql.toUtf8();
+        result = statement.name.isEmpty()
+            ? libpq().PQexecParams(m_conn, text.constData(), values.count(), nullptr, values.values(),
+                  values.lengths(), values.formats(), 0)
+            : libpq().PQexecPrepared(m_conn, statement.name.toUtf8().constData(), values.count(), values.values(),
+                  values.lengths(), values.formats(), 0);
+        if (guarded && succeeded(result)) {
+            PGresult* released = libpq().PQexec(m_conn, "RELEASE SAVEPOINT dx_statement");
+            if (!succeeded(released)) {
+                libpq().PQclear(result);
+                result = released;
+            } else {
+                libpq().PQclear(released);
+            }
+        }
+    }
     if (!succeeded(result)) {
         ResultGuard failed{result};
         // The transaction goes on; the failure's text may ask the catalogue.
@@ -733,12 +765,68 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
             execQuietly(QStringLiteral("ROLLBACK TO SAVEPOINT dx_statement; RELEASE SAVEPOINT dx_statement"));
         fail(result, sql);
     }
-    if (guarded)
-        libpq().PQclear(exec(QStringLiteral("RELEASE SAVEPOINT dx_statement")));
     const char* tag = libpq().PQcmdStatus(result);
     if (qstrncmp(tag, "INSERT", 6) == 0 || qstrncmp(tag, "UPDATE", 6) == 0 || qstrncmp(tag, "DELETE", 6) == 0)
         m_lastChanges = QByteArray(libpq().PQcmdTuples(result)).toInt();
     return result;
+}
+
+PGresult* PgEngine::runBetweenSavepoints(const Prepared& statement, const QString& sql, const PgParameterTexts& values)
+{
+    // The savepoint, the statement and the release go to the server together, in one round trip
+    // instead of three; the result is the statement's, or the failure of whichever failed first.
+    const LibPq& pq = libpq();
+    if (pq.PQenterPipelineMode(m_conn) != 1)
+        return pq.PQexec(m_conn, "SAVEPOINT dx_statement"); // fails with the connection's reason
+    const auto sendPlain = [&](const char* text) {
+        return pq.PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    const QByteArray text = sql.toUtf8();
+    const bool sent = sendPlain("SAVEPOINT dx_statement")
+        && (statement.name.isEmpty()
+                   ? pq.PQsendQueryParams(m_conn, text.constData(), values.count(), nullptr, values.values(),
+                         values.lengths(), values.formats(), 0)
+                   : pq.PQsendQueryPrepared(m_conn, statement.name.toUtf8().constData(), values.count(),
+                         values.values(), values.lengths(), values.formats(), 0))
+            == 1
+        && sendPlain("RELEASE SAVEPOINT dx_statement");
+    pq.PQpipelineSync(m_conn);
+    // Each query's result is followed by a null, the whole by the sync.
+    std::vector<PGresult*> results;
+    for (int nulls = 0; libpq().PQstatus(m_conn) == CONNECTION_OK;) {
+        PGresult* next = pq.PQgetResult(m_conn);
+        if (!next) {
+            if (++nulls > 3)
+                break;
+            continue;
+        }
+        if (pq.PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
+            pq.PQclear(next);
+            break;
+        }
+        results.push_back(next);
+    }
+    pq.PQexitPipelineMode(m_conn);
+    // The first failure, else the statement's result.
+    size_t chosen = 1;
+    for (size_t i = 0; i < results.size(); ++i)
+        if (!succeeded(results[i]) && pq.PQresultStatus(results[i]) != PGRES_PIPELINE_ABORTED) {
+            chosen = i;
+            break;
+        }
+    PGresult* outcome = nullptr;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (i == chosen)
+            outcome = results[i];
+        else
+            pq.PQclear(results[i]);
+    }
+    if (!sent || results.size() < 3) {
+        // Not all was sent or answered: the connection's own words tell why.
+        pq.PQclear(outcome);
+        return nullptr;
+    }
+    return outcome;
 }
 
 int PgEngine::execute(const QString& sql, const QVariantList& parameters, bool native)
@@ -810,7 +898,7 @@ QString PgEngine::openPortal(const Prepared& statement, const QVariantList& para
     }
     const QString name = QStringLiteral("dxc%1").arg(m_nextPortal++);
     const QString sql = QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(name, statement.translation.sql);
-    const ParameterTexts values(statement.translation.parameterCount, parameters);
+    const PgParameterTexts values(statement.translation.parameterCount, parameters);
     ResultGuard declared{libpq().PQexecParams(m_reader, sql.toUtf8().constData(), values.count(), nullptr,
         values.values(), values.lengths(), values.formats(), 0)};
     if (!succeeded(declared.result))

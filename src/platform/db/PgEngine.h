@@ -11,6 +11,7 @@
 
 struct pg_conn;
 struct pg_result;
+class PgParameterTexts;
 
 // The archive on a PostgreSQL server, through libpq. The address is a connection URI
 // ("postgresql://host:port/dbname"); the password comes from ~/.pgpass or the environment, as
@@ -90,6 +91,7 @@ private:
     static pg_conn* connect(const QString& address, const QString& password, const QString& database = {});
     static void configure(pg_conn* conn);
     [[noreturn]] void readerFailed(pg_result* result, const QString& sql);
+    pg_result* runBetweenSavepoints(const Prepared& statement, const QString& sql, const PgParameterTexts& values);
     void finishPortals();
     [[noreturn]] void fail(pg_result* result, const QString& sql);
     QString translateFailure(pg_result* result, const QString& sql);

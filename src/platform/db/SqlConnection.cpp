@@ -643,6 +643,18 @@ QStringList SqlConnection::tableNames() const
 
 bool SqlConnection::hasTable(const QString& table) const
 {
+    requireOpen();
+    // A server asked for the one table: listing them all costs it far more, and the program asks
+    // for a table with every document it saves.
+    if (m_server)
+        return table.compare(QLatin1String(PgDialect::kCatalogue), Qt::CaseInsensitive) != 0
+            && m_server
+                   ->scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = lower(?) AND relkind IN "
+                                           "('r', 'p') AND relnamespace = (SELECT oid FROM pg_namespace WHERE "
+                                           "nspname = current_schema())"),
+                       {table})
+                   .toLongLong()
+            > 0;
     return tableNames().contains(table, Qt::CaseInsensitive);
 }
 
