@@ -182,6 +182,35 @@ std::vector<qsizetype> significantIndexes(const Tokens& tokens)
     return sig;
 }
 
+// CREATE INDEX with its columns ordered as the file engine orders them: rows without a value
+// first (the server puts them last by default), so that the index serves a sort of the file's
+// order.
+QString indexInFileOrder(const Tokens& tokens)
+{
+    qsizetype open = -1;
+    bool on = false;
+    for (qsizetype i = 0; i < qsizetype(tokens.size()) && open < 0; ++i) {
+        if (tokens[i].isWord("ON"))
+            on = true;
+        else if (on && tokens[i].text == QLatin1String("("))
+            open = i;
+    }
+    qsizetype close = -1;
+    int depth = 0;
+    for (qsizetype i = open + 1; open >= 0 && i < qsizetype(tokens.size()) && close < 0; ++i) {
+        if (tokens[i].text == QLatin1String("("))
+            ++depth;
+        else if (tokens[i].text == QLatin1String(")") && depth-- == 0)
+            close = i;
+    }
+    if (close < 0)
+        return joinTokens(tokens, 0, qsizetype(tokens.size()));
+    QStringList columns;
+    for (const QString& column : splitTopLevel(joinTokens(tokens, open + 1, close)))
+        columns << withFileNullsOrder(column);
+    return joinTokens(tokens, 0, open + 1) + columns.join(QStringLiteral(", "))
+        + joinTokens(tokens, close, qsizetype(tokens.size()));
+}
 } // namespace
 
 namespace PgDialect {
@@ -336,6 +365,11 @@ Translation translateNative(const QString& nativeSql)
         const bool ifExists = at(2).isWord("IF") && at(3).isWord("EXISTS");
         result.table = at(ifExists ? 4 : 2).name();
         result.sql = rewrite(nativeSql, result);
+        return result;
+    }
+    if (at(0).isWord("CREATE") && (at(1).isWord("INDEX") || (at(1).isWord("UNIQUE") && at(2).isWord("INDEX")))) {
+        result.changesSchema = true;
+        result.sql = rewrite(indexInFileOrder(tokens), result);
         return result;
     }
     if (at(0).isWord("CREATE") || at(0).isWord("DROP")) {

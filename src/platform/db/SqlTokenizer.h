@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -38,6 +39,14 @@ QString joinTokens(const std::vector<SqlToken>& tokens, qsizetype from, qsizetyp
 
 // The tokens without blanks and comments.
 std::vector<SqlToken> significantTokens(const QString& sql);
+
+// The items of a comma-separated list ("a, f(b, c) DESC"), split outside parentheses, trimmed.
+QStringList splitTopLevel(const QString& list);
+// Whether an ORDER BY term (or a column of an index) sorts descending.
+bool sortsDescending(const QString& term);
+// The term with the place of the rows without a value stated as the file engine gives it: first
+// where the term ascends, last where it descends. A term that states the place stays as it is.
+QString withFileNullsOrder(const QString& term);
 
 // Quotes a text as an SQL literal with the given quote character, doubling it inside.
 QString quoteSqlLiteral(const QString& text, QChar quote = QLatin1Char('\''));
