@@ -1034,7 +1034,7 @@ qint64 TDropImport::addMovedDocument(const PreparedItem& item, TPresets values)
     // a new document's file from its template.
     const QString suffix = QFileInfo(source).suffix();
     Presets::set(values, kFileName,
-        DocumentTexts::automaticFileName() + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+        FileNameMarks::Automatic + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
     TDravonelDocument maker(m_dm, m_dm.Settings, m_core.shell(), documents);
     maker.TemplatePath = source;
     TDocumentFileMaker& files = m_core.documentFiles();
