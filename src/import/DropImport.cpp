@@ -1033,8 +1033,8 @@ qint64 TDropImport::addMovedDocument(const PreparedItem& item, TPresets values)
     // The record rules make the file under the automatic name as a copy of the file, as they make
     // a new document's file from its template.
     const QString suffix = QFileInfo(source).suffix();
-    Presets::set(values, kFileName,
-        FileNameMarks::Automatic + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+    Presets::set(
+        values, kFileName, FileNameMarks::Automatic + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
     TDravonelDocument maker(m_dm, m_dm.Settings, m_core.shell(), documents);
     maker.TemplatePath = source;
     TDocumentFileMaker& files = m_core.documentFiles();
