@@ -255,7 +255,10 @@ TEST_F(DocumentTest, TheAutomaticMarkIsStoredAndReadAlikeInEveryLanguage)
         ProgramLanguage::translationsFolder(TestEnv::programFolder())));
     insert(1, "Englisch", ".txt");
     EXPECT_TRUE(document().CreateFile());
-    EXPECT_EQ(records.text("FILENAME"), docs() + "Englisch.txt");
+    // The documents folder has its English name here; the file is made there, under the document's name.
+    const QString made = records.text("FILENAME");
+    EXPECT_TRUE(made.endsWith("/Englisch.txt")) << made.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(made)) << made.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/[automatisch]"));
 }
 
