@@ -235,9 +235,9 @@ bool hasSize(SqlConnection& connection, qint64 size, qint64 afterKey)
 {
     return hasTable(connection)
         && connection
-                .scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH WHERE FILESIZE = ? AND DOCID > ?"),
-                    {size, afterKey})
-                .toLongLong()
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH WHERE FILESIZE = ? AND DOCID > ?"),
+                   {size, afterKey})
+               .toLongLong()
         > 0;
 }
 

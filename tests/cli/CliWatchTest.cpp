@@ -60,7 +60,8 @@ TEST(CliWatch, FilesUntilStoppedAndNamesEachFile)
         << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("im Dokument \"Brief\" (Nr. 1)"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.endsWith(QStringLiteral("Die Überwachung endet.\n"))) << run.err.toStdString();
-    const CliRun listed = cli({QStringLiteral("list"), archive, QStringLiteral("--fields"), QStringLiteral("FILENAME")});
+    const CliRun listed
+        = cli({QStringLiteral("list"), archive, QStringLiteral("--fields"), QStringLiteral("FILENAME")});
     EXPECT_EQ(listed.out, QStringLiteral("FILENAME\n%1\n%2\n").arg(first, second));
     EXPECT_EQ(cli({QStringLiteral("list"), other}).out.count('\n'), 1) << "only the header: not watched";
 }
@@ -72,8 +73,9 @@ TEST(CliWatch, WithoutFoldersOrWithAWrongCallItSaysSo)
     ASSERT_EQ(cli({QStringLiteral("create"), archive}).status, 0);
     CliRun run = cli({QStringLiteral("watch")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, QStringLiteral("In den Einstellungen ist kein überwachter Ordner eingetragen (Einstellungen, "
-                                      "Seite \"Ablage\").\n"));
+    EXPECT_EQ(run.err,
+        QStringLiteral("In den Einstellungen ist kein überwachter Ordner eingetragen (Einstellungen, "
+                       "Seite \"Ablage\").\n"));
     run = cli({QStringLiteral("watch"), archive});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("Für das Archiv \"%1\" ist in den Einstellungen kein überwachter "

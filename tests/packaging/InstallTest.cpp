@@ -101,7 +101,8 @@ TEST_F(InstallTest, TheWatchServiceRunsTheWatchOfTheCommandLineProgram)
                        QStringLiteral("\nExecStart=") + usr(QStringLiteral("bin/doxarel-cli")))
                    .toUtf8());
     copy.close();
-    const ToolRun verify = run(QStringLiteral("systemd-analyze"), {QStringLiteral("verify"), QStringLiteral("--man=no"), checked});
+    const ToolRun verify
+        = run(QStringLiteral("systemd-analyze"), {QStringLiteral("verify"), QStringLiteral("--man=no"), checked});
     EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
     EXPECT_EQ(verify.out + verify.err, QString());
 }

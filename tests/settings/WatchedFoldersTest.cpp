@@ -39,13 +39,16 @@ TEST(WatchedFolders, TheListIsKeptInTheUsersSettings)
     EXPECT_EQ(read[0], scans);
     EXPECT_EQ(read[1].Folder, QStringLiteral("/home/anna/Downloads/")) << "a folder keeps its trailing slash";
     EXPECT_EQ(read[1].Archive, downloads.Archive);
-    EXPECT_EQ(hives.user().readString(WatchedFolders::Key() + QStringLiteral("\\1"), QStringLiteral("FileTypes"),
-                  QString()),
+    EXPECT_EQ(
+        hives.user().readString(WatchedFolders::Key() + QStringLiteral("\\1"), QStringLiteral("FileTypes"), QString()),
         QStringLiteral(".pdf.jpg."));
 
-    hives.user().writeString(WatchedFolders::Key() + QStringLiteral("\\10"), QStringLiteral("Folder"), QStringLiteral("/x"));
-    hives.user().writeString(WatchedFolders::Key() + QStringLiteral("\\3"), QStringLiteral("Folder"), QStringLiteral("/y"));
-    hives.user().writeString(WatchedFolders::Key() + QStringLiteral("\\3"), QStringLiteral("Archive"), QStringLiteral("/y.dva"));
+    hives.user().writeString(
+        WatchedFolders::Key() + QStringLiteral("\\10"), QStringLiteral("Folder"), QStringLiteral("/x"));
+    hives.user().writeString(
+        WatchedFolders::Key() + QStringLiteral("\\3"), QStringLiteral("Folder"), QStringLiteral("/y"));
+    hives.user().writeString(
+        WatchedFolders::Key() + QStringLiteral("\\3"), QStringLiteral("Archive"), QStringLiteral("/y.dva"));
     read = WatchedFolders::Read(hives.user());
     ASSERT_EQ(read.size(), 3) << "the entry without an archive is left out";
     EXPECT_EQ(read[2].Folder, QStringLiteral("/y/")) << "in the order of their numbers";
@@ -80,8 +83,10 @@ TEST(WatchedFolders, AListThatCannotBeKeptIsNamed)
         {{folder(QStringLiteral("/scans/"), a), folder(QStringLiteral("/scans/"), b),
              folder(QStringLiteral("/noch/nicht/da/"), a)},
             {}},
-        {{folder(QStringLiteral("/scans/"), a), folder(QStringLiteral("/scans"), TestEnv::home() + QStringLiteral("./A.dva"))},
-            {QStringLiteral("Der Ordner \"/scans\" wird für das Archiv \"%1./A.dva\" zweimal überwacht.").arg(TestEnv::home())}},
+        {{folder(QStringLiteral("/scans/"), a),
+             folder(QStringLiteral("/scans"), TestEnv::home() + QStringLiteral("./A.dva"))},
+            {QStringLiteral("Der Ordner \"/scans\" wird für das Archiv \"%1./A.dva\" zweimal überwacht.")
+                    .arg(TestEnv::home())}},
         {{folder(QStringLiteral("/scans/"), a), folder(QStringLiteral("/scans/Eingang/"), a)},
             {QStringLiteral("Der Ordner \"/scans/Eingang/\" liegt in \"/scans/\"; beide werden für das Archiv \"%1\" "
                             "überwacht.")
