@@ -231,10 +231,13 @@ void SameContent::add(const Row& row)
         m_digests.insert(row.file, row.fingerprint.digest);
 }
 
-bool hasSize(SqlConnection& connection, qint64 size)
+bool hasSize(SqlConnection& connection, qint64 size, qint64 afterKey)
 {
     return hasTable(connection)
-        && connection.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH WHERE FILESIZE = ?"), {size}).toLongLong()
+        && connection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH WHERE FILESIZE = ? AND DOCID > ?"),
+                   {size, afterKey})
+               .toLongLong()
         > 0;
 }
 

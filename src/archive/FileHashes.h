@@ -76,8 +76,9 @@ std::optional<QByteArray> currentDigest(const Row& row, const FileStamp& current
 // the stored size and time, a file changed in place is read again, a missing file is left out.
 std::vector<std::vector<Row>> sameContentGroups(SqlConnection& connection);
 
-// Whether a stored fingerprint has that size (the archive as the connection sees it now).
-bool hasSize(SqlConnection& connection, qint64 size);
+// Whether a stored fingerprint of a document with a key greater than afterKey has that size (the
+// archive as the connection sees it now).
+bool hasSize(SqlConnection& connection, qint64 size, qint64 afterKey = 0);
 // The document (other than one pointing to exceptFile) whose stored fingerprint has the size and
 // digest, and whose file has that content now: the stored digest while the file keeps the stored
 // stamp, else the file read again. Asks the archive as the connection sees it now (within its open

@@ -186,6 +186,23 @@ std::optional<qint64> TDropImport::knownDocument(const QString& fileName)
     return *found;
 }
 
+void TDropImport::takeNewDocuments()
+{
+    if (!m_knownFilesRead)
+        return;
+    // Documents added since the files were read, by this import or another program: by their keys.
+    auto statement = m_dm.AdoConnectDoc.prepare(
+        QStringLiteral("SELECT DOCID, FILENAME FROM DOCUMENT WHERE DOCID > ? AND FILENAME IS NOT NULL"));
+    statement->bind(1, m_knownUpTo);
+    qint64 greatest = m_knownUpTo;
+    while (statement->step()) {
+        const qint64 key = statement->value(0).toLongLong();
+        m_knownFiles.insert(statement->value(1).toString(), key);
+        greatest = std::max(greatest, key);
+    }
+    m_knownUpTo = greatest;
+}
+
 std::optional<FileHashes::Row> TDropImport::knownContent(const QString& fileName)
 {
     if (!m_knownContents)
@@ -279,7 +296,8 @@ std::optional<TDuplicateFile> TDropImport::filedMeanwhile(
     if (!content) {
         // The digest only for a file of a size the archive has; read once.
         const std::optional<FileStamp> stamp = FileHashes::stampOf(target);
-        if (!stamp || !FileHashes::hasSize(m_dm.AdoConnectDoc, stamp->size))
+        // (Those known when the import began were compared with above.)
+        if (!stamp || !FileHashes::hasSize(m_dm.AdoConnectDoc, stamp->size, m_knownUpTo))
             return std::nullopt;
         if (const std::optional<QByteArray> read = m_knownContents ? m_knownContents->digestRead(target) : std::nullopt)
             content = FileFingerprint{*stamp, *read};
@@ -519,6 +537,9 @@ TImportResult TDropImport::importItems(
     m_spoilt.reset();
     m_recheck = options.recheckInTransaction || options.moveIntoDocumentFolder;
     m_moveIntoDocumentFolder = options.moveIntoDocumentFolder;
+    // An import made for several calls takes up what was added since its last one.
+    if (m_recheck)
+        takeNewDocuments();
     const auto plain = qScopeGuard([this] { m_recheck = m_moveIntoDocumentFolder = false; });
     std::optional<QString> failure; // why the archive took no more entries
     int next = 0; // the first item not looked at

@@ -218,6 +218,8 @@ private:
     // The documents the archive points to, by file name, read once per import.
     std::optional<qint64> knownDocument(const QString& fileName);
     void rememberDocument(const QString& fileName, qint64 key);
+    // The documents added since the known files were read join them.
+    void takeNewDocuments();
     // The document that holds the file's content under another name or path (as the fingerprints
     // were when the import began, and the entries of this import).
     std::optional<FileHashes::Row> knownContent(const QString& fileName);

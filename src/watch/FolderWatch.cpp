@@ -481,6 +481,7 @@ bool TFolderWatch::Step()
                                   [&](const auto& filed) { return time - filed.second > m_timing.rescanMilliseconds; }),
             m_recentlyFiled.end());
         readKnownFiles();
+        m_import.reset(); // read again: documents removed meanwhile count no more
         for (const int index : whole)
             scan(index, m_roots[index]->path, time, true);
         m_knownFiles.clear();
@@ -571,12 +572,16 @@ void TFolderWatch::fileRound(const QStringList& ready, qint64 time)
         }
         groups[{rootIndex, levels}] << path;
     }
-    // One import for the round: what it reads of the archive once serves every group.
-    TDropImport import(m_core);
-    for (const auto& [row, filed] : std::as_const(m_recentlyFiled))
-        import.KnowContent(row);
+    // One import from one look through the folders to the next: what it read of the archive (the
+    // files it points to, the fingerprints, the digests read) serves every round; what other
+    // programs add meanwhile it asks the archive for within its write transactions.
+    if (!m_import) {
+        m_import = std::make_unique<TDropImport>(m_core);
+        for (const auto& [row, filed] : std::as_const(m_recentlyFiled))
+            m_import->KnowContent(row);
+    }
     for (const auto& [group, paths] : groups)
-        fileGroup(import, group.first, group.second, paths, time);
+        fileGroup(*m_import, group.first, group.second, paths, time);
 }
 
 void TFolderWatch::fileGroup(

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 class FolderChanges;
@@ -147,6 +148,7 @@ private:
     // The documents filed in this run whose fingerprints the index may not have stored yet, with
     // when they were filed: later files are compared with them.
     QList<std::pair<FileHashes::Row, qint64>> m_recentlyFiled;
+    std::unique_ptr<TDropImport> m_import; // kept from one look through the folders to the next
     QHash<QString, qint64> m_knownFiles; // FILENAME → DOCID, during a full look
     QHash<qint64, FileStamp> m_knownStamps; // the stored fingerprints' stamps, during a full look
     QString m_documentFolder;
