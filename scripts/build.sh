@@ -15,12 +15,12 @@ case "${1:-all}" in
     program)
         bash "$here/install-deps.sh" program
         [ -f "$build/CMakeCache.txt" ] || new=(-DDOXAREL_UNITY_BUILD=ON -DDOXAREL_TESTS=OFF)
-        cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${new[@]}" >/dev/null
+        cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOXAREL_HARDENING=ON "${new[@]}" >/dev/null
         ninja -C "$build" doxarel_program
         ;;
     all)
         bash "$here/install-deps.sh" all
-        cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOXAREL_TESTS=ON "${new[@]}" >/dev/null
+        cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOXAREL_HARDENING=ON -DDOXAREL_TESTS=ON "${new[@]}" >/dev/null
         ninja -C "$build"
         ;;
     *)

@@ -6,8 +6,6 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 top=$(dirname "$here")
 bash "$here/install-deps.sh" all
-# The option stays in the build folder's cache; build.sh configures without naming it.
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOXAREL_HARDENING=ON >/dev/null
 bash "$here/build.sh"
 cd "$top/build"
 rm -f doxarel_*.deb
