@@ -530,14 +530,6 @@ The next update of the index (index --refresh) takes in the documents with files
         <translation>Searches as the search bar of the main window does: one search field per --criterion, the document type, the project and the full-text search. --print-sql prints the statement instead of running it.</translation>
     </message>
     <message>
-        <source>ARCHIV WÖRTER [--any] [--print-sql]</source>
-        <translation>ARCHIVE WORDS [--any] [--print-sql]</translation>
-    </message>
-    <message>
-        <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem.</source>
-        <translation>Searches the full-text index for documents with all the words, with --any with at least one of them.</translation>
-    </message>
-    <message>
         <source>ARCHIV --rebuild | --refresh | --stats | --words DOCID</source>
         <translation>ARCHIVE --rebuild | --refresh | --stats | --words DOCID</translation>
     </message>
@@ -772,6 +764,14 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der Schritte stehen auf der Standardfehlerausgabe. --relink sucht die fehlenden Dateien nach Größe und Inhalt in den Ordnern und im Dokumentordner und verknüpft jede eindeutig gefundene neu; je Dokument eine Zeile: Schlüssel, relinked, several, by-name oder missing, der alte Pfad und der neue Pfad oder die gefundenen Dateien.</source>
         <translation>Runs the steps of the archive maintenance; without an option the check of the counters. The messages of the steps go to standard error. --relink looks for the missing files by size and content in the folders and in the document folder and re-links each one found without doubt; one line per document: key, relinked, several, by-name or missing, the old path and the new path or the files found.</translation>
+    </message>
+    <message>
+        <source>ARCHIV WÖRTER [--any] [--rank] [--passages] [--print-sql]</source>
+        <translation>ARCHIVE WORDS [--any] [--rank] [--passages] [--print-sql]</translation>
+    </message>
+    <message>
+        <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem. Wörter in doppelten Anführungszeichen sind eine Wortgruppe: Sie müssen in dieser Reihenfolge aufeinander folgen. --rank ordnet die Dokumente nach Relevanz; --passages gibt nach jeder Zeile die Fundstellen des Dokuments aus, die gefundenen Wörter zwischen » und «: in tsv und csv je Fundstelle eine Zeile mit &quot;#&quot; als erstem Feld, in json das Feld PASSAGES.</source>
+        <translation>Searches the full-text index for documents with all the words, with --any with at least one of them. Words in double quotes are a phrase: they must follow one another in that order. --rank orders the documents by relevance; --passages prints after each row the passages of the document, the words found between » and «: in tsv and csv one line per passage with &quot;#&quot; as its first field, in json the field PASSAGES.</translation>
     </message>
 </context>
 <context>
@@ -1652,6 +1652,14 @@ Do you want to replace it?</translation>
     <message>
         <source>&quot;%1&quot; wurde bei der Suche im Volltextindex ignoriert.</source>
         <translation>&quot;%1&quot; was ignored in the full-text index search.</translation>
+    </message>
+    <message>
+        <source>Von einem Dokument ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.</source>
+        <translation>No text is kept of one document: there the phrase was searched for as single words only.</translation>
+    </message>
+    <message>
+        <source>Von %1 Dokumenten ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.</source>
+        <translation>No text is kept of %1 documents: there the phrase was searched for as single words only.</translation>
     </message>
 </context>
 <context>
@@ -4643,6 +4651,14 @@ Link the document to this file?</translation>
         <source>Keine Gruppierung (Spaltenüberschrift hierher ziehen oder mit der rechten Maustaste anklicken)</source>
         <translation>No grouping (drag a column header here or right-click it)</translation>
     </message>
+    <message>
+        <source>1 Datei wartet auf die Texterkennung</source>
+        <translation>1 file waiting for text recognition</translation>
+    </message>
+    <message>
+        <source>%1 Dateien warten auf die Texterkennung</source>
+        <translation>%1 files waiting for text recognition</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenWith</name>
@@ -5012,6 +5028,14 @@ Link the document to this file?</translation>
     <message>
         <source>S&amp;prache:</source>
         <translation>&amp;Language:</translation>
+    </message>
+    <message>
+        <source>Text für Fundstellen speichern</source>
+        <translation>Keep text for passages</translation>
+    </message>
+    <message>
+        <source>Speichert den Text jedes Dokuments im Archiv, um die Fundstellen einer Suche zu zeigen und Wortgruppen zu prüfen</source>
+        <translation>Keeps the text of each document in the archive, to show the passages of a search and to check phrases</translation>
     </message>
 </context>
 <context>
@@ -5422,6 +5446,41 @@ Link the document to this file?</translation>
     <message>
         <source>Von &quot;%1&quot; wurden zur Indexierung nur die ersten %2 MB gelesen (entpackt).</source>
         <translation>Only the first %2 MB (unpacked) of &quot;%1&quot; were read for the index.</translation>
+    </message>
+</context>
+<context>
+    <name>TFulltextResultCommands</name>
+    <message>
+        <source>Nach &amp;Relevanz</source>
+        <translation>By &amp;relevance</translation>
+    </message>
+    <message>
+        <source>Nach Relevanz|Zeigt die Ergebnisse einer Volltextsuche nach ihrer Relevanz geordnet</source>
+        <translation>By relevance|Shows the results of a full-text search in the order of their relevance</translation>
+    </message>
+    <message>
+        <source>&amp;Fundstellen</source>
+        <translation>&amp;Passages</translation>
+    </message>
+    <message>
+        <source>Fundstellen|Zeigt oder verbirgt unter der Tabelle die Fundstellen der gesuchten Wörter im Dokument</source>
+        <translation>Passages|Shows or hides below the table where the words searched for stand in the document</translation>
+    </message>
+    <message>
+        <source>Fundstellen</source>
+        <translation>Passages</translation>
+    </message>
+    <message>
+        <source>Fundstellen ausblenden</source>
+        <translation>Hide the passages</translation>
+    </message>
+    <message>
+        <source>Vom Text dieses Dokuments ist nichts gespeichert: Seine Fundstellen können nicht gezeigt und Wortgruppen darin nicht geprüft werden.</source>
+        <translation>Nothing of this document&apos;s text is kept: its passages cannot be shown and phrases cannot be checked in it.</translation>
+    </message>
+    <message>
+        <source>Keine Fundstellen in diesem Dokument.</source>
+        <translation>No passages in this document.</translation>
     </message>
 </context>
 <context>
