@@ -27,6 +27,11 @@
 //       of its condition), and the ranked ones with the passages of those 10 documents;
 //   Recoll (recollindex over the corpus folder) when it is installed, for the desktop search a
 //       user would otherwise pick: time, memory and the size of its index next to those of (a).
+//
+// With --server ADDRESS ("postgresql://host:port", no database) every archive of (a) and (b) is
+// also copied, before its rebuild, to a database on that server ("doxarel-cli copy-archive"), the
+// same rebuild runs there in the same turn, and the searches run on the server's index of (a) as
+// well: each server figure is compared with the file's (target: within twice the file's).
 
 #include "BenchSupport.h"
 #include "archive/DocumentColumns.h"
@@ -57,11 +62,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <unordered_map>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -76,6 +81,7 @@ constexpr int kDefaultRuns = 5; // timed runs of each search
 constexpr int kSearches = 40; // of each kind
 constexpr int kDefaultGeneratedFiles = 5000;
 constexpr int kTextTurns = 3; // of (b) and (c)
+constexpr double kTargetServerRatio = 2.0; // a server figure against the file's
 
 double seconds(const std::chrono::steady_clock::time_point& start)
 {
@@ -585,7 +591,8 @@ RankingFigures measureRanking(ProgramCore& core, const std::vector<QStringList>&
             start = std::chrono::steady_clock::now();
             const std::vector<qint64> ranks = TFtiSearch(db, words).Run(query, true).keys;
             if (!ranks.empty())
-                readRows(db, QStringLiteral("SELECT * FROM DOCUMENT WHERE ") + KeysToCondition(sorted(firstKeys(ranks))),
+                readRows(db,
+                    QStringLiteral("SELECT * FROM DOCUMENT WHERE ") + KeysToCondition(sorted(firstKeys(ranks))),
                     kFirstRows);
             const double indexRankedMs = seconds(start) * 1000.0;
 
@@ -676,11 +683,13 @@ std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& fol
 
 int usage()
 {
-    print(QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--keep]\n"
-                         "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--keep]\n"
-                         "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
-                         "       text and HTML files with long names, %1 by default)\n")
-              .arg(kDefaultGeneratedFiles));
+    print(
+        QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--server ADDRESS] [--keep]\n"
+                       "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--server ADDRESS] "
+                       "[--keep]\n"
+                       "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
+                       "       text and HTML files with long names, %1 by default)\n")
+            .arg(kDefaultGeneratedFiles));
     return 2;
 }
 } // namespace
@@ -693,6 +702,7 @@ int main(int argc, char** argv)
     int runs = kDefaultRuns;
     int fileTurns = 0; // of (a) and the extraction; 0: 3 on a generated corpus, 1 on a folder
     bool keep = false;
+    QString server; // the address of a server, without a database
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--runs" && i + 1 < argc) {
@@ -707,6 +717,10 @@ int main(int argc, char** argv)
                 return usage();
         } else if (arg == "--keep") {
             keep = true;
+        } else if (arg == "--server" && i + 1 < argc) {
+            server = QString::fromLocal8Bit(argv[++i]);
+            while (server.endsWith(QLatin1Char('/')))
+                server.chop(1);
         } else if (arg == "--generate") {
             generate = kDefaultGeneratedFiles;
             bool ok = false;
@@ -806,6 +820,26 @@ int main(int argc, char** argv)
         core.loadSettings();
         core.dm().Settings.Cfg.FtiCreateMode = 2;
 
+        // With a server: a copy of an archive on it, made before the archive's rebuild, and that
+        // rebuild there. The databases go at the end of the run.
+        std::vector<std::unique_ptr<bench::ServerDatabase>> serverDatabases;
+        const auto copyToServer = [&](const QString& file, const QString& name) {
+            const QString database
+                = QStringLiteral("dxbench_fulltext_%1_%2").arg(QCoreApplication::applicationPid()).arg(name);
+            serverDatabases.push_back(std::make_unique<bench::ServerDatabase>(server, database));
+            const QString address = server + QLatin1Char('/') + database;
+            const bench::Run copied
+                = bench::runCommand({programDir + QStringLiteral("/doxarel-cli"), QStringLiteral("--config-dir"),
+                                        root + QStringLiteral("cli"), QStringLiteral("copy-archive"), file, address},
+                    root + QStringLiteral("copy.err"), false);
+            if (copied.exitCode != 0)
+                throw DxError(
+                    QStringLiteral("doxarel-cli copy-archive failed (see %1)").arg(root + QStringLiteral("copy.err")));
+            return address;
+        };
+        std::vector<double> aServerWall, bServerWall;
+        QString serverA;
+
         // (a) end to end over the corpus files, and the extraction alone, in turns; the last archive
         // of (a) is searched.
         QString archiveA;
@@ -817,6 +851,8 @@ int main(int argc, char** argv)
         for (int turn = 0; turn < fileTurns; ++turn) {
             archiveA = root + QStringLiteral("files%1.dva").arg(turn);
             makeArchive(templ, archiveA, documents, corpus, &Document::path);
+            if (!server.isEmpty())
+                serverA = copyToServer(archiveA, QStringLiteral("a%1").arg(turn));
             print(QStringLiteral("(a) rebuilding the index over the corpus files, turn %1 of %2 ...\n")
                       .arg(turn + 1)
                       .arg(fileTurns));
@@ -827,6 +863,11 @@ int main(int argc, char** argv)
             if (turn == 0)
                 peakA = peakMb();
             core.closeArchive();
+            if (!server.isEmpty()) {
+                print(QStringLiteral("    the same on the server ...\n"));
+                aServerWall.push_back(rebuild(core, serverA).seconds);
+                core.closeArchive();
+            }
             print(QStringLiteral("    extracting the text, one file after the other ...\n"));
             textBytes = 0;
             cpu = cpuSeconds();
@@ -848,6 +889,8 @@ int main(int argc, char** argv)
         for (int turn = 0; turn < kTextTurns; ++turn) {
             const QString archiveB = root + QStringLiteral("text%1.dva").arg(turn);
             makeArchive(templ, archiveB, documents, corpus, &Document::text);
+            const QString serverB
+                = server.isEmpty() ? QString() : copyToServer(archiveB, QStringLiteral("b%1").arg(turn));
             print(QStringLiteral("(b) rebuilding the index over the extracted text, turn %1 of %2 ...\n")
                       .arg(turn + 1)
                       .arg(kTextTurns));
@@ -856,6 +899,11 @@ int main(int argc, char** argv)
             bCpu.push_back(cpuSeconds() - cpu);
             bWall.push_back(b.seconds);
             core.closeArchive();
+            if (!server.isEmpty()) {
+                print(QStringLiteral("    the same on the server ...\n"));
+                bServerWall.push_back(rebuild(core, serverB).seconds);
+                core.closeArchive();
+            }
             // (c) FTS5 over the same text files; (d) = extraction + (c)
             print(QStringLiteral("(c) building the FTS5 index of the extracted text, turn %1 of %2 ...\n")
                       .arg(turn + 1)
@@ -889,10 +937,22 @@ int main(int argc, char** argv)
         const SearchFigures two = measureSearches(core, *fts, pairs, runs, mismatches);
         print(QStringLiteral("    ranking the two-word searches, %1 runs per search ...\n\n").arg(runs));
         const RankingFigures ranking = measureRanking(core, pairs, runs);
-        const qint64 keptTexts = core.dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCTEXT")).toLongLong();
+        const qint64 keptTexts
+            = core.dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCTEXT")).toLongLong();
         const qint64 keptBytes
-            = core.dm().AdoConnectDoc.scalar(QStringLiteral("SELECT SUM(LENGTH(PACKEDTEXT)) FROM DOCTEXT")).toLongLong();
+            = core.dm()
+                  .AdoConnectDoc.scalar(QStringLiteral("SELECT SUM(LENGTH(PACKEDTEXT)) FROM DOCTEXT"))
+                  .toLongLong();
         core.closeArchive();
+        SearchFigures serverOne, serverTwo;
+        if (!server.isEmpty()) {
+            print(QStringLiteral("    searching the server's index of (a) ...\n\n"));
+            core.openArchive(serverA);
+            QStringList serverMismatches;
+            serverOne = measureSearches(core, *fts, single, runs, serverMismatches);
+            serverTwo = measureSearches(core, *fts, pairs, runs, serverMismatches);
+            core.closeArchive();
+        }
 
         print(QStringLiteral("Text extracted: %1 MiB; index (a): %2 entries for %3 words; (b): %4 entries for "
                              "%5 words\n\n")
@@ -971,6 +1031,37 @@ int main(int argc, char** argv)
         print(QStringLiteral("kept texts (DOCTEXT): %1 documents, %2 MB packed\n")
                   .arg(keptTexts)
                   .arg(double(keptBytes) / 1e6, 0, 'f', 1));
+        if (!server.isEmpty()) {
+            print(QStringLiteral("\non the server %1 (the same work as on the file):\n").arg(server));
+            const double aServer = median(aServerWall);
+            const double bServer = median(bServerWall);
+            print(QStringLiteral("%1 %2 s   file %3 s\n")
+                      .arg(QStringLiteral("(a) RebuildIndex over the corpus files"), -46)
+                      .arg(aServer, 8, 'f', 2)
+                      .arg(a.seconds, 0, 'f', 2));
+            print(QStringLiteral("%1 %2 s   file %3 s\n")
+                      .arg(QStringLiteral("(b) RebuildIndex over the extracted text"), -46)
+                      .arg(bServer, 8, 'f', 2)
+                      .arg(b.seconds, 0, 'f', 2));
+            print(QStringLiteral("%1 %2 ms  file %3 ms  (documents found %4 / file %5)\n")
+                      .arg(QStringLiteral("median search, one word"), -46)
+                      .arg(serverOne.oursMs, 8, 'f', 3)
+                      .arg(one.oursMs, 0, 'f', 3)
+                      .arg(serverOne.oursHits, 0, 'f', 0)
+                      .arg(one.oursHits, 0, 'f', 0));
+            print(QStringLiteral("%1 %2 ms  file %3 ms  (documents found %4 / file %5)\n")
+                      .arg(QStringLiteral("median search, two words"), -46)
+                      .arg(serverTwo.oursMs, 8, 'f', 3)
+                      .arg(two.oursMs, 0, 'f', 3)
+                      .arg(serverTwo.oursHits, 0, 'f', 0)
+                      .arg(two.oursHits, 0, 'f', 0));
+            check(QStringLiteral("server / file, (a)"), aServer / a.seconds, kTargetServerRatio);
+            check(QStringLiteral("server / file, (b)"), bServer / b.seconds, kTargetServerRatio);
+            check(
+                QStringLiteral("server / file, search of one word"), serverOne.oursMs / one.oursMs, kTargetServerRatio);
+            check(QStringLiteral("server / file, search of two words"), serverTwo.oursMs / two.oursMs,
+                kTargetServerRatio);
+        }
         print(QStringLiteral("\n%1 %2 %3 %4 %5\n")
                   .arg(QString(), -34)
                   .arg(QStringLiteral("wall (s)"), 9)

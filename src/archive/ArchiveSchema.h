@@ -30,7 +30,8 @@ public:
     // an archive made without them is opened. Raises DbError when one cannot be made.
     static void CreateIndexes(SqlConnection& connection);
     // The tables an archive made by an older version lacks (the content fingerprints, the recognised
-    // and the kept texts), and the indexes: made when such an archive is opened. Raises DbError when one cannot be made.
+    // and the kept texts), and the indexes: made when such an archive is opened. Raises DbError when one cannot be
+    // made.
     static void CreateAddedTables(SqlConnection& connection);
     // "DROP TABLE name" on the data module's connection; never raises.
     bool DropTable(const QString& tableName);

@@ -231,8 +231,8 @@ std::vector<TFtiSearch::Document> TFtiSearch::documentsOfWords(const TFtiQuery& 
     for (size_t i = 1; i < keysOf.size(); ++i) {
         next.clear();
         if (query.all)
-            std::set_intersection(combined.begin(), combined.end(), keysOf[i].begin(), keysOf[i].end(),
-                std::back_inserter(next));
+            std::set_intersection(
+                combined.begin(), combined.end(), keysOf[i].begin(), keysOf[i].end(), std::back_inserter(next));
         else
             std::set_union(
                 combined.begin(), combined.end(), keysOf[i].begin(), keysOf[i].end(), std::back_inserter(next));
@@ -293,12 +293,12 @@ void TFtiSearch::checkPhrases(const TFtiQuery& query, std::vector<Document>& doc
             keys.push_back(document.key);
     std::unordered_map<qint64, bool> keep;
     for (size_t first = 0; first < keys.size(); first += kKeysPerStatement) {
-        const std::vector<qint64> part(
-            keys.begin() + qsizetype(first), keys.begin() + qsizetype(std::min(keys.size(), first + kKeysPerStatement)));
+        const std::vector<qint64> part(keys.begin() + qsizetype(first),
+            keys.begin() + qsizetype(std::min(keys.size(), first + kKeysPerStatement)));
         const std::unordered_map<qint64, QByteArray> texts = DocumentTexts::findAll(m_connection, part);
         readFields(m_connection, m_words, part, [&](qint64 key, const DocumentFields& fields) {
-            const auto document = std::lower_bound(documents.begin(), documents.end(), key,
-                [](const Document& d, qint64 k) { return d.key < k; });
+            const auto document = std::lower_bound(
+                documents.begin(), documents.end(), key, [](const Document& d, qint64 k) { return d.key < k; });
             if (document == documents.end() || document->key != key)
                 return;
             const quint64 phrases = phrasesToCheck(*document);
@@ -361,8 +361,8 @@ void TFtiSearch::rank(const TFtiQuery& query, std::vector<Document>& documents)
     // By the index's counts: the words found, how rare they are, the search words themselves.
     for (Document& document : documents) {
         const double share = found(document.words) / allRarity;
-        document.score
-            = share * share * (found(document.words) + kSearchWordWeight * found(document.searchWords & document.words));
+        document.score = share * share
+            * (found(document.words) + kSearchWordWeight * found(document.searchWords & document.words));
     }
     const auto byScore = [](const Document& a, const Document& b) {
         return a.score != b.score ? a.score > b.score : a.key > b.key; // the newer first
@@ -377,13 +377,12 @@ void TFtiSearch::rank(const TFtiQuery& query, std::vector<Document>& documents)
     for (size_t d = 0; d < refined; ++d)
         keys.push_back(documents[d].key);
     const TFtiTextQuery textQuery = query.textQuery();
-    const std::unordered_map<qint64, QByteArray> texts
-        = DocumentTexts::findAll(m_connection, keys, kTextBytesRanked);
+    const std::unordered_map<qint64, QByteArray> texts = DocumentTexts::findAll(m_connection, keys, kTextBytesRanked);
     const double now = today > 0 ? today : DateSerial::fromDateTime(QDateTime::currentDateTime());
     std::unordered_map<qint64, double> scores;
     readFields(m_connection, m_words, keys, [&](qint64 key, const DocumentFields& fields) {
-        const auto document = std::find_if(
-            documents.begin(), documents.begin() + qsizetype(refined), [key](const Document& d) { return d.key == key; });
+        const auto document = std::find_if(documents.begin(), documents.begin() + qsizetype(refined),
+            [key](const Document& d) { return d.key == key; });
         if (document == documents.begin() + qsizetype(refined))
             return;
         std::vector<bool> inField(wordCount, false);
@@ -418,8 +417,7 @@ void TFtiSearch::rank(const TFtiQuery& query, std::vector<Document>& documents)
                 continue;
             const double occurrences = inText[i];
             words += rarity[i]
-                * (1.0 + (inField[i] ? kFieldWeight : 0.0)
-                    + kTextWeight * occurrences / (occurrences + kTextSaturation)
+                * (1.0 + (inField[i] ? kFieldWeight : 0.0) + kTextWeight * occurrences / (occurrences + kTextSaturation)
                     + ((document->searchWords & bit(int(i))) ? kSearchWordWeight : 0.0));
         }
         const double share = found(document->words) / allRarity;
@@ -449,7 +447,8 @@ std::vector<TFtiPassage> DocumentPassages(
             return passages;
     }
     QStringList fieldTexts;
-    readFields(connection, words, {key}, [&fieldTexts](qint64, const DocumentFields& fields) { fieldTexts = fields.texts; });
+    readFields(
+        connection, words, {key}, [&fieldTexts](qint64, const DocumentFields& fields) { fieldTexts = fields.texts; });
     std::vector<TFtiPassage> passages;
     for (const QString& field : std::as_const(fieldTexts)) {
         for (TFtiPassage& passage : FindPassages(field.toUtf8(), textQuery, 1))

@@ -90,5 +90,5 @@ private:
 
 // The passages of a document for the query: those of its kept text; where that holds none of the
 // words (or there is none), those of its indexed fields. textKept tells whether a text is kept.
-std::vector<TFtiPassage> DocumentPassages(SqlConnection& connection, const TFtiWords& words, const TFtiQuery& query,
-    qint64 key, bool* textKept = nullptr);
+std::vector<TFtiPassage> DocumentPassages(
+    SqlConnection& connection, const TFtiWords& words, const TFtiQuery& query, qint64 key, bool* textKept = nullptr);

@@ -148,8 +148,7 @@ QString KeysToCondition(const std::vector<qint64>& keys)
 
 QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, const QString& op)
 {
-    return KeysToCondition(
-        FindDocuments(connection, list, op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0));
+    return KeysToCondition(FindDocuments(connection, list, op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0));
 }
 
 TFtiWordStatement::TFtiWordStatement(SqlConnection& connection, Match match)
@@ -163,12 +162,13 @@ TFtiWordStatement::TFtiWordStatement(SqlConnection& connection, Match match)
     // Written for the engine itself: nothing in it needs the dialect's translation, which would
     // cost more than the statement's preparation. A server archive takes the same statement
     // through its dialect.
-    const QString words = match == Match::Prefix ? QStringLiteral("W.WORD >= ?1 AND W.WORD < ?2")
-                                                 : QStringLiteral("W.WORD = ?1");
+    const QString words
+        = match == Match::Prefix ? QStringLiteral("W.WORD >= ?1 AND W.WORD < ?2") : QStringLiteral("W.WORD = ?1");
     const QString sql
         = QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE %1 AND ID.WORDID = W.WORDID").arg(words);
     if (m_server) {
-        m_statement = connection.prepare(QString(sql).replace(QLatin1String("?1"), QLatin1String("?"))
+        m_statement = connection.prepare(QString(sql)
+                                             .replace(QLatin1String("?1"), QLatin1String("?"))
                                              .replace(QLatin1String("?2"), QLatin1String("?")));
     } else {
         m_statement = std::make_unique<SqlStatement>(connection.handle(), sql);

@@ -106,7 +106,10 @@ public:
         }
     }
     const std::vector<bool>& found() const { return m_found; }
-    bool all() const { return std::all_of(m_found.begin(), m_found.end(), [](bool f) { return f; }); }
+    bool all() const
+    {
+        return std::all_of(m_found.begin(), m_found.end(), [](bool f) { return f; });
+    }
 
 private:
     const QList<QList<QByteArray>>& m_phrases;
@@ -417,8 +420,8 @@ std::vector<TFtiPassage> FindPassages(QByteArrayView text, const TFtiTextQuery& 
         if (end < text.size() && holdsWord(text[end]))
             while (end > coreEnd && holdsWord(text[end - 1]))
                 --end;
-        const bool overlapsWidened = std::any_of(taken.begin(), taken.end(),
-            [&](const auto& range) { return start < range.second && end > range.first; });
+        const bool overlapsWidened = std::any_of(
+            taken.begin(), taken.end(), [&](const auto& range) { return start < range.second && end > range.first; });
         if (overlapsWidened) {
             start = coreStart;
             end = coreEnd;

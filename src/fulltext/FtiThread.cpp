@@ -6,6 +6,7 @@
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "archive/DocumentTexts.h"
+#include "archive/FileNameMarks.h"
 #include "archive/RecognisedTexts.h"
 #include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
@@ -36,8 +37,6 @@ QString rebuildTitle()
 {
     return QCoreApplication::translate("FtiThread", "Gesamtindex wird erstellt");
 }
-
-const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
 // Rows a rebuild collects before it writes them, and bytes of packed texts.
 constexpr size_t kRebuildRowsHeld = 4'000'000;
@@ -977,7 +976,7 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
         auto document = std::make_shared<TFtiDocumentWords>();
         document->fieldTexts = m_words.FieldTexts(record);
         document->keepText = keepText;
-        if (readsFile && file == kInternalDocument) {
+        if (readsFile && file == FileNameMarks::InternalDocument) {
             QString text;
             m_words.ReadFileText(file, key, [&text](const QString& piece) { text += piece; });
             document->readText = std::move(text);
@@ -1262,8 +1261,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
     DocumentFingerprints::Pending fingerprints;
     // The texts of the documents are kept, packed in the reading threads and written after the
     // fingerprints, whose digests their rows take.
-    const bool keepTexts
-        = files && m_dm.Settings.Cfg.FtiKeepText && DocumentTexts::hasTable(m_dm.AdoConnectDoc);
+    const bool keepTexts = files && m_dm.Settings.Cfg.FtiKeepText && DocumentTexts::hasTable(m_dm.AdoConnectDoc);
     std::vector<std::pair<qint64, QByteArray>> texts;
     qint64 textBytes = 0;
     auto flush = [&] {
@@ -1307,7 +1305,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
                 if (m_words.IsFileNotIndexable(file)) {
                     if (progress.step)
                         progress.step(-1, QString(), QString());
-                } else if (file == kInternalDocument) {
+                } else if (file == FileNameMarks::InternalDocument) {
                     // A note's text is read from the catalogue, here.
                     if (progress.step)
                         progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);

@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "documents/MailParsing.h"
 #include "documents/OfficeText.h"
@@ -63,8 +64,6 @@ bool isWordByte(char b)
     const auto u = static_cast<unsigned char>(b);
     return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
 }
-
-const QString kInternal = QStringLiteral("(internes Dokument)");
 
 // How long pdftotext may take for one file.
 constexpr int kPdfToTextTimeout = 120000;
@@ -425,7 +424,7 @@ bool TFtiWords::BuildStopWordFile(const QString& source, const QString& target, 
 
 bool TFtiWords::IsFileNotIndexable(const QString& fileName) const
 {
-    if (fileName == kInternal)
+    if (fileName == FileNameMarks::InternalDocument)
         return false;
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || !info.isFile())
@@ -764,7 +763,7 @@ void TFtiWords::ReadFileText(
     const QString& fileName, qint64 docKey, const std::function<void(const QString& piece)>& take) const
 {
     const auto share = TFtiReadingBudget::shared().take(readingShare(fileName));
-    if (fileName == kInternal) {
+    if (fileName == FileNameMarks::InternalDocument) {
         if (NoteText)
             take(NoteText(docKey));
         return;

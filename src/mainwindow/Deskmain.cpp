@@ -38,6 +38,7 @@
 #include "mainwindow/SendCommands.h"
 #include "mainwindow/ServiceCommands.h"
 #include "mainwindow/ViewCommands.h"
+#include "mainwindow/WatchCommands.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "platform/ArchiveAddress.h"
@@ -150,9 +151,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_scan = new TScanCommands(*this, core);
     m_help = new THelpCommands(*this, core);
     m_menus = new TMenuCommands(*this, core);
+    m_watch = new TWatchCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header,
         m_fulltextResults, m_options, m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan,
-        m_help, m_menus};
+        m_help, m_menus, m_watch};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -728,8 +730,8 @@ void TFormMain::createMenus()
     customise->addAction(m_preferences->MOptSelectLanguageAction);
     QMenu* view = submenu("MView", tr("&Ansicht"),
         {v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing,
-            m_fulltextResults->ActViewPassages, nullptr,
-            m_options->ActOptionsChoiceLists, m_preferences->ActOptionsPreferences, nullptr});
+            m_fulltextResults->ActViewPassages, nullptr, m_options->ActOptionsChoiceLists,
+            m_preferences->ActOptionsPreferences, nullptr});
     view->addMenu(customise);
     view->addMenu(m_service->MSubMenuService);
 
@@ -977,6 +979,8 @@ void TFormMain::StartUp()
     if (!m_dm.isArchiveOpen())
         SetArchiveVisible(false);
     UpdateCaption();
+    // The watched folders are filed while the window is open.
+    m_watch->WatchFolders();
 }
 
 void TFormMain::FirstRunSetup()
@@ -1068,6 +1072,19 @@ void TFormMain::showQueryResult(const QString& title)
     // The next result read on demand comes in the grid's order (or none, when the grid lost it).
     m_dm.AdoQueryDoc.setOrder(m_model->orderTerms(m_model->sortColumns()));
     UpdateActions();
+}
+
+bool TFormMain::selectDocument(qint64 key)
+{
+    if (!m_dm.Records().LocateDocument(key))
+        return false;
+    const QModelIndex index = m_model->indexOfRecord(m_dm.AdoQueryDoc.recordNumber());
+    if (!index.isValid())
+        return false;
+    DBGridDoc->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    DBGridDoc->scrollTo(index);
+    return true;
 }
 
 void TFormMain::groupingChanged()
@@ -1248,6 +1265,7 @@ void TFormMain::closeEvent(QCloseEvent* event)
     settings.WindowCfg.FormWidth = bounds.width();
     settings.WindowCfg.FormHeight = bounds.height();
     settings.SaveSettings(m_core.settings(), true, !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)));
+    m_watch->StopWatching();
     UnloadArchive();
     if (m_menus->ResetPending)
         deleteStoredLayouts();

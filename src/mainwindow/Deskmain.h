@@ -47,6 +47,7 @@ class TServiceCommands;
 class TViewCommands;
 class TVxTreeView;
 class TWartenForm;
+class TWatchCommands;
 class TWindowCommands;
 
 // The program's name for the desktop, set once at start. No display name is set: Qt would append it
@@ -85,6 +86,7 @@ public:
     TSendCommands& sendCommands() const { return *m_send; }
     THelpCommands& helpCommands() const { return *m_help; }
     TMenuCommands& menuCommands() const { return *m_menus; }
+    TWatchCommands& watchCommands() const { return *m_watch; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -124,6 +126,9 @@ public:
     bool postPendingEdits();
     // Shows the document record set's result in the grid under the title.
     void showQueryResult(const QString& title);
+    // Makes the document of the result current, selected alone and scrolled to; false when the
+    // result does not hold it.
+    bool selectDocument(qint64 key);
     // "LoadAllRecords" on: the grid holds every document of a result; off: it reads the documents
     // it shows when it shows them (from the next result on).
     void ApplyLoadAllRecords();
@@ -204,6 +209,7 @@ private:
     TSendCommands* m_send = nullptr;
     THelpCommands* m_help = nullptr;
     TMenuCommands* m_menus = nullptr;
+    TWatchCommands* m_watch = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;

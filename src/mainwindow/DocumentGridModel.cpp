@@ -3,6 +3,7 @@
 #include <QMimeData>
 
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "common/Helpers.h"
 #include "common/LocaleFormats.h"
 #include "platform/db/DateSerial.h"
@@ -58,6 +59,10 @@ void DocumentGridModel::setRecords(SqlRecordSet* records)
     m_records = records && records->isActive() ? records : nullptr;
     const QStringList before = m_shownFields;
     m_shownFields = fieldNames(m_records);
+    m_fileNameColumn = -1;
+    for (int at = 0; at < m_shownFields.size(); ++at)
+        if (m_shownFields[at].compare(DocColumn::FileName, Qt::CaseInsensitive) == 0)
+            m_fileNameColumn = at;
     if (!m_records) {
         m_groupColumns.clear();
         m_sortColumns.clear();
@@ -247,7 +252,8 @@ QString DocumentGridModel::groupText(int column, const QVariant& value) const
         const int at = typeAt(value);
         return at < 0 ? value.toString() : m_typeCaptions.value(at);
     }
-    return SqlRecordSet::displayText(m_records->fields()[size_t(column)], value);
+    const QString text = SqlRecordSet::displayText(m_records->fields()[size_t(column)], value);
+    return column == m_fileNameColumn ? FileNameMarks::shown(text) : text;
 }
 
 QVariant DocumentGridModel::displayValue(int record, int column) const
@@ -277,11 +283,11 @@ QVariant DocumentGridModel::displayValue(int record, int column) const
             return when.toString(ShownDateFormat());
         return when.toString(description.kind == GridColumnKind::Time ? ShownTimeFormat() : ShownDateTimeFormat());
     }
-    case GridColumnKind::Memo: return oneLine(cellText(record, column));
+    case GridColumnKind::Memo: return oneLine(shownText(record, column));
     case GridColumnKind::Text:
     case GridColumnKind::PickList: break;
     }
-    const QString text = cellText(record, column);
+    const QString text = shownText(record, column);
     return isMemoKind(m_records->fields()[size_t(column)].kind) ? oneLine(text) : text;
 }
 
@@ -536,6 +542,12 @@ ColumnRanks columnRanks(
 QString DocumentGridModel::cellText(int record, int column) const
 {
     return SqlRecordSet::displayText(m_records->fields()[size_t(column)], m_records->valueAt(record, column));
+}
+
+QString DocumentGridModel::shownText(int record, int column) const
+{
+    const QString text = cellText(record, column);
+    return column == m_fileNameColumn ? FileNameMarks::shown(text) : text;
 }
 
 void DocumentGridModel::rebuild()

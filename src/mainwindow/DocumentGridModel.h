@@ -146,8 +146,11 @@ public:
     QString alignmentsText() const;
     void setAlignmentsText(const QString& text);
 
-    // The text a record shows in a column.
+    // The text a record holds in a column, as stored.
     QString cellText(int record, int column) const;
+    // The text as the user reads it: the stored text, with the mark of a note in FILENAME in the
+    // program's language.
+    QString shownText(int record, int column) const;
 
 Q_SIGNALS:
     // Every record of the set is shown now (after records were still to come).
@@ -209,6 +212,7 @@ private:
     bool m_sortedByRecords = false;
     std::vector<qint64> m_relevance;
     QStringList m_shownFields; // the fields of the set shown, which grouped and sorted columns name
+    int m_fileNameColumn = -1; // the column of FILENAME
     std::vector<Group> m_groups;
     std::vector<int> m_order; // the records in the order shown
     std::vector<int> m_positionOfRecord;

@@ -29,8 +29,7 @@ TFulltextResultCommands::TFulltextResultCommands(TFormMain& window, ProgramCore&
     ActViewRankByRelevance->setCheckable(true);
     connect(ActViewRankByRelevance, &QAction::triggered, this, &TFulltextResultCommands::ActViewRankByRelevanceExecute);
     ActViewPassages = makeAction("ActViewPassages", tr("&Fundstellen"),
-        tr("Fundstellen|Zeigt oder verbirgt unter der Tabelle die Fundstellen der gesuchten Wörter im Dokument"),
-        view);
+        tr("Fundstellen|Zeigt oder verbirgt unter der Tabelle die Fundstellen der gesuchten Wörter im Dokument"), view);
     ActViewPassages->setCheckable(true);
     ActViewPassages->setChecked(true);
     connect(ActViewPassages, &QAction::triggered, this, &TFulltextResultCommands::ActViewPassagesExecute);
@@ -157,8 +156,8 @@ void TFulltextResultCommands::currentRecordChanged()
     QString html;
     try {
         bool textKept = false;
-        const std::vector<TFtiPassage> passages = DocumentPassages(m_dm.AdoConnectDoc, m_core.fulltext().Words(),
-            *m_query, records.integer(DocColumn::DocId), &textKept);
+        const std::vector<TFtiPassage> passages = DocumentPassages(
+            m_dm.AdoConnectDoc, m_core.fulltext().Words(), *m_query, records.integer(DocColumn::DocId), &textKept);
         for (const TFtiPassage& passage : passages)
             html += QStringLiteral("<p>") + passage.html() + QStringLiteral("</p>");
         if (!textKept)

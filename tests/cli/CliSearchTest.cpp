@@ -147,7 +147,7 @@ TEST_F(CliSearchTest, FulltextRanksPrintsPassagesAndKeepsThePhrasesWordsInOrder)
         QStringLiteral("DOCID\tNAME\n5\tAkte\n#\t") + passage + QLatin1Char('\n'));
     EXPECT_EQ(cli(QStringList{QStringLiteral("fulltext"), archive, words, QStringLiteral("--rank"),
                       QStringLiteral("--passages"), QStringLiteral("--format"), QStringLiteral("json")}
-                + fields)
+                  + fields)
                   .out,
         QStringLiteral("[\n{\"DOCID\":5,\"NAME\":\"Akte\",\"PASSAGES\":[\"") + passage
             + QStringLiteral("\"]},\n{\"DOCID\":4,\"NAME\":\"Akte\",\"PASSAGES\":[\"»Alte« Rohre und viele andere "

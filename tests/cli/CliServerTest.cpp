@@ -137,7 +137,8 @@ TEST_F(CliServerTest, CopyArchiveMovesEveryTableToTheServerAndBack)
             runCliForTest({"fulltext", archive, "haustür", "--fields", "DOCID"}).out, QStringLiteral("DOCID\n1\n2\n"));
         EXPECT_EQ(runCliForTest({"fulltext", archive, "heizung", "--passages", "--fields", "DOCID"}).out,
             QStringLiteral("DOCID\n3\n#\tDie Wartung der »Heizung«.\n"));
-        EXPECT_EQ(runCliForTest({"sql", archive, "SELECT OCRTEXT FROM DOCOCR"}).out, QStringLiteral("OCRTEXT\nBildtext\n"));
+        EXPECT_EQ(
+            runCliForTest({"sql", archive, "SELECT OCRTEXT FROM DOCOCR"}).out, QStringLiteral("OCRTEXT\nBildtext\n"));
     }
 
     // A target that holds an archive already is refused and kept.

@@ -1,7 +1,7 @@
+#include "fulltext/FtiRanking.h"
 #include "FtiFixture.h"
 #include "archive/DocumentTexts.h"
 #include "archive/FileHashes.h"
-#include "fulltext/FtiRanking.h"
 #include "platform/db/SqlConnection.h"
 
 #include <QDateTime>
@@ -43,8 +43,7 @@ protected:
     TFtiSearch::Result search(const QString& text, const QString& op, bool rank)
     {
         EXPECT_TRUE(index->WaitForIndexThread(10000));
-        return TFtiSearch(dm->AdoConnectDoc, index->Words())
-            .Run(PrepareFulltextQuery(index->Words(), text, op), rank);
+        return TFtiSearch(dm->AdoConnectDoc, index->Words()).Run(PrepareFulltextQuery(index->Words(), text, op), rank);
     }
     std::vector<QString> passages(const QString& text, qint64 key)
     {
@@ -142,13 +141,13 @@ TEST_F(FtiRankingTest, TheKeptTextFollowsItsFileAndTheSwitch)
 {
     const qint64 key = addDocument(QStringLiteral("Akte"), QStringLiteral("Wartung der Heizung im Keller."));
     ASSERT_TRUE(index->WaitForIndexThread(10000));
-    const qint64 note = add({{QStringLiteral("APPLNAME"), QStringLiteral(".txt")},
-        {QStringLiteral("NAME"), QStringLiteral("Pumpe")}});
+    const qint64 note = add(
+        {{QStringLiteral("APPLNAME"), QStringLiteral(".txt")}, {QStringLiteral("NAME"), QStringLiteral("Pumpe")}});
     ASSERT_TRUE(index->WaitForIndexThread(10000));
     EXPECT_EQ(passages(QStringLiteral("heizung"), key), (std::vector<QString>{"Wartung der [Heizung] im Keller."}));
     // The row takes the digest of the file it was read from.
-    const QString file = dm->AdoConnectDoc.scalar(QStringLiteral("SELECT FILENAME FROM DOCUMENT WHERE DOCID = ?"), {key})
-                             .toString();
+    const QString file
+        = dm->AdoConnectDoc.scalar(QStringLiteral("SELECT FILENAME FROM DOCUMENT WHERE DOCID = ?"), {key}).toString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT DIGEST FROM DOCTEXT WHERE DOCID = %1").arg(key)).toString().toLatin1(),
         FileHashes::compute(file)->digest);
     // A document without a file keeps no text; its passages are those of its fields.

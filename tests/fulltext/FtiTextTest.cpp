@@ -32,8 +32,8 @@ TEST(FtiTextTest, WordsAreFoundByTheIndexsRulesAndTheirNormalForms)
         QStringList forms;
     } cases[] = {
         {true, {"groesse", "strasse", "aepfel", "abc", "und", "ein", "wort", "von", "vierzigbuchstabenlangerundnoch"}},
-        {false, {"groesse", "strasse", "aepfel", "abc123", "und", "ein", "wort", "von",
-                    "vierzigbuchstabenlangerundnoch"}},
+        {false,
+            {"groesse", "strasse", "aepfel", "abc123", "und", "ein", "wort", "von", "vierzigbuchstabenlangerundnoch"}},
     };
     for (const auto& c : cases) {
         TFtiTextWords words(text, c.ignoreDigits);
@@ -85,8 +85,8 @@ TEST(FtiTextTest, APassageMarksTheWordsAndIsCutAtWordBounds)
 
 TEST(FtiTextTest, ALongTextGivesPassagesFromSeveralPlaces)
 {
-    const QByteArray text = "Heizung am Anfang. " + filler(600) + "Heizung in der Mitte. " + filler(600)
-        + "Heizung am Ende.";
+    const QByteArray text
+        = "Heizung am Anfang. " + filler(600) + "Heizung in der Mitte. " + filler(600) + "Heizung am Ende.";
     const std::vector<TFtiPassage> passages = FindPassages(text, query({"heizung"}));
     ASSERT_EQ(passages.size(), 3u);
     // One from each place.

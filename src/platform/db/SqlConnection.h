@@ -131,6 +131,10 @@ public:
     int executeNative(const QString& sqliteSql, const QVariantList& parameters = {});
     // Prepares a statement of the archive's dialect.
     std::unique_ptr<SqlStatement> prepare(const QString& sql);
+    // The same for a statement whose result may be far larger than what is used of it at a time:
+    // the rows come as they are stepped through, on a server too, where other statements are read
+    // whole (see PgEngine::prepareLargeResult). The file engine reads every statement so.
+    std::unique_ptr<SqlStatement> prepareLargeResult(const QString& sql);
     // The first column of the first row, or a null value.
     QVariant scalar(const QString& sql);
     QVariant scalar(const QString& sql, const QVariantList& parameters);
@@ -149,6 +153,8 @@ public:
     // Immediate transactions take the write lock at once, so that several processes sharing
     // the archive wait for each other instead of failing later.
     void beginTransaction(bool immediate = false);
+    // Whether a transaction of this connection is open.
+    bool inTransaction() const { return m_depth > 0; }
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
