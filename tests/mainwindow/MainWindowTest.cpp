@@ -4,6 +4,7 @@
 #include "archive/DataMod.h"
 #include "documents/ApplicationList.h"
 #include "documents/Macros.h"
+#include "fulltext/FtiThread.h"
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentCommands.h"
@@ -16,7 +17,6 @@
 #include "mainwindow/ViewCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
-#include "fulltext/FtiThread.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 #include "programcore/ProgramCore.h"
@@ -37,9 +37,9 @@
 #include <QProgressBar>
 #include <QSet>
 #include <QSignalSpy>
-#include <QTextBrowser>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -387,7 +387,8 @@ TEST_F(MainWindowTest, AFullTextResultIsRankedFromTheHeaderPopupAndShowsItsPassa
         const char* documents[][2] = {{"Protokoll", "Die Heizung im Keller wurde gewartet."},
             {"Heizung Angebot", "Ein Angebot für die Anlage im Keller."}, {"Brief", "Ein Brief an die Stadtwerke."}};
         for (int i = 0; i < 3; ++i)
-            db.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, FILENAME) VALUES (?, '.txt', ?, ?)"),
+            db.execute(
+                QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, FILENAME) VALUES (?, '.txt', ?, ?)"),
                 {i + 1, QString::fromUtf8(documents[i][0]),
                     TestEnv::writeFile(QStringLiteral("d%1.txt").arg(i + 1), documents[i][1])});
     }
@@ -426,7 +427,8 @@ TEST_F(MainWindowTest, AFullTextResultIsRankedFromTheHeaderPopupAndShowsItsPassa
     EXPECT_EQ(shown(name), (QStringList{"Heizung Angebot", "Protokoll"}));
     clickHeader(name);
     EXPECT_EQ(shown(name), (QStringList{"Protokoll", "Heizung Angebot"}));
-    withHeaderPopup(name, [](QMenu& menu) { actionNamed(menu, QStringLiteral("&Sortierung zurücksetzen"))->trigger(); });
+    withHeaderPopup(
+        name, [](QMenu& menu) { actionNamed(menu, QStringLiteral("&Sortierung zurücksetzen"))->trigger(); });
     EXPECT_EQ(shown(name), (QStringList{"Heizung Angebot", "Protokoll"}));
 
     // The strip is hidden; another statement drops the words.
