@@ -807,7 +807,7 @@ The next update of the index (index --refresh) takes in the documents with files
     </message>
     <message>
         <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem. Wörter in doppelten Anführungszeichen sind eine Wortgruppe: Sie müssen in dieser Reihenfolge aufeinander folgen. --rank ordnet die Dokumente nach Relevanz; --passages gibt nach jeder Zeile die Fundstellen des Dokuments aus, die gefundenen Wörter zwischen » und «: in tsv und csv je Fundstelle eine Zeile mit &quot;#&quot; als erstem Feld, in json das Feld PASSAGES.</source>
-        <translation>Searches the full-text index for documents with all the words, with --any with at least one. Words in double quotes are a phrase: they must follow each other in this order. --rank orders the documents by relevance; --passages prints the document's passages after each row, the words found between » and «: in tsv and csv one line per passage with &quot;#&quot; as its first field, in json the field PASSAGES.</translation>
+        <translation>Searches the full-text index for documents with all the words, with --any with at least one. Words in double quotes are a phrase: they must follow each other in this order. --rank orders the documents by relevance; --passages prints the document&apos;s passages after each row, the words found between » and «: in tsv and csv one line per passage with &quot;#&quot; as its first field, in json the field PASSAGES.</translation>
     </message>
 </context>
 <context>
@@ -5272,7 +5272,7 @@ Link the document to this file?</translation>
     </message>
     <message>
         <source>Speichert den Text jedes Dokuments im Archiv, um die Fundstellen einer Suche zu zeigen und Wortgruppen zu prüfen</source>
-        <translation>Keeps each document's text in the archive to show a search's passages and to check phrases</translation>
+        <translation>Keeps each document&apos;s text in the archive to show a search&apos;s passages and to check phrases</translation>
     </message>
 </context>
 <context>

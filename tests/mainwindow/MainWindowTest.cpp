@@ -4,10 +4,12 @@
 #include "archive/DataMod.h"
 #include "documents/ApplicationList.h"
 #include "documents/Macros.h"
+#include "fulltext/FtiThread.h"
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/FulltextResultCommands.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/SearchCommands.h"
@@ -15,6 +17,7 @@
 #include "mainwindow/ViewCommands.h"
 #include "platform/Dialogs.h"
 #include "platform/Registry.h"
+#include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 #include "programcore/ProgramCore.h"
 #include "properties/VxTreeView.h"
@@ -36,6 +39,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -366,6 +370,84 @@ TEST_F(MainWindowTest, ShowsTheCatalogueOfTheLastArchive)
     EXPECT_TRUE(dm().UserList.contains(QStringLiteral("anna")));
     window->viewCommands().ActViewEndGroupingExecute();
     EXPECT_EQ(grid->model()->rowCount(), 3);
+}
+
+// A full-text result ranked from the grid's header popup, its passages in the strip below the grid, both
+// choices kept for the next start.
+TEST_F(MainWindowTest, AFullTextResultIsRankedFromTheHeaderPopupAndShowsItsPassagesBelowTheGrid)
+{
+    const QString archive = TestEnv::home() + QStringLiteral("Haus.dva");
+    {
+        TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
+        ArchiveSchema(maker).CreateArchive(archive);
+        SqlConnection db;
+        db.open(archive);
+        db.execute(QStringLiteral("DELETE FROM DOCUMENT"));
+        // In catalogue order: the word in the text, then in the name (which ranks first).
+        const char* documents[][2] = {{"Protokoll", "Die Heizung im Keller wurde gewartet."},
+            {"Heizung Angebot", "Ein Angebot für die Anlage im Keller."}, {"Brief", "Ein Brief an die Stadtwerke."}};
+        for (int i = 0; i < 3; ++i)
+            db.execute(
+                QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, FILENAME) VALUES (?, '.txt', ?, ?)"),
+                {i + 1, QString::fromUtf8(documents[i][0]),
+                    TestEnv::writeFile(QStringLiteral("d%1.txt").arg(i + 1), documents[i][1])});
+    }
+    write(true, QStringLiteral("LastOpenedDocDB"), archive);
+    start();
+    dialogs.queueButton(Dialogs::Ok);
+    core->fulltext().RebuildIndex(dm().AdoQueryDoc);
+    window->searchCommands().AskFulltextWords = [](QString& words, QString& op) {
+        words = QStringLiteral("heizung");
+        op = QStringLiteral("AND");
+        return true;
+    };
+    window->searchCommands().ActSearchFulltextIndexExecute();
+    const int name = columnOf(QStringLiteral("NAME"));
+    EXPECT_EQ(shown(name), (QStringList{"Protokoll", "Heizung Angebot"}));
+    // The strip shows the passage of the current document, the word marked.
+    TFulltextResultCommands& results = window->fulltextResults();
+    EXPECT_TRUE(results.strip().isVisible());
+    EXPECT_TRUE(results.passagesView().toHtml().contains(QStringLiteral("Heizung</span>")))
+        << results.passagesView().toHtml().toStdString();
+    EXPECT_TRUE(results.passagesView().toPlainText().contains(QStringLiteral("Die Heizung im Keller wurde gewartet.")));
+
+    withHeaderPopup(name, [](QMenu& menu) {
+        QAction* rank = actionNamed(menu, QStringLiteral("Nach &Relevanz"));
+        EXPECT_FALSE(rank->isChecked());
+        rank->trigger();
+    });
+    EXPECT_EQ(shown(name), (QStringList{"Heizung Angebot", "Protokoll"}));
+    grid()->setCurrentIndex(model()->index(0, name));
+    EXPECT_TRUE(results.passagesView().toPlainText().contains(QStringLiteral("Heizung Angebot")))
+        << results.passagesView().toPlainText().toStdString(); // a field's passage: its text holds no "Heizung"
+    window->resize(1000, 560);
+    screenshot(QStringLiteral("mainwindow-passages.png"));
+    // A sorted column takes the place of the order of relevance while it is set.
+    clickHeader(name);
+    EXPECT_EQ(shown(name), (QStringList{"Heizung Angebot", "Protokoll"}));
+    clickHeader(name);
+    EXPECT_EQ(shown(name), (QStringList{"Protokoll", "Heizung Angebot"}));
+    withHeaderPopup(
+        name, [](QMenu& menu) { actionNamed(menu, QStringLiteral("&Sortierung zurücksetzen"))->trigger(); });
+    EXPECT_EQ(shown(name), (QStringList{"Heizung Angebot", "Protokoll"}));
+
+    // The strip is hidden; another statement drops the words.
+    results.ActViewPassages->trigger();
+    EXPECT_FALSE(results.strip().isVisible());
+    results.ActViewPassages->trigger();
+    EXPECT_TRUE(results.strip().isVisible());
+    window->searchCommands().ShowAllDocuments();
+    EXPECT_FALSE(results.strip().isVisible());
+    EXPECT_EQ(shown(name), (QStringList{"Protokoll", "Heizung Angebot", "Brief"}));
+    results.ActViewPassages->trigger();
+    window->close();
+    EXPECT_EQ(readUser(QStringLiteral("RankFulltextResults")), QStringLiteral("true"));
+    EXPECT_EQ(readUser(QStringLiteral("PanelPassagesVisible")), QStringLiteral("false"));
+    window.reset();
+    core.reset();
+    start();
+    EXPECT_TRUE(window->fulltextResults().ActViewRankByRelevance->isChecked());
+    EXPECT_FALSE(window->fulltextResults().ActViewPassages->isChecked());
 }
 
 TEST_F(MainWindowTest, AnArchiveThatCannotBeOpenedShowsTheNoArchivePanel)
