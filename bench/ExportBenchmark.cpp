@@ -116,14 +116,14 @@ int main(int argc, char** argv)
         print(QStringLiteral("Moved to %1\n").arg(serverArchive));
     }
 
-    const auto exportCommand = [&](const QString& file, const QString& format, const QString& where = {},
-                                   const QString& from = {}) {
-        QStringList command{cli, QStringLiteral("--config-dir"), config, QStringLiteral("export"),
-            from.isEmpty() ? archive : from, file, QStringLiteral("--format"), format};
-        if (!where.isEmpty())
-            command << QStringLiteral("--where") << where;
-        return command;
-    };
+    const auto exportCommand
+        = [&](const QString& file, const QString& format, const QString& where = {}, const QString& from = {}) {
+              QStringList command{cli, QStringLiteral("--config-dir"), config, QStringLiteral("export"),
+                  from.isEmpty() ? archive : from, file, QStringLiteral("--format"), format};
+              if (!where.isEmpty())
+                  command << QStringLiteral("--where") << where;
+              return command;
+          };
     const QString columnsFile = work + QStringLiteral("/columns.xml");
     if (!runChecked({QStringLiteral("columns"),
                         exportCommand(columnsFile, QStringLiteral("xmltable"), QStringLiteral("DOCID = 1")), {}},

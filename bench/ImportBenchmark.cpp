@@ -345,10 +345,10 @@ int main(int argc, char** argv)
                 != 0)
                 throw DxError(QStringLiteral("doxarel-cli copy-archive failed (see %1)")
                                   .arg(folder + QStringLiteral("copy.err")));
-            const bench::Run measured = bench::runCommand({cli, QStringLiteral("--config-dir"), settings,
-                                                              QStringLiteral("import"), address, corpus,
-                                                              QStringLiteral("--recursive")},
-                folder + QStringLiteral("server-import.err"), true);
+            const bench::Run measured
+                = bench::runCommand({cli, QStringLiteral("--config-dir"), settings, QStringLiteral("import"), address,
+                                        corpus, QStringLiteral("--recursive")},
+                    folder + QStringLiteral("server-import.err"), true);
             if (measured.exitCode != 0 || measured.lines != paths.size())
                 throw DxError(QStringLiteral("doxarel-cli import into the server gave %1 keys, exit code %2 (see %3)")
                                   .arg(measured.lines)

@@ -458,6 +458,34 @@ The next update of the index (index --refresh) takes in the documents with files
         <source>Der Ordner &quot;%1&quot; existiert nicht.</source>
         <translation>The folder &quot;%1&quot; does not exist.</translation>
     </message>
+    <message>
+        <source>Die Option %1 braucht eine Zahl von Sekunden.</source>
+        <translation>The option %1 needs a number of seconds.</translation>
+    </message>
+    <message>
+        <source>watch nennt höchstens ein Archiv.</source>
+        <translation>watch names one archive at most.</translation>
+    </message>
+    <message>
+        <source>Das Archiv &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The archive &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>In den Einstellungen ist kein überwachter Ordner eingetragen (Einstellungen, Seite &quot;Ablage&quot;).</source>
+        <translation>The settings name no watched folder (settings, page &quot;Filing&quot;).</translation>
+    </message>
+    <message>
+        <source>Für das Archiv &quot;%1&quot; ist in den Einstellungen kein überwachter Ordner eingetragen (Einstellungen, Seite &quot;Ablage&quot;).</source>
+        <translation>The settings name no watched folder for the archive &quot;%1&quot; (settings, page &quot;Filing&quot;).</translation>
+    </message>
+    <message>
+        <source>Überwacht: %1 (Archiv &quot;%2&quot;)</source>
+        <translation>Watching: %1 (archive &quot;%2&quot;)</translation>
+    </message>
+    <message>
+        <source>Die Überwachung endet.</source>
+        <translation>The watch ends.</translation>
+    </message>
 </context>
 <context>
     <name>CliUsage</name>
@@ -530,14 +558,6 @@ The next update of the index (index --refresh) takes in the documents with files
         <translation>Searches as the search bar of the main window does: one search field per --criterion, the document type, the project and the full-text search. --print-sql prints the statement instead of running it.</translation>
     </message>
     <message>
-        <source>ARCHIV WÖRTER [--any] [--print-sql]</source>
-        <translation>ARCHIVE WORDS [--any] [--print-sql]</translation>
-    </message>
-    <message>
-        <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem.</source>
-        <translation>Searches the full-text index for documents with all the words, with --any with at least one of them.</translation>
-    </message>
-    <message>
         <source>ARCHIV --rebuild | --refresh | --stats | --words DOCID</source>
         <translation>ARCHIVE --rebuild | --refresh | --stats | --words DOCID</translation>
     </message>
@@ -604,10 +624,6 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Liest und schreibt die Einstellungen des Programms mit ihren Namen.</source>
         <translation>Reads and writes the settings of the program by their names.</translation>
-    </message>
-    <message>
-        <source>[ARCHIV] [--page general|archive|index|connection|lists|os]</source>
-        <translation>[ARCHIVE] [--page general|archive|index|connection|lists|os]</translation>
     </message>
     <message>
         <source>Gibt die Seiten der Systeminformation aus.</source>
@@ -772,6 +788,26 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Führt die Schritte der Archivpflege aus; ohne Option die Prüfung der Zähler. Die Meldungen der Schritte stehen auf der Standardfehlerausgabe. --relink sucht die fehlenden Dateien nach Größe und Inhalt in den Ordnern und im Dokumentordner und verknüpft jede eindeutig gefundene neu; je Dokument eine Zeile: Schlüssel, relinked, several, by-name oder missing, der alte Pfad und der neue Pfad oder die gefundenen Dateien.</source>
         <translation>Runs the steps of the archive maintenance; without an option the check of the counters. The messages of the steps go to standard error. --relink looks for the missing files by size and content in the folders and in the document folder and re-links each one found without doubt; one line per document: key, relinked, several, by-name or missing, the old path and the new path or the files found.</translation>
+    </message>
+    <message>
+        <source>[ARCHIV] [--settle SEKUNDEN] [--rescan SEKUNDEN]</source>
+        <translation>[ARCHIVE] [--settle SECONDS] [--rescan SECONDS]</translation>
+    </message>
+    <message>
+        <source>Legt ab, was in den überwachten Ordnern der Einstellungen (Seite &quot;Ablage&quot;) erscheint, bis SIGTERM oder SIGINT kommt; mit ARCHIV nur die Ordner dieses Archivs. Eine Datei wird abgelegt, wenn sie --settle Sekunden (2) unverändert war; jeder Ordner wird außerdem alle --rescan Sekunden (60) durchgesehen. Je Datei eine Zeile: filed, duplicate oder refused, der Pfad und der neue Schlüssel, der Schlüssel des Dokuments mit demselben Inhalt oder der Grund. Die Meldungen stehen auf der Standardfehlerausgabe und im Protokoll des Archivs.</source>
+        <translation>Files what appears in the watched folders of the settings (page &quot;Filing&quot;) until SIGTERM or SIGINT arrives; with ARCHIVE only the folders of that archive. A file is filed once it has been unchanged for --settle seconds (2); every folder is also looked through every --rescan seconds (60). One line per file: filed, duplicate or refused, the path, and the new key, the key of the document with the same content or the reason. The messages are on standard error and in the archive&apos;s log.</translation>
+    </message>
+    <message>
+        <source>[ARCHIV] [--page general|archive|index|connection|lists|watch|os]</source>
+        <translation>[ARCHIVE] [--page general|archive|index|connection|lists|watch|os]</translation>
+    </message>
+    <message>
+        <source>ARCHIV WÖRTER [--any] [--rank] [--passages] [--print-sql]</source>
+        <translation>ARCHIVE WORDS [--any] [--rank] [--passages] [--print-sql]</translation>
+    </message>
+    <message>
+        <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem. Wörter in doppelten Anführungszeichen sind eine Wortgruppe: Sie müssen in dieser Reihenfolge aufeinander folgen. --rank ordnet die Dokumente nach Relevanz; --passages gibt nach jeder Zeile die Fundstellen des Dokuments aus, die gefundenen Wörter zwischen » und «: in tsv und csv je Fundstelle eine Zeile mit &quot;#&quot; als erstem Feld, in json das Feld PASSAGES.</source>
+        <translation>Searches the full-text index for documents with all the words, with --any with at least one. Words in double quotes are a phrase: they must follow each other in this order. --rank orders the documents by relevance; --passages prints the document's passages after each row, the words found between » and «: in tsv and csv one line per passage with &quot;#&quot; as its first field, in json the field PASSAGES.</translation>
     </message>
 </context>
 <context>
@@ -1153,14 +1189,6 @@ Please start the application. Create the template%1 you want and save it in the 
 <context>
     <name>Document</name>
     <message>
-        <source>[automatisch]</source>
-        <translation>[automatic]</translation>
-    </message>
-    <message>
-        <source>(internes Dokument)</source>
-        <translation>(internal document)</translation>
-    </message>
-    <message>
         <source>Alle Dateien (*.*)|*.*</source>
         <translation>All files (*.*)|*.*</translation>
     </message>
@@ -1487,6 +1515,66 @@ Do you want to replace it?</translation>
         <source>Die Nachricht &quot;%1&quot; ist größer als %2 MB und wurde nicht importiert.</source>
         <translation>The message &quot;%1&quot; is larger than %2 MB and was not imported.</translation>
     </message>
+    <message>
+        <source>Die Internetadresse &quot;%1&quot; ist schon im Archiv und wurde nicht noch einmal importiert.</source>
+        <translation>The web address &quot;%1&quot; is already in the archive and was not imported again.</translation>
+    </message>
+    <message>
+        <source>%1 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:</source>
+        <translation>%1 web addresses are already in the archive and were not imported again:</translation>
+    </message>
+    <message>
+        <source>Die Internetadresse &quot;%1&quot; wurde nicht importiert.</source>
+        <translation>The web address &quot;%1&quot; was not imported.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist keine gültige Internetadresse und wurde nicht importiert.</source>
+        <translation>&quot;%1&quot; is not a valid web address and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde geändert, während sie gelesen wurde, und wurde nicht importiert.</source>
+        <translation>The file &quot;%1&quot; was changed while it was read and was not imported.</translation>
+    </message>
+    <message>
+        <source>%1 (Inhalt wie Dokument Nr. %2)</source>
+        <translation>%1 (content as in document no. %2)</translation>
+    </message>
+    <message>
+        <source>%1 (Inhalt wie Dokument &quot;%2&quot;, Nr. %3)</source>
+        <translation>%1 (content as in document &quot;%2&quot;, no. %3)</translation>
+    </message>
+    <message>
+        <source>Der Inhalt der Datei &quot;%1&quot; ist schon im Archiv, im Dokument Nr. %2; die Datei wurde nicht importiert.</source>
+        <translation>The content of the file &quot;%1&quot; is already in the archive, in document no. %2; the file was not imported.</translation>
+    </message>
+    <message>
+        <source>Der Inhalt der Datei &quot;%1&quot; ist schon im Archiv, im Dokument &quot;%2&quot; (Nr. %3); die Datei wurde nicht importiert.</source>
+        <translation>The content of the file &quot;%1&quot; is already in the archive, in the document &quot;%2&quot; (no. %3); the file was not imported.</translation>
+    </message>
+    <message>
+        <source>Der Import der Datei wurde nicht mehr begonnen.</source>
+        <translation>The import of the file was not begun.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde abgelegt, konnte aber nicht entfernt werden: %2</source>
+        <translation>The file &quot;%1&quot; was filed but could not be removed: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde geändert, seit sie gelesen wurde, und wurde nicht importiert.</source>
+        <translation>The file &quot;%1&quot; was changed since it was read and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht in den Dokumentordner kopiert werden (&quot;%2&quot;).</source>
+        <translation>The file &quot;%1&quot; could not be copied into the document folder (&quot;%2&quot;).</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde geändert, während sie abgelegt wurde, und wurde nicht importiert.</source>
+        <translation>The file &quot;%1&quot; was changed while it was filed and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Internetadresse &quot;%1&quot; konnte nicht importiert werden.</source>
+        <translation>The web address &quot;%1&quot; could not be imported.</translation>
+    </message>
 </context>
 <context>
     <name>ExchangeFiles</name>
@@ -1575,6 +1663,13 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>FileNameMarks</name>
+    <message>
+        <source>(internes Dokument)</source>
+        <translation>(internal document)</translation>
+    </message>
+</context>
+<context>
     <name>FileOperations</name>
     <message>
         <source>Die Datei &quot;%1&quot; konnte nicht nach &quot;%2&quot; kopiert werden.</source>
@@ -1641,6 +1736,61 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>FolderWatch</name>
+    <message>
+        <source>Der überwachte Ordner &quot;%1&quot; kann nicht gelesen werden: %2. Seine Dateien werden abgelegt, sobald er wieder da ist.</source>
+        <translation>The watched folder &quot;%1&quot; cannot be read: %2. Its files are filed as soon as it is back.</translation>
+    </message>
+    <message>
+        <source>Der überwachte Ordner &quot;%1&quot; ist wieder da.</source>
+        <translation>The watched folder &quot;%1&quot; is back.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; im überwachten Ordner &quot;%2&quot; kann nicht gelesen werden: %3</source>
+        <translation>The folder &quot;%1&quot; in the watched folder &quot;%2&quot; cannot be read: %3</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; im überwachten Ordner &quot;%2&quot; kann wieder gelesen werden.</source>
+        <translation>The folder &quot;%1&quot; in the watched folder &quot;%2&quot; can be read again.</translation>
+    </message>
+    <message>
+        <source>Überwachter Ordner &quot;%1&quot;: Die Datei &quot;%2&quot; des Dokuments %3 wurde an ihrem Ort geändert; das Dokument wird neu indexiert.</source>
+        <translation>Watched folder &quot;%1&quot;: the file &quot;%2&quot; of document %3 was changed in place; the document is indexed anew.</translation>
+    </message>
+    <message>
+        <source>Überwachter Ordner &quot;%1&quot;: %2</source>
+        <translation>Watched folder &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>Überwachter Ordner &quot;%1&quot;: Die Datei &quot;%2&quot; ist von einem anderen Programm gesperrt; sie wird abgelegt, sobald sie frei ist.</source>
+        <translation>Watched folder &quot;%1&quot;: the file &quot;%2&quot; is locked by another program; it is filed as soon as it is free.</translation>
+    </message>
+    <message>
+        <source>Die Postfachdatei &quot;%1&quot; wird aus überwachten Ordnern nicht abgelegt; sie kann mit &quot;Dateien importieren...&quot; aufgenommen werden.</source>
+        <translation>The mailbox file &quot;%1&quot; is not filed from watched folders; it can be taken in with &quot;Import files...&quot;.</translation>
+    </message>
+    <message>
+        <source>Die Nachricht &quot;%1&quot; hat keine Dateiendung und wird nur aus einem Ordner abgelegt, dessen Dateien in den Dokumentordner verschoben werden.</source>
+        <translation>The message &quot;%1&quot; has no file extension and is filed only from a folder whose files are moved into the document folder.</translation>
+    </message>
+    <message>
+        <source>Überwachter Ordner &quot;%1&quot;: Die Datei &quot;%2&quot; wurde als Dokument %3 abgelegt und in den Dokumentordner verschoben.</source>
+        <translation>Watched folder &quot;%1&quot;: the file &quot;%2&quot; was filed as document %3 and moved into the document folder.</translation>
+    </message>
+    <message>
+        <source>Überwachter Ordner &quot;%1&quot;: Die Datei &quot;%2&quot; wurde als Dokument %3 abgelegt.</source>
+        <translation>Watched folder &quot;%1&quot;: the file &quot;%2&quot; was filed as document %3.</translation>
+    </message>
+    <message>
+        <source>Überwachter Ordner &quot;%1&quot;: Die Datei &quot;%2&quot; war verschwunden, bevor sie abgelegt werden konnte.</source>
+        <translation>Watched folder &quot;%1&quot;: the file &quot;%2&quot; was gone before it could be filed.</translation>
+    </message>
+    <message>
+        <source>Überwachter Ordner &quot;%1&quot;: %2 Sie wird erneut aufgenommen, sobald sie vollständig ist.</source>
+        <translation>Watched folder &quot;%1&quot;: %2 It is taken up again as soon as it is complete.</translation>
+    </message>
+</context>
+<context>
     <name>FontText</name>
     <message>
         <source>&quot;%1&quot; ist kein gültiger Farbwert.</source>
@@ -1652,6 +1802,14 @@ Do you want to replace it?</translation>
     <message>
         <source>&quot;%1&quot; wurde bei der Suche im Volltextindex ignoriert.</source>
         <translation>&quot;%1&quot; was ignored in the full-text index search.</translation>
+    </message>
+    <message>
+        <source>Von einem Dokument ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.</source>
+        <translation>No text is kept for one document: there the phrase was searched for as single words only.</translation>
+    </message>
+    <message>
+        <source>Von %1 Dokumenten ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.</source>
+        <translation>No text is kept for %1 documents: there the phrase was searched for as single words only.</translation>
     </message>
 </context>
 <context>
@@ -3075,6 +3233,17 @@ Do you want to replace it?</translation>
     </message>
 </context>
 <context>
+    <name>StopSignals</name>
+    <message>
+        <source>Die Signale werden schon abgefangen.</source>
+        <translation>The signals are caught already.</translation>
+    </message>
+    <message>
+        <source>Die Signale können nicht abgefangen werden: %1</source>
+        <translation>The signals cannot be caught: %1</translation>
+    </message>
+</context>
+<context>
     <name>TAdminCommands</name>
     <message>
         <source>Datei</source>
@@ -4108,6 +4277,10 @@ Link the document to this file?</translation>
         <source>%1 - Seite %2 von %3</source>
         <translation>%1 - page %2 of %3</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; wird umgewandelt …</source>
+        <translation>Converting &quot;%1&quot; …</translation>
+    </message>
 </context>
 <context>
     <name>TFormDiaShowOptions</name>
@@ -4643,6 +4816,14 @@ Link the document to this file?</translation>
         <source>Keine Gruppierung (Spaltenüberschrift hierher ziehen oder mit der rechten Maustaste anklicken)</source>
         <translation>No grouping (drag a column header here or right-click it)</translation>
     </message>
+    <message>
+        <source>1 Datei wartet auf die Texterkennung</source>
+        <translation>1 file waits for text recognition</translation>
+    </message>
+    <message>
+        <source>%1 Dateien warten auf die Texterkennung</source>
+        <translation>%1 files waiting for text recognition</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenWith</name>
@@ -5012,6 +5193,86 @@ Link the document to this file?</translation>
     <message>
         <source>S&amp;prache:</source>
         <translation>&amp;Language:</translation>
+    </message>
+    <message>
+        <source>Ablage</source>
+        <translation>Filing</translation>
+    </message>
+    <message>
+        <source>Neue Dateien in diesen Ordnern werden von selbst im Archiv abgelegt, solange das Programm geöffnet ist; ohne Programmfenster mit &quot;doxarel-cli watch&quot;.</source>
+        <translation>New files in these folders are filed into the archive by themselves while the program is open; without the program window with &quot;doxarel-cli watch&quot;.</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Archiv</source>
+        <translation>Archive</translation>
+    </message>
+    <message>
+        <source>&amp;Hinzufügen...</source>
+        <translation>&amp;Add...</translation>
+    </message>
+    <message>
+        <source>&amp;Entfernen</source>
+        <translation>&amp;Remove</translation>
+    </message>
+    <message>
+        <source>Der gewählte Ordner</source>
+        <translation>The folder chosen</translation>
+    </message>
+    <message>
+        <source>aus Unterordnern</source>
+        <translation>from sub-folders</translation>
+    </message>
+    <message>
+        <source>Die Unterordner, in denen eine Datei liegt, werden die Ebenen ihres Projekts (unter dem angegebenen)</source>
+        <translation>The sub-folders a file lies in become the levels of its project (below the one given)</translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>im Ordner lassen</source>
+        <translation>leave in the folder</translation>
+    </message>
+    <message>
+        <source>in den Dokumentordner verschieben</source>
+        <translation>move into the document folder</translation>
+    </message>
+    <message>
+        <source>Dateien</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>alle, oder z. B. pdf jpg png</source>
+        <translation>all, or for instance pdf jpg png</translation>
+    </message>
+    <message>
+        <source>Dateitypen</source>
+        <translation>File types</translation>
+    </message>
+    <message>
+        <source>Überwachter Ordner</source>
+        <translation>Watched folder</translation>
+    </message>
+    <message>
+        <source>Text für Fundstellen speichern</source>
+        <translation>Keep text for passages</translation>
+    </message>
+    <message>
+        <source>Speichert den Text jedes Dokuments im Archiv, um die Fundstellen einer Suche zu zeigen und Wortgruppen zu prüfen</source>
+        <translation>Keeps each document's text in the archive to show a search's passages and to check phrases</translation>
     </message>
 </context>
 <context>
@@ -5422,6 +5683,41 @@ Link the document to this file?</translation>
     <message>
         <source>Von &quot;%1&quot; wurden zur Indexierung nur die ersten %2 MB gelesen (entpackt).</source>
         <translation>Only the first %2 MB (unpacked) of &quot;%1&quot; were read for the index.</translation>
+    </message>
+</context>
+<context>
+    <name>TFulltextResultCommands</name>
+    <message>
+        <source>Nach &amp;Relevanz</source>
+        <translation>By &amp;relevance</translation>
+    </message>
+    <message>
+        <source>Nach Relevanz|Zeigt die Ergebnisse einer Volltextsuche nach ihrer Relevanz geordnet</source>
+        <translation>By relevance|Shows the results of a full-text search ordered by their relevance</translation>
+    </message>
+    <message>
+        <source>&amp;Fundstellen</source>
+        <translation>&amp;Passages</translation>
+    </message>
+    <message>
+        <source>Fundstellen|Zeigt oder verbirgt unter der Tabelle die Fundstellen der gesuchten Wörter im Dokument</source>
+        <translation>Passages|Shows or hides, below the table, the passages of the searched words in the document</translation>
+    </message>
+    <message>
+        <source>Fundstellen</source>
+        <translation>Passages</translation>
+    </message>
+    <message>
+        <source>Fundstellen ausblenden</source>
+        <translation>Hide passages</translation>
+    </message>
+    <message>
+        <source>Vom Text dieses Dokuments ist nichts gespeichert: Seine Fundstellen können nicht gezeigt und Wortgruppen darin nicht geprüft werden.</source>
+        <translation>No text of this document is kept: its passages cannot be shown and phrases in it cannot be checked.</translation>
+    </message>
+    <message>
+        <source>Keine Fundstellen in diesem Dokument.</source>
+        <translation>No passages in this document.</translation>
     </message>
 </context>
 <context>
@@ -6644,6 +6940,66 @@ Link the document to this file?</translation>
         <source>Das Archiv ist schreibgeschützt und wird in der Sortierung gelesen, in der es geschrieben wurde (nach Zeichencodes). Mit Schreibrecht geöffnet, wird es einmal auf die deutsche Sortierung umgestellt.</source>
         <translation>The archive is read-only and is read in the sort order it was written in (by character codes). Opened with the right to write, it is changed over to the German sort order once.</translation>
     </message>
+    <message>
+        <source>Überwachte Ordner</source>
+        <translation>Watched folders</translation>
+    </message>
+    <message>
+        <source>Es sind keine Ordner zur Überwachung eingestellt (Einstellungen, Seite &quot;Ablage&quot;).</source>
+        <translation>No folders are set to be watched (settings, page &quot;Filing&quot;).</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>aus Unterordnern</source>
+        <translation>from sub-folders</translation>
+    </message>
+    <message>
+        <source>%1, darunter aus Unterordnern</source>
+        <translation>%1, below it from sub-folders</translation>
+    </message>
+    <message>
+        <source>Projekt</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Dateien</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>werden in den Dokumentordner verschoben</source>
+        <translation>are moved into the document folder</translation>
+    </message>
+    <message>
+        <source>bleiben, wo sie sind</source>
+        <translation>stay where they are</translation>
+    </message>
+    <message>
+        <source>Dateitypen</source>
+        <translation>File types</translation>
+    </message>
+    <message>
+        <source>alle</source>
+        <translation>all</translation>
+    </message>
+    <message>
+        <source>Zustand</source>
+        <translation>State</translation>
+    </message>
+    <message>
+        <source>Zuletzt</source>
+        <translation>Last</translation>
+    </message>
 </context>
 <context>
     <name>TViewCommands</name>
@@ -6728,6 +7084,45 @@ Link the document to this file?</translation>
     </message>
 </context>
 <context>
+    <name>TWatchCommands</name>
+    <message>
+        <source>Ablage: &quot;%1&quot; abgelegt</source>
+        <translation>Filing: &quot;%1&quot; filed</translation>
+    </message>
+    <message>
+        <source>Ablage: &quot;%1&quot; ist schon im Archiv</source>
+        <translation>Filing: &quot;%1&quot; is already in the archive</translation>
+    </message>
+    <message>
+        <source>Ablage: &quot;%1&quot; nicht abgelegt</source>
+        <translation>Filing: &quot;%1&quot; not filed</translation>
+    </message>
+    <message>
+        <source>Ablage: 1 Datei in Arbeit</source>
+        <translation>Filing: 1 file in work</translation>
+    </message>
+    <message>
+        <source>Ablage: %1 Dateien in Arbeit</source>
+        <translation>Filing: %1 files in work</translation>
+    </message>
+    <message>
+        <source>Ablage: %1 von %2 Ordnern nicht erreichbar</source>
+        <translation>Filing: %1 of %2 folders not reachable</translation>
+    </message>
+    <message>
+        <source>Ablage: 1 Ordner überwacht</source>
+        <translation>Filing: 1 folder watched</translation>
+    </message>
+    <message>
+        <source>Ablage: %1 Ordner überwacht</source>
+        <translation>Filing: %1 folders watched</translation>
+    </message>
+    <message>
+        <source>%1 (Archiv %2): %3</source>
+        <translation>%1 (archive %2): %3</translation>
+    </message>
+</context>
+<context>
     <name>TwwwAdrDlgForm</name>
     <message>
         <source>Internet-Adresse öffnen</source>
@@ -6797,6 +7192,56 @@ Link the document to this file?</translation>
     <message>
         <source>Möchten Sie wirklich abbrechen?</source>
         <translation>Do you really want to cancel?</translation>
+    </message>
+</context>
+<context>
+    <name>WatchService</name>
+    <message>
+        <source>Das Archiv &quot;%1&quot; der überwachten Ordner kann nicht geöffnet werden: %2</source>
+        <translation>The archive &quot;%1&quot; of the watched folders cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Das Archiv wird gerade gepflegt.</source>
+        <translation>The archive is being maintained.</translation>
+    </message>
+</context>
+<context>
+    <name>WatchedFolders</name>
+    <message>
+        <source>nicht überwacht (ohne Programmfenster: &quot;doxarel-cli watch&quot;)</source>
+        <translation>not watched (without the program window: &quot;doxarel-cli watch&quot;)</translation>
+    </message>
+    <message>
+        <source>nicht überwacht, der Ordner fehlt</source>
+        <translation>not watched, the folder is missing</translation>
+    </message>
+    <message>
+        <source>nicht erreichbar: %1</source>
+        <translation>not reachable: %1</translation>
+    </message>
+    <message>
+        <source>überwacht: %1 abgelegt, %2 schon im Archiv, %3 abgelehnt, %4 warten</source>
+        <translation>watched: %1 filed, %2 already in the archive, %3 refused, %4 waiting</translation>
+    </message>
+    <message>
+        <source>Für den überwachten Ordner Nr. %1 ist kein Ordner angegeben.</source>
+        <translation>The watched folder no. %1 names no folder.</translation>
+    </message>
+    <message>
+        <source>Der überwachte Ordner &quot;%1&quot; ist kein vollständiger Pfad.</source>
+        <translation>The watched folder &quot;%1&quot; is not a full path.</translation>
+    </message>
+    <message>
+        <source>Für den überwachten Ordner &quot;%1&quot; ist kein Archiv angegeben.</source>
+        <translation>The watched folder &quot;%1&quot; names no archive.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; wird für das Archiv &quot;%2&quot; zweimal überwacht.</source>
+        <translation>The folder &quot;%1&quot; is watched twice for the archive &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; liegt in &quot;%2&quot;; beide werden für das Archiv &quot;%3&quot; überwacht.</source>
+        <translation>The folder &quot;%1&quot; lies in &quot;%2&quot;; both are watched for the archive &quot;%3&quot;.</translation>
     </message>
 </context>
 <context>

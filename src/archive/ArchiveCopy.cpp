@@ -59,16 +59,15 @@ qint64 copyRows(SqlConnection& source, SqlConnection& target, const TableSchema&
     QStringList names;
     for (const ColumnInfo& column : schema.columns)
         names << quoteSqlName(column.name);
-    const QString row = QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','))
-        + QLatin1Char(')');
+    const QString row
+        = QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
     const auto insert = [&](int rows) {
         return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-            .arg(quoteSqlName(schema.name), names.join(QLatin1Char(',')),
-                QStringList(rows, row).join(QLatin1Char(',')));
+            .arg(
+                quoteSqlName(schema.name), names.join(QLatin1Char(',')), QStringList(rows, row).join(QLatin1Char(',')));
     };
     // On a server each statement is a round trip: the rows go many to a statement there.
-    const int perStatement
-        = target.isServer() ? std::clamp(30000 / std::max(1, int(names.size())), 1, 1000) : 1;
+    const int perStatement = target.isServer() ? std::clamp(30000 / std::max(1, int(names.size())), 1, 1000) : 1;
     const QString block = insert(perStatement);
     auto rows = source.prepare(QStringLiteral("SELECT * FROM ") + bracketName(schema.name));
     qint64 count = 0;

@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentTexts.h"
 #include "archive/FileHashes.h"
 #include "archive/RecognisedTexts.h"
 #include "common/Helpers.h"
@@ -220,6 +221,7 @@ void ArchiveSchema::CreateAddedTables(SqlConnection& connection)
 {
     FileHashes::ensureTable(connection);
     RecognisedTexts::ensureTable(connection);
+    DocumentTexts::ensureTable(connection);
     CreateIndexes(connection);
 }
 
@@ -284,6 +286,7 @@ void ArchiveSchema::createTables(SqlConnection& target)
         CreateIndexes(target);
     });
     step(QLatin1String(RecognisedTexts::kTable), [&] { RecognisedTexts::ensureTable(target); });
+    step(QLatin1String(DocumentTexts::kTable), [&] { DocumentTexts::ensureTable(target); });
     step(QStringLiteral("LAYOUT"), [&] {
         target.execute(QStringLiteral(
             "CREATE TABLE LAYOUT (PARENT TEXT(40) NOT NULL,POSTOP INTEGER NOT NULL,POSLEFT INTEGER NOT NULL,NAME "

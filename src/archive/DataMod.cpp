@@ -176,6 +176,11 @@ QString TDModul::LogPrefix() const
 
 void TDModul::WriteLog(const QString& text) const
 {
+    writeLog(QStringList{text});
+}
+
+void TDModul::writeLog(const QStringList& lines) const
+{
     const std::lock_guard lock(m_logMutex);
     const QString path = LogFile();
     QFile log(path);
@@ -189,8 +194,11 @@ void TDModul::WriteLog(const QString& text) const
         throw IoError(
             QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2")
                 .arg(path, log.errorString()));
-    const QByteArray line = (LogPrefix() + WithoutPasswords(text) + QLatin1Char('\n')).toUtf8();
-    if (log.write(line) != line.size() || !log.flush())
+    const QString prefix = LogPrefix();
+    QByteArray text;
+    for (const QString& line : lines)
+        text += (prefix + WithoutPasswords(line) + QLatin1Char('\n')).toUtf8();
+    if (log.write(text) != text.size() || !log.flush())
         throw IoError(
             QCoreApplication::translate("DataMod", "Die Protokolldatei \"%1\" kann nicht geschrieben werden: %2")
                 .arg(path, log.errorString()));
@@ -198,10 +206,17 @@ void TDModul::WriteLog(const QString& text) const
 
 void TDModul::LogQuietly(const QString& text) const
 {
+    LogQuietly(QStringList{text});
+}
+
+void TDModul::LogQuietly(const QStringList& lines) const
+{
+    if (lines.isEmpty())
+        return;
     try {
-        WriteLog(text);
+        writeLog(lines);
     } catch (const IoError&) {
-        // Nowhere to write the line to; the program goes on.
+        // Nowhere to write the lines to; the program goes on.
     }
 }
 

@@ -111,6 +111,8 @@ public:
     // Writes the line when the log can be written and goes on either way: for notes whose
     // failure must not stop the work they describe.
     void LogQuietly(const QString& text) const;
+    // Several lines at once, each with its prefix (one opening of the log for all).
+    void LogQuietly(const QStringList& lines) const;
     void ShowErrorAndLog(const QString& text, int helpTopic = 0) const;
     // The prefix of a log line: "[17.05.2004 09:30:00 anna an PC1]: ".
     QString LogPrefix() const;
@@ -120,6 +122,8 @@ public:
     SqlRecordSet* DataSourceFor(const QString& tableName, SqlRecordSet* ownerSource = nullptr);
 
 private:
+    // The lines into the log, each with the prefix; raises IoError when the log cannot be written.
+    void writeLog(const QStringList& lines) const;
     QString makeFolder(const QString& folder) const;
 
     Environment m_environment;

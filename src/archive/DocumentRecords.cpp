@@ -5,8 +5,10 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
+#include "archive/DocumentTexts.h"
 #include "archive/EditStyle.h"
 #include "archive/FileHashes.h"
+#include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -27,7 +29,6 @@
 #include <QThread>
 
 namespace {
-const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
 bool fieldIs(const SqlField& field, const QString& name)
 {
@@ -97,6 +98,10 @@ DocumentRecords::DocumentRecords(TDModul& dataModule)
     h.beforeEdit = [this](SqlRecordSet& r) { AdoQueryDocBeforeEdit(r); };
     h.beforePost = [this](SqlRecordSet& r) { AdoQueryDocBeforePost(r); };
     h.afterPost = [this](SqlRecordSet& r) {
+        // The fingerprint the caller took is stored under the record's final key, before the index
+        // looks whether the file needs reading for one.
+        if (std::exchange(m_inserting, false))
+            storeNewFileFingerprint(r);
         // Words are handed to the index only once the record is saved under its final key.
         if (m_pendingIndex)
             m_pendingIndex(r);
@@ -135,9 +140,24 @@ DocumentRecords::~DocumentRecords()
 void DocumentRecords::AdoQueryDocAfterInsert(SqlRecordSet& records)
 {
     if (records.hasField(DocColumn::FileName))
-        records.setText(DocColumn::FileName, QStringLiteral("[automatisch]"));
+        records.setText(DocColumn::FileName, FileNameMarks::Automatic);
     if (records.hasField(DocColumn::Favorite))
         records.setBoolean(DocColumn::Favorite, false);
+}
+
+void DocumentRecords::storeNewFileFingerprint(SqlRecordSet& records)
+{
+    const std::optional<FileFingerprint> fingerprint = std::exchange(NewFileFingerprint, std::nullopt);
+    if (!fingerprint || !records.hasField(DocColumn::FileName))
+        return;
+    if (FileHashes::stampOf(records.text(DocColumn::FileName)) != fingerprint->stamp)
+        return; // the record points elsewhere, or the file changed: the index reads it
+    try {
+        if (FileHashes::hasTable(m_dm.AdoConnectDoc))
+            FileHashes::store(m_dm.AdoConnectDoc, records.integer(DocColumn::DocId), *fingerprint);
+    } catch (const DxError& error) {
+        m_dm.LogQuietly(error.message());
+    }
 }
 
 void DocumentRecords::AdoQueryDocBeforeEdit(SqlRecordSet& records)
@@ -168,6 +188,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
     }
     const TDocTypeKind kind = KindOfKey(records.text(DocColumn::ApplName));
 
+    m_inserting = false;
     qint64 docId = 0;
     try {
         docId = records.integer(DocColumn::DocId);
@@ -182,13 +203,14 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
                     .arg(DocColumn::DocId, QStringLiteral("IDENTNO")));
         records.setInteger(DocColumn::DocId, key);
         m_lastNewKey = key;
+        m_inserting = true;
         if (records.hasField(DocColumn::UserName))
             records.setText(DocColumn::UserName, m_dm.userName());
         if (records.hasField(DocColumn::DocNo) && records.text(DocColumn::DocNo).isEmpty())
             records.setText(DocColumn::DocNo, QString::number(key));
         if (kind == dtkNote) {
             if (records.hasField(DocColumn::FileName))
-                records.setText(DocColumn::FileName, kInternalDocument);
+                records.setText(DocColumn::FileName, FileNameMarks::InternalDocument);
         } else if (kind != dtkWebLink && documentFiles
             && (m_statedFile.isEmpty() || records.text(DocColumn::FileName) != m_statedFile)) {
             // A file just found where the record points needs nothing made.
@@ -266,6 +288,7 @@ void DocumentRecords::AdoQueryDocBeforeDelete(SqlRecordSet& records)
     m_dm.AdoConnectDoc.execute(
         QStringList{QStringLiteral("DELETE FROM DOCBLOBS"), QStringLiteral("WHERE DOCID = ") + QString::number(key)});
     FileHashes::remove(m_dm.AdoConnectDoc, key);
+    DocumentTexts::remove(m_dm.AdoConnectDoc, key);
     m_deletedKey = key;
 }
 

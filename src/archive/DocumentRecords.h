@@ -1,5 +1,7 @@
 #pragma once
 
+#include "archive/FileHashes.h"
+
 #include "archive/DocumentColumns.h"
 #include "archive/RecordServices.h"
 #include "archive/ReservedWords.h"
@@ -41,6 +43,11 @@ public:
     // Set while records from a file made elsewhere are added: a document file is made for them
     // only inside the document folder (see DocumentFiles::ensureFile).
     bool NewFilesOnlyInDocumentFolder = false;
+    // The content fingerprint of the file the next new record points to, when its caller took it
+    // already: stored with the record once it is saved (while the file still has that stamp), so
+    // that the index need not read the file again for it. Cleared by that save; the caller clears
+    // it when the save fails.
+    std::optional<FileFingerprint> NewFileFingerprint;
     // The runner used to include a record in the current result; the data module's own by default.
     void setQueryRunner(DocumentQuery* runner) { m_runner = runner; }
     // How a failed counter attempt waits; 150 ms by default. Tests and doxarel-cli may change it.
@@ -130,6 +137,8 @@ private:
     bool retryBusy(const QString& counter, const DbError& error, int failures, int questionAfter);
     // SetDatesFromFile, answering whether a regular file is at the path.
     bool datesFromFile(const QString& path);
+    // Stores NewFileFingerprint for the record just inserted.
+    void storeNewFileFingerprint(SqlRecordSet& records);
 
     // The lines of a list in memory, read again only when its buffer changed.
     struct ParsedList
@@ -159,6 +168,7 @@ private:
     std::function<void(SqlRecordSet&)> m_pendingIndex;
     bool m_pendingNoteIndex = false; // a note being saved in DOCBLOBS hands its words on afterwards
     QString m_createdFile; // the document file the current save made
+    bool m_inserting = false; // the current save is that of a new record
     QString m_statedFile; // the file of the document AddDocumentToTable adds, just found a regular file
     TVxReservedWords m_reservedWords;
     bool m_reservedWordsRead = false;

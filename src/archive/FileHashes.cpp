@@ -11,6 +11,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace FileHashes {
 
 std::function<void(const QString& path)> beforeReading;
@@ -23,10 +25,11 @@ constexpr qint64 kPiece = 256 * 1024;
 
 std::optional<FileStamp> stampOf(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // One stat, without the local time zone a QDateTime would look up for each file.
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return FileStamp{info.size(), info.lastModified().toMSecsSinceEpoch()};
+    return FileStamp{qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000 + qint64(info.st_mtim.tv_nsec) / 1000000};
 }
 
 std::optional<FileFingerprint> compute(const QString& path)
@@ -40,7 +43,9 @@ std::optional<FileFingerprint> compute(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray piece(kPiece, Qt::Uninitialized);
+    // One buffer per thread: most files are small, and a new large buffer for each would cost more
+    // than reading them.
+    thread_local QByteArray piece(kPiece, Qt::Uninitialized);
     qint64 total = 0;
     for (;;) {
         const qint64 read = file.read(piece.data(), kPiece);
@@ -65,7 +70,7 @@ FileFingerprint ofBytes(const QByteArray& content, const FileStamp& stamp)
 
 bool hasTable(SqlConnection& connection)
 {
-    return connection.isConnected() && connection.hasTable(kTableName);
+    return connection.isConnected() && connection.hasKnownTable(kTableName);
 }
 
 void ensureTable(SqlConnection& connection)
@@ -176,12 +181,25 @@ std::optional<QByteArray> SameContent::digestOf(const QString& path)
     return digest;
 }
 
-std::optional<QString> SameContent::find(const QString& path)
+std::optional<Row> SameContent::find(const QString& path)
 {
     const std::optional<FileStamp> stamp = stampOf(path);
-    if (!stamp || !m_stored.contains(stamp->size))
+    if (!stamp)
         return std::nullopt;
-    std::optional<QByteArray> digest;
+    return find(path, stamp->size, std::nullopt);
+}
+
+std::optional<Row> SameContent::find(const QString& path, const FileFingerprint& fingerprint)
+{
+    m_digests.insert(path, fingerprint.digest);
+    return find(path, fingerprint.stamp.size, fingerprint.digest);
+}
+
+std::optional<Row> SameContent::find(const QString& path, qint64 size, const std::optional<QByteArray>& known)
+{
+    if (!m_stored.contains(size))
+        return std::nullopt;
+    std::optional<QByteArray> digest = known;
     auto same = [&](const std::optional<QByteArray>& other) {
         if (!other)
             return false;
@@ -189,17 +207,70 @@ std::optional<QString> SameContent::find(const QString& path)
             digest = digestOf(path);
         return digest && *digest == *other;
     };
-    for (auto it = m_stored.constFind(stamp->size); it != m_stored.constEnd() && it.key() == stamp->size; ++it) {
+    for (auto it = m_stored.constFind(size); it != m_stored.constEnd() && it.key() == size; ++it) {
         const Row& row = *it;
         if (row.file == path)
             continue;
         // The stored digest only while the file is as it was when read; else the file as it is now.
         const std::optional<FileStamp> current = stampOf(row.file);
-        if (!current || current->size != stamp->size)
+        if (!current || current->size != size)
             continue;
-        if (same(describes(row.fingerprint, *current) ? std::optional<QByteArray>(row.fingerprint.digest)
-                                                      : digestOf(row.file)))
-            return row.file;
+        // A row without a digest (a file added during the run) is read when asked.
+        if (same(!row.fingerprint.digest.isEmpty() && describes(row.fingerprint, *current)
+                    ? std::optional<QByteArray>(row.fingerprint.digest)
+                    : digestOf(row.file)))
+            return row;
+    }
+    return std::nullopt;
+}
+
+void SameContent::add(const Row& row)
+{
+    m_stored.insert(row.fingerprint.stamp.size, row);
+    if (!row.fingerprint.digest.isEmpty())
+        m_digests.insert(row.file, row.fingerprint.digest);
+}
+
+bool hasSize(SqlConnection& connection, qint64 size, qint64 afterKey)
+{
+    return hasTable(connection)
+        && connection
+               .scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH WHERE FILESIZE = ? AND DOCID > ?"),
+                   {size, afterKey})
+               .toLongLong()
+        > 0;
+}
+
+std::optional<Row> holderOf(SqlConnection& connection, const FileFingerprint& fingerprint, const QString& exceptFile)
+{
+    if (!hasTable(connection))
+        return std::nullopt;
+    // Mostly there is none: asked first with a statement kept prepared.
+    const QString digest = QString::fromLatin1(fingerprint.digest);
+    if (connection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH WHERE FILESIZE = ? AND DIGEST = ?"),
+                {fingerprint.stamp.size, digest})
+            .toLongLong()
+        == 0)
+        return std::nullopt;
+    auto statement = connection.prepare(QStringLiteral(
+        "SELECT H.DOCID, D.FILENAME, H.FILESIZE, H.FILETIME, H.DIGEST FROM DOCFILEHASH H, DOCUMENT D WHERE "
+        "H.DOCID = D.DOCID AND H.FILESIZE = ? AND H.DIGEST = ? ORDER BY H.DOCID"));
+    statement->bind(1, fingerprint.stamp.size);
+    statement->bind(2, digest);
+    std::vector<Row> rows;
+    while (statement->step())
+        rows.push_back({statement->value(0).toLongLong(), statement->value(1).toString(),
+            {{statement->value(2).toLongLong(), statement->value(3).toLongLong()},
+                statement->value(4).toString().toLatin1()}});
+    for (const Row& row : rows) {
+        if (row.file == exceptFile)
+            continue;
+        const std::optional<FileStamp> current = stampOf(row.file);
+        if (!current || current->size != fingerprint.stamp.size)
+            continue;
+        if (currentDigest(row, *current) == fingerprint.digest)
+            return row;
     }
     return std::nullopt;
 }

@@ -76,6 +76,15 @@ std::optional<QByteArray> currentDigest(const Row& row, const FileStamp& current
 // the stored size and time, a file changed in place is read again, a missing file is left out.
 std::vector<std::vector<Row>> sameContentGroups(SqlConnection& connection);
 
+// Whether a stored fingerprint of a document with a key greater than afterKey has that size (the
+// archive as the connection sees it now).
+bool hasSize(SqlConnection& connection, qint64 size, qint64 afterKey = 0);
+// The document (other than one pointing to exceptFile) whose stored fingerprint has the size and
+// digest, and whose file has that content now: the stored digest while the file keeps the stored
+// stamp, else the file read again. Asks the archive as the connection sees it now (within its open
+// transaction, what the transaction wrote included).
+std::optional<Row> holderOf(SqlConnection& connection, const FileFingerprint& fingerprint, const QString& exceptFile);
+
 // Finds the files whose content the archive holds already, under another name or path: by size
 // first, from the stored rows read once; a digest is read only for a file whose size matches a
 // stored one, and a stored digest counts only while its file still has the stored size and time.
@@ -83,12 +92,20 @@ class SameContent
 {
 public:
     explicit SameContent(SqlConnection& connection);
-    // The document file with the same content as the file at path (not the file itself); nothing
-    // when there is none or the file cannot be read.
-    std::optional<QString> find(const QString& path);
+    // The document whose file has the same content as the file at path (not the file itself);
+    // nothing when there is none or the file cannot be read.
+    std::optional<Row> find(const QString& path);
+    // The same for a file whose fingerprint was taken already.
+    std::optional<Row> find(const QString& path, const FileFingerprint& fingerprint);
+    // A document added since the rows were read, so that later files are compared with it too;
+    // without a digest, its file is read when a file of its size is asked for.
+    void add(const Row& row);
+    // The digest of the file when it was read during the run.
+    std::optional<QByteArray> digestRead(const QString& path) const { return m_digests.value(path); }
 
 private:
     std::optional<QByteArray> digestOf(const QString& path);
+    std::optional<Row> find(const QString& path, qint64 size, const std::optional<QByteArray>& known);
 
     QMultiHash<qint64, Row> m_stored; // by size
     QHash<QString, std::optional<QByteArray>> m_digests; // read during this run

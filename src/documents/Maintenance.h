@@ -182,7 +182,10 @@ private:
     // The candidate the user accepts for the document (asked even for one when askForOne).
     std::optional<QString> chooseCandidate(const RelinkResult::Document& document, bool askForOne);
     // Re-links the current record to the found file; answers whether it was stored.
-    bool relinkCurrent(const QString& file, const std::optional<FileFingerprint>& fingerprint);
+    // The log line is added to log when one is given (written with the others of a batch), else
+    // written at once.
+    bool relinkCurrent(
+        const QString& file, const std::optional<FileFingerprint>& fingerprint, QStringList* log = nullptr);
     QList<qint64> importRows(const ExchangeFiles::Table& table, Source source);
     void storeNoteOfRow(const ExchangeFiles::Table& table, const std::vector<QVariant>& row, qint64 key);
     // Reads an exchange file; a file that cannot be read is reported and answers nothing.

@@ -1,6 +1,7 @@
 #include "DocumentFingerprints.h"
 
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
@@ -10,7 +11,7 @@ namespace DocumentFingerprints {
 
 QString fileOf(const QString& fileName)
 {
-    if (fileName.isEmpty() || fileName == QLatin1String("(internes Dokument)") || !QFileInfo(fileName).isFile())
+    if (fileName.isEmpty() || fileName == FileNameMarks::InternalDocument || !QFileInfo(fileName).isFile())
         return {};
     return fileName;
 }
@@ -54,8 +55,13 @@ bool isStale(SqlConnection& connection, qint64 key, const QString& file)
     const std::optional<FileStamp> stamp = FileHashes::stampOf(file);
     if (!stamp)
         return false;
-    const std::optional<FileFingerprint> stored = FileHashes::stored(connection, key);
-    return !stored || !FileHashes::describes(*stored, *stamp);
+    // Asked for every document saved: one count, kept prepared.
+    return connection
+               .scalar(
+                   QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH WHERE DOCID = ? AND FILESIZE = ? AND FILETIME = ?"),
+                   {key, stamp->size, stamp->modified})
+               .toLongLong()
+        == 0;
 }
 
 bool refresh(SqlConnection& connection, qint64 key, const QString& file)

@@ -18,6 +18,7 @@ enum class TSysInfoPage {
     FullTextIndex,
     Connection,
     ChoiceLists,
+    WatchedFolders,
     OperatingSystem,
     Developer,
 };
@@ -45,10 +46,10 @@ public:
     void Build(TSysInfoPage page, TInfoLines& lines);
     QStringList Lines(TSysInfoPage page);
 
-    // The category tree, positions 0 to 6; the developer node is added by hand (Ctrl+A).
+    // The category tree, positions 0 to 7; the developer node is added by hand (Ctrl+A).
     static QList<TSysInfoCategory> Categories();
     static TSysInfoCategory DeveloperCategory();
-    // The pages doxarel-cli prints, by its names: general, archive, index, connection, lists, os.
+    // The pages doxarel-cli prints, by its names: general, archive, index, connection, lists, watch, os.
     static QStringList PageNames();
     static std::optional<TSysInfoPage> PageNamed(const QString& name);
 
@@ -66,6 +67,7 @@ private:
     void fullTextIndex(TInfoLines& lines);
     void connection(TInfoLines& lines);
     void choiceLists(TInfoLines& lines);
+    void watchedFolders(TInfoLines& lines);
     void operatingSystem(TInfoLines& lines);
     void developer(TInfoLines& lines);
 

@@ -10,6 +10,7 @@
 #include "mainwindow/DocumentGridModel.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/SearchCommands.h"
+#include "mainwindow/WatchCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -215,6 +216,8 @@ void TAdminCommands::showAllDocuments()
 
 void TAdminCommands::archiveClosing()
 {
+    // The window's own watch of the archive keeps a connection to it: it lets go for the time.
+    m_window.watchCommands().PauseArchive(m_dm.CurrentArchive.FullPath);
     // The grid keeps its grouping and columns by name while the record set is closed.
     DocumentGridModel& model = m_window.model();
     m_groupFields.clear();
@@ -226,6 +229,7 @@ void TAdminCommands::archiveClosing()
 
 void TAdminCommands::archiveReopened()
 {
+    m_window.watchCommands().ResumeArchive(m_dm.CurrentArchive.FullPath);
     if (!m_dm.isArchiveOpen() || !m_dm.AdoQueryDoc.isActive()) {
         // The archive could not be opened again: the window shows that none is open.
         m_window.archiveCommands().ActFileDbCloseExecute();

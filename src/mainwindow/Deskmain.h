@@ -28,6 +28,7 @@ class TDocumentCommands;
 class TDocumentDeleteCommands;
 class TDocumentEditCommands;
 class TEditCommands;
+class TFulltextResultCommands;
 class THelpCommands;
 class TMenuCommands;
 class TDocumentSlideshowCommands;
@@ -46,6 +47,7 @@ class TServiceCommands;
 class TViewCommands;
 class TVxTreeView;
 class TWartenForm;
+class TWatchCommands;
 class TWindowCommands;
 
 // The program's name for the desktop, set once at start. No display name is set: Qt would append it
@@ -74,6 +76,7 @@ public:
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
+    TFulltextResultCommands& fulltextResults() const { return *m_fulltextResults; }
     TFileContextMenu& fileContextMenu() const { return *m_fileMenu; }
     TOptionsCommands& optionsCommands() const { return *m_options; }
     TPreferencesCommands& preferencesCommands() const { return *m_preferences; }
@@ -83,6 +86,7 @@ public:
     TSendCommands& sendCommands() const { return *m_send; }
     THelpCommands& helpCommands() const { return *m_help; }
     TMenuCommands& menuCommands() const { return *m_menus; }
+    TWatchCommands& watchCommands() const { return *m_watch; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -93,8 +97,10 @@ public:
     void SetArchiveVisible(bool visible);
     void UpdateCaption();
     void SetStatusText(const QString& text);
-    // Progress of a full-text index update in the status bar; a maximum of 0 hides it.
+    // Progress of a full-text index update in the status bar; a maximum of 0 hides it. Beside it,
+    // how many files still wait for the text recognition, while there are any.
     void ShowIndexProgress(int maximum, int position);
+    void ShowWaitingRecognitions(int waiting);
 
     // --- the widgets the commands work on
     QTreeView& grid() const { return *DBGridDoc; }
@@ -120,6 +126,9 @@ public:
     bool postPendingEdits();
     // Shows the document record set's result in the grid under the title.
     void showQueryResult(const QString& title);
+    // Makes the document of the result current, selected alone and scrolled to; false when the
+    // result does not hold it.
+    bool selectDocument(qint64 key);
     // "LoadAllRecords" on: the grid holds every document of a result; off: it reads the documents
     // it shows when it shows them (from the next result on).
     void ApplyLoadAllRecords();
@@ -190,6 +199,7 @@ private:
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
+    TFulltextResultCommands* m_fulltextResults = nullptr;
     TFileContextMenu* m_fileMenu = nullptr;
     TOptionsCommands* m_options = nullptr;
     TPreferencesCommands* m_preferences = nullptr;
@@ -199,6 +209,7 @@ private:
     TSendCommands* m_send = nullptr;
     THelpCommands* m_help = nullptr;
     TMenuCommands* m_menus = nullptr;
+    TWatchCommands* m_watch = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;
@@ -224,6 +235,7 @@ private:
     std::unique_ptr<GridColumns> m_gridColumns;
     std::unique_ptr<RecordViews> m_recordViews;
     QProgressBar* m_statusProgress = nullptr;
+    QLabel* m_statusRecognition = nullptr; // files still waiting for the text recognition
     QString m_tableTitle = tr("Tabelle: alle Dokumente");
     QString m_countText;
     bool m_counting = false; // the status bar says that documents are counted

@@ -7,6 +7,7 @@
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/SearchPanel.h"
+#include "mainwindow/WatchCommands.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "options/Optionen.h"
 #include "options/OptionsRules.h"
@@ -104,6 +105,8 @@ void TPreferencesCommands::ActOptionsPreferencesExecute()
             applyToWindow();
             ApplyFormFont(m_window, m_dm.Settings);
             m_window.UpdateCaption();
+            // The watched folders as the dialog left them.
+            m_window.watchCommands().WatchFolders();
         });
         TFormOptions dialog(m_core, &m_window);
         dialog.ShowModal = ShowModal;

@@ -14,6 +14,7 @@
 #include "infowindows/TextWindow.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/Registry.h"
 #include "programcore/ProgramCore.h"
 #include "properties/DBFields.h"
 #include "settings/ProgramLanguage.h"
@@ -34,6 +35,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -125,6 +128,7 @@ TFormOptions::TFormOptions(ProgramCore& core, QWidget* parent)
     new QTreeWidgetItem(TreeCategories, {tr("Dokumenttyp")});
     new QTreeWidgetItem(TreeCategories, {tr("Optimieren")});
     new QTreeWidgetItem(TreeCategories, {tr("Volltextindex")});
+    new QTreeWidgetItem(TreeCategories, {tr("Ablage")});
     TreeCategories->expandAll();
     TreeCategories->setCurrentItem(general);
 
@@ -136,6 +140,7 @@ TFormOptions::TFormOptions(ProgramCore& core, QWidget* parent)
     PageControl->addWidget(createApplicationsPage());
     PageControl->addWidget(createOptimisePage());
     PageControl->addWidget(createFullTextPage());
+    PageControl->addWidget(createWatchPage());
     connect(TreeCategories, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         // A node's page is its position in the tree, counted from the top with the children.
         int position = 0;
@@ -437,6 +442,12 @@ QWidget* TFormOptions::createFullTextPage()
     CBFtiTextRecognition = checkBox(PanelFti, "CBFtiTextRecognition", tr("Texterkennung"));
     CBFtiTextRecognition->setToolTip(tr("Liest den Text in Bildern und eingescannten PDF-Seiten (tesseract)"));
     AddFullTextOption(CBFtiTextRecognition, true);
+    // The passages of a search and its phrases need the text of each document.
+    CBFtiKeepText = checkBox(PanelFti, "CBFtiKeepText", tr("Text für Fundstellen speichern"));
+    CBFtiKeepText->setToolTip(
+        tr("Speichert den Text jedes Dokuments im Archiv, um die Fundstellen einer Suche zu zeigen und Wortgruppen "
+           "zu prüfen"));
+    AddFullTextOption(CBFtiKeepText, true);
     layout->addWidget(PanelFti);
 
     BtnRewriteFullTextIndex = new QPushButton(tr("Index neu erstellen"), page);
@@ -456,6 +467,206 @@ QWidget* TFormOptions::createFullTextPage()
         m_core.shell().open(page.toString());
     });
     return page;
+}
+
+QWidget* TFormOptions::createWatchPage()
+{
+    auto* page = new QWidget(this);
+    page->setObjectName(QStringLiteral("TabShWatch"));
+    QVBoxLayout* layout = pageLayout(page, tr("Ablage"));
+    auto* hint = new QLabel(tr("Neue Dateien in diesen Ordnern werden von selbst im Archiv abgelegt, solange das "
+                               "Programm geöffnet ist; ohne Programmfenster mit \"doxarel-cli watch\"."),
+        page);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    ListWatchFolders = new QTreeWidget(page);
+    ListWatchFolders->setObjectName(QStringLiteral("ListWatchFolders"));
+    ListWatchFolders->setHeaderLabels({tr("Ordner"), tr("Archiv")});
+    ListWatchFolders->setRootIsDecorated(false);
+    ListWatchFolders->setMinimumHeight(70);
+    layout->addWidget(ListWatchFolders, 1);
+    BtnWatchAdd = new QPushButton(tr("&Hinzufügen..."), page);
+    BtnWatchAdd->setObjectName(QStringLiteral("BtnWatchAdd"));
+    BtnWatchRemove = new QPushButton(tr("&Entfernen"), page);
+    BtnWatchRemove->setObjectName(QStringLiteral("BtnWatchRemove"));
+    layout->addWidget(row(page, {BtnWatchAdd, BtnWatchRemove}));
+
+    GroupWatchFolder = new QGroupBox(tr("Der gewählte Ordner"), page);
+    GroupWatchFolder->setObjectName(QStringLiteral("GroupWatchFolder"));
+    auto* form = new QFormLayout(GroupWatchFolder);
+    auto pathRow = [&](const char* name, QLineEdit*& edit, QToolButton*& button) {
+        edit = new QLineEdit(GroupWatchFolder);
+        edit->setObjectName(QLatin1String(name));
+        button = browseButton(edit);
+        auto* line = new QHBoxLayout;
+        line->addWidget(edit);
+        line->addWidget(button);
+        return line;
+    };
+    form->addRow(tr("Ordner"), pathRow("EditWatchFolder", EditWatchFolder, BtnWatchFolder));
+    BtnWatchFolder->setObjectName(QStringLiteral("BtnWatchFolder"));
+    form->addRow(tr("Archiv"), pathRow("EditWatchArchive", EditWatchArchive, BtnWatchArchive));
+    BtnWatchArchive->setObjectName(QStringLiteral("BtnWatchArchive"));
+    auto editableBox = [&](const char* name) {
+        auto* box = new QComboBox(GroupWatchFolder);
+        box->setObjectName(QLatin1String(name));
+        box->setEditable(true);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        return box;
+    };
+    CoBoxWatchProject = editableBox("CoBoxWatchProject");
+    CBWatchProjectFromFolders = checkBox(GroupWatchFolder, "CBWatchProjectFromFolders", tr("aus Unterordnern"));
+    CBWatchProjectFromFolders->setToolTip(
+        tr("Die Unterordner, in denen eine Datei liegt, werden die Ebenen ihres Projekts (unter dem angegebenen)"));
+    auto* projectLine = new QHBoxLayout;
+    projectLine->addWidget(CoBoxWatchProject, 1);
+    projectLine->addWidget(CBWatchProjectFromFolders);
+    form->addRow(tr("Projekt"), projectLine);
+    CoBoxWatchGroup = editableBox("CoBoxWatchGroup");
+    form->addRow(tr("Gruppe"), CoBoxWatchGroup);
+    CoBoxWatchStatus = editableBox("CoBoxWatchStatus");
+    form->addRow(tr("Status"), CoBoxWatchStatus);
+    RBWatchLeave = new QRadioButton(tr("im Ordner lassen"), GroupWatchFolder);
+    RBWatchLeave->setObjectName(QStringLiteral("RBWatchLeave"));
+    RBWatchMove = new QRadioButton(tr("in den Dokumentordner verschieben"), GroupWatchFolder);
+    RBWatchMove->setObjectName(QStringLiteral("RBWatchMove"));
+    auto* filesLine = new QHBoxLayout;
+    filesLine->addWidget(RBWatchLeave);
+    filesLine->addWidget(RBWatchMove);
+    filesLine->addStretch();
+    form->addRow(tr("Dateien"), filesLine);
+    EditWatchTypes = new QLineEdit(GroupWatchFolder);
+    EditWatchTypes->setObjectName(QStringLiteral("EditWatchTypes"));
+    EditWatchTypes->setPlaceholderText(tr("alle, oder z. B. pdf jpg png"));
+    form->addRow(tr("Dateitypen"), EditWatchTypes);
+    layout->addWidget(GroupWatchFolder);
+
+    connect(BtnWatchAdd, &QPushButton::clicked, this, &TFormOptions::BtnWatchAddClick);
+    connect(BtnWatchRemove, &QPushButton::clicked, this, &TFormOptions::BtnWatchRemoveClick);
+    connect(ListWatchFolders, &QTreeWidget::currentItemChanged, this, &TFormOptions::ListWatchFoldersChange);
+    connect(BtnWatchFolder, &QToolButton::clicked, this, [this] {
+        if (const auto chosen = m_dm.dialogs().folder(tr("Überwachter Ordner"), EditWatchFolder->text()))
+            EditWatchFolder->setText(*chosen);
+    });
+    connect(BtnWatchArchive, &QToolButton::clicked, this, [this] {
+        Dialogs::FileRequest request;
+        request.title = tr("Archiv");
+        request.folder = QFileInfo(EditWatchArchive->text()).path();
+        request.filters = {{tr("Dokumentarchive (*%1)").arg(QStringLiteral(".dva")), QStringLiteral("*.dva")}};
+        request.mustExist = true;
+        if (const auto chosen = m_dm.dialogs().openFileName(request))
+            EditWatchArchive->setText(*chosen);
+    });
+    return page;
+}
+
+void TFormOptions::fillWatchList()
+{
+    const QSignalBlocker quiet(ListWatchFolders);
+    ListWatchFolders->clear();
+    for (const TWatchedFolder& folder : std::as_const(m_watchFolders))
+        new QTreeWidgetItem(ListWatchFolders, {folder.Folder, QFileInfo(folder.Archive).fileName()});
+    ListWatchFolders->resizeColumnToContents(0);
+}
+
+void TFormOptions::showWatchFolder()
+{
+    const int index
+        = ListWatchFolders->currentItem() ? ListWatchFolders->indexOfTopLevelItem(ListWatchFolders->currentItem()) : -1;
+    m_watchShown = index;
+    const bool shown = index >= 0 && index < m_watchFolders.size();
+    GroupWatchFolder->setEnabled(shown);
+    BtnWatchRemove->setEnabled(shown);
+    const TWatchedFolder folder = shown ? m_watchFolders[index] : TWatchedFolder{};
+    EditWatchFolder->setText(folder.Folder);
+    EditWatchArchive->setText(folder.Archive);
+    CoBoxWatchProject->setEditText(folder.Project);
+    CBWatchProjectFromFolders->setChecked(folder.ProjectFromFolders);
+    CoBoxWatchGroup->setEditText(folder.Group);
+    CoBoxWatchStatus->setEditText(folder.Status);
+    RBWatchMove->setChecked(folder.MoveToDocumentFolder);
+    RBWatchLeave->setChecked(!folder.MoveToDocumentFolder);
+    EditWatchTypes->setText(OptionsRules::FileTypeLines(folder.FileTypes).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+}
+
+void TFormOptions::storeWatchFolder()
+{
+    if (m_watchShown < 0 || m_watchShown >= m_watchFolders.size())
+        return;
+    TWatchedFolder& folder = m_watchFolders[m_watchShown];
+    folder.Folder = EditWatchFolder->text().trimmed();
+    if (!folder.Folder.isEmpty() && !folder.Folder.endsWith(QLatin1Char('/')))
+        folder.Folder += QLatin1Char('/');
+    folder.Archive = EditWatchArchive->text().trimmed();
+    folder.Project = CoBoxWatchProject->currentText().trimmed();
+    folder.ProjectFromFolders = CBWatchProjectFromFolders->isChecked();
+    folder.Group = CoBoxWatchGroup->currentText().trimmed();
+    folder.Status = CoBoxWatchStatus->currentText().trimmed();
+    folder.MoveToDocumentFolder = RBWatchMove->isChecked();
+    // "pdf, .jpg png" as the index's list of types.
+    static const QRegularExpression separators(QStringLiteral("[\\s,;]+"));
+    folder.FileTypes
+        = OptionsRules::FileTypesFromLines(EditWatchTypes->text().split(separators).join(QLatin1Char('\n')));
+    if (QTreeWidgetItem* item = ListWatchFolders->topLevelItem(m_watchShown)) {
+        item->setText(0, folder.Folder);
+        item->setText(1, QFileInfo(folder.Archive).fileName());
+    }
+}
+
+const QList<TWatchedFolder>& TFormOptions::WatchFolders()
+{
+    storeWatchFolder();
+    return m_watchFolders;
+}
+
+void TFormOptions::ListWatchFoldersChange()
+{
+    storeWatchFolder();
+    showWatchFolder();
+}
+
+void TFormOptions::BtnWatchAddClick()
+{
+    const std::optional<QString> chosen = m_dm.dialogs().folder(tr("Überwachter Ordner"), QString());
+    if (!chosen)
+        return;
+    storeWatchFolder();
+    TWatchedFolder folder;
+    folder.Folder = *chosen;
+    if (!folder.Folder.endsWith(QLatin1Char('/')))
+        folder.Folder += QLatin1Char('/');
+    // Into the archive open now, else the standard archive.
+    folder.Archive = m_dm.isArchiveOpen() ? m_dm.CurrentArchive.FullPath : m_dm.Settings.Cfg.DocDataBase;
+    m_watchFolders << folder;
+    fillWatchList();
+    ListWatchFolders->setCurrentItem(ListWatchFolders->topLevelItem(int(m_watchFolders.size()) - 1));
+}
+
+void TFormOptions::BtnWatchRemoveClick()
+{
+    if (m_watchShown < 0 || m_watchShown >= m_watchFolders.size())
+        return;
+    m_watchFolders.removeAt(m_watchShown);
+    m_watchShown = -1;
+    fillWatchList();
+    if (ListWatchFolders->topLevelItemCount() > 0)
+        ListWatchFolders->setCurrentItem(ListWatchFolders->topLevelItem(0));
+    else
+        showWatchFolder();
+}
+
+bool TFormOptions::applyWatchFolders()
+{
+    const QList<TWatchedFolder>& folders = WatchFolders();
+    const QStringList problems = WatchedFolders::Problems(folders);
+    if (!problems.isEmpty()) {
+        m_dm.dialogs().error(problems.join(QLatin1Char('\n')));
+        ShowPage(PageWatch);
+        return false;
+    }
+    if (folders != WatchedFolders::Read(m_core.settings().user()))
+        WatchedFolders::Write(m_core.settings().user(), folders);
+    return true;
 }
 
 void TFormOptions::AddFullTextOption(QWidget* control, bool documentsOnly)
@@ -536,6 +747,7 @@ void TFormOptions::FormShow()
     CoBoxFtiCreateMode->setCurrentIndex(std::clamp(v.FtiCreateMode, 0, 2));
     CBFtiIgnoreDigits->setChecked(v.FtiIgnoreDigits);
     CBFtiTextRecognition->setChecked(v.FtiTextRecognition);
+    CBFtiKeepText->setChecked(v.FtiKeepText);
     EditIgnoreLength->setText(v.FtiIgnoreLength);
     EditMaxFileSize->setText(v.FtiMaxFileSize);
     setFileTypesHint();
@@ -546,6 +758,24 @@ void TFormOptions::FormShow()
     CBXPVisualStyle->setEnabled(IsWindowsXP());
     CBXPVisualStyle->setChecked(
         QFileInfo::exists(QCoreApplication::applicationFilePath() + QStringLiteral(".manifest")));
+    // "Ablage": the folders of the settings; groups and states from the open archive's lists.
+    for (const auto& [box, field] :
+        {std::pair{CoBoxWatchGroup, DocColumn::Category}, std::pair{CoBoxWatchStatus, DocColumn::State}}) {
+        box->clear();
+        const int list = m_dm.Records().choiceListIndex(field);
+        if (list >= 0)
+            for (const QString& line :
+                m_dm.Records().ChoiceLists.value(list).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                if (!line.trimmed().isEmpty())
+                    box->addItem(line.trimmed());
+    }
+    m_watchFolders = WatchedFolders::Read(m_core.settings().user());
+    m_watchShown = -1;
+    fillWatchList();
+    if (ListWatchFolders->topLevelItemCount() > 0)
+        ListWatchFolders->setCurrentItem(ListWatchFolders->topLevelItem(0));
+    else
+        showWatchFolder();
 }
 
 TOptionsValues TFormOptions::values() const
@@ -578,6 +808,7 @@ TOptionsValues TFormOptions::values() const
     v.FtiCreateMode = CoBoxFtiCreateMode->currentIndex();
     v.FtiIgnoreDigits = CBFtiIgnoreDigits->isChecked();
     v.FtiTextRecognition = CBFtiTextRecognition->isChecked();
+    v.FtiKeepText = CBFtiKeepText->isChecked();
     v.FtiIgnoreLength = EditIgnoreLength->text();
     v.FtiMaxFileSize = EditMaxFileSize->text();
     return v;
@@ -587,6 +818,8 @@ TOptionsValues TFormOptions::values() const
 
 bool TFormOptions::ApplyChanges()
 {
+    if (!applyWatchFolders())
+        return false;
     ProgramSettings& settings = m_dm.Settings;
     const TOptionsValues v = values();
     const OptionsRules::ApplyResult result = OptionsRules::Apply(settings, m_bars, v);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "options/OptionsRules.h"
+#include "settings/WatchedFolders.h"
 
 #include <QDialog>
 
@@ -9,6 +10,8 @@
 class ProgramCore;
 class QAction;
 class QCheckBox;
+class QGroupBox;
+class QRadioButton;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -35,7 +38,7 @@ class TFormOptions : public QDialog
     Q_OBJECT
 public:
     // The pages, in the order of their nodes in the tree.
-    enum Page { PageMain, PageView, PageMenus, PageApplications, PageOptimise, PageFullText, PageCount };
+    enum Page { PageMain, PageView, PageMenus, PageApplications, PageOptimise, PageFullText, PageWatch, PageCount };
 
     explicit TFormOptions(ProgramCore& core, QWidget* parent = nullptr);
     ~TFormOptions() override;
@@ -80,6 +83,13 @@ public:
     void MApplOnlyDefaultClick();
     void MApplCheckAllClick();
     void MApplUncheckAllClick();
+    // "Ablage": a new folder (chosen in the folder dialog, filing into the open archive), the one
+    // selected removed, another one selected.
+    void BtnWatchAddClick();
+    void BtnWatchRemoveClick();
+    void ListWatchFoldersChange();
+    // The watched folders as the page shows them.
+    const QList<TWatchedFolder>& WatchFolders();
 
     // --- controls
     QTreeWidget* TreeCategories = nullptr;
@@ -134,6 +144,7 @@ public:
     QComboBox* CoBoxFtiCreateMode = nullptr;
     QWidget* PanelFti = nullptr; // every control that works only with an index
     QCheckBox* CBFtiTextRecognition = nullptr;
+    QCheckBox* CBFtiKeepText = nullptr;
     QCheckBox* CBFtiIgnoreDigits = nullptr;
     QLineEdit* EditIgnoreLength = nullptr;
     QPushButton* BtnStopWords = nullptr;
@@ -144,6 +155,22 @@ public:
     QLabel* LabelMaxFileSizeUnit = nullptr;
     QPushButton* BtnRewriteFullTextIndex = nullptr;
     QPushButton* BtnFtiHelp = nullptr;
+    // "Ablage"
+    QTreeWidget* ListWatchFolders = nullptr;
+    QPushButton* BtnWatchAdd = nullptr;
+    QPushButton* BtnWatchRemove = nullptr;
+    QGroupBox* GroupWatchFolder = nullptr; // the selected folder's settings
+    QLineEdit* EditWatchFolder = nullptr;
+    QToolButton* BtnWatchFolder = nullptr;
+    QLineEdit* EditWatchArchive = nullptr;
+    QToolButton* BtnWatchArchive = nullptr;
+    QComboBox* CoBoxWatchProject = nullptr;
+    QCheckBox* CBWatchProjectFromFolders = nullptr;
+    QComboBox* CoBoxWatchGroup = nullptr;
+    QComboBox* CoBoxWatchStatus = nullptr;
+    QRadioButton* RBWatchLeave = nullptr;
+    QRadioButton* RBWatchMove = nullptr;
+    QLineEdit* EditWatchTypes = nullptr;
     // buttons
     QPushButton* BtnOk = nullptr;
     QPushButton* BtnApply = nullptr;
@@ -160,6 +187,14 @@ private:
     QWidget* createApplicationsPage();
     QWidget* createOptimisePage();
     QWidget* createFullTextPage();
+    QWidget* createWatchPage();
+    // The selected entry from the controls, and the controls from it.
+    void storeWatchFolder();
+    void showWatchFolder();
+    void fillWatchList();
+    // Writes the watched folders into the user's settings (flushed with the others); false, after
+    // the message, when the list cannot be kept.
+    bool applyWatchFolders();
     QToolButton* browseButton(QLineEdit* edit);
     TOptionsValues values() const;
     void fillMarks();
@@ -186,4 +221,6 @@ private:
     QString m_usersFile;
     QVBoxLayout* m_ftiOptions = nullptr;
     QList<QWidget*> m_documentIndexControls;
+    QList<TWatchedFolder> m_watchFolders;
+    int m_watchShown = -1; // the entry the controls show
 };

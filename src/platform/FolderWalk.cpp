@@ -59,10 +59,14 @@ bool walk(const QString& folder, const Visitor& visitor, int maxDepth)
                 continue;
             const QString path = current + QFile::decodeName(name);
             if (S_ISDIR(info.st_mode)) {
-                if (maxDepth < 0 || depth < maxDepth)
+                if ((maxDepth < 0 || depth < maxDepth) && (!visitor.enter || visitor.enter(path)))
                     pending.emplace_back(path + QLatin1Char('/'), depth + 1);
-            } else if (S_ISREG(info.st_mode) && visitor.file) {
-                visitor.file(path, qint64(info.st_size));
+            } else if (S_ISREG(info.st_mode)) {
+                if (visitor.file)
+                    visitor.file(path, qint64(info.st_size));
+                if (visitor.stampedFile)
+                    visitor.stampedFile(path, qint64(info.st_size),
+                        qint64(info.st_mtim.tv_sec) * 1000 + qint64(info.st_mtim.tv_nsec) / 1000000);
             }
         }
         closedir(dir);

@@ -13,6 +13,11 @@ struct Visitor
 {
     // A regular file: its full path (the walked folder's path + the names below it) and size.
     std::function<void(const QString& path, qint64 size)> file;
+    // The same with its modification time (milliseconds since 1970, UTC), for a walker that needs it.
+    std::function<void(const QString& path, qint64 size, qint64 modified)> stampedFile;
+    // Asked for each sub-folder found (its path without the trailing "/"); false leaves it and
+    // everything below it out. Every sub-folder is walked without it.
+    std::function<bool(const QString& folder)> enter;
     // A folder that could not be read, with the system's reason.
     std::function<void(const QString& folder, const QString& reason)> failed;
     // Asked before each folder is read; false ends the walk (the progress's cancel).

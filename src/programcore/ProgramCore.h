@@ -6,7 +6,9 @@
 #include "platform/Registry.h"
 #include "platform/Shell.h"
 #include "properties/DBFields.h"
+#include "settings/WatchedFolders.h"
 
+#include <functional>
 #include <memory>
 
 class Dialogs;
@@ -42,6 +44,10 @@ public:
     TDravonelApplicationList& applications();
     // Exchange files, sample and test documents on the data module's document record set.
     TArchiveMaintenance& maintenance();
+
+    // What the watched folders are doing, where this program watches them (the window sets it);
+    // the system information shows it.
+    std::function<QList<TWatchFolderState>()> WatchStates;
 
     // Reads the settings files and "admin.ini" into the data module's settings; the problems of
     // the settings files are written to the log. Answers false when a settings file could not be read.

@@ -215,6 +215,47 @@ TEST_F(DropImportTest, AFileTheArchivePointsToIsNotAddedTwice)
     EXPECT_EQ(count(), 2);
 }
 
+// Links dragged from a browser: web address documents under their titles with the presets; an
+// address the archive points to already, also one of an Internet shortcut, is named at the end and
+// not added again unless duplicates are allowed; what is no address is named.
+TEST_F(DropImportTest, WebAddressesGetThePresetsAndAreNotAddedTwice)
+{
+    const TImportResult first = TDropImport(*core).ImportWebAddresses(
+        {{"Preisliste", "https://example.org/preise"}, {"", "https://example.org/"}}, {{"PROJECT", "Lieferanten"}});
+    ASSERT_EQ(first.keys.size(), 2);
+    EXPECT_EQ(field(first.keys[0], "NAME"), "Preisliste");
+    EXPECT_EQ(field(first.keys[0], "FILENAME"), "https://example.org/preise");
+    EXPECT_EQ(field(first.keys[0], "APPLNAME"), "url");
+    EXPECT_EQ(field(first.keys[0], "PROJECT"), "Lieferanten");
+    EXPECT_EQ(field(first.keys[1], "NAME"), "https://example.org/");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    const TImportResult second = TDropImport(*core).ImportWebAddresses(
+        {{"Preisliste", "https://example.org/preise"}, {"Neu", "https://example.org/neu"}, {"Kaputt", "kein Link"}},
+        {});
+    EXPECT_EQ(second.keys.size(), 1);
+    EXPECT_EQ(second.duplicateFiles, QStringList{"https://example.org/preise"});
+    EXPECT_EQ(second.failed, 1);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"\"kein Link\" ist keine gültige Internetadresse und wurde nicht importiert.",
+            "Die Internetadresse \"https://example.org/preise\" ist schon im Archiv und wurde nicht noch einmal "
+            "importiert."}));
+
+    dialogs.clear();
+    const QString shortcut = TestEnv::writeFile("d/Neu.url", "[InternetShortcut]\nURL=https://example.org/neu\n");
+    EXPECT_TRUE(TDropImport(*core).ImportFiles({shortcut, TestEnv::home() + "d"}, {}).keys.isEmpty());
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{"2 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:\n"
+                    "https://example.org/neu\nhttps://example.org/neu"});
+
+    TImportOptions options;
+    options.allowDuplicates = true;
+    EXPECT_EQ(
+        TDropImport(*core).ImportWebAddresses({{"Preisliste", "https://example.org/preise"}}, {}, options).keys.size(),
+        1);
+    EXPECT_EQ(count(), 4);
+}
+
 TEST_F(DropImportTest, AFileWhoseContentTheArchiveHoldsIsSkippedUnlessDuplicatesAreAllowed)
 {
     const QString original = TestEnv::writeFile("a/Rechnung.txt", "Rechnung 2023");
@@ -232,8 +273,13 @@ TEST_F(DropImportTest, AFileWhoseContentTheArchiveHoldsIsSkippedUnlessDuplicates
     EXPECT_EQ(result.keys.size(), 3);
     EXPECT_EQ(result.duplicateFiles, QStringList{copy});
     EXPECT_EQ(result.failed, 0);
+    // The message names the document that holds the content.
     EXPECT_EQ(dialogs.messages().back(),
-        "Die Datei \"" + copy + "\" ist schon im Archiv und wurde nicht noch einmal importiert.");
+        "Der Inhalt der Datei \"" + copy
+            + "\" ist schon im Archiv, im Dokument \"Rechnung\" (Nr. 1); die Datei wurde nicht importiert.");
+    ASSERT_EQ(result.skipped.size(), 1);
+    EXPECT_EQ(result.skipped.front().holder, 1);
+    EXPECT_EQ(TDropImport::DuplicateLine(result.skipped.front()), copy + " (Inhalt wie Dokument \"Rechnung\", Nr. 1)");
     ASSERT_TRUE(core->fulltext().WaitForIndexThread(10000));
 
     // Changed in place with its size kept: the stored digest no longer counts, the file as it is now does.
@@ -557,6 +603,37 @@ TEST_F(DropImportTest, EntriesOfATransactionTheArchiveGaveUpAreNamedAndNoneIsRep
     EXPECT_EQ(second.failed, 0);
     EXPECT_EQ(count(), 5);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join("\n").toStdString();
+}
+
+// Files moved into the document folder: copied under their automatic names and removed where they
+// were once their entries are saved for good. When the archive gives the transaction up, the copies
+// go and the files stay where they were; every file is named as not imported.
+TEST_F(DropImportTest, MovedFilesLeaveTheirPlaceOnlyWithTheirEntriesSaved)
+{
+    QStringList files;
+    for (const char* name : {"a", "b", "c"})
+        files << TestEnv::writeFile(QString("Eingang/%1.txt").arg(name), QByteArray("Inhalt ") + name);
+    TImportOptions options;
+    options.moveIntoDocumentFolder = true;
+    core->dm().AdoConnectDoc.executeNative(
+        "CREATE TRIGGER VOLL BEFORE INSERT ON DOCUMENT WHEN NEW.NAME = 'c' BEGIN SELECT RAISE(ROLLBACK, 'voll'); END");
+    const TImportResult givenUp = TDropImport(*core).ImportFiles(files, {{"PROJECT", "Post"}}, options);
+    EXPECT_TRUE(givenUp.keys.isEmpty());
+    EXPECT_EQ(givenUp.failedFiles.keys().size(), 3);
+    for (const QString& file : files)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_EQ(filesIn(documentFolder() + "Post/"), QStringList());
+
+    core->dm().AdoConnectDoc.executeNative("DROP TRIGGER VOLL");
+    const TImportResult moved = TDropImport(*core).ImportFiles(files, {{"PROJECT", "Post"}}, options);
+    ASSERT_EQ(moved.keys.size(), 3);
+    EXPECT_TRUE(moved.failedFiles.isEmpty());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_FALSE(QFileInfo::exists(files[i]));
+        const QString copy = field(moved.keyOfFile.value(files[i]), "FILENAME");
+        EXPECT_EQ(copy, documentFolder() + "Post/" + QFileInfo(files[i]).fileName());
+        EXPECT_EQ(TestEnv::readFile(copy), "Inhalt " + QFileInfo(files[i]).baseName().toUtf8());
+    }
 }
 
 // An mbox file whose messages the archive stops taking: the messages written before in their own

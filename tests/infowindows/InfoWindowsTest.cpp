@@ -62,7 +62,7 @@ TEST_F(InfoWindowsTest, TheInformationWindowShowsOnePageAtATimeAndTheDeveloperPa
     EXPECT_EQ(captions(*form.TreeViewCategory),
         (QStringList{QStringLiteral("Allgemein"), QStringLiteral("Datenbank"), QStringLiteral("Archiv"),
             QStringLiteral("Volltextindex"), QStringLiteral("System"), QStringLiteral("Auswahllisten"),
-            QStringLiteral("Betriebssystem")}));
+            QStringLiteral("Überwachte Ordner"), QStringLiteral("Betriebssystem")}));
     EXPECT_EQ(form.TreeViewCategory->currentItem(), form.TreeViewCategory->topLevelItem(0));
     EXPECT_EQ(form.InfoLines(), TSysInfoPages(*core).Lines(TSysInfoPage::General));
     EXPECT_EQ(form.PanelText->currentWidget(), form.InfoMemo);
@@ -83,7 +83,7 @@ TEST_F(InfoWindowsTest, TheInformationWindowShowsOnePageAtATimeAndTheDeveloperPa
     QTest::keyClick(form.TreeViewCategory, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(form.TreeViewCategory, Qt::Key_A, Qt::ControlModifier);
     const QStringList withDeveloper = captions(*form.TreeViewCategory);
-    EXPECT_EQ(withDeveloper.size(), 8);
+    EXPECT_EQ(withDeveloper.size(), 9);
     EXPECT_EQ(withDeveloper.last(), QStringLiteral("DEVELOPER"));
     select(form, QStringLiteral("DEVELOPER"));
     EXPECT_EQ(form.InfoLines().value(1), QStringLiteral(" Developer infos"));

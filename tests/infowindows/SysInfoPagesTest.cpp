@@ -7,6 +7,7 @@
 #include "platform/SpecialFolders.h"
 #include "platform/SystemInfo.h"
 #include "platform/db/SqlConnection.h"
+#include "settings/WatchedFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -161,6 +162,49 @@ TEST_F(SysInfoPagesTest, TheIndexPageFollowsTheIndexMode)
     EXPECT_NE(core->fulltext().IndexStatistics(), QStringLiteral("keine Statistik möglich"));
 }
 
+// The watched folders of the settings with their presets, and what the program watching them
+// says of each; without that program, whether the folder is there.
+TEST_F(SysInfoPagesTest, TheWatchedFoldersPageListsEachFolderAndItsState)
+{
+    EXPECT_EQ(page(TSysInfoPage::WatchedFolders).value(3),
+        QStringLiteral(" Es sind keine Ordner zur Überwachung eingestellt (Einstellungen, Seite \"Ablage\")."));
+    TWatchedFolder scans;
+    scans.Folder = TestEnv::makeFolder(QStringLiteral("Scans"));
+    scans.Archive = QStringLiteral("/daten/A.dva");
+    scans.Project = QStringLiteral("Post");
+    scans.ProjectFromFolders = true;
+    scans.MoveToDocumentFolder = true;
+    scans.FileTypes = QStringLiteral(".pdf.jpg.");
+    TWatchedFolder gone = scans;
+    gone.Folder = TestEnv::home() + QStringLiteral("Fehlt/");
+    gone.MoveToDocumentFolder = false;
+    gone.FileTypes.clear();
+    WatchedFolders::Write(core->settings().user(), {scans, gone});
+    QStringList lines = page(TSysInfoPage::WatchedFolders);
+    ASSERT_GE(lines.size(), 21) << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.mid(3, 9),
+        (QStringList{QStringLiteral(" Ordner:                ") + scans.Folder,
+            QStringLiteral(" Archiv:                /daten/A.dva"),
+            QStringLiteral(" Projekt:               Post, darunter aus Unterordnern"),
+            QStringLiteral(" Gruppe:                "), QStringLiteral(" Status:                "),
+            QStringLiteral(" Dateien:               werden in den Dokumentordner verschoben"),
+            QStringLiteral(" Dateitypen:            pdf jpg"),
+            QStringLiteral(" Zustand:               nicht überwacht (ohne Programmfenster: \"doxarel-cli watch\")"),
+            QString()}));
+    EXPECT_EQ(lines.value(18), QStringLiteral(" Dateitypen:            alle"));
+    EXPECT_EQ(lines.value(19), QStringLiteral(" Zustand:               nicht überwacht, der Ordner fehlt"));
+
+    TWatchFolderState watched{
+        scans, true, true, {}, 3, 12, 1, 2, QStringLiteral("abgelegt"), QDateTime(QDate(2026, 5, 17), QTime(9, 30))};
+    TWatchFolderState lost{gone, true, false, QStringLiteral("No such file or directory")};
+    core->WatchStates = [&] { return QList<TWatchFolderState>{watched, lost}; };
+    lines = page(TSysInfoPage::WatchedFolders);
+    EXPECT_EQ(lines.value(10),
+        QStringLiteral(" Zustand:               überwacht: 12 abgelegt, 1 schon im Archiv, 2 abgelehnt, 3 warten"));
+    EXPECT_EQ(lines.value(11), QStringLiteral(" Zuletzt:               17.05.2026 09:30:00: abgelegt"));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" Zustand:               nicht erreichbar: No such file or directory")));
+}
+
 TEST_F(SysInfoPagesTest, TheConnectionPageNamesTheEngineAndAnOtherQuoteCharacter)
 {
     QStringList lines = page(TSysInfoPage::Connection);
@@ -275,7 +319,8 @@ TEST(SysInfoPages, TheTreeAndThePageNames)
     EXPECT_EQ(texts,
         (QStringList{QStringLiteral("0allgemein"), QStringLiteral("0Datenbank"), QStringLiteral("1Archiv"),
             QStringLiteral("1Volltextindex"), QStringLiteral("1System"), QStringLiteral("0Auswahllisten"),
-            QStringLiteral("0Betriebssystem")}));
+            QStringLiteral("0Überwachte Ordner"), QStringLiteral("0Betriebssystem")}));
+    EXPECT_EQ(TSysInfoPages::PageNamed(QStringLiteral("watch")), TSysInfoPage::WatchedFolders);
     EXPECT_EQ(TSysInfoPages::PageNamed(QStringLiteral("index")), TSysInfoPage::FullTextIndex);
     EXPECT_EQ(TSysInfoPages::PageNamed(QStringLiteral("os")), TSysInfoPage::OperatingSystem);
     EXPECT_EQ(TSysInfoPages::PageNamed(QStringLiteral("DEVELOPER")), std::nullopt);

@@ -11,14 +11,17 @@
 #include "platform/IniFile.h"
 #include "platform/Registry.h"
 #include "programcore/ProgramCore.h"
+#include "settings/WatchedFolders.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 
@@ -108,7 +111,7 @@ TEST_F(OptionsDialogTest, TheTreeShowsEveryPageAndThePagesShowTheSettings)
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Einstellungen"));
     EXPECT_EQ(dialog->CurrentPage(), TFormOptions::PageMain);
     const QStringList names = {"options-general", "options-view", "options-menus", "options-document-types",
-        "options-optimise", "options-fulltext"};
+        "options-optimise", "options-fulltext", "options-watch"};
     int position = 0;
     for (QTreeWidgetItemIterator it(dialog->TreeCategories); *it; ++it, ++position) {
         dialog->TreeCategories->setCurrentItem(*it);
@@ -355,4 +358,61 @@ TEST_F(OptionsDialogTest, TheLanguageBoxOffersTheTranslationsAndAChangeAsksForAR
     dialog = std::make_unique<TFormOptions>(*core);
     dialog->show();
     EXPECT_EQ(dialog->CoBoxLanguage->currentText(), QStringLiteral("English"));
+}
+
+// "Ablage": a folder added files into the open archive; its presets and types are kept in the
+// user's settings on "Übernehmen". A list that cannot be kept (the same folder twice for the
+// archive) is named and the dialog stays on the page; removing the second folder lets it close.
+TEST_F(OptionsDialogTest, TheWatchPageKeepsTheFoldersAndRefusesAListThatCannotBeKept)
+{
+    dialog->ShowPage(TFormOptions::PageWatch);
+    EXPECT_EQ(dialog->ListWatchFolders->topLevelItemCount(), 0);
+    EXPECT_FALSE(dialog->GroupWatchFolder->isEnabled());
+    const QString scans = TestEnv::makeFolder(QStringLiteral("Scans"));
+    dialogs.queueText(scans);
+    dialog->BtnWatchAdd->click();
+    ASSERT_EQ(dialog->ListWatchFolders->topLevelItemCount(), 1);
+    EXPECT_TRUE(dialog->GroupWatchFolder->isEnabled());
+    EXPECT_EQ(dialog->EditWatchArchive->text(), archive);
+    EXPECT_TRUE(dialog->RBWatchLeave->isChecked());
+    dialog->CoBoxWatchProject->setEditText(QStringLiteral("Post"));
+    dialog->CBWatchProjectFromFolders->setChecked(true);
+    dialog->CoBoxWatchGroup->setEditText(QStringLiteral("Rechnung"));
+    dialog->RBWatchMove->setChecked(true);
+    dialog->EditWatchTypes->setText(QStringLiteral("pdf, .JPG png"));
+    shoot(QStringLiteral("options-watch-folder.png"));
+    dialog->BtnApply->click();
+    QList<TWatchedFolder> stored = WatchedFolders::Read(RegistryHives(settingsFolder()).user());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].Folder, scans);
+    EXPECT_EQ(stored[0].Archive, archive);
+    EXPECT_EQ(stored[0].Project, QStringLiteral("Post"));
+    EXPECT_TRUE(stored[0].ProjectFromFolders);
+    EXPECT_EQ(stored[0].Group, QStringLiteral("Rechnung"));
+    EXPECT_TRUE(stored[0].MoveToDocumentFolder);
+    EXPECT_EQ(stored[0].FileTypes, QStringLiteral(".pdf.JPG.png."));
+    EXPECT_TRUE(stored[0].TakesType(QStringLiteral("scan.jpg")));
+
+    dialogs.queueText(scans);
+    dialog->BtnWatchAdd->click();
+    dialogs.clear();
+    dialog->ShowPage(TFormOptions::PageMain);
+    dialog->BtnOk->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->CurrentPage(), TFormOptions::PageWatch);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{
+            QStringLiteral("Der Ordner \"%1\" wird für das Archiv \"%2\" zweimal überwacht.").arg(scans, archive)});
+    dialog->BtnWatchRemove->click();
+    dialog->BtnOk->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(WatchedFolders::Read(RegistryHives(settingsFolder()).user()).size(), 1);
+
+    // Shown again as stored.
+    dialog = std::make_unique<TFormOptions>(*core);
+    dialog->show();
+    dialog->ShowPage(TFormOptions::PageWatch);
+    EXPECT_EQ(dialog->EditWatchFolder->text(), scans);
+    EXPECT_EQ(dialog->EditWatchTypes->text(), QStringLiteral(".pdf .JPG .png"));
+    EXPECT_TRUE(dialog->RBWatchMove->isChecked());
 }

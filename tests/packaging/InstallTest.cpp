@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 
@@ -77,6 +78,33 @@ TEST_F(InstallTest, PutsEveryFileInItsPlace)
     }
     const QByteArray svg = TestEnv::readFile(theme + QStringLiteral("scalable/apps/doxarel.svg"));
     EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+}
+
+// The user service of the watched folders runs "doxarel-cli watch" (found in systemd's search
+// path), ends it with SIGTERM, and is started with the user's session once enabled; systemd reads
+// it without a complaint (its command given as the installed program's path for the check).
+TEST_F(InstallTest, TheWatchServiceRunsTheWatchOfTheCommandLineProgram)
+{
+    const QString unit = usr(QStringLiteral("lib/systemd/user/doxarel-watch.service"));
+    const QString text = QString::fromUtf8(TestEnv::readFile(unit));
+    for (const char* line : {"\nExecStart=doxarel-cli watch\n", "\nKillSignal=SIGTERM\n", "\nWantedBy=default.target\n",
+             "\nRestartPreventExitStatus=1 2\n"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << text;
+    if (!have("systemd-analyze"))
+        GTEST_SKIP() << "systemd-analyze is not installed";
+    QTemporaryDir folder;
+    const QString checked = folder.path() + QStringLiteral("/doxarel-watch.service");
+    QFile copy(checked);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    copy.write(QString(text)
+                   .replace(QStringLiteral("\nExecStart=doxarel-cli"),
+                       QStringLiteral("\nExecStart=") + usr(QStringLiteral("bin/doxarel-cli")))
+                   .toUtf8());
+    copy.close();
+    const ToolRun verify
+        = run(QStringLiteral("systemd-analyze"), {QStringLiteral("verify"), QStringLiteral("--man=no"), checked});
+    EXPECT_EQ(verify.status, 0) << verify.out << verify.err;
+    EXPECT_EQ(verify.out + verify.err, QString());
 }
 
 TEST_F(InstallTest, DesktopFilesPassTheirValidators)

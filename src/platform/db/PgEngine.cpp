@@ -554,7 +554,8 @@ void PgEngine::configure(pg_conn* conn)
     // now() gives the local time of the program, as on the archive file.
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     if (!zone.isEmpty())
-        libpq().PQclear(libpq().PQexec(conn, (QStringLiteral("SET TimeZone = ") + quoteSqlLiteral(zone)).toUtf8().constData()));
+        libpq().PQclear(
+            libpq().PQexec(conn, (QStringLiteral("SET TimeZone = ") + quoteSqlLiteral(zone)).toUtf8().constData()));
     libpq().PQclear(libpq().PQexec(conn, "SET bytea_output = 'hex'"));
 }
 
@@ -743,11 +744,10 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
         if (guarded)
             libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_statement")));
         const QByteArray text = sql.toUtf8();
-        result = statement.name.isEmpty()
-            ? libpq().PQexecParams(m_conn, text.constData(), values.count(), nullptr, values.values(),
-                  values.lengths(), values.formats(), 0)
-            : libpq().PQexecPrepared(m_conn, statement.name.toUtf8().constData(), values.count(), values.values(),
-                  values.lengths(), values.formats(), 0);
+        result = statement.name.isEmpty() ? libpq().PQexecParams(m_conn, text.constData(), values.count(), nullptr,
+                     values.values(), values.lengths(), values.formats(), 0)
+                                          : libpq().PQexecPrepared(m_conn, statement.name.toUtf8().constData(),
+                                              values.count(), values.values(), values.lengths(), values.formats(), 0);
         if (guarded && succeeded(result)) {
             PGresult* released = libpq().PQexec(m_conn, "RELEASE SAVEPOINT dx_statement");
             if (!succeeded(released)) {
@@ -783,11 +783,10 @@ PGresult* PgEngine::runBetweenSavepoints(const Prepared& statement, const QStrin
     };
     const QByteArray text = sql.toUtf8();
     const bool sent = sendPlain("SAVEPOINT dx_statement")
-        && (statement.name.isEmpty()
-                   ? pq.PQsendQueryParams(m_conn, text.constData(), values.count(), nullptr, values.values(),
-                         values.lengths(), values.formats(), 0)
-                   : pq.PQsendQueryPrepared(m_conn, statement.name.toUtf8().constData(), values.count(),
-                         values.values(), values.lengths(), values.formats(), 0))
+        && (statement.name.isEmpty() ? pq.PQsendQueryParams(m_conn, text.constData(), values.count(), nullptr,
+                values.values(), values.lengths(), values.formats(), 0)
+                                     : pq.PQsendQueryPrepared(m_conn, statement.name.toUtf8().constData(),
+                                         values.count(), values.values(), values.lengths(), values.formats(), 0))
             == 1
         && sendPlain("RELEASE SAVEPOINT dx_statement");
     pq.PQpipelineSync(m_conn);

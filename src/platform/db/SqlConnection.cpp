@@ -644,7 +644,7 @@ QStringList SqlConnection::tableNames() const
 bool SqlConnection::hasTable(const QString& table) const
 {
     requireOpen();
-    // A server asked for the one table: listing them all costs it far more, and the program asks
+    // A server is asked for the one table: listing them all costs it far more, and the program asks
     // for a table with every document it saves.
     if (m_server) {
         if (table.compare(QLatin1String(PgDialect::kCatalogue), Qt::CaseInsensitive) == 0)
@@ -668,7 +668,26 @@ bool SqlConnection::hasTable(const QString& table) const
         }
         return found;
     }
-    return tableNames().contains(table, Qt::CaseInsensitive);
+    // Asked for every document saved (the tables beside the catalogue): one look-up, kept prepared.
+    return const_cast<SqlConnection*>(this)
+        ->runCached(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
+            false, {table}, true)
+        .isValid();
+}
+
+bool SqlConnection::hasKnownTable(const QString& table)
+{
+    requireOpen();
+    if (m_server && m_server->schemaGeneration() != m_schemaGeneration) {
+        m_schemas.clear();
+        m_schemaGeneration = m_server->schemaGeneration();
+    }
+    if (m_schemas.contains(table.toUpper()))
+        return true;
+    if (!hasTable(table))
+        return false;
+    tableSchema(table); // kept from now on
+    return true;
 }
 
 bool SqlConnection::hasIndex(const QString& index) const

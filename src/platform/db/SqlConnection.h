@@ -141,6 +141,9 @@ public:
 
     QStringList tableNames() const;
     bool hasTable(const QString& table) const;
+    // The same, answered from the kept table schemas once the table has been found (no statement
+    // runs then), for the tables asked for at every document or search.
+    bool hasKnownTable(const QString& table);
     // Whether an index of that name (ignoring case) is there.
     bool hasIndex(const QString& index) const;
     // The columns of a table as declared; raises when the table does not exist.
@@ -150,6 +153,8 @@ public:
     // Immediate transactions take the write lock at once, so that several processes sharing
     // the archive wait for each other instead of failing later.
     void beginTransaction(bool immediate = false);
+    // Whether a transaction of this connection is open.
+    bool inTransaction() const { return m_depth > 0; }
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }

@@ -197,3 +197,21 @@ QString quoteSqlName(const QString& name)
 {
     return quoteSqlLiteral(name, QLatin1Char('"'));
 }
+
+bool SqlToken::endsColumnType() const
+{
+    static const char* words[] = {"NOT", "NULL", "PRIMARY", "DEFAULT", "CONSTRAINT", "UNIQUE", "CHECK", "COLLATE",
+        "REFERENCES", "GENERATED", "AS", "WITH"};
+    for (const char* word : words)
+        if (isWord(word))
+            return true;
+    return false;
+}
+
+QString joinTokens(const std::vector<SqlToken>& tokens, qsizetype from, qsizetype to)
+{
+    QString text;
+    for (qsizetype i = from; i < to; ++i)
+        text += tokens[i].text;
+    return text;
+}

@@ -25,10 +25,17 @@ struct SqlToken
     bool isWord(const char* upperCaseWord) const;
     // The unquoted content of a name or literal (doubled quote characters folded).
     QString unquoted() const;
+    // The name a word or quoted name stands for.
+    QString name() const { return type == Word ? text : unquoted(); }
+    // Whether the token ends a column's type in a column definition (a constraint or clause follows).
+    bool endsColumnType() const;
 };
 
 // Splits an SQL text into tokens; never fails (an unterminated literal runs to the end).
 std::vector<SqlToken> tokenizeSql(const QString& sql);
+
+// The tokens from..to-1 as written, joined.
+QString joinTokens(const std::vector<SqlToken>& tokens, qsizetype from, qsizetype to);
 
 // The tokens without blanks and comments.
 std::vector<SqlToken> significantTokens(const QString& sql);

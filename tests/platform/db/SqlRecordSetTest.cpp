@@ -450,8 +450,9 @@ protected:
         other.open(path);
         if (onServer())
             return other
-                       .scalar(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                              "AND state = 'idle in transaction'"))
+                       .scalar(
+                           QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND state = 'idle in transaction'"))
                        .toInt()
                 > 0;
         other.execute(QStringLiteral("UPDATE T SET AMOUNT = 1 WHERE ID = 1"));
@@ -693,7 +694,8 @@ TEST_P(KeysFirstOrderTest, SortedRowsComeInTheFilesOrderOnEveryEngine)
                 keys.push_back(rs.integer(QStringLiteral("ID")));
             ASSERT_EQ(keys.size(), expected.size());
             for (size_t i = 0; i < keys.size(); ++i)
-                ASSERT_EQ(keys[i], expected[i].id) << "row " << i << ": " << rs.valueAt(int(i), 1).toString().toStdString();
+                ASSERT_EQ(keys[i], expected[i].id)
+                    << "row " << i << ": " << rs.valueAt(int(i), 1).toString().toStdString();
         }
     }
 }

@@ -1,0 +1,131 @@
+#include "mainwindow/WatchCommands.h"
+#include "TestEnvironment.h"
+#include "archive/ArchiveSchema.h"
+#include "archive/DataMod.h"
+#include "mainwindow/Deskmain.h"
+#include "mainwindow/DocumentGridModel.h"
+#include "platform/Dialogs.h"
+#include "platform/Registry.h"
+#include "platform/db/SqlConnection.h"
+#include "platform/db/SqlRecordSet.h"
+#include "programcore/ProgramCore.h"
+#include "settings/WatchedFolders.h"
+#include "watch/WatchService.h"
+
+#include <QLabel>
+#include <QStatusBar>
+#include <QTreeView>
+
+namespace {
+// The main window on an archive of two documents, the second one current.
+class WatchCommandsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString common = TestEnv::home() + "common/";
+        archive = TestEnv::home() + "Kunden.dva";
+        {
+            TDModul maker({TestEnv::programFolder(), common, QString(), QString(), &dialogs});
+            ArchiveSchema(maker).CreateArchive(archive);
+        }
+        SqlConnection db;
+        db.open(archive);
+        for (int id : {1, 2}) {
+            const QString file
+                = TestEnv::writeFile(QString("Ablage/Brief%1.txt").arg(id), "Inhalt " + QByteArray::number(id));
+            db.execute(
+                QString("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, FILENAME) VALUES (%1, '.txt', 'Brief %1', '%2')")
+                    .arg(id)
+                    .arg(file));
+        }
+        db.execute("UPDATE IDENTNO SET NEXTID = 3 WHERE IDNAME = 'DOCID'");
+        db.close();
+        RegistryHives hives(TestEnv::home() + "settings/");
+        const QString key = "SOFTWARE\\Wendrich\\Dravonel Lumaris\\Settings";
+        hives.machine().writeString(key, "CommonFilesPath", common);
+        hives.machine().writeInteger(key, "FtiCreateMode", 1);
+        hives.user().writeString(key, "LastOpenedDocDB", archive);
+        ASSERT_TRUE(hives.flush());
+        core = std::make_unique<ProgramCore>(
+            TestEnv::programFolder(), TestEnv::home() + "settings/", dialogs, "anna", "PC1");
+        window = std::make_unique<TFormMain>(*core);
+        window->resize(900, 500);
+        window->show();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return window->windowTitle().contains(" @ "); }));
+        TFolderWatch::Timing timing;
+        timing.settleMilliseconds = 50;
+        timing.pollMilliseconds = 20;
+        timing.rescanMilliseconds = 3600000;
+        window->watchCommands().service().setTiming(timing);
+    }
+    void TearDown() override
+    {
+        window.reset();
+        core.reset();
+    }
+    // The folder "Eingang" watched for the archive, as the options dialog stores it.
+    QString watchInbox()
+    {
+        TWatchedFolder folder;
+        folder.Folder = TestEnv::makeFolder("Eingang");
+        folder.Archive = archive;
+        folder.Project = "Post";
+        WatchedFolders::Write(core->settings().user(), {folder});
+        EXPECT_TRUE(core->settings().user().flush());
+        window->watchCommands().WatchFolders();
+        return folder.Folder;
+    }
+    QString statusText() const { return window->watchCommands().StatusWatch->text(); }
+
+    ScriptedDialogs dialogs;
+    std::unique_ptr<ProgramCore> core;
+    std::unique_ptr<TFormMain> window;
+    QString archive;
+};
+} // namespace
+
+// Without watched folders the status bar says nothing of them. With one, a file written into it is
+// filed while the window is open: it shows in the grid with the current document kept current, the
+// status bar names it, and the system information lists the folder as watched.
+TEST_F(WatchCommandsTest, AFileWrittenIntoAWatchedFolderShowsInTheGrid)
+{
+    EXPECT_FALSE(window->watchCommands().StatusWatch->isVisible());
+    ASSERT_TRUE(window->selectDocument(2));
+    const QString inbox = watchInbox();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return statusText() == "Ablage: 1 Ordner überwacht"; }, 3000))
+        << statusText().toStdString();
+    EXPECT_TRUE(window->watchCommands().StatusWatch->isVisible());
+
+    TestEnv::writeFile("Eingang/Rechnung.txt", "Rechnung");
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return window->model().recordCount() == 3; }, 8000));
+    EXPECT_EQ(statusText(), "Ablage: \"Rechnung.txt\" abgelegt");
+    EXPECT_EQ(core->dm().AdoQueryDoc.integer("DOCID"), 2) << "the current document stays current";
+    const QList<TWatchFolderState> states = core->WatchStates();
+    ASSERT_EQ(states.size(), 1);
+    EXPECT_TRUE(states.front().watched);
+    EXPECT_EQ(states.front().filed, 1);
+    EXPECT_TRUE(window->watchCommands().StatusToolTip().contains(inbox + " (Archiv Kunden.dva): überwacht: 1 abgelegt"))
+        << window->watchCommands().StatusToolTip().toStdString();
+
+    // The folders as the options leave them: none, and the status bar's part goes.
+    WatchedFolders::Write(core->settings().user(), {});
+    window->watchCommands().WatchFolders();
+    EXPECT_FALSE(window->watchCommands().StatusWatch->isVisible());
+}
+
+// While the window writes into the archive itself, a session of the same archive waits with its
+// files, so that it never waits for the write lock in the window's own thread.
+TEST_F(WatchCommandsTest, ASessionWaitsWhileTheWindowWritesIntoTheArchive)
+{
+    watchInbox();
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return statusText() == "Ablage: 1 Ordner überwacht"; }, 3000));
+    {
+        SqlTransaction writing(core->dm().AdoConnectDoc, true);
+        TestEnv::writeFile("Eingang/Warten.txt", "wartet");
+        TestEnv::waitUntil([] { return false; }, 500);
+        EXPECT_EQ(window->watchCommands().service().WaitingFiles(), 1);
+        writing.commit();
+    }
+    ASSERT_TRUE(TestEnv::waitUntil([&] { return window->model().recordCount() == 3; }, 8000));
+}
