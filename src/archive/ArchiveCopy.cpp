@@ -166,6 +166,10 @@ Result CopyArchive(const QString& source, const QString& target, const QString& 
         }
         writing.commit();
         reading.commit();
+        // A server plans its statements by what it knows of a table's rows; it learns that of
+        // tables just filled only later, on its own (until then a search may take seconds).
+        if (!fileTarget)
+            to.execute(QStringLiteral("ANALYZE"));
         if (fileTarget) {
             // Everything in the one file before it is renamed: the log is written into it and
             // removed (the next opening starts a log again).

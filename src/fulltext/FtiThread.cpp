@@ -1433,6 +1433,11 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
     // less than keeping them in order row by row.
     try {
         ArchiveSchema::CreateIndexes(connection);
+        // A server plans the searches by what it knows of the tables' rows; of tables just made it
+        // learns that only later, on its own (until then a search may take many times as long).
+        if (connection.isServer())
+            for (const char* table : {"FTIWORD", "FTIWID"})
+                connection.execute(QStringLiteral("ANALYZE ") + QLatin1String(table));
     } catch (const DxError& error) {
         m_dm.LogQuietly(error.message());
     }

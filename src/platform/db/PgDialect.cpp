@@ -332,7 +332,7 @@ Translation translateNative(const QString& nativeSql)
         return k < sig.size() ? joinTokens(tokens, sig[k], qsizetype(tokens.size())).trimmed() : QString();
     };
 
-    if (at(0).isWord("PRAGMA") || at(0).isWord("VACUUM") || at(0).isWord("ANALYZE")) {
+    if (at(0).isWord("PRAGMA") || at(0).isWord("VACUUM")) {
         result.kind = Translation::Ignored;
         return result;
     }

@@ -646,15 +646,28 @@ bool SqlConnection::hasTable(const QString& table) const
     requireOpen();
     // A server is asked for the one table: listing them all costs it far more, and the program asks
     // for a table with every document it saves.
-    if (m_server)
-        return table.compare(QLatin1String(PgDialect::kCatalogue), Qt::CaseInsensitive) != 0
-            && m_server
-                   ->scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = lower(?) AND relkind IN "
-                                           "('r', 'p') AND relnamespace = (SELECT oid FROM pg_namespace WHERE "
-                                           "nspname = current_schema())"),
-                       {table})
-                   .toLongLong()
+    if (m_server) {
+        if (table.compare(QLatin1String(PgDialect::kCatalogue), Qt::CaseInsensitive) == 0)
+            return false;
+        const bool keep = m_depth > 0 && m_writeLocked;
+        if (!keep || m_tablesSeenGeneration != m_server->schemaGeneration())
+            m_tablesSeen.clear();
+        const QString key = table.toLower();
+        if (const auto seen = m_tablesSeen.find(key); seen != m_tablesSeen.end())
+            return seen->second;
+        const bool found = m_server
+                               ->scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = lower(?) AND "
+                                                       "relkind IN ('r', 'p') AND relnamespace = (SELECT oid FROM "
+                                                       "pg_namespace WHERE nspname = current_schema())"),
+                                   {table})
+                               .toLongLong()
             > 0;
+        if (keep) {
+            m_tablesSeen.emplace(key, found);
+            m_tablesSeenGeneration = m_server->schemaGeneration();
+        }
+        return found;
+    }
     // Asked for every document saved (the tables beside the catalogue): one look-up, kept prepared.
     return const_cast<SqlConnection*>(this)
         ->runCached(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
@@ -820,10 +833,13 @@ void SqlConnection::beginTransaction(bool immediate)
 {
     requireOpen();
     if (m_server) {
-        if (m_depth == 0)
+        if (m_depth == 0) {
             m_server->begin(immediate, m_writeLockRetry, m_busyTimeout);
-        else
+            m_writeLocked = immediate;
+            m_tablesSeen.clear();
+        } else {
             m_server->savepoint(m_depth);
+        }
         ++m_depth;
         return;
     }

@@ -246,6 +246,11 @@ private:
     std::function<bool(const DbError&, int)> m_writeLockRetry;
     std::unique_ptr<SqlEngine> m_server; // set while a server archive is open
     int m_schemaGeneration = 0; // of the server engine when m_schemas was filled
+    // A server's answers of hasTable while this connection holds the archive's write lock, in
+    // which no other connection of the program makes or drops a table (by lower-case name).
+    mutable std::map<QString, bool> m_tablesSeen;
+    mutable int m_tablesSeenGeneration = 0;
+    bool m_writeLocked = false; // the outermost transaction was begun immediate, on a server
     bool m_olderTextOrder = false;
 };
 
