@@ -6,11 +6,16 @@
 // the baseline and both exports several times in turns; all three write their output into a file. It reports the median
 // wall clock time, the peak resident memory and the ratios, and checks that the CSV file holds a header and one line
 // per document. Everything runs in a temporary home.
+//
+// With --server ADDRESS ("postgresql://host:port", no database) the archive is also moved to a
+// database on that server with "doxarel-cli copy-archive", and both exports of the server archive
+// run in the same turns: their times are compared with the file's (target: within twice the file's).
 
 #include "BenchSupport.h"
 
 #include "platform/Errors.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,6 +33,7 @@ constexpr int kDefaultRuns = 3;
 constexpr double kCsvRatio = 2.0;
 constexpr double kHtmlRatio = 3.0;
 constexpr double kTargetPeakMb = 300.0;
+constexpr double kServerRatio = 2.0; // a server export against the same export of the file
 
 // The fields the export writes, read from the columns of an XML table.
 QStringList exportedFields(const QString& xmlTable)
@@ -68,7 +74,7 @@ int main(int argc, char** argv)
 {
     const std::optional<Options> options = parseOptions(argc, argv, {kDefaultRows, kDefaultRuns, false, {}});
     if (!options) {
-        print(QStringLiteral("usage: bench_export [--rows N] [--runs N] [--keep]\n"));
+        print(QStringLiteral("usage: bench_export [--rows N] [--runs N] [--keep] [--server postgresql://HOST:PORT]\n"));
         return 2;
     }
     const QString programDir = programFolder();
@@ -94,13 +100,30 @@ int main(int argc, char** argv)
     if (!makeArchiveInChild(templatePath, archive, options->rows))
         return 1;
 
-    const auto exportCommand = [&](const QString& file, const QString& format, const QString& where = {}) {
-        QStringList command{cli, QStringLiteral("--config-dir"), config, QStringLiteral("export"), archive, file,
-            QStringLiteral("--format"), format};
-        if (!where.isEmpty())
-            command << QStringLiteral("--where") << where;
-        return command;
-    };
+    // On a server the catalogue is the file's, moved there by the program.
+    const bool server = !options->server.isEmpty();
+    const QString database = QStringLiteral("dxbench_export_%1").arg(QCoreApplication::applicationPid());
+    const QString serverArchive = options->server + QLatin1Char('/') + database;
+    std::unique_ptr<ServerDatabase> serverDatabase;
+    if (server) {
+        serverDatabase = std::make_unique<ServerDatabase>(options->server, database);
+        if (!runChecked({QStringLiteral("copy-archive"),
+                            {cli, QStringLiteral("--config-dir"), config, QStringLiteral("copy-archive"), archive,
+                                serverArchive},
+                            {}},
+                errorFile, false))
+            return 1;
+        print(QStringLiteral("Moved to %1\n").arg(serverArchive));
+    }
+
+    const auto exportCommand
+        = [&](const QString& file, const QString& format, const QString& where = {}, const QString& from = {}) {
+              QStringList command{cli, QStringLiteral("--config-dir"), config, QStringLiteral("export"),
+                  from.isEmpty() ? archive : from, file, QStringLiteral("--format"), format};
+              if (!where.isEmpty())
+                  command << QStringLiteral("--where") << where;
+              return command;
+          };
     const QString columnsFile = work + QStringLiteral("/columns.xml");
     if (!runChecked({QStringLiteral("columns"),
                         exportCommand(columnsFile, QStringLiteral("xmltable"), QStringLiteral("DOCID = 1")), {}},
@@ -123,6 +146,13 @@ int main(int argc, char** argv)
         {QStringLiteral("export csv"), exportCommand(csvFile, QStringLiteral("csv-semicolon")), {}},
         {QStringLiteral("export html"), exportCommand(work + QStringLiteral("/out.htm"), QStringLiteral("html")), {}},
     };
+    const QString serverCsvFile = work + QStringLiteral("/server.csv");
+    if (server) {
+        measures.push_back({QStringLiteral("server csv"),
+            exportCommand(serverCsvFile, QStringLiteral("csv-semicolon"), {}, serverArchive), {}});
+        measures.push_back({QStringLiteral("server html"),
+            exportCommand(work + QStringLiteral("/server.htm"), QStringLiteral("html"), {}, serverArchive), {}});
+    }
     try {
         for (const Measure& measure : measures)
             if (!runChecked(measure, errorFile, false))
@@ -170,5 +200,27 @@ int main(int argc, char** argv)
               .arg(baselineLines)
               .arg(options->rows + 1)
               .arg(verdict(baselineLines == options->rows + 1)));
+    if (server) {
+        const double serverCsv = measures[3].median() / measures[1].median();
+        const double serverHtml = measures[4].median() / measures[2].median();
+        const double serverPeak = std::max(measures[3].peakMb(), measures[4].peakMb());
+        const qint64 serverLines = csvRecords(serverCsvFile);
+        print(QStringLiteral("\nserver csv / file csv      %1   target <= %2   %3\n")
+                  .arg(serverCsv, 6, 'f', 2)
+                  .arg(kServerRatio, 0, 'f', 1)
+                  .arg(verdict(serverCsv <= kServerRatio)));
+        print(QStringLiteral("server html / file html    %1   target <= %2   %3\n")
+                  .arg(serverHtml, 6, 'f', 2)
+                  .arg(kServerRatio, 0, 'f', 1)
+                  .arg(verdict(serverHtml <= kServerRatio)));
+        print(QStringLiteral("peak memory server (MB)    %1   target < %2   %3\n")
+                  .arg(serverPeak, 6, 'f', 1)
+                  .arg(kTargetPeakMb, 0, 'f', 0)
+                  .arg(verdict(serverPeak < kTargetPeakMb)));
+        print(QStringLiteral("server csv records         %1   expected %2   %3\n")
+                  .arg(serverLines)
+                  .arg(options->rows + 1)
+                  .arg(verdict(serverLines == options->rows + 1)));
+    }
     return 0;
 }

@@ -22,12 +22,22 @@
 //   where a turn takes minutes);
 //   prefix searches of one and two words: WordsToCondition ("AND") on the index of (a) against
 //       the FTS5 queries '"w"*' and '"w1"* AND "w2"*' on the table of (c);
+//   ranking: for each two-word search the first 10 results ranked by relevance (TFtiSearch, then
+//       their rows) against the first 10 in catalogue order (WordsToCondition, then the first rows
+//       of its condition), and the ranked ones with the passages of those 10 documents;
 //   Recoll (recollindex over the corpus folder) when it is installed, for the desktop search a
 //       user would otherwise pick: time, memory and the size of its index next to those of (a).
+//
+// With --server ADDRESS ("postgresql://host:port", no database) every archive of (a) and (b) is
+// also copied, before its rebuild, to a database on that server ("doxarel-cli copy-archive"), the
+// same rebuild runs there in the same turn, and the searches run on the server's index of (a) as
+// well: each server figure is compared with the file's (target: within twice the file's).
 
 #include "BenchSupport.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "fulltext/FtiRanking.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "fulltext/FtiWords.h"
@@ -56,6 +66,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -65,10 +76,12 @@ using bench::verdict;
 
 constexpr double kTargetFilesRatio = 0.6; // (a) / (d), with two cores or more
 constexpr double kTargetBuildRatio = 1.0; // (b) / (c)
+constexpr double kTargetRankingRatio = 2.0; // the first 10 ranked results / unranked
 constexpr int kDefaultRuns = 5; // timed runs of each search
 constexpr int kSearches = 40; // of each kind
 constexpr int kDefaultGeneratedFiles = 5000;
 constexpr int kTextTurns = 3; // of (b) and (c)
+constexpr double kTargetServerRatio = 2.0; // a server figure against the file's
 
 double seconds(const std::chrono::steady_clock::time_point& start)
 {
@@ -482,6 +495,144 @@ SearchFigures measureSearches(
     return figures;
 }
 
+struct RankingFigures
+{
+    // Medians over the searches of each search's median: the search with its first 10 rows as the
+    // window shows them, unranked and ranked; the ranked one with the passages of those rows; and
+    // the index and the engine alone, unranked and ranked.
+    double unrankedMs = 0, rankedMs = 0, passagesMs = 0, indexUnrankedMs = 0, indexRankedMs = 0;
+    double ratio = 0; // median of each search's ranked / unranked, as the window shows them
+    double worstRatio = 0;
+    double indexRatio = 0; // the same of the index and the engine alone
+    QStringList lines; // one per search
+};
+
+// The first rows of a statement, every value read.
+void readRows(SqlConnection& db, const QString& sql, int rows)
+{
+    auto statement = db.prepare(sql);
+    for (int read = 0; read < rows && statement->step(); ++read)
+        for (int c = 0; c < statement->columnCount(); ++c)
+            statement->value(c);
+}
+
+// The values of the record, as the grid reads a row it shows.
+void readRecord(SqlRecordSet& records, int row)
+{
+    records.moveTo(row);
+    for (int c = 0; c < int(records.fields().size()); ++c)
+        records.value(c);
+}
+
+// For each search its first kFirstRows results, in catalogue order and ranked:
+// - as the window shows them: the condition (WordsToCondition, or TFtiSearch ranked), the
+//   catalogue's statement run through DocumentQuery and read whole (as the grid does with
+//   "LoadAllRecords"), and the first rows read; ranked, the rows are found by their keys through the
+//   DOCID column, as the grid orders them;
+// - the index and the engine alone: the condition and the first rows of a statement of its keys
+//   (unranked all of them, ranked the first ones);
+// and the ranked ones in the window with the passages of their documents.
+RankingFigures measureRanking(ProgramCore& core, const std::vector<QStringList>& searches, int runs)
+{
+    constexpr int kFirstRows = 10;
+    RankingFigures figures;
+    SqlConnection& db = core.dm().AdoConnectDoc;
+    SqlRecordSet& records = core.dm().AdoQueryDoc;
+    TFtiWords& words = core.fulltext().Words();
+    std::vector<double> unranked, ranked, withPassages, indexUnranked, indexRanked, ratios, indexRatios;
+    const auto firstKeys = [](const std::vector<qint64>& keys) {
+        return std::vector<qint64>(keys.begin(), keys.begin() + qsizetype(std::min<size_t>(kFirstRows, keys.size())));
+    };
+    const auto sorted = [](std::vector<qint64> keys) {
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    for (const QStringList& search : searches) {
+        const QString typed = search.join(QLatin1Char(' '));
+        std::vector<double> u, r, p, iu, ir;
+        qsizetype found = 0;
+        int passages = 0;
+        for (int run = 0; run <= runs; ++run) {
+            // In the window, unranked.
+            auto start = std::chrono::steady_clock::now();
+            QStringList ignored;
+            QString condition = WordsToCondition(db, PrepareSearchWords(words, typed, ignored), QStringLiteral("AND"));
+            core.query().RunSelect(QStringLiteral("WHERE ") + condition);
+            const int count = records.recordCount();
+            for (int row = 0; row < std::min(count, kFirstRows); ++row)
+                readRecord(records, row);
+            const double unrankedMs = seconds(start) * 1000.0;
+
+            // In the window, ranked.
+            start = std::chrono::steady_clock::now();
+            const TFtiQuery query = PrepareFulltextQuery(words, typed, QStringLiteral("AND"));
+            const TFtiSearch::Result result = TFtiSearch(db, words).Run(query, true);
+            core.query().RunSelect(QStringLiteral("WHERE ") + result.condition());
+            records.recordCount();
+            std::unordered_map<qint64, int> rowOf;
+            records.readColumn(records.fieldIndex(QStringLiteral("DOCID")),
+                [&rowOf](int row, const SqlValueRef& value) { rowOf.emplace(value.integer, row); });
+            const std::vector<qint64> first = firstKeys(result.keys);
+            for (const qint64 key : first)
+                if (const auto row = rowOf.find(key); row != rowOf.end())
+                    readRecord(records, row->second);
+            const double rankedMs = seconds(start) * 1000.0;
+            passages = 0;
+            for (const qint64 key : first)
+                passages += int(DocumentPassages(db, words, query, key).size());
+            const double passagesMs = seconds(start) * 1000.0;
+            records.close();
+
+            // The index and the engine alone.
+            start = std::chrono::steady_clock::now();
+            condition = WordsToCondition(db, PrepareSearchWords(words, typed, ignored), QStringLiteral("AND"));
+            readRows(db, QStringLiteral("SELECT * FROM DOCUMENT WHERE ") + condition, kFirstRows);
+            const double indexUnrankedMs = seconds(start) * 1000.0;
+            start = std::chrono::steady_clock::now();
+            const std::vector<qint64> ranks = TFtiSearch(db, words).Run(query, true).keys;
+            if (!ranks.empty())
+                readRows(db,
+                    QStringLiteral("SELECT * FROM DOCUMENT WHERE ") + KeysToCondition(sorted(firstKeys(ranks))),
+                    kFirstRows);
+            const double indexRankedMs = seconds(start) * 1000.0;
+
+            found = qsizetype(result.keys.size());
+            if (run > 0) {
+                u.push_back(unrankedMs);
+                r.push_back(rankedMs);
+                p.push_back(passagesMs);
+                iu.push_back(indexUnrankedMs);
+                ir.push_back(indexRankedMs);
+            }
+        }
+        unranked.push_back(median(u));
+        ranked.push_back(median(r));
+        withPassages.push_back(median(p));
+        indexUnranked.push_back(median(iu));
+        indexRanked.push_back(median(ir));
+        ratios.push_back(ranked.back() / std::max(1e-6, unranked.back()));
+        indexRatios.push_back(indexRanked.back() / std::max(1e-6, indexUnranked.back()));
+        figures.lines << QStringLiteral("  %1 %2 %3 %4 %5 %6 %7 %8")
+                             .arg(typed, -22)
+                             .arg(found, 6)
+                             .arg(unranked.back(), 8, 'f', 3)
+                             .arg(ranked.back(), 8, 'f', 3)
+                             .arg(withPassages.back(), 9, 'f', 3)
+                             .arg(passages, 5)
+                             .arg(indexUnranked.back(), 8, 'f', 3)
+                             .arg(indexRanked.back(), 8, 'f', 3);
+    }
+    figures.unrankedMs = median(unranked);
+    figures.rankedMs = median(ranked);
+    figures.passagesMs = median(withPassages);
+    figures.indexUnrankedMs = median(indexUnranked);
+    figures.indexRankedMs = median(indexRanked);
+    figures.ratio = median(ratios);
+    figures.worstRatio = *std::max_element(ratios.begin(), ratios.end());
+    figures.indexRatio = median(indexRatios);
+    return figures;
+}
+
 // The peak resident memory of this process so far, in MB.
 double peakMb()
 {
@@ -532,11 +683,13 @@ std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& fol
 
 int usage()
 {
-    print(QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--keep]\n"
-                         "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--keep]\n"
-                         "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
-                         "       text and HTML files with long names, %1 by default)\n")
-              .arg(kDefaultGeneratedFiles));
+    print(
+        QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--server ADDRESS] [--keep]\n"
+                       "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--server ADDRESS] "
+                       "[--keep]\n"
+                       "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
+                       "       text and HTML files with long names, %1 by default)\n")
+            .arg(kDefaultGeneratedFiles));
     return 2;
 }
 } // namespace
@@ -549,6 +702,7 @@ int main(int argc, char** argv)
     int runs = kDefaultRuns;
     int fileTurns = 0; // of (a) and the extraction; 0: 3 on a generated corpus, 1 on a folder
     bool keep = false;
+    QString server; // the address of a server, without a database
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
         if (arg == "--runs" && i + 1 < argc) {
@@ -563,6 +717,10 @@ int main(int argc, char** argv)
                 return usage();
         } else if (arg == "--keep") {
             keep = true;
+        } else if (arg == "--server" && i + 1 < argc) {
+            server = QString::fromLocal8Bit(argv[++i]);
+            while (server.endsWith(QLatin1Char('/')))
+                server.chop(1);
         } else if (arg == "--generate") {
             generate = kDefaultGeneratedFiles;
             bool ok = false;
@@ -662,6 +820,26 @@ int main(int argc, char** argv)
         core.loadSettings();
         core.dm().Settings.Cfg.FtiCreateMode = 2;
 
+        // With a server: a copy of an archive on it, made before the archive's rebuild, and that
+        // rebuild there. The databases go at the end of the run.
+        std::vector<std::unique_ptr<bench::ServerDatabase>> serverDatabases;
+        const auto copyToServer = [&](const QString& file, const QString& name) {
+            const QString database
+                = QStringLiteral("dxbench_fulltext_%1_%2").arg(QCoreApplication::applicationPid()).arg(name);
+            serverDatabases.push_back(std::make_unique<bench::ServerDatabase>(server, database));
+            const QString address = server + QLatin1Char('/') + database;
+            const bench::Run copied
+                = bench::runCommand({programDir + QStringLiteral("/doxarel-cli"), QStringLiteral("--config-dir"),
+                                        root + QStringLiteral("cli"), QStringLiteral("copy-archive"), file, address},
+                    root + QStringLiteral("copy.err"), false);
+            if (copied.exitCode != 0)
+                throw DxError(
+                    QStringLiteral("doxarel-cli copy-archive failed (see %1)").arg(root + QStringLiteral("copy.err")));
+            return address;
+        };
+        std::vector<double> aServerWall, bServerWall;
+        QString serverA;
+
         // (a) end to end over the corpus files, and the extraction alone, in turns; the last archive
         // of (a) is searched.
         QString archiveA;
@@ -673,6 +851,8 @@ int main(int argc, char** argv)
         for (int turn = 0; turn < fileTurns; ++turn) {
             archiveA = root + QStringLiteral("files%1.dva").arg(turn);
             makeArchive(templ, archiveA, documents, corpus, &Document::path);
+            if (!server.isEmpty())
+                serverA = copyToServer(archiveA, QStringLiteral("a%1").arg(turn));
             print(QStringLiteral("(a) rebuilding the index over the corpus files, turn %1 of %2 ...\n")
                       .arg(turn + 1)
                       .arg(fileTurns));
@@ -683,6 +863,11 @@ int main(int argc, char** argv)
             if (turn == 0)
                 peakA = peakMb();
             core.closeArchive();
+            if (!server.isEmpty()) {
+                print(QStringLiteral("    the same on the server ...\n"));
+                aServerWall.push_back(rebuild(core, serverA).seconds);
+                core.closeArchive();
+            }
             print(QStringLiteral("    extracting the text, one file after the other ...\n"));
             textBytes = 0;
             cpu = cpuSeconds();
@@ -704,6 +889,8 @@ int main(int argc, char** argv)
         for (int turn = 0; turn < kTextTurns; ++turn) {
             const QString archiveB = root + QStringLiteral("text%1.dva").arg(turn);
             makeArchive(templ, archiveB, documents, corpus, &Document::text);
+            const QString serverB
+                = server.isEmpty() ? QString() : copyToServer(archiveB, QStringLiteral("b%1").arg(turn));
             print(QStringLiteral("(b) rebuilding the index over the extracted text, turn %1 of %2 ...\n")
                       .arg(turn + 1)
                       .arg(kTextTurns));
@@ -712,6 +899,11 @@ int main(int argc, char** argv)
             bCpu.push_back(cpuSeconds() - cpu);
             bWall.push_back(b.seconds);
             core.closeArchive();
+            if (!server.isEmpty()) {
+                print(QStringLiteral("    the same on the server ...\n"));
+                bServerWall.push_back(rebuild(core, serverB).seconds);
+                core.closeArchive();
+            }
             // (c) FTS5 over the same text files; (d) = extraction + (c)
             print(QStringLiteral("(c) building the FTS5 index of the extracted text, turn %1 of %2 ...\n")
                       .arg(turn + 1)
@@ -743,7 +935,24 @@ int main(int argc, char** argv)
         QStringList mismatches;
         const SearchFigures one = measureSearches(core, *fts, single, runs, mismatches);
         const SearchFigures two = measureSearches(core, *fts, pairs, runs, mismatches);
+        print(QStringLiteral("    ranking the two-word searches, %1 runs per search ...\n\n").arg(runs));
+        const RankingFigures ranking = measureRanking(core, pairs, runs);
+        const qint64 keptTexts
+            = core.dm().AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCTEXT")).toLongLong();
+        const qint64 keptBytes
+            = core.dm()
+                  .AdoConnectDoc.scalar(QStringLiteral("SELECT SUM(LENGTH(PACKEDTEXT)) FROM DOCTEXT"))
+                  .toLongLong();
         core.closeArchive();
+        SearchFigures serverOne, serverTwo;
+        if (!server.isEmpty()) {
+            print(QStringLiteral("    searching the server's index of (a) ...\n\n"));
+            core.openArchive(serverA);
+            QStringList serverMismatches;
+            serverOne = measureSearches(core, *fts, single, runs, serverMismatches);
+            serverTwo = measureSearches(core, *fts, pairs, runs, serverMismatches);
+            core.closeArchive();
+        }
 
         print(QStringLiteral("Text extracted: %1 MiB; index (a): %2 entries for %3 words; (b): %4 entries for "
                              "%5 words\n\n")
@@ -791,6 +1000,68 @@ int main(int argc, char** argv)
         check(QStringLiteral("time ratio (b) / (c)"), b.seconds / c, kTargetBuildRatio);
         check(QStringLiteral("search ratio, one word"), one.oursMs / one.ftsMs, 1.0);
         check(QStringLiteral("search ratio, two words"), two.oursMs / two.ftsMs, 1.0);
+        print(QStringLiteral("\nranking: the first 10 results of the %1 two-word searches (ms, medians of the runs)\n"
+                             "  %2 %3 %4 %5 %6 %7 %8 %9\n")
+                  .arg(pairs.size())
+                  .arg(QStringLiteral("words"), -22)
+                  .arg(QStringLiteral("found"), 6)
+                  .arg(QStringLiteral("unranked"), 8)
+                  .arg(QStringLiteral("ranked"), 8)
+                  .arg(QStringLiteral("+passages"), 9)
+                  .arg(QStringLiteral("pass."), 5)
+                  .arg(QStringLiteral("index"), 8)
+                  .arg(QStringLiteral("ranked"), 8));
+        for (const QString& line : std::as_const(ranking.lines))
+            print(line + QLatin1Char('\n'));
+        print(QStringLiteral(
+            "  median: unranked %1 ms, ranked %2 ms, ranked with the passages of the first 10 %3 ms;\n"
+            "          the index and the engine alone: unranked %4 ms, ranked %5 ms (ratio %6)\n"
+            "  (unranked, ranked: the condition (WordsToCondition, TFtiSearch ranked), the catalogue's statement "
+            "through\n   DocumentQuery read whole as the grid reads it, its first 10 rows (ranked: found by their "
+            "keys);\n   passages: DocumentPassages of those 10; index: the condition and the first 10 rows of a "
+            "statement of its keys)\n")
+                  .arg(ranking.unrankedMs, 0, 'f', 3)
+                  .arg(ranking.rankedMs, 0, 'f', 3)
+                  .arg(ranking.passagesMs, 0, 'f', 3)
+                  .arg(ranking.indexUnrankedMs, 0, 'f', 3)
+                  .arg(ranking.indexRankedMs, 0, 'f', 3)
+                  .arg(ranking.indexRatio, 0, 'f', 2));
+        check(QStringLiteral("ranked / unranked, median of the searches"), ranking.ratio, kTargetRankingRatio);
+        print(QStringLiteral("  (the largest ratio of one search: %1)\n").arg(ranking.worstRatio, 0, 'f', 2));
+        print(QStringLiteral("kept texts (DOCTEXT): %1 documents, %2 MB packed\n")
+                  .arg(keptTexts)
+                  .arg(double(keptBytes) / 1e6, 0, 'f', 1));
+        if (!server.isEmpty()) {
+            print(QStringLiteral("\non the server %1 (the same work as on the file):\n").arg(server));
+            const double aServer = median(aServerWall);
+            const double bServer = median(bServerWall);
+            print(QStringLiteral("%1 %2 s   file %3 s\n")
+                      .arg(QStringLiteral("(a) RebuildIndex over the corpus files"), -46)
+                      .arg(aServer, 8, 'f', 2)
+                      .arg(a.seconds, 0, 'f', 2));
+            print(QStringLiteral("%1 %2 s   file %3 s\n")
+                      .arg(QStringLiteral("(b) RebuildIndex over the extracted text"), -46)
+                      .arg(bServer, 8, 'f', 2)
+                      .arg(b.seconds, 0, 'f', 2));
+            print(QStringLiteral("%1 %2 ms  file %3 ms  (documents found %4 / file %5)\n")
+                      .arg(QStringLiteral("median search, one word"), -46)
+                      .arg(serverOne.oursMs, 8, 'f', 3)
+                      .arg(one.oursMs, 0, 'f', 3)
+                      .arg(serverOne.oursHits, 0, 'f', 0)
+                      .arg(one.oursHits, 0, 'f', 0));
+            print(QStringLiteral("%1 %2 ms  file %3 ms  (documents found %4 / file %5)\n")
+                      .arg(QStringLiteral("median search, two words"), -46)
+                      .arg(serverTwo.oursMs, 8, 'f', 3)
+                      .arg(two.oursMs, 0, 'f', 3)
+                      .arg(serverTwo.oursHits, 0, 'f', 0)
+                      .arg(two.oursHits, 0, 'f', 0));
+            check(QStringLiteral("server / file, (a)"), aServer / a.seconds, kTargetServerRatio);
+            check(QStringLiteral("server / file, (b)"), bServer / b.seconds, kTargetServerRatio);
+            check(
+                QStringLiteral("server / file, search of one word"), serverOne.oursMs / one.oursMs, kTargetServerRatio);
+            check(QStringLiteral("server / file, search of two words"), serverTwo.oursMs / two.oursMs,
+                kTargetServerRatio);
+        }
         print(QStringLiteral("\n%1 %2 %3 %4 %5\n")
                   .arg(QString(), -34)
                   .arg(QStringLiteral("wall (s)"), 9)

@@ -6,6 +6,9 @@
 // With --refresh: "doxarel-cli index --refresh" after 1,000 files of documents (--files) changed, in
 // an archive of 100,000 documents (--documents) with the index of their fields, against the import
 // of those files into the same archive (index mode 2), in turns.
+// With --server ADDRESS ("postgresql://host:port", no database): the import of the folder also
+// into a new archive on that server, in the same turns, against the import into the file (target:
+// within twice the file's time).
 
 #include "BenchSupport.h"
 #include "platform/Errors.h"
@@ -23,11 +26,13 @@
 #include <sys/stat.h>
 
 #include <ctime>
+#include <optional>
 
 namespace {
 constexpr double kTargetRatio = 3.0;
 constexpr double kIndexFilesTargetRatio = 1.0;
 constexpr double kRefreshTargetRatio = 2.0;
+constexpr double kServerTargetRatio = 2.0;
 
 // Names such as "Rechnung Müller & Söhne #0815 [Entwurf] (Kopie 2) ~ß~ {alt} ;, 0042.pdf".
 void makeCorpus(const QString& folder, int files)
@@ -218,6 +223,7 @@ int main(int argc, char** argv)
     bool indexFiles = false;
     bool refresh = false;
     QString corpus;
+    QString server;
     const QStringList args = app.arguments().mid(1);
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--files") && i + 1 < args.size())
@@ -234,12 +240,22 @@ int main(int argc, char** argv)
             refresh = true;
         else if (args[i] == QLatin1String("--documents") && i + 1 < args.size())
             documents = args[++i].toInt();
-        else {
+        else if (args[i] == QLatin1String("--server") && i + 1 < args.size()) {
+            server = args[++i];
+            while (server.endsWith(QLatin1Char('/')))
+                server.chop(1);
+        } else {
             std::fprintf(stderr,
-                "usage: bench_import [--files N] [--runs N] [--corpus FOLDER] [--index-files] [--keep]\n"
+                "usage: bench_import [--files N] [--runs N] [--corpus FOLDER] [--server postgresql://HOST:PORT] "
+                "[--keep]\n"
+                "       bench_import --index-files [--files N] [--runs N] [--corpus FOLDER] [--keep]\n"
                 "       bench_import --refresh [--files N] [--documents N] [--runs N] [--keep]\n");
             return 1;
         }
+    }
+    if (!server.isEmpty() && (refresh || indexFiles)) {
+        std::fprintf(stderr, "bench_import: --server measures the import of a folder only\n");
+        return 1;
     }
     if (refresh && !args.contains(QLatin1String("--files")))
         files = 1000;
@@ -315,6 +331,31 @@ int main(int argc, char** argv)
         std::vector<double> baseline;
         std::vector<double> baselineCpu;
         bench::Measure import{QStringLiteral("doxarel-cli import --recursive"), {}, {}};
+        bench::Measure serverImport{QStringLiteral("the same into a server archive"), {}, {}};
+        // A new archive on the server each turn, made from the template by the program and removed
+        // after the turn; the import alone is timed.
+        const auto importIntoServer = [&](int run) {
+            const QString database = QStringLiteral("dxbench_import_%1_%2").arg(app.applicationPid()).arg(run);
+            const bench::ServerDatabase made(server, database);
+            const QString address = server + QLatin1Char('/') + database;
+            if (bench::runCommand({cli, QStringLiteral("--config-dir"), settings, QStringLiteral("copy-archive"),
+                                      program + QStringLiteral("Default.mdb"), address},
+                    folder + QStringLiteral("copy.err"), false)
+                    .exitCode
+                != 0)
+                throw DxError(QStringLiteral("doxarel-cli copy-archive failed (see %1)")
+                                  .arg(folder + QStringLiteral("copy.err")));
+            const bench::Run measured
+                = bench::runCommand({cli, QStringLiteral("--config-dir"), settings, QStringLiteral("import"), address,
+                                        corpus, QStringLiteral("--recursive")},
+                    folder + QStringLiteral("server-import.err"), true);
+            if (measured.exitCode != 0 || measured.lines != paths.size())
+                throw DxError(QStringLiteral("doxarel-cli import into the server gave %1 keys, exit code %2 (see %3)")
+                                  .arg(measured.lines)
+                                  .arg(measured.exitCode)
+                                  .arg(folder + QStringLiteral("server-import.err")));
+            return measured;
+        };
         for (int run = 0; run <= runs; ++run) {
             const QString plain = folder + QStringLiteral("plain%1.dva").arg(run);
             const QString target = folder + QStringLiteral("import%1.dva").arg(run);
@@ -330,11 +371,15 @@ int main(int argc, char** argv)
                                   .arg(measured.lines)
                                   .arg(measured.exitCode)
                                   .arg(folder + QStringLiteral("import.err")));
+            const std::optional<bench::Run> onServer
+                = server.isEmpty() ? std::nullopt : std::optional<bench::Run>(importIntoServer(run));
             if (run == 0)
                 continue; // the page cache warms up
             baseline.push_back(seconds.wall);
             baselineCpu.push_back(seconds.cpu);
             import.runs.push_back(measured);
+            if (onServer)
+                serverImport.runs.push_back(*onServer);
         }
         const double base = bench::median(baseline);
         const double baseCpu = bench::median(baselineCpu);
@@ -358,6 +403,19 @@ int main(int argc, char** argv)
         bench::print(QStringLiteral("processor time ratio       %1   (for information; the import's includes the "
                                     "index thread and the start of doxarel-cli)\n")
                          .arg(cpuRatio, 0, 'f', 2));
+        if (!server.isEmpty()) {
+            const double serverRatio = serverImport.median() / import.median();
+            bench::print(QStringLiteral("\n%1 %2 s (median; best %3 s, processor %4 s, peak %5 MB)\n")
+                             .arg(serverImport.label.leftJustified(34))
+                             .arg(serverImport.median(), 0, 'f', 3)
+                             .arg(serverImport.best(), 0, 'f', 3)
+                             .arg(serverImport.median(&bench::Run::cpuSeconds), 0, 'f', 3)
+                             .arg(serverImport.peakMb(), 0, 'f', 1));
+            bench::print(QStringLiteral("time ratio server/file     %1   target <= %2   %3\n")
+                             .arg(serverRatio, 0, 'f', 2)
+                             .arg(kServerTargetRatio, 0, 'f', 1)
+                             .arg(bench::verdict(serverRatio <= kServerTargetRatio)));
+        }
     } catch (const DxError& error) {
         std::fprintf(stderr, "%s\n", qPrintable(error.message()));
         return 1;

@@ -3,7 +3,8 @@
 #   install-deps.sh program   what building and running the program needs (scripts/run.sh)
 #   install-deps.sh [all]     that, and what the tests, the benchmarks and the package checks need
 #                             (scripts/test.sh, scripts/package.sh, CI)
-#   install-deps.sh --list [program|all]   prints the set's packages, one a line, and installs nothing
+#   install-deps.sh window    the tools of trying the windows by hand (not needed by the tests)
+#   install-deps.sh --list [program|all|window]   prints the set's packages, one a line, and installs nothing
 # Runs as root or through sudo; does nothing when everything is present already.
 set -euo pipefail
 
@@ -23,6 +24,8 @@ program_packages=(
     libxcb1-dev
     # the zip container of office documents and EPUB books in the full-text index
     libzip-dev
+    # the texts the index keeps for passages, packed
+    zlib1g-dev
     # server archives: the client library
     libpq-dev
     # programs the archive calls at run time
@@ -57,6 +60,12 @@ test_packages=(
     recollcmd
 )
 
+# What trying the windows by hand needs: a virtual screen with a window manager, and the tools that press
+# keys, move the mouse and take pictures of the screen. The tests draw offscreen and need none of it.
+window_packages=(
+    xvfb openbox xdotool imagemagick
+)
+
 list_only=false
 if [ "${1:-}" = --list ]; then
     list_only=true
@@ -65,8 +74,9 @@ fi
 case "${1:-all}" in
     program) packages=("${program_packages[@]}") ;;
     all) packages=("${program_packages[@]}" "${test_packages[@]}") ;;
+    window) packages=("${window_packages[@]}") ;;
     *)
-        echo "Unbekannte Paketauswahl: $1 (program oder all)" >&2
+        echo "Unbekannte Paketauswahl: $1 (program, all oder window)" >&2
         exit 2
         ;;
 esac

@@ -28,7 +28,7 @@ shooters=(
     "noteeditor_widget_tests VxTextTest.TheEditorWithFormattedTextShowsItsCommands*:VxTextTest.AWordNoteShowsItsFormatting*"
     "sendcommands_tests SendCommandsTest.TheMailGoesToTheMailProgram*:SendCommandsTest.ExportWrites*:SendCommandsTest.TheSendToDialog*"
     "editcommands_tests EditCommandsTest.FilesDroppedOnAProject*"
-    "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*:DiaShowTest.EveryPageOfAPdf*"
+    "slideshow_widget_tests DiaShowTest.PicturesAndPdfPages*:DiaShowTest.TheOptionsDialog*:DiaShowTest.EveryPageOfAPdf*:DiaShowTest.AnOfficeDocumentIsConverted*"
     "scancommands_tests ScanCommandsTest.AnExistingFileIsBackedUp*"
     "documentcommands_tests DocumentCommandsTest.TheFilesMenuOpensWith*"
     "menucommands_tests MenuCommandsTest.EachTopMenuOpensBelowItsTitle:MenuCommandsTest.CustomisingChooses*"

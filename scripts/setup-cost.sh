@@ -8,9 +8,10 @@
 #       download size and their installed size. apt resolves against a status file of that stock system,
 #       whatever this machine has installed; nothing is downloaded or installed.
 #   setup-cost.sh build FOLDER program|all
-#       Configures FOLDER from scratch (tests off for "program", on for "all"), builds the run command's
-#       target or everything without the compiler cache, at low priority with two jobs, and prints the
-#       processor time (user + system) and the wall time, with the load of the machine at the start and end.
+#       Configures FOLDER from scratch as the run command does (tests off, sources in batches) or as the test
+#       command does (tests on, sources in batches), builds the run command's target or everything without the
+#       compiler cache, at low priority with two jobs, and prints the processor time (user + system) and the
+#       wall time, with the load of the machine at the start and end.
 # Needs apt (packages) or the build packages (build); run "apt-get update" first for current sizes.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -56,8 +57,8 @@ packages() {
 build() {
     local folder=$1 set=$2 tests target=()
     case "$set" in
-        program) tests=OFF target=(doxarel_program) ;;
-        all) tests=ON ;;
+        program) tests=(-DDOXAREL_TESTS=OFF -DDOXAREL_UNITY_BUILD=ON) target=(doxarel_program) ;;
+        all) tests=(-DDOXAREL_TESTS=ON -DDOXAREL_UNITY_BUILD=ON) ;;
         *)
             echo "program oder all" >&2
             exit 2
@@ -67,7 +68,7 @@ build() {
         echo "$folder gibt es schon: der Bau beginnt in einem neuen Ordner." >&2
         exit 2
     }
-    cmake -S "$top" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDOXAREL_TESTS=$tests >/dev/null
+    cmake -S "$top" -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${tests[@]}" >/dev/null
     echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
     # The shell's time counts the processor time of ninja and of every compiler it waited for.
     local TIMEFORMAT='%R %U %S'

@@ -558,14 +558,6 @@ The next update of the index (index --refresh) takes in the documents with files
         <translation>Searches as the search bar of the main window does: one search field per --criterion, the document type, the project and the full-text search. --print-sql prints the statement instead of running it.</translation>
     </message>
     <message>
-        <source>ARCHIV WÖRTER [--any] [--print-sql]</source>
-        <translation>ARCHIVE WORDS [--any] [--print-sql]</translation>
-    </message>
-    <message>
-        <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem.</source>
-        <translation>Searches the full-text index for documents with all the words, with --any with at least one of them.</translation>
-    </message>
-    <message>
         <source>ARCHIV --rebuild | --refresh | --stats | --words DOCID</source>
         <translation>ARCHIVE --rebuild | --refresh | --stats | --words DOCID</translation>
     </message>
@@ -808,6 +800,14 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>[ARCHIV] [--page general|archive|index|connection|lists|watch|os]</source>
         <translation>[ARCHIVE] [--page general|archive|index|connection|lists|watch|os]</translation>
+    </message>
+    <message>
+        <source>ARCHIV WÖRTER [--any] [--rank] [--passages] [--print-sql]</source>
+        <translation>ARCHIVE WORDS [--any] [--rank] [--passages] [--print-sql]</translation>
+    </message>
+    <message>
+        <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem. Wörter in doppelten Anführungszeichen sind eine Wortgruppe: Sie müssen in dieser Reihenfolge aufeinander folgen. --rank ordnet die Dokumente nach Relevanz; --passages gibt nach jeder Zeile die Fundstellen des Dokuments aus, die gefundenen Wörter zwischen » und «: in tsv und csv je Fundstelle eine Zeile mit &quot;#&quot; als erstem Feld, in json das Feld PASSAGES.</source>
+        <translation>Searches the full-text index for documents with all the words, with --any with at least one. Words in double quotes are a phrase: they must follow each other in this order. --rank orders the documents by relevance; --passages prints the document's passages after each row, the words found between » and «: in tsv and csv one line per passage with &quot;#&quot; as its first field, in json the field PASSAGES.</translation>
     </message>
 </context>
 <context>
@@ -1189,14 +1189,6 @@ Please start the application. Create the template%1 you want and save it in the 
 <context>
     <name>Document</name>
     <message>
-        <source>[automatisch]</source>
-        <translation>[automatic]</translation>
-    </message>
-    <message>
-        <source>(internes Dokument)</source>
-        <translation>(internal document)</translation>
-    </message>
-    <message>
         <source>Alle Dateien (*.*)|*.*</source>
         <translation>All files (*.*)|*.*</translation>
     </message>
@@ -1524,6 +1516,22 @@ Do you want to replace it?</translation>
         <translation>The message &quot;%1&quot; is larger than %2 MB and was not imported.</translation>
     </message>
     <message>
+        <source>Die Internetadresse &quot;%1&quot; ist schon im Archiv und wurde nicht noch einmal importiert.</source>
+        <translation>The web address &quot;%1&quot; is already in the archive and was not imported again.</translation>
+    </message>
+    <message>
+        <source>%1 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:</source>
+        <translation>%1 web addresses are already in the archive and were not imported again:</translation>
+    </message>
+    <message>
+        <source>Die Internetadresse &quot;%1&quot; wurde nicht importiert.</source>
+        <translation>The web address &quot;%1&quot; was not imported.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist keine gültige Internetadresse und wurde nicht importiert.</source>
+        <translation>&quot;%1&quot; is not a valid web address and was not imported.</translation>
+    </message>
+    <message>
         <source>Die Datei &quot;%1&quot; wurde geändert, während sie gelesen wurde, und wurde nicht importiert.</source>
         <translation>The file &quot;%1&quot; was changed while it was read and was not imported.</translation>
     </message>
@@ -1562,6 +1570,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Die Datei &quot;%1&quot; wurde geändert, während sie abgelegt wurde, und wurde nicht importiert.</source>
         <translation>The file &quot;%1&quot; was changed while it was filed and was not imported.</translation>
+    </message>
+    <message>
+        <source>Die Internetadresse &quot;%1&quot; konnte nicht importiert werden.</source>
+        <translation>The web address &quot;%1&quot; could not be imported.</translation>
     </message>
 </context>
 <context>
@@ -1648,6 +1660,13 @@ Do you want to replace it?</translation>
     <message>
         <source>Der Ordner &quot;%1&quot; kann nicht angezeigt werden.</source>
         <translation>The folder &quot;%1&quot; cannot be shown.</translation>
+    </message>
+</context>
+<context>
+    <name>FileNameMarks</name>
+    <message>
+        <source>(internes Dokument)</source>
+        <translation>(internal document)</translation>
     </message>
 </context>
 <context>
@@ -1783,6 +1802,14 @@ Do you want to replace it?</translation>
     <message>
         <source>&quot;%1&quot; wurde bei der Suche im Volltextindex ignoriert.</source>
         <translation>&quot;%1&quot; was ignored in the full-text index search.</translation>
+    </message>
+    <message>
+        <source>Von einem Dokument ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.</source>
+        <translation>No text is kept for one document: there the phrase was searched for as single words only.</translation>
+    </message>
+    <message>
+        <source>Von %1 Dokumenten ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.</source>
+        <translation>No text is kept for %1 documents: there the phrase was searched for as single words only.</translation>
     </message>
 </context>
 <context>
@@ -4250,6 +4277,10 @@ Link the document to this file?</translation>
         <source>%1 - Seite %2 von %3</source>
         <translation>%1 - page %2 of %3</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; wird umgewandelt …</source>
+        <translation>Converting &quot;%1&quot; …</translation>
+    </message>
 </context>
 <context>
     <name>TFormDiaShowOptions</name>
@@ -4785,6 +4816,14 @@ Link the document to this file?</translation>
         <source>Keine Gruppierung (Spaltenüberschrift hierher ziehen oder mit der rechten Maustaste anklicken)</source>
         <translation>No grouping (drag a column header here or right-click it)</translation>
     </message>
+    <message>
+        <source>1 Datei wartet auf die Texterkennung</source>
+        <translation>1 file waits for text recognition</translation>
+    </message>
+    <message>
+        <source>%1 Dateien warten auf die Texterkennung</source>
+        <translation>%1 files waiting for text recognition</translation>
+    </message>
 </context>
 <context>
     <name>TFormOpenWith</name>
@@ -5227,6 +5266,14 @@ Link the document to this file?</translation>
         <source>Überwachter Ordner</source>
         <translation>Watched folder</translation>
     </message>
+    <message>
+        <source>Text für Fundstellen speichern</source>
+        <translation>Keep text for passages</translation>
+    </message>
+    <message>
+        <source>Speichert den Text jedes Dokuments im Archiv, um die Fundstellen einer Suche zu zeigen und Wortgruppen zu prüfen</source>
+        <translation>Keeps each document's text in the archive to show a search's passages and to check phrases</translation>
+    </message>
 </context>
 <context>
     <name>TFormQuickView</name>
@@ -5636,6 +5683,41 @@ Link the document to this file?</translation>
     <message>
         <source>Von &quot;%1&quot; wurden zur Indexierung nur die ersten %2 MB gelesen (entpackt).</source>
         <translation>Only the first %2 MB (unpacked) of &quot;%1&quot; were read for the index.</translation>
+    </message>
+</context>
+<context>
+    <name>TFulltextResultCommands</name>
+    <message>
+        <source>Nach &amp;Relevanz</source>
+        <translation>By &amp;relevance</translation>
+    </message>
+    <message>
+        <source>Nach Relevanz|Zeigt die Ergebnisse einer Volltextsuche nach ihrer Relevanz geordnet</source>
+        <translation>By relevance|Shows the results of a full-text search ordered by their relevance</translation>
+    </message>
+    <message>
+        <source>&amp;Fundstellen</source>
+        <translation>&amp;Passages</translation>
+    </message>
+    <message>
+        <source>Fundstellen|Zeigt oder verbirgt unter der Tabelle die Fundstellen der gesuchten Wörter im Dokument</source>
+        <translation>Passages|Shows or hides, below the table, the passages of the searched words in the document</translation>
+    </message>
+    <message>
+        <source>Fundstellen</source>
+        <translation>Passages</translation>
+    </message>
+    <message>
+        <source>Fundstellen ausblenden</source>
+        <translation>Hide passages</translation>
+    </message>
+    <message>
+        <source>Vom Text dieses Dokuments ist nichts gespeichert: Seine Fundstellen können nicht gezeigt und Wortgruppen darin nicht geprüft werden.</source>
+        <translation>No text of this document is kept: its passages cannot be shown and phrases in it cannot be checked.</translation>
+    </message>
+    <message>
+        <source>Keine Fundstellen in diesem Dokument.</source>
+        <translation>No passages in this document.</translation>
     </message>
 </context>
 <context>

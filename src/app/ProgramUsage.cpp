@@ -13,47 +13,50 @@
 #include <cstring>
 
 namespace {
-struct Text
+struct ProgramUsageTr
 {
     Q_DECLARE_TR_FUNCTIONS(ProgramUsage)
 };
 
 QString archiveText()
 {
-    return Text::tr(
+    return ProgramUsageTr::tr(
         "Öffnet das Archiv ARCHIV statt des zuletzt geöffneten: eine Archivdatei (.dva) oder ein Archiv auf "
         "einem Datenbankserver (postgresql://RECHNER[:PORT]/DATENBANK).");
 }
 
 QString usageText()
 {
-    return Text::tr("Aufruf: doxarel [OPTION...] [ARCHIV]") + QStringLiteral("\n\n")
-        + Text::tr("Das Dokumentenarchiv Dravonel Lumaris.") + QLatin1Char(' ') + archiveText() + QStringLiteral("\n\n")
-        + Text::tr("Optionen:") + QLatin1Char('\n') + Text::tr("  --help      zeigt diesen Text") + QLatin1Char('\n')
-        + Text::tr("  --version   zeigt die Version des Programms") + QLatin1Char('\n')
-        + Text::tr("Dazu die Optionen von Qt, etwa -platform offscreen.") + QStringLiteral("\n\n")
-        + Text::tr("Ohne Fenster arbeitet doxarel-cli mit den Archiven (\"doxarel-cli help\").") + QLatin1Char('\n');
+    return ProgramUsageTr::tr("Aufruf: doxarel [OPTION...] [ARCHIV]") + QStringLiteral("\n\n")
+        + ProgramUsageTr::tr("Das Dokumentenarchiv Dravonel Lumaris.") + QLatin1Char(' ') + archiveText()
+        + QStringLiteral("\n\n") + ProgramUsageTr::tr("Optionen:") + QLatin1Char('\n')
+        + ProgramUsageTr::tr("  --help      zeigt diesen Text") + QLatin1Char('\n')
+        + ProgramUsageTr::tr("  --version   zeigt die Version des Programms") + QLatin1Char('\n')
+        + ProgramUsageTr::tr("Dazu die Optionen von Qt, etwa -platform offscreen.") + QStringLiteral("\n\n")
+        + ProgramUsageTr::tr("Ohne Fenster arbeitet doxarel-cli mit den Archiven (\"doxarel-cli help\").")
+        + QLatin1Char('\n');
 }
 
 QString manPage()
 {
-    ManPage page(QStringLiteral("doxarel"), QStringLiteral(DOXAREL_VERSION), Text::tr("Dravonel Lumaris"));
-    page.name(Text::tr("das Dokumentenarchiv Dravonel Lumaris"));
-    page.section(Text::tr("ÜBERSICHT"));
-    page.line(Text::tr("doxarel [OPTION...] [ARCHIV]"));
-    page.section(Text::tr("BESCHREIBUNG"));
-    page.paragraph(
-        Text::tr("Dravonel Lumaris ist ein Katalog der eigenen Dokumente: Dateien, E-Mails, Verknüpfungen und "
-                 "Notizen mit ihren Eigenschaften in einem Archiv, durchsuchbar nach Feldern und im Volltext."));
+    ManPage page(QStringLiteral("doxarel"), QStringLiteral(DOXAREL_VERSION), ProgramUsageTr::tr("Dravonel Lumaris"));
+    page.name(ProgramUsageTr::tr("das Dokumentenarchiv Dravonel Lumaris"));
+    page.section(ProgramUsageTr::tr("ÜBERSICHT"));
+    page.line(ProgramUsageTr::tr("doxarel [OPTION...] [ARCHIV]"));
+    page.section(ProgramUsageTr::tr("BESCHREIBUNG"));
+    page.paragraph(ProgramUsageTr::tr(
+        "Dravonel Lumaris ist ein Katalog der eigenen Dokumente: Dateien, E-Mails, Verknüpfungen und "
+        "Notizen mit ihren Eigenschaften in einem Archiv, durchsuchbar nach Feldern und im Volltext."));
     page.paragraph(archiveText());
-    page.section(Text::tr("OPTIONEN"));
-    page.item(QStringLiteral("--help"), Text::tr("Zeigt den Aufruf und endet."));
-    page.item(QStringLiteral("--version"), Text::tr("Zeigt die Version des Programms und endet."));
-    page.paragraph(Text::tr("Dazu die Optionen von Qt, etwa -platform offscreen."));
-    page.section(Text::tr("DATEIEN"));
+    page.section(ProgramUsageTr::tr("OPTIONEN"));
+    page.item(QStringLiteral("--help"), ProgramUsageTr::tr("Zeigt den Aufruf und endet."));
+    page.item(QStringLiteral("--version"), ProgramUsageTr::tr("Zeigt die Version des Programms und endet."));
+    page.paragraph(ProgramUsageTr::tr("Dazu die Optionen von Qt, etwa -platform offscreen."));
+    page.section(ProgramUsageTr::tr("DATEIEN"));
     page.item(QStringLiteral("~/.config/Dravonel Lumaris/"),
-        Text::tr("Die Einstellungen (user.ini, machine.ini); DOXAREL_CONFIG_DIR nennt einen anderen Ordner."));
-    page.section(Text::tr("SIEHE AUCH"));
+        ProgramUsageTr::tr(
+            "Die Einstellungen (user.ini, machine.ini); DOXAREL_CONFIG_DIR nennt einen anderen Ordner."));
+    page.section(ProgramUsageTr::tr("SIEHE AUCH"));
     page.paragraph(QStringLiteral("doxarel-cli(1), sqlite3(1)"));
     return page.text();
 }

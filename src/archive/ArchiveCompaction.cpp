@@ -23,14 +23,14 @@
 
 namespace {
 // The texts of the compaction, translated in the context "ArchiveCompaction".
-struct Text
+struct ArchiveCompactionTr
 {
     Q_DECLARE_TR_FUNCTIONS(ArchiveCompaction)
 };
 
 QString failureText(const QString& reason)
 {
-    return Text::tr("Komprimierung der Datenbank fehlgeschlagen.") + QLatin1Char('\r') + reason;
+    return ArchiveCompactionTr::tr("Komprimierung der Datenbank fehlgeschlagen.") + QLatin1Char('\r') + reason;
 }
 
 [[noreturn]] void fail(const QString& reason)
@@ -40,7 +40,7 @@ QString failureText(const QString& reason)
 
 [[noreturn]] void cancel()
 {
-    throw AbortError(Text::tr("Der Vorgang wurde abgebrochen."));
+    throw AbortError(ArchiveCompactionTr::tr("Der Vorgang wurde abgebrochen."));
 }
 
 QString systemReason(int error)
@@ -101,8 +101,8 @@ private:
 {
     const QStorageInfo disk(QFileInfo(copy.fileName()).absolutePath());
     const bool full = copy.error() == QFileDevice::ResourceError || (disk.isValid() && disk.bytesAvailable() < size);
-    fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-             .arg(copy.fileName(), full ? Text::tr("Der Datenträger ist voll.") : copy.errorString()));
+    fail(ArchiveCompactionTr::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+             .arg(copy.fileName(), full ? ArchiveCompactionTr::tr("Der Datenträger ist voll.") : copy.errorString()));
 }
 
 // Copies the file to a new one and syncs the copy to the disk.
@@ -111,16 +111,18 @@ void copySynced(const QString& source, const QString& target, const Steps& steps
     QFile in(source);
     QFile out(target);
     if (!in.open(QIODevice::ReadOnly))
-        fail(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(source, in.errorString()));
+        fail(ArchiveCompactionTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(source, in.errorString()));
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(target, out.errorString()));
+        fail(ArchiveCompactionTr::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                 .arg(target, out.errorString()));
     constexpr qint64 chunkSize = 1 << 20;
     QByteArray buffer(chunkSize, Qt::Uninitialized);
     for (;;) {
         steps.stopWhenCancelled();
         const qint64 read = in.read(buffer.data(), chunkSize);
         if (read < 0)
-            fail(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(source, in.errorString()));
+            fail(ArchiveCompactionTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                     .arg(source, in.errorString()));
         if (read == 0)
             break;
         if (out.write(buffer.constData(), read) != read)
@@ -130,7 +132,8 @@ void copySynced(const QString& source, const QString& target, const Steps& steps
         failWriting(out, in.size());
     // The file knows nothing of a failed sync: the system's reason is told.
     if (::fsync(out.handle()) != 0)
-        fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(target, systemReason(errno)));
+        fail(ArchiveCompactionTr::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                 .arg(target, systemReason(errno)));
 }
 
 // The compacted copy opens, passes the integrity check and holds as many rows as the archive.
@@ -142,12 +145,12 @@ void checkCopy(const QString& copy, const std::map<QString, qint64>& rows)
         check.openReadOnly(copy);
         problems = check.integrityProblems();
         if (problems.isEmpty() && check.rowCounts() != rows)
-            problems << Text::tr("Die Kopie enthält nicht alle Datensätze.");
+            problems << ArchiveCompactionTr::tr("Die Kopie enthält nicht alle Datensätze.");
     } catch (const DbError& error) {
         problems << error.message();
     }
     if (!problems.isEmpty())
-        fail(Text::tr("Die komprimierte Kopie \"%1\" ist fehlerhaft:").arg(copy) + QLatin1Char('\r')
+        fail(ArchiveCompactionTr::tr("Die komprimierte Kopie \"%1\" ist fehlerhaft:").arg(copy) + QLatin1Char('\r')
             + problems.mid(0, 10).join(QLatin1Char('\r')));
 }
 
@@ -168,7 +171,8 @@ public:
                 return; // a file system without locks
             steps.stopWhenCancelled();
             if (deadline.hasExpired())
-                fail(Text::tr("Im Ordner \"%1\" wird gerade ein anderes Archiv komprimiert.").arg(folder));
+                fail(ArchiveCompactionTr::tr("Im Ordner \"%1\" wird gerade ein anderes Archiv komprimiert.")
+                         .arg(folder));
             QThread::msleep(50);
         }
     }
@@ -218,9 +222,10 @@ QString BackupPath(const QString& archivePath)
 
 QString InUseText(const QString& archivePath)
 {
-    return failureText(Text::tr("Das Archiv \"%1\" ist noch in einem anderen Programm geöffnet. Es kann nur "
+    return failureText(
+        ArchiveCompactionTr::tr("Das Archiv \"%1\" ist noch in einem anderen Programm geöffnet. Es kann nur "
                                 "komprimiert werden, wenn kein anderes Programm es verwendet.")
-                           .arg(archivePath));
+            .arg(archivePath));
 }
 } // namespace ArchiveCompaction
 
@@ -230,7 +235,7 @@ void CompactArchive(const QString& archivePath, const QString& tempFolder, Progr
     // The archive's own file, also when its name is a symbolic link.
     const QFileInfo info(archivePath);
     if (!info.isFile())
-        fail(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(archivePath));
+        fail(ArchiveCompactionTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(archivePath));
     const QString archive = info.canonicalFilePath();
     const QString target = TemporaryTarget(archive, tempFolder);
     const QString sibling = SiblingTarget(archive);
@@ -243,7 +248,7 @@ void CompactArchive(const QString& archivePath, const QString& tempFolder, Progr
     // What an interrupted run left goes first.
     for (const QString& leftover : {target, sibling})
         if (!removeFile(leftover))
-            fail(Text::tr("Die Datei \"%1\" kann nicht gelöscht werden.").arg(leftover));
+            fail(ArchiveCompactionTr::tr("Die Datei \"%1\" kann nicht gelöscht werden.").arg(leftover));
     steps.advance(kSteps[0]);
     steps.stopWhenCancelled();
 
@@ -265,11 +270,11 @@ void CompactArchive(const QString& archivePath, const QString& tempFolder, Progr
         rows = locked.rowCounts();
         locked.vacuumInto(target);
     } catch (const DbError& error) {
-        fail(Text::tr("Die komprimierte Kopie \"%1\" kann nicht geschrieben werden:").arg(target) + QLatin1Char('\r')
-            + error.message());
+        fail(ArchiveCompactionTr::tr("Die komprimierte Kopie \"%1\" kann nicht geschrieben werden:").arg(target)
+            + QLatin1Char('\r') + error.message());
     }
     if (!QFileInfo(target).isFile())
-        fail(Text::tr("Die komprimierte Kopie \"%1\" wurde nicht angelegt.").arg(target));
+        fail(ArchiveCompactionTr::tr("Die komprimierte Kopie \"%1\" wurde nicht angelegt.").arg(target));
     steps.stopWhenCancelled();
     // The copy that replaces the archive lies beside it, so that one rename puts it in place.
     if (target != sibling) {
@@ -277,7 +282,8 @@ void CompactArchive(const QString& archivePath, const QString& tempFolder, Progr
         QFile::remove(target);
         temporaryFolder.reset();
     } else if (!sync(sibling, false))
-        fail(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2").arg(sibling, systemReason(errno)));
+        fail(ArchiveCompactionTr::tr("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                 .arg(sibling, systemReason(errno)));
     checkCopy(sibling, rows);
     steps.advance(kSteps[2]);
     steps.stopWhenCancelled();
@@ -285,18 +291,18 @@ void CompactArchive(const QString& archivePath, const QString& tempFolder, Progr
     // The backup is a second name of the old file; where the file system has none, a copy made
     // through the lock (opening the file apart from it would give the lock up).
     if (!removeFile(backup))
-        fail(Text::tr("Die Datei \"%1\" kann nicht gelöscht werden.").arg(backup));
+        fail(ArchiveCompactionTr::tr("Die Datei \"%1\" kann nicht gelöscht werden.").arg(backup));
     if (::link(QFile::encodeName(archive).constData(), QFile::encodeName(backup).constData()) != 0) {
         try {
             locked.vacuumInto(backup);
         } catch (const DbError& error) {
             QFile::remove(backup);
-            fail(Text::tr("Die Sicherungskopie \"%1\" kann nicht angelegt werden:").arg(backup) + QLatin1Char('\r')
-                + error.message());
+            fail(ArchiveCompactionTr::tr("Die Sicherungskopie \"%1\" kann nicht angelegt werden:").arg(backup)
+                + QLatin1Char('\r') + error.message());
         }
     }
     if (!QFileInfo(backup).isFile())
-        fail(Text::tr("Die Sicherungskopie \"%1\" kann nicht angelegt werden.").arg(backup));
+        fail(ArchiveCompactionTr::tr("Die Sicherungskopie \"%1\" kann nicht angelegt werden.").arg(backup));
     steps.advance(kSteps[3]);
 
     // The old file's journal and log are empty and belong to no one now; under the archive's name
@@ -307,7 +313,7 @@ void CompactArchive(const QString& archivePath, const QString& tempFolder, Progr
         const QString reason = systemReason(errno);
         if (!present(archive) && present(backup))
             ::link(QFile::encodeName(backup).constData(), QFile::encodeName(archive).constData());
-        fail(Text::tr("Die komprimierte Kopie \"%1\" kann nicht nach \"%2\" umbenannt werden: %3")
+        fail(ArchiveCompactionTr::tr("Die komprimierte Kopie \"%1\" kann nicht nach \"%2\" umbenannt werden: %3")
                  .arg(sibling, archive, reason));
     }
     made.files = {target};

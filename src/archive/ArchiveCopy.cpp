@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,24 +57,34 @@ void putInPlace(const QString& written, const QString& target)
 qint64 copyRows(SqlConnection& source, SqlConnection& target, const TableSchema& schema)
 {
     QStringList names;
-    QStringList marks;
-    for (const ColumnInfo& column : schema.columns) {
+    for (const ColumnInfo& column : schema.columns)
         names << quoteSqlName(column.name);
-        marks << QStringLiteral("?");
-    }
-    const QString insert
-        = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-              .arg(quoteSqlName(schema.name), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    const QString row
+        = QLatin1Char('(') + QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+    const auto insert = [&](int rows) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(
+                quoteSqlName(schema.name), names.join(QLatin1Char(',')), QStringList(rows, row).join(QLatin1Char(',')));
+    };
+    // On a server each statement is a round trip: the rows go many to a statement there.
+    const int perStatement = target.isServer() ? std::clamp(30000 / std::max(1, int(names.size())), 1, 1000) : 1;
+    const QString block = insert(perStatement);
     auto rows = source.prepare(QStringLiteral("SELECT * FROM ") + bracketName(schema.name));
     qint64 count = 0;
+    int pending = 0;
     QVariantList values;
     while (rows->step()) {
-        values.clear();
         for (int i = 0; i < rows->columnCount(); ++i)
             values << rows->value(i);
-        target.executeNative(insert, values);
         ++count;
+        if (++pending == perStatement) {
+            target.executeNative(block, values);
+            values.clear();
+            pending = 0;
+        }
     }
+    if (pending > 0)
+        target.executeNative(insert(pending), values);
     return count;
 }
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentTexts.h"
 #include "archive/FileHashes.h"
 #include "archive/RecognisedTexts.h"
 #include "common/Helpers.h"
@@ -200,19 +201,19 @@ struct ArchiveIndex
     const char* table;
     const char* column;
     bool text; // ordered in the archive's text order, as the grid and the queries sort texts
-    bool fileOnly; // a server's results are read whole: an index for sorting gains nothing there
 };
 // FTIWID by document, for the removal of a document's words; the columns users sort the grid by,
-// so that the first rows of a sorted million show at once instead of after sorting them all.
+// so that the first rows of a sorted million show at once instead of after sorting them all (on
+// a server too, whose keys are read through a cursor).
 const ArchiveIndex kArchiveIndexes[] = {
-    {"FTIWID_DOCID", "FTIWID", "DOCID", false, false},
-    {"DOCUMENT_NAME", "DOCUMENT", "NAME", true, true},
-    {"DOCUMENT_DOCNO", "DOCUMENT", "DOCNO", true, true},
-    {"DOCUMENT_PROJECT", "DOCUMENT", "PROJECT", true, true},
-    {"DOCUMENT_CREATEDATE", "DOCUMENT", "CREATEDATE", false, true},
-    {"DOCUMENT_EDITDATE", "DOCUMENT", "EDITDATE", false, true},
+    {"FTIWID_DOCID", "FTIWID", "DOCID", false},
+    {"DOCUMENT_NAME", "DOCUMENT", "NAME", true},
+    {"DOCUMENT_DOCNO", "DOCUMENT", "DOCNO", true},
+    {"DOCUMENT_PROJECT", "DOCUMENT", "PROJECT", true},
+    {"DOCUMENT_CREATEDATE", "DOCUMENT", "CREATEDATE", false},
+    {"DOCUMENT_EDITDATE", "DOCUMENT", "EDITDATE", false},
     // The files of a size, for the search of a file's content among the documents.
-    {"DOCFILEHASH_FILESIZE", "DOCFILEHASH", "FILESIZE", false, false},
+    {"DOCFILEHASH_FILESIZE", "DOCFILEHASH", "FILESIZE", false},
 };
 } // namespace
 
@@ -220,6 +221,7 @@ void ArchiveSchema::CreateAddedTables(SqlConnection& connection)
 {
     FileHashes::ensureTable(connection);
     RecognisedTexts::ensureTable(connection);
+    DocumentTexts::ensureTable(connection);
     CreateIndexes(connection);
 }
 
@@ -229,7 +231,7 @@ void ArchiveSchema::CreateIndexes(SqlConnection& connection)
         const QString table = QLatin1String(index.table);
         const QString name = QLatin1String(index.name);
         const QString column = QLatin1String(index.column);
-        if ((index.fileOnly && connection.isServer()) || !connection.hasTable(table) || connection.hasIndex(name)
+        if (!connection.hasTable(table) || connection.hasIndex(name)
             || connection.tableSchema(table).indexOf(column) < 0)
             continue;
         const QString order
@@ -284,6 +286,7 @@ void ArchiveSchema::createTables(SqlConnection& target)
         CreateIndexes(target);
     });
     step(QLatin1String(RecognisedTexts::kTable), [&] { RecognisedTexts::ensureTable(target); });
+    step(QLatin1String(DocumentTexts::kTable), [&] { DocumentTexts::ensureTable(target); });
     step(QStringLiteral("LAYOUT"), [&] {
         target.execute(QStringLiteral(
             "CREATE TABLE LAYOUT (PARENT TEXT(40) NOT NULL,POSTOP INTEGER NOT NULL,POSLEFT INTEGER NOT NULL,NAME "

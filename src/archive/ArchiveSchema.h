@@ -29,8 +29,9 @@ public:
     // grid is most often sorted by): made with the tables, after a rebuild of the index, and when
     // an archive made without them is opened. Raises DbError when one cannot be made.
     static void CreateIndexes(SqlConnection& connection);
-    // The tables an archive made by an older version lacks (the content fingerprints), and the
-    // indexes: made when such an archive is opened. Raises DbError when one cannot be made.
+    // The tables an archive made by an older version lacks (the content fingerprints, the recognised
+    // and the kept texts), and the indexes: made when such an archive is opened. Raises DbError when one cannot be
+    // made.
     static void CreateAddedTables(SqlConnection& connection);
     // "DROP TABLE name" on the data module's connection; never raises.
     bool DropTable(const QString& tableName);

@@ -5,8 +5,10 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
+#include "archive/DocumentTexts.h"
 #include "archive/EditStyle.h"
 #include "archive/FileHashes.h"
+#include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
@@ -27,7 +29,6 @@
 #include <QThread>
 
 namespace {
-const QString kInternalDocument = QStringLiteral("(internes Dokument)");
 
 bool fieldIs(const SqlField& field, const QString& name)
 {
@@ -139,7 +140,7 @@ DocumentRecords::~DocumentRecords()
 void DocumentRecords::AdoQueryDocAfterInsert(SqlRecordSet& records)
 {
     if (records.hasField(DocColumn::FileName))
-        records.setText(DocColumn::FileName, QStringLiteral("[automatisch]"));
+        records.setText(DocColumn::FileName, FileNameMarks::Automatic);
     if (records.hasField(DocColumn::Favorite))
         records.setBoolean(DocColumn::Favorite, false);
 }
@@ -209,7 +210,7 @@ void DocumentRecords::AdoQueryDocBeforePost(SqlRecordSet& records)
             records.setText(DocColumn::DocNo, QString::number(key));
         if (kind == dtkNote) {
             if (records.hasField(DocColumn::FileName))
-                records.setText(DocColumn::FileName, kInternalDocument);
+                records.setText(DocColumn::FileName, FileNameMarks::InternalDocument);
         } else if (kind != dtkWebLink && documentFiles
             && (m_statedFile.isEmpty() || records.text(DocColumn::FileName) != m_statedFile)) {
             // A file just found where the record points needs nothing made.
@@ -287,6 +288,7 @@ void DocumentRecords::AdoQueryDocBeforeDelete(SqlRecordSet& records)
     m_dm.AdoConnectDoc.execute(
         QStringList{QStringLiteral("DELETE FROM DOCBLOBS"), QStringLiteral("WHERE DOCID = ") + QString::number(key)});
     FileHashes::remove(m_dm.AdoConnectDoc, key);
+    DocumentTexts::remove(m_dm.AdoConnectDoc, key);
     m_deletedKey = key;
 }
 

@@ -91,7 +91,7 @@ FileFingerprint ofBytes(const QByteArray& content, const FileStamp& stamp)
 
 bool hasTable(SqlConnection& connection)
 {
-    return connection.isConnected() && connection.hasTable(kTableName);
+    return connection.isConnected() && connection.hasKnownTable(kTableName);
 }
 
 void ensureTable(SqlConnection& connection)

@@ -11,7 +11,7 @@ const QString kTableName = QLatin1String(kTable);
 
 bool hasTable(SqlConnection& connection)
 {
-    return connection.isConnected() && connection.hasTable(kTableName);
+    return connection.isConnected() && connection.hasKnownTable(kTableName);
 }
 
 void ensureTable(SqlConnection& connection)

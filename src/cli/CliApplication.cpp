@@ -18,6 +18,7 @@
 #include "documents/Maintenance.h"
 #include "export/GridExport.h"
 #include "export/GridTables.h"
+#include "fulltext/FtiRanking.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
 #include "import/DropImport.h"
@@ -54,7 +55,7 @@
 #include <optional>
 
 namespace {
-struct Text
+struct CliApplicationTr
 {
     Q_DECLARE_TR_FUNCTIONS(CliApplication)
 };
@@ -121,11 +122,11 @@ Arguments parseArguments(const QStringList& args, const QSet<QString>& valueOpti
                 else if (i + 1 < args.size())
                     parsed.options.insert(name, args[++i]);
                 else
-                    throw UsageError{Text::tr("Die Option %1 braucht einen Wert.").arg(name)};
+                    throw UsageError{CliApplicationTr::tr("Die Option %1 braucht einen Wert.").arg(name)};
             } else if (flags.contains(name) && eq < 0) {
                 parsed.options.insert(name, QString());
             } else {
-                throw UsageError{Text::tr("Unbekannte Option %1.").arg(arg)};
+                throw UsageError{CliApplicationTr::tr("Unbekannte Option %1.").arg(arg)};
             }
         } else {
             parsed.positional << arg;
@@ -141,7 +142,7 @@ RowWriter::Format formatOf(const Arguments& args)
         = args.has(QStringLiteral("--format")) ? args.value(QStringLiteral("--format")) : QStringLiteral("tsv");
     const std::optional<RowWriter::Format> format = RowWriter::parseFormat(name);
     if (!format)
-        throw UsageError{Text::tr("Unbekanntes Ausgabeformat \"%1\".").arg(name)};
+        throw UsageError{CliApplicationTr::tr("Unbekanntes Ausgabeformat \"%1\".").arg(name)};
     return *format;
 }
 
@@ -190,9 +191,10 @@ private:
         }
         if (!failure)
             return true;
-        say(Text::tr("Der Volltextindex des Archivs \"%1\" wurde nicht vollständig geschrieben:\n%2\nDie "
-                     "Dokumente mit Dateien, deren Wörter fehlen, nimmt die nächste Aktualisierung des Index "
-                     "auf (index --refresh), alle anderen ein Neuaufbau (index --rebuild).")
+        say(CliApplicationTr::tr(
+            "Der Volltextindex des Archivs \"%1\" wurde nicht vollständig geschrieben:\n%2\nDie "
+            "Dokumente mit Dateien, deren Wörter fehlen, nimmt die nächste Aktualisierung des Index "
+            "auf (index --refresh), alle anderen ein Neuaufbau (index --rebuild).")
                 .arg(m_dm->CurrentArchive.FullPath, failure->message));
         return false;
     }
@@ -242,7 +244,7 @@ private:
             return watch(args);
         if (command == QLatin1String("note"))
             return note(args);
-        throw UsageError{Text::tr("Unbekannter Befehl \"%1\".").arg(command)};
+        throw UsageError{CliApplicationTr::tr("Unbekannter Befehl \"%1\".").arg(command)};
     }
 
     // Messages of the program; a line break inside a box's text is a line break here.
@@ -278,7 +280,8 @@ private:
     // The reason follows the message after one colon, on the same line.
     void reportOpenFailure(const QString& path, const DxError& error)
     {
-        m_dm->ShowErrorAndLog(Text::tr("Datenbank \"%1\" konnte nicht geöffnet werden: %2").arg(path, error.message()));
+        m_dm->ShowErrorAndLog(
+            CliApplicationTr::tr("Datenbank \"%1\" konnte nicht geöffnet werden: %2").arg(path, error.message()));
     }
 
     // A file argument: "-" stands for standard input, copied into a temporary file for the reader.
@@ -290,7 +293,7 @@ private:
         QIODevice* in = m_in;
         if (!in) {
             if (!stdinFile.open(stdin, QIODevice::ReadOnly)) {
-                say(Text::tr("Die Standardeingabe kann nicht gelesen werden."));
+                say(CliApplicationTr::tr("Die Standardeingabe kann nicht gelesen werden."));
                 return std::nullopt;
             }
             in = &stdinFile;
@@ -298,13 +301,13 @@ private:
         m_stdinCopy
             = std::make_unique<QTemporaryFile>(WithTrailingSlash(m_dm->TempFolder()) + QStringLiteral("stdin-XXXXXX"));
         if (!m_stdinCopy->open()) {
-            say(Text::tr("Die Standardeingabe kann nicht zwischengespeichert werden: %1")
+            say(CliApplicationTr::tr("Die Standardeingabe kann nicht zwischengespeichert werden: %1")
                     .arg(m_stdinCopy->errorString()));
             return std::nullopt;
         }
         const QByteArray data = in->readAll();
         if (m_stdinCopy->write(data) != data.size()) {
-            say(Text::tr("Die Standardeingabe kann nicht zwischengespeichert werden: %1")
+            say(CliApplicationTr::tr("Die Standardeingabe kann nicht zwischengespeichert werden: %1")
                     .arg(m_stdinCopy->errorString()));
             return std::nullopt;
         }
@@ -336,13 +339,13 @@ private:
         records.setUnidirectional(true);
     }
 
-    int writeRows(const Arguments& args, RowWriter::Format format)
+    int writeRows(const Arguments& args, RowWriter::Format format, const RowWriter::Additions* additions = nullptr)
     {
         QStringList fields;
         if (args.has(QStringLiteral("--fields")))
             fields = args.value(QStringLiteral("--fields")).split(QLatin1Char(','), Qt::SkipEmptyParts);
         try {
-            RowWriter(m_out, format).write(m_dm->AdoQueryDoc, fields);
+            RowWriter(m_out, format).write(m_dm->AdoQueryDoc, fields, additions);
         } catch (const DxError& error) {
             say(error.message());
             return kFailure;
@@ -371,7 +374,7 @@ private:
         for (const QString& arg : args) {
             const qsizetype eq = arg.indexOf(QLatin1Char('='));
             if (eq <= 0)
-                throw UsageError{Text::tr("\"%1\" ist keine Zuweisung FELD=WERT.").arg(arg)};
+                throw UsageError{CliApplicationTr::tr("\"%1\" ist keine Zuweisung FELD=WERT.").arg(arg)};
             const QString name = arg.left(eq).trimmed();
             const int index = m_dm->AdoQueryDoc.fieldIndex(name);
             if (index < 0) {
@@ -387,7 +390,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() < 2)
-            throw UsageError{Text::tr("add braucht ein Archiv und mindestens eine Zuweisung FELD=WERT.")};
+            throw UsageError{CliApplicationTr::tr("add braucht ein Archiv und mindestens eine Zuweisung FELD=WERT.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const auto values = assignments(args.positional.mid(1));
@@ -395,7 +398,7 @@ private:
             return kFailure;
         for (const auto& value : *values) {
             if (value.first == DocColumn::DocId) {
-                say(Text::tr("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
+                say(CliApplicationTr::tr("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
                 return kFailure;
             }
         }
@@ -433,8 +436,9 @@ private:
                 }
                 if (editing && name == DocColumn::ApplName && !rules.TypeControls().applicationEnabled
                     && value.compare(rules.ApplName(), Qt::CaseInsensitive) != 0)
-                    throw DxError(Text::tr("Der Dokumenttyp \"%1\" eines Dokuments kann nicht geändert werden.")
-                                      .arg(rules.ApplName()));
+                    throw DxError(
+                        CliApplicationTr::tr("Der Dokumenttyp \"%1\" eines Dokuments kann nicht geändert werden.")
+                            .arg(rules.ApplName()));
                 records.setText(name, value);
             }
             rules.TypeChanged();
@@ -444,7 +448,7 @@ private:
             if (file) {
                 rules.ChooseDocumentFile(*file);
                 if (records.text(DocColumn::FileName) != *file)
-                    throw DxError(Text::tr("Der Dateiname \"%1\" wurde nicht übernommen.").arg(*file));
+                    throw DxError(CliApplicationTr::tr("Der Dateiname \"%1\" wurde nicht übernommen.").arg(*file));
             }
             if (const std::optional<TDBEditProblem> problem = rules.Accept())
                 throw DxError(problem->message);
@@ -468,7 +472,7 @@ private:
             {QStringLiteral("--recursive"), QStringLiteral("--project-from-folders"),
                 QStringLiteral("--allow-duplicates")});
         if (args.positional.size() < 2)
-            throw UsageError{Text::tr("import braucht ein Archiv und mindestens einen Pfad.")};
+            throw UsageError{CliApplicationTr::tr("import braucht ein Archiv und mindestens einen Pfad.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         // The presets are taken as "add" takes its values: known fields, no key, values the fields accept.
@@ -480,7 +484,7 @@ private:
         SqlRecordSet& records = m_dm->AdoQueryDoc;
         for (const auto& [name, value] : *values) {
             if (name == DocColumn::DocId) {
-                say(Text::tr("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
+                say(CliApplicationTr::tr("Der Schlüssel DOCID wird vergeben und kann nicht gesetzt werden."));
                 return kFailure;
             }
             const SqlField& field = records.field(name);
@@ -538,10 +542,11 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() < 3)
-            throw UsageError{Text::tr("set braucht ein Archiv, einen Schlüssel und mindestens eine Zuweisung.")};
+            throw UsageError{
+                CliApplicationTr::tr("set braucht ein Archiv, einen Schlüssel und mindestens eine Zuweisung.")};
         const auto key = documentKey(args.positional[1]);
         if (!key)
-            throw UsageError{Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.positional[1])};
+            throw UsageError{CliApplicationTr::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.positional[1])};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const auto values = assignments(args.positional.mid(2));
@@ -549,12 +554,12 @@ private:
             return kFailure;
         for (const auto& value : *values) {
             if (value.first == DocColumn::DocId) {
-                say(Text::tr("Der Schlüssel DOCID kann nicht geändert werden."));
+                say(CliApplicationTr::tr("Der Schlüssel DOCID kann nicht geändert werden."));
                 return kFailure;
             }
         }
         if (!m_dm->Records().LocateOrInclude(*key)) {
-            say(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
+            say(CliApplicationTr::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
             return kFailure;
         }
         m_dm->AdoQueryDoc.edit();
@@ -566,23 +571,23 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--set-file")}, {QStringLiteral("--rtf")});
         if (args.positional.size() != 2)
-            throw UsageError{Text::tr("note braucht ein Archiv und einen Schlüssel.")};
+            throw UsageError{CliApplicationTr::tr("note braucht ein Archiv und einen Schlüssel.")};
         const auto key = documentKey(args.positional[1]);
         if (!key)
-            throw UsageError{Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.positional[1])};
+            throw UsageError{CliApplicationTr::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.positional[1])};
         if (args.has(QStringLiteral("--set-file")) && args.has(QStringLiteral("--rtf")))
-            throw UsageError{Text::tr("--rtf und --set-file schließen sich aus.")};
+            throw UsageError{CliApplicationTr::tr("--rtf und --set-file schließen sich aus.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         if (!m_dm->Records().LocateOrInclude(*key)) {
-            say(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
+            say(CliApplicationTr::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
             return kFailure;
         }
         SqlRecordSet& records = m_dm->AdoQueryDoc;
         records.recordCount(); // no statement left reading while the index thread writes
         m_dm->Records().LocateDocument(*key);
         if (KindOfKey(records.text(DocColumn::ApplName)) != dtkNote) {
-            say(Text::tr("Das Dokument %1 ist keine interne Notiz.").arg(*key));
+            say(CliApplicationTr::tr("Das Dokument %1 ist keine interne Notiz.").arg(*key));
             return kFailure;
         }
         try {
@@ -617,12 +622,12 @@ private:
     {
         const Arguments args = parseArguments(raw, {}, {QStringLiteral("--files")});
         if (args.positional.size() < 2)
-            throw UsageError{Text::tr("delete braucht ein Archiv und mindestens einen Schlüssel.")};
+            throw UsageError{CliApplicationTr::tr("delete braucht ein Archiv und mindestens einen Schlüssel.")};
         QList<qint64> keys;
         for (const QString& text : args.positional.mid(1)) {
             const auto key = documentKey(text);
             if (!key)
-                throw UsageError{Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(text)};
+                throw UsageError{CliApplicationTr::tr("\"%1\" ist kein Dokumentschlüssel.").arg(text)};
             keys << *key;
         }
         if (!openForRecords(args.positional.front()))
@@ -635,7 +640,7 @@ private:
         DocumentRecords& rules = m_dm->Records();
         for (qint64 key : keys) {
             if (!rules.LocateDocument(key)) {
-                say(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
+                say(CliApplicationTr::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
                 return kFailure;
             }
         }
@@ -653,7 +658,8 @@ private:
             const bool hasFile = kind == dtkFile || kind == dtkEmail;
             if (args.has(QStringLiteral("--files")) && hasFile && QFileInfo(file).isFile()
                 && !shell.moveToTrash({file})) {
-                say(Text::tr("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden.").arg(file));
+                say(CliApplicationTr::tr("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden.")
+                        .arg(file));
                 return kFailure;
             }
         }
@@ -665,7 +671,7 @@ private:
     {
         const std::optional<QString> expanded = m_core->macros().ExpandMacros(text);
         if (!expanded) {
-            say(Text::tr("Die Makroauswertung wurde abgebrochen."));
+            say(CliApplicationTr::tr("Die Makroauswertung wurde abgebrochen."));
             return kFailure;
         }
         if (print)
@@ -677,13 +683,13 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--doc")});
         if (args.positional.size() != 2)
-            throw UsageError{Text::tr("expand braucht ein Archiv und einen Text.")};
+            throw UsageError{CliApplicationTr::tr("expand braucht ein Archiv und einen Text.")};
         std::optional<qint64> key;
         if (args.has(QStringLiteral("--doc"))) {
             key = documentKey(args.value(QStringLiteral("--doc")));
             if (!key)
-                throw UsageError{
-                    Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.value(QStringLiteral("--doc")))};
+                throw UsageError{CliApplicationTr::tr("\"%1\" ist kein Dokumentschlüssel.")
+                                     .arg(args.value(QStringLiteral("--doc")))};
         }
         if (!openForRecords(args.positional.front()))
             return kFailure;
@@ -691,7 +697,7 @@ private:
         if (!m_core->query().RunSelect(QStringLiteral("WHERE DOCID = %1").arg(key.value_or(0))))
             return kFailure;
         if (key && m_dm->AdoQueryDoc.isEmpty()) {
-            say(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
+            say(CliApplicationTr::tr("Das Dokument %1 wurde nicht gefunden.").arg(*key));
             return kFailure;
         }
         return expandAndPrint(args.positional[1], true);
@@ -701,7 +707,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 2)
-            throw UsageError{Text::tr("api braucht ein Archiv und einen Befehl.")};
+            throw UsageError{CliApplicationTr::tr("api braucht ein Archiv und einen Befehl.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         if (args.positional[1].isEmpty())
@@ -715,12 +721,12 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--format"), QStringLiteral("--where")});
         if (args.positional.size() != 2)
-            throw UsageError{Text::tr("export braucht ein Archiv und eine Datei.")};
+            throw UsageError{CliApplicationTr::tr("export braucht ein Archiv und eine Datei.")};
         const QString format
             = args.has(QStringLiteral("--format")) ? args.value(QStringLiteral("--format")) : QStringLiteral("xml");
         const std::optional<GridExport::Format> gridFormat = GridExport::formatNamed(format);
         if (!gridFormat && format != QLatin1String("xml") && format != QLatin1String("bin"))
-            throw UsageError{Text::tr("Unbekanntes Exportformat \"%1\".").arg(format)};
+            throw UsageError{CliApplicationTr::tr("Unbekanntes Exportformat \"%1\".").arg(format)};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const QString where = args.value(QStringLiteral("--where"));
@@ -756,7 +762,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 2)
-            throw UsageError{Text::tr("import-records braucht ein Archiv und eine Datei.")};
+            throw UsageError{CliApplicationTr::tr("import-records braucht ein Archiv und eine Datei.")};
         if (!openForRecords(args.positional.front()))
             return kFailure;
         const std::optional<QString> file = inputFile(args.positional[1]);
@@ -769,7 +775,7 @@ private:
             text += QByteArray::number(key) + '\n';
         m_out.write(text);
         if (maintenance.Declined)
-            say(Text::tr("Es wurden keine Datensätze importiert."));
+            say(CliApplicationTr::tr("Es wurden keine Datensätze importiert."));
         return maintenance.Failed || maintenance.Declined ? kFailure : kSuccess;
     }
 
@@ -784,7 +790,7 @@ private:
                 QStringLiteral("--relink")});
         const bool relink = args.has(QStringLiteral("--relink"));
         if (args.positional.isEmpty() || (args.positional.size() > 1 && !relink))
-            throw UsageError{Text::tr("maintain braucht genau ein Archiv.")};
+            throw UsageError{CliApplicationTr::tr("maintain braucht genau ein Archiv.")};
         MaintenanceSteps steps;
         if (!args.options.isEmpty()) {
             steps.integrity = args.has(QStringLiteral("--integrity"));
@@ -795,7 +801,7 @@ private:
         for (const QString& folder : args.positional.mid(1)) {
             const QFileInfo info(folder);
             if (!info.isDir()) {
-                say(Text::tr("Der Ordner \"%1\" existiert nicht.").arg(folder));
+                say(CliApplicationTr::tr("Der Ordner \"%1\" existiert nicht.").arg(folder));
                 return kFailure;
             }
             folders << info.absoluteFilePath();
@@ -850,7 +856,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 1)
-            throw UsageError{Text::tr("duplicates braucht genau ein Archiv.")};
+            throw UsageError{CliApplicationTr::tr("duplicates braucht genau ein Archiv.")};
         if (!openArchive(args.positional.front()))
             return kFailure;
         try {
@@ -892,7 +898,7 @@ private:
                 QStringLiteral("--fulltext"), QStringLiteral("--fields"), QStringLiteral("--format")},
             {QStringLiteral("--print-sql")});
         if (args.positional.size() != 1)
-            throw UsageError{Text::tr("search braucht genau ein Archiv.")};
+            throw UsageError{CliApplicationTr::tr("search braucht genau ein Archiv.")};
         const RowWriter::Format format = formatOf(args);
         TSearchPanelInput input;
         QStringList criteria = args.options.values(QStringLiteral("--criterion"));
@@ -900,7 +906,7 @@ private:
         for (const QString& criterion : criteria) {
             const qsizetype eq = criterion.indexOf(QLatin1Char('='));
             if (eq <= 0)
-                throw UsageError{Text::tr("\"%1\" ist kein Suchbegriff FELD=TEXT.").arg(criterion)};
+                throw UsageError{CliApplicationTr::tr("\"%1\" ist kein Suchbegriff FELD=TEXT.").arg(criterion)};
             input.controls.push_back({TSearchPanelInput::Control::Kind::Text, criterion.left(eq).trimmed(),
                 criterion.mid(eq + 1), false, 0});
         }
@@ -924,36 +930,58 @@ private:
             say(error.message());
             return kFailure;
         }
-        if (!condition.ignoredWords.isEmpty())
+        if (!condition.hint().isEmpty())
             say(condition.hint());
         return runOrPrint(args, condition.where, format);
     }
 
-    // The full-text index search: every word ("AND"), or at least one with --any.
+    // The full-text index search: every word and phrase ("AND"), or at least one with --any; with
+    // --rank the rows come in the order of relevance, with --passages each is followed by the
+    // passages of its document that hold the words.
     int fulltext(const QStringList& raw)
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--fields"), QStringLiteral("--format")},
-            {QStringLiteral("--any"), QStringLiteral("--print-sql")});
+            {QStringLiteral("--any"), QStringLiteral("--rank"), QStringLiteral("--passages"),
+                QStringLiteral("--print-sql")});
         if (args.positional.size() != 2)
-            throw UsageError{Text::tr("fulltext braucht ein Archiv und die gesuchten Wörter.")};
+            throw UsageError{CliApplicationTr::tr("fulltext braucht ein Archiv und die gesuchten Wörter.")};
         const RowWriter::Format format = formatOf(args);
         if (!openForRecords(args.positional.front()))
             return kFailure;
-        QStringList ignored;
-        const TFtiWordList words = PrepareSearchWords(m_core->fulltext().Words(), args.positional[1], ignored);
-        if (!ignored.isEmpty())
-            say(IgnoredWordsHint(ignored));
-        if (words.isEmpty())
+        const TFtiWords& words = m_core->fulltext().Words();
+        const TFtiQuery query = PrepareFulltextQuery(words, args.positional[1],
+            args.has(QStringLiteral("--any")) ? QStringLiteral("OR") : QStringLiteral("AND"));
+        if (!query.ignored.isEmpty())
+            say(IgnoredWordsHint(query.ignored));
+        if (query.isEmpty())
             return kSuccess; // no word remains: nothing runs
-        QString condition;
+        const bool rank = args.has(QStringLiteral("--rank"));
+        TFtiSearch::Result found;
         try {
-            condition = WordsToCondition(m_dm->AdoConnectDoc, words,
-                args.has(QStringLiteral("--any")) ? QStringLiteral("OR") : QStringLiteral("AND"));
+            found = TFtiSearch(m_dm->AdoConnectDoc, words).Run(query, rank);
         } catch (const DxError& error) {
             say(error.message());
             return kFailure;
         }
-        return runOrPrint(args, QStringLiteral("WHERE ") + condition, format);
+        if (found.unchecked > 0)
+            say(UncheckedPhrasesHint(found.unchecked));
+        const QString where = QStringLiteral("WHERE ") + found.condition();
+        if (args.has(QStringLiteral("--print-sql")) || (!rank && !args.has(QStringLiteral("--passages"))))
+            return runOrPrint(args, where, format);
+        startOwnQuery();
+        if (!m_core->query().ExecuteDocQuery(DocumentQuery::selectLines(where), DocumentQuery::Mode::Open))
+            return kFailure;
+        RowWriter::Additions additions;
+        if (rank)
+            additions.order = found.keys;
+        if (args.has(QStringLiteral("--passages")))
+            additions.passages = [&](qint64 key) {
+                QStringList texts;
+                for (const TFtiPassage& passage : DocumentPassages(m_dm->AdoConnectDoc, words, query, key))
+                    texts << passage.marked(QStringLiteral("»"), QStringLiteral("«"));
+                return texts;
+            };
+        return writeRows(args, format, &additions);
     }
 
     int index(const QStringList& raw)
@@ -963,14 +991,14 @@ private:
         const int chosen = int(args.has(QStringLiteral("--rebuild"))) + int(args.has(QStringLiteral("--refresh")))
             + int(args.has(QStringLiteral("--stats"))) + int(args.has(QStringLiteral("--words")));
         if (args.positional.size() != 1 || chosen != 1)
-            throw UsageError{Text::tr("index braucht ein Archiv und genau eine der Optionen --rebuild, "
-                                      "--refresh, --stats oder --words DOCID.")};
+            throw UsageError{CliApplicationTr::tr("index braucht ein Archiv und genau eine der Optionen --rebuild, "
+                                                  "--refresh, --stats oder --words DOCID.")};
         std::optional<qint64> key;
         if (args.has(QStringLiteral("--words"))) {
             key = documentKey(args.value(QStringLiteral("--words")));
             if (!key)
-                throw UsageError{
-                    Text::tr("\"%1\" ist kein Dokumentschlüssel.").arg(args.value(QStringLiteral("--words")))};
+                throw UsageError{CliApplicationTr::tr("\"%1\" ist kein Dokumentschlüssel.")
+                                     .arg(args.value(QStringLiteral("--words")))};
         }
         if (!openForRecords(args.positional.front()))
             return kFailure;
@@ -1010,18 +1038,19 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 1)
-            throw UsageError{Text::tr("create braucht genau ein Archiv.")};
+            throw UsageError{CliApplicationTr::tr("create braucht genau ein Archiv.")};
         const bool server = SqlConnection::isServerAddress(args.positional.front());
         const QString path = server ? args.positional.front() : QFileInfo(args.positional.front()).absoluteFilePath();
         // The window asks before it replaces a file; here --yes is that answer.
         if (!server && QFileInfo::exists(path) && !m_answerYes) {
-            say(Text::tr("Die Datei \"%1\" ist bereits vorhanden. Mit --yes wird sie ersetzt.").arg(path));
+            say(CliApplicationTr::tr("Die Datei \"%1\" ist bereits vorhanden. Mit --yes wird sie ersetzt.").arg(path));
             return kFailure;
         }
         try {
             ArchiveSchema(*m_dm).CreateArchive(path);
         } catch (const DxError& error) {
-            m_dm->ShowErrorAndLog(Text::tr("Datenbank konnte nicht erstellt werden: %1").arg(error.message()));
+            m_dm->ShowErrorAndLog(
+                CliApplicationTr::tr("Datenbank konnte nicht erstellt werden: %1").arg(error.message()));
             return kFailure;
         }
         return server || QFileInfo::exists(path) ? kSuccess : kFailure;
@@ -1032,7 +1061,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {});
         if (args.positional.size() != 2)
-            throw UsageError{Text::tr("copy-archive braucht ein Quell- und ein Zielarchiv.")};
+            throw UsageError{CliApplicationTr::tr("copy-archive braucht ein Quell- und ein Zielarchiv.")};
         auto name = [](const QString& given) {
             return SqlConnection::isServerAddress(given) ? given : QFileInfo(given).absoluteFilePath();
         };
@@ -1042,7 +1071,7 @@ private:
             ArchiveCopy::CopyArchive(
                 source, target, m_dm->ProgramFolder() + QStringLiteral("Empty.mdb"), m_dm->AdoConnectDoc.busyTimeout());
         } catch (const DxError& error) {
-            m_dm->ShowErrorAndLog(Text::tr("Das Archiv \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
+            m_dm->ShowErrorAndLog(CliApplicationTr::tr("Das Archiv \"%1\" konnte nicht nach \"%2\" kopiert werden: %3")
                                       .arg(source, target, error.message()));
             return kFailure;
         }
@@ -1054,7 +1083,7 @@ private:
         const Arguments args
             = parseArguments(raw, {QStringLiteral("--where"), QStringLiteral("--fields"), QStringLiteral("--format")});
         if (args.positional.size() != 1)
-            throw UsageError{Text::tr("list braucht genau ein Archiv.")};
+            throw UsageError{CliApplicationTr::tr("list braucht genau ein Archiv.")};
         const RowWriter::Format format = formatOf(args);
         if (!openArchive(args.positional.front()))
             return kFailure;
@@ -1072,7 +1101,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--format"), QStringLiteral("--fields")});
         if (args.positional.size() != 2)
-            throw UsageError{Text::tr("sql braucht ein Archiv und eine Anweisung.")};
+            throw UsageError{CliApplicationTr::tr("sql braucht ein Archiv und eine Anweisung.")};
         const RowWriter::Format format = formatOf(args);
         const QStringList lines
             = SqlStatementRules::withoutLeadingBlankLines(args.positional[1].split(QLatin1Char('\n')));
@@ -1081,7 +1110,7 @@ private:
         if (m_answerYes)
             m_dialogs.queueText(SqlStatementRules::confirmationWord());
         if (!SqlStatementRules::confirmToRun(m_dialogs, lines.join(QLatin1Char('\n')))) {
-            say(Text::tr("Die Anweisung wurde nicht ausgeführt."));
+            say(CliApplicationTr::tr("Die Anweisung wurde nicht ausgeführt."));
             return kFailure;
         }
         startOwnQuery();
@@ -1100,7 +1129,7 @@ private:
         bool ok = false;
         const double seconds = args.value(option).toDouble(&ok);
         if (!ok || seconds < 0 || seconds > 86400)
-            throw UsageError{Text::tr("Die Option %1 braucht eine Zahl von Sekunden.").arg(option)};
+            throw UsageError{CliApplicationTr::tr("Die Option %1 braucht eine Zahl von Sekunden.").arg(option)};
         return qint64(seconds * 1000);
     }
 
@@ -1110,7 +1139,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--settle"), QStringLiteral("--rescan")});
         if (args.positional.size() > 1)
-            throw UsageError{Text::tr("watch nennt höchstens ein Archiv.")};
+            throw UsageError{CliApplicationTr::tr("watch nennt höchstens ein Archiv.")};
         TFolderWatch::Timing timing;
         timing.settleMilliseconds = secondsOption(args, QStringLiteral("--settle"), timing.settleMilliseconds);
         timing.rescanMilliseconds
@@ -1120,17 +1149,19 @@ private:
         if (!args.positional.isEmpty()) {
             const QString archive = args.positional.front();
             if (!ProgramSettings::ArchiveExists(archive)) {
-                say(Text::tr("Das Archiv \"%1\" wurde nicht gefunden.").arg(archive));
+                say(CliApplicationTr::tr("Das Archiv \"%1\" wurde nicht gefunden.").arg(archive));
                 return kFailure;
             }
             folders = WatchedFolders::OfArchive(folders, archive);
         }
         if (folders.isEmpty()) {
             say(args.positional.isEmpty()
-                    ? Text::tr("In den Einstellungen ist kein überwachter Ordner eingetragen (Einstellungen, Seite "
-                               "\"Ablage\").")
-                    : Text::tr("Für das Archiv \"%1\" ist in den Einstellungen kein überwachter Ordner eingetragen "
-                               "(Einstellungen, Seite \"Ablage\").")
+                    ? CliApplicationTr::tr(
+                        "In den Einstellungen ist kein überwachter Ordner eingetragen (Einstellungen, Seite "
+                        "\"Ablage\").")
+                    : CliApplicationTr::tr(
+                        "Für das Archiv \"%1\" ist in den Einstellungen kein überwachter Ordner eingetragen "
+                        "(Einstellungen, Seite \"Ablage\").")
                           .arg(args.positional.front()));
             return kFailure;
         }
@@ -1146,10 +1177,10 @@ private:
         StopSignals stop;
         QObject::connect(&stop, &StopSignals::stopRequested, &loop, [&loop] { loop.quit(); });
         for (const TWatchedFolder& folder : std::as_const(folders))
-            say(Text::tr("Überwacht: %1 (Archiv \"%2\")").arg(folder.Folder, folder.Archive));
+            say(CliApplicationTr::tr("Überwacht: %1 (Archiv \"%2\")").arg(folder.Folder, folder.Archive));
         service.Watch(folders);
         loop.exec();
-        say(Text::tr("Die Überwachung endet."));
+        say(CliApplicationTr::tr("Die Überwachung endet."));
         service.StopAll();
         return kSuccess;
     }
@@ -1182,13 +1213,13 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--page")});
         if (args.positional.size() > 1)
-            throw UsageError{Text::tr("info braucht höchstens ein Archiv.")};
+            throw UsageError{CliApplicationTr::tr("info braucht höchstens ein Archiv.")};
         QList<TSysInfoPage> pages;
         if (args.has(QStringLiteral("--page"))) {
             const QString name = args.value(QStringLiteral("--page"));
             const std::optional<TSysInfoPage> page = TSysInfoPages::PageNamed(name);
             if (!page)
-                throw UsageError{Text::tr("Unbekannte Seite \"%1\".").arg(name)};
+                throw UsageError{CliApplicationTr::tr("Unbekannte Seite \"%1\".").arg(name)};
             pages << *page;
         } else {
             // All pages; the choice lists only with an archive, since they are read from it.
@@ -1221,11 +1252,11 @@ private:
         const Arguments args = parseArguments(raw, {});
         const QStringList& p = args.positional;
         if (p.isEmpty())
-            throw UsageError{Text::tr("config braucht list, get oder set.")};
+            throw UsageError{CliApplicationTr::tr("config braucht list, get oder set.")};
         auto entryFor = [&](const QString& name) -> const SettingsCatalogue::Entry* {
             const auto* entry = SettingsCatalogue::find(name);
             if (!entry)
-                say(Text::tr("Unbekannte Einstellung \"%1\".").arg(name));
+                say(CliApplicationTr::tr("Unbekannte Einstellung \"%1\".").arg(name));
             return entry;
         };
         if (p[0] == QLatin1String("list") && p.size() == 1) {
@@ -1256,7 +1287,7 @@ private:
             }
             return kSuccess;
         }
-        throw UsageError{Text::tr("config braucht list, get NAME oder set NAME WERT.")};
+        throw UsageError{CliApplicationTr::tr("config braucht list, get NAME oder set NAME WERT.")};
     }
 
     bool m_answerYes = false;
@@ -1363,20 +1394,21 @@ int runCli(const QStringList& arguments, QIODevice& out, QIODevice& err, const Q
                       .toUtf8());
         return kUsage;
     };
-    auto unknownCommand = [](const QString& name) { return Text::tr("Unbekannter Befehl \"%1\".").arg(name); };
+    auto unknownCommand
+        = [](const QString& name) { return CliApplicationTr::tr("Unbekannter Befehl \"%1\".").arg(name); };
 
     if (command.isEmpty() || command == QLatin1String("help")) {
         const QStringList topics = rest.mid(1);
         if (command.isEmpty() && !help)
-            return usageError(Text::tr("Es fehlt ein Befehl."));
+            return usageError(CliApplicationTr::tr("Es fehlt ein Befehl."));
         if (topics.isEmpty()) {
             out.write(CliUsage::overview().toUtf8());
             return kSuccess;
         }
         const CliUsage::Command* topic = CliUsage::find(topics.front());
         if (topics.size() > 1 || !topic)
-            return usageError(
-                topics.size() > 1 ? Text::tr("help nennt höchstens einen Befehl.") : unknownCommand(topics.front()));
+            return usageError(topics.size() > 1 ? CliApplicationTr::tr("help nennt höchstens einen Befehl.")
+                                                : unknownCommand(topics.front()));
         out.write(CliUsage::ofCommand(*topic).toUtf8());
         return kSuccess;
     }

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 namespace {
-struct Text
+struct ProgressLineTr
 {
     Q_DECLARE_TR_FUNCTIONS(ProgressLine)
 };
@@ -28,14 +28,14 @@ QString durationText(qint64 seconds)
 
 QString ProgressLineText(const ProgressFigures& figures, int width)
 {
-    QString line = figures.total > 0 ? Text::tr("%1 von %2 (%3 %)")
+    QString line = figures.total > 0 ? ProgressLineTr::tr("%1 von %2 (%3 %)")
                                            .arg(figures.done)
                                            .arg(figures.total)
                                            .arg(std::clamp<qint64>(figures.done * 100 / figures.total, 0, 100))
                                      : QString::number(figures.done);
     if (figures.done > 0 && figures.total > figures.done && figures.elapsedMilliseconds > 0) {
         const qint64 left = figures.elapsedMilliseconds * (figures.total - figures.done) / figures.done;
-        line += Text::tr(", noch %1").arg(durationText((left + 999) / 1000));
+        line += ProgressLineTr::tr(", noch %1").arg(durationText((left + 999) / 1000));
     }
     const qsizetype room = qsizetype(width) - 1;
     QString current = figures.current.simplified();

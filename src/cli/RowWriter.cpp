@@ -9,6 +9,8 @@
 #include <QIODevice>
 #include <QLocale>
 
+#include <unordered_map>
+
 namespace {
 enum class Cell { Null, Number, Text };
 
@@ -97,7 +99,7 @@ void RowWriter::flushIfFull(bool force)
     }
 }
 
-void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
+void RowWriter::write(SqlRecordSet& records, const QStringList& fields, const Additions* additions)
 {
     std::vector<int> columns;
     if (fields.isEmpty()) {
@@ -115,6 +117,10 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
     std::vector<QByteArray> names;
     for (int c : columns)
         names.push_back(records.fields()[size_t(c)].name.toUtf8());
+    // The key of a row, for the additions.
+    const int keyColumn = additions ? records.fieldIndex(QStringLiteral("DOCID")) : -1;
+    const bool passages = additions && additions->passages && keyColumn >= 0;
+    const bool ordered = additions && !additions->order.empty() && keyColumn >= 0;
 
     const char* lineEnd = m_format == Format::Csv ? "\r\n" : "\n";
     const char separator = m_format == Format::Csv ? ',' : '\t';
@@ -136,38 +142,97 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields)
     std::vector<const SqlField*> shown;
     for (int c : columns)
         shown.push_back(&records.fields()[size_t(c)]);
+    // Rows written in another order than read wait here by their keys; json objects without the
+    // separator before them.
+    std::unordered_map<qint64, QByteArray> held;
+    std::vector<std::pair<qint64, QByteArray>> others; // rows of keys not in the order, as read
+    QByteArray rowText;
+    std::unordered_map<qint64, size_t> place; // of the keys in the order
+    if (ordered)
+        for (size_t i = 0; i < additions->order.size(); ++i)
+            place.emplace(additions->order[i], i);
     const auto writeRow = [&](const SqlRowRef& row) {
+        QByteArray& out = ordered ? rowText : m_buffer;
+        if (ordered)
+            rowText.truncate(0);
+        qint64 key = 0;
+        if (keyColumn >= 0) {
+            const SqlValueRef value = row.value(keyColumn);
+            key = value.type == SqlValueRef::Type::Integer ? value.integer : qint64(value.real);
+        }
+        const QStringList found = passages ? additions->passages(key) : QStringList();
         if (m_format == Format::Json) {
-            m_buffer.append(firstRow ? "\n{" : ",\n{");
+            if (!ordered)
+                out.append(firstRow ? "\n{" : ",\n{");
+            else
+                out.append('{');
             for (size_t i = 0; i < columns.size(); ++i) {
                 if (i > 0)
-                    m_buffer.append(',');
-                appendJsonString(m_buffer, names[i]);
-                m_buffer.append(':');
+                    out.append(',');
+                appendJsonString(out, names[i]);
+                out.append(':');
                 const Cell cell = cellText(*shown[i], row.value(columns[i]), scratch, text);
                 if (cell == Cell::Null)
-                    m_buffer.append("null", 4);
+                    out.append("null", 4);
                 else if (cell == Cell::Number)
-                    m_buffer.append(text);
+                    out.append(text);
                 else
-                    appendJsonString(m_buffer, text);
+                    appendJsonString(out, text);
             }
-            m_buffer.append('}');
+            if (passages) {
+                out.append(",\"PASSAGES\":[");
+                for (qsizetype p = 0; p < found.size(); ++p) {
+                    if (p > 0)
+                        out.append(',');
+                    appendJsonString(out, found[p].toUtf8());
+                }
+                out.append(']');
+            }
+            out.append('}');
         } else {
             for (size_t i = 0; i < columns.size(); ++i) {
                 if (i > 0)
-                    m_buffer.append(separator);
+                    out.append(separator);
                 cellText(*shown[i], row.value(columns[i]), scratch, text);
-                m_format == Format::Csv ? GridExport::appendCsvField(m_buffer, text, ',')
-                                        : GridExport::appendTsvField(m_buffer, text);
+                m_format == Format::Csv ? GridExport::appendCsvField(out, text, ',')
+                                        : GridExport::appendTsvField(out, text);
             }
-            m_buffer.append(lineEnd);
+            out.append(lineEnd);
+            for (const QString& passage : found) {
+                out.append('#');
+                out.append(separator);
+                const QByteArray utf8 = passage.toUtf8();
+                m_format == Format::Csv ? GridExport::appendCsvField(out, utf8, ',')
+                                        : GridExport::appendTsvField(out, utf8);
+                out.append(lineEnd);
+            }
         }
-        firstRow = false;
-        flushIfFull();
+        if (ordered) {
+            if (place.contains(key) && !held.contains(key))
+                held.emplace(key, rowText);
+            else
+                others.emplace_back(key, rowText);
+        } else {
+            firstRow = false;
+            flushIfFull();
+        }
     };
     if (records.isActive())
         records.readToEnd(writeRow);
+    if (ordered) {
+        const auto put = [&](const QByteArray& row) {
+            if (m_format == Format::Json)
+                m_buffer.append(firstRow ? "\n" : ",\n");
+            m_buffer.append(row);
+            firstRow = false;
+            flushIfFull();
+        };
+        for (const qint64 key : additions->order)
+            if (const auto row = held.find(key); row != held.end())
+                put(row->second);
+        for (const auto& [key, row] : others)
+            put(row);
+    }
     if (m_format == Format::Json)
         m_buffer.append(firstRow ? "]\n" : "\n]\n");
     flushIfFull(true);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,9 +24,21 @@ public:
     {
     }
 
+    // What a full-text search adds to its rows: their order of relevance and the passages found in
+    // each document. The rows are those of the documents; a row's key is its DOCID.
+    struct Additions
+    {
+        // The rows in the order of these keys (those of other keys after them, as read); empty:
+        // as read.
+        std::vector<qint64> order;
+        // After each row: tsv and csv give each passage a line of its own after the row, marked by
+        // a first field "#"; json gives each object a member PASSAGES, an array of texts.
+        std::function<QStringList(qint64 key)> passages;
+    };
+
     // Writes every row from the current position on; fields restricts and orders the columns
     // (names compared without regard to case). Raises DbError for an unknown field.
-    void write(SqlRecordSet& records, const QStringList& fields = {});
+    void write(SqlRecordSet& records, const QStringList& fields = {}, const Additions* additions = nullptr);
 
 private:
     void flushIfFull(bool force = false);

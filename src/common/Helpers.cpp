@@ -87,6 +87,11 @@ QString MenuCaptionText(const QString& caption)
     return text;
 }
 
+bool IsPathSeparator(QChar c)
+{
+    return c == QLatin1Char('/') || c == QLatin1Char('\\');
+}
+
 QString PathEllipsis(const QString& path, int width, const std::function<int(const QString&)>& measure)
 {
     if (measure(path) <= width)

@@ -35,6 +35,10 @@ QString CapitaliseFirst(const QString& text);
 // "Öffnen").
 QString MenuCaptionText(const QString& caption);
 
+// Whether a character separates folders in a path as stored in an archive ('/' or '\\': archives may hold
+// paths written on Windows).
+bool IsPathSeparator(QChar c);
+
 // A path shortened to a width with "..." in place of the end of its folder part, keeping the file
 // name: "/home/anna/Dokumente/Briefe/Brief.pdf" may become "/home/anna/Dok.../Brief.pdf". When not
 // even ".../" and the file name fit, the file name is cut at its end ("Brief...."). measure gives

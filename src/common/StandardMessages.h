@@ -24,4 +24,6 @@ Dialogs::Button AskRenameInvalidFileName(Dialogs& dialogs, const QString& oldNam
 namespace StandardMessages {
 inline constexpr int kIndexBusyHelpTopic = 4509;
 inline constexpr int kKeyValueHelpTopic = 90006;
+// A document's file could not be opened.
+inline constexpr int kOpenFailedHelpTopic = 90001;
 } // namespace StandardMessages

@@ -15,7 +15,7 @@
 #include <QMimeType>
 
 namespace {
-struct Text
+struct ApplicationListTr
 {
     Q_DECLARE_TR_FUNCTIONS(ApplicationList)
 };
@@ -143,9 +143,9 @@ TDravonelApplicationList::TDravonelApplicationList(const ProgramSettings& settin
     m_iniUnreadable = !m_ini.load();
 
     m_entries.push_back({QString(), QString(), QString(), QString(), -1});
-    m_entries.push_back({QStringLiteral("vxtext"), Text::tr("Notiz"), QString(), QString(), 1});
-    m_entries.push_back({QStringLiteral("url"), Text::tr("Internet"), QString(), QString(), 2});
-    m_entries.push_back({QStringLiteral("email"), Text::tr("EMail"), QString(), QString(), 3});
+    m_entries.push_back({QStringLiteral("vxtext"), ApplicationListTr::tr("Notiz"), QString(), QString(), 1});
+    m_entries.push_back({QStringLiteral("url"), ApplicationListTr::tr("Internet"), QString(), QString(), 2});
+    m_entries.push_back({QStringLiteral("email"), ApplicationListTr::tr("EMail"), QString(), QString(), 3});
     Load();
 }
 
@@ -178,8 +178,9 @@ void TDravonelApplicationList::Load()
 void TDravonelApplicationList::Save()
 {
     if (m_iniUnreadable && QFileInfo::exists(m_iniFileName))
-        throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden und wird deshalb nicht überschrieben.")
-                          .arg(m_iniFileName));
+        throw IoError(
+            ApplicationListTr::tr("Die Datei \"%1\" kann nicht gelesen werden und wird deshalb nicht überschrieben.")
+                .arg(m_iniFileName));
     m_ini.clear();
     for (std::size_t i = kBuiltInCount; i < m_entries.size(); ++i) {
         const TDravonelApplication& entry = m_entries[i];
@@ -188,7 +189,7 @@ void TDravonelApplicationList::Save()
         m_ini.setValue(kIconSection, entry.Key, entry.IconSource);
     }
     if (!m_ini.save())
-        throw IoError(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_iniFileName));
+        throw IoError(ApplicationListTr::tr("Die Datei \"%1\" kann nicht geschrieben werden.").arg(m_iniFileName));
     m_iniUnreadable = false;
 }
 
@@ -268,7 +269,7 @@ bool TDravonelApplicationList::Add(
         icon = SpecialFolders::systemFolder() + icon;
     TDravonelApplication entry;
     entry.Key = key;
-    entry.Caption = caption.isEmpty() ? Text::tr("%1-Datei").arg(key) : caption;
+    entry.Caption = caption.isEmpty() ? ApplicationListTr::tr("%1-Datei").arg(key) : caption;
     entry.IconSource = icon;
     entry.ApplicationPath = applicationPath;
     entry.ImageIndex = int(m_entries.size());

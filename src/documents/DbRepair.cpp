@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kHelpTopic = 5500;
+constexpr int kRepairHelpTopic = 5500;
 }
 
 TFormDbRepair::TFormDbRepair(TArchiveMaintenance& maintenance, TDModul& dm, MaintenanceViews* views, QWidget* parent)
@@ -26,7 +26,7 @@ TFormDbRepair::TFormDbRepair(TArchiveMaintenance& maintenance, TDModul& dm, Main
 {
     setObjectName(QStringLiteral("FormDbRepair"));
     setWindowTitle(tr("Datenbankpflege"));
-    setProperty("helpTopic", kHelpTopic);
+    setProperty("helpTopic", kRepairHelpTopic);
 
     CBIntegrity = new QCheckBox(TArchiveMaintenance::IntegrityCaption(), this);
     CBIntegrity->setObjectName(QStringLiteral("CBIntegrity"));

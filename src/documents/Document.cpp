@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "documents/DesktopCache.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
@@ -18,7 +19,7 @@
 #include <QMimeDatabase>
 
 namespace {
-struct Text
+struct DocumentTr
 {
     Q_DECLARE_TR_FUNCTIONS(Document)
 };
@@ -42,19 +43,9 @@ constexpr int kMaxNameBytes = 240;
 } // namespace
 
 namespace DocumentTexts {
-QString automaticFileName()
-{
-    return Text::tr("[automatisch]");
-}
-
-QString internalDocument()
-{
-    return Text::tr("(internes Dokument)");
-}
-
 QString allFilesFilter()
 {
-    return Text::tr("Alle Dateien (*.*)|*.*");
+    return DocumentTr::tr("Alle Dateien (*.*)|*.*");
 }
 } // namespace DocumentTexts
 
@@ -171,7 +162,7 @@ QString TDravonelDocument::TemplateFolder() const
 
 QString TDravonelDocument::DocumentFolder()
 {
-    return SpecialFolders::personalDocuments() + Text::tr("Dokumente") + QLatin1Char('/');
+    return SpecialFolders::personalDocuments() + DocumentTr::tr("Dokumente") + QLatin1Char('/');
 }
 
 QString TDravonelDocument::AutoFileName() const
@@ -222,7 +213,7 @@ bool TDravonelDocument::CreateFile()
     QString target = FileName();
     // The automatic name is a mark, never the document's file (not even one of that name in the
     // working folder).
-    const bool automatic = target.startsWith(DocumentTexts::automaticFileName());
+    const bool automatic = target.startsWith(FileNameMarks::Automatic);
     if (!automatic && FileExists())
         return true;
 
@@ -232,11 +223,11 @@ bool TDravonelDocument::CreateFile()
             && info.ShellNewKind.compare(QLatin1String("FileName"), Qt::CaseInsensitive) == 0) {
             TemplatePath = info.ShellNewValue;
             if (!QFileInfo(TemplatePath).isFile()) {
-                dialogs().error(
-                    Text::tr("Standard-Dokumentvorlage \"%1\" nicht gefunden. Um dieses Problem zukünftig zu "
-                             "vermeiden, sollten Sie mit dem Anwendungsprogramm \"%2\" ein lerres Dokument unter dem "
-                             "Dateinamen \"%3\" speichern.")
-                        .arg(TemplatePath, info.Caption, TemplatePath));
+                dialogs().error(DocumentTr::tr(
+                    "Standard-Dokumentvorlage \"%1\" nicht gefunden. Um dieses Problem zukünftig zu "
+                    "vermeiden, sollten Sie mit dem Anwendungsprogramm \"%2\" ein lerres Dokument unter dem "
+                    "Dateinamen \"%3\" speichern.")
+                                    .arg(TemplatePath, info.Caption, TemplatePath));
                 TemplatePath = kNullFile;
             }
         } else {
@@ -275,12 +266,12 @@ bool TDravonelDocument::ShellVerb(const QString& verb, const QString& printer)
         if (noteVerbHandler())
             noteVerbHandler()(*this, verb, printer);
         else
-            dialogs().information(
-                (printing ? Text::tr("Die interne Notiz \"%1\" kann nicht gedruckt werden: Der Notizeditor ist in "
+            dialogs().information((printing
+                    ? DocumentTr::tr("Die interne Notiz \"%1\" kann nicht gedruckt werden: Der Notizeditor ist in "
                                      "dieser Version noch nicht enthalten.")
-                          : Text::tr("Die interne Notiz \"%1\" kann nicht geöffnet werden: Der Notizeditor ist in "
+                    : DocumentTr::tr("Die interne Notiz \"%1\" kann nicht geöffnet werden: Der Notizeditor ist in "
                                      "dieser Version noch nicht enthalten."))
-                    .arg(Dataset.hasField(DocColumn::Name) ? GetField(DocColumn::Name) : QString()));
+                                      .arg(Dataset.hasField(DocColumn::Name) ? GetField(DocColumn::Name) : QString()));
         return false;
     }
     const QString file = FileName();
@@ -311,7 +302,7 @@ bool TDravonelDocument::Preview()
 {
     const QString program = m_settings.ApplCfg.PreviewExe;
     if (program.isEmpty() || !QFileInfo(program).isFile()) {
-        dialogs().error(Text::tr("Das Vorschauprogramm \"%1\" wurde nicht gefunden.").arg(program));
+        dialogs().error(DocumentTr::tr("Das Vorschauprogramm \"%1\" wurde nicht gefunden.").arg(program));
         return false;
     }
     return m_shell.openWith(program, FileName());
@@ -350,10 +341,10 @@ bool TDravonelDocument::OpenWith()
         return OpenFileWith(m_shell, file);
 
     Dialogs::FileRequest request;
-    request.title = Text::tr("Anwendung öffnen");
+    request.title = DocumentTr::tr("Anwendung öffnen");
     // Programs have no extension here: the programs filter shows every file.
-    request.filters
-        = {{Text::tr("Anwendungen (*)"), QStringLiteral("*")}, {Text::tr("Alle Dateien (*.*)"), QStringLiteral("*")}};
+    request.filters = {{DocumentTr::tr("Anwendungen (*)"), QStringLiteral("*")},
+        {DocumentTr::tr("Alle Dateien (*.*)"), QStringLiteral("*")}};
     request.mustExist = true;
     const QString previous = m_settings.ApplCfg.OpenWithExe;
     if (!previous.isEmpty()) {
@@ -374,7 +365,7 @@ bool TDravonelDocument::Rename(const QString& newName)
     const QString oldName = info.fileName();
     const QString folder = info.absolutePath() + QLatin1Char('/');
     if (oldName.isEmpty() || !info.exists()) {
-        dialogs().error(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        dialogs().error(DocumentTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
         return false;
     }
 
@@ -382,13 +373,13 @@ bool TDravonelDocument::Rename(const QString& newName)
     if (name.isEmpty()) {
         const QString suggestion = ChangeFileExt(oldName, QString());
         name = dialogs()
-                   .inputText(Text::tr("Umbenennen"), Text::tr("Neuer Dokumentname"), suggestion)
+                   .inputText(DocumentTr::tr("Umbenennen"), DocumentTr::tr("Neuer Dokumentname"), suggestion)
                    .value_or(suggestion);
     }
     name = ChangeFileExt(name.trimmed(), ExtractFileExt(oldName));
     if (ChangeFileExt(name, QString()).trimmed().isEmpty() || name.contains(QLatin1Char('/'))
         || !IsValidFileName(folder + name)) {
-        dialogs().error(Text::tr("Der Name \"%1\" ist ungültig.").arg(name));
+        dialogs().error(DocumentTr::tr("Der Name \"%1\" ist ungültig.").arg(name));
         return false;
     }
     if (name.compare(oldName, Qt::CaseInsensitive) == 0)
@@ -415,7 +406,7 @@ bool TDravonelDocument::Rename(const QString& newName)
         }
         EditStarted = false;
         const FileOperations::Result back = FileOperations::renameFile(folder + name, oldName);
-        QString message = Text::tr("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
+        QString message = DocumentTr::tr("Fehler beim Speichern von \"%1\" in Tabelle \"%2\".")
                               .arg(QStringLiteral("Name,FileName"), QStringLiteral("DOCUMENT"));
         if (!back.ok)
             message += QLatin1Char('\n') + back.error;
@@ -433,7 +424,7 @@ void TDravonelDocument::Delete(bool withFile)
     Dataset.remove();
     State = 2;
     if (deleteFile && !QFile::remove(file))
-        m_dataModule.ShowErrorAndLog(Text::tr("\"%1\" konnte nicht gelöscht werden.").arg(file));
+        m_dataModule.ShowErrorAndLog(DocumentTr::tr("\"%1\" konnte nicht gelöscht werden.").arg(file));
 }
 
 bool TDocumentFileMaker::ensureFile(SqlRecordSet& records, bool onlyInDocumentFolder)
@@ -442,7 +433,7 @@ bool TDocumentFileMaker::ensureFile(SqlRecordSet& records, bool onlyInDocumentFo
     // information on the file type first, which costs more than saving the record.
     if (records.hasField(DocColumn::FileName)) {
         const QString file = records.text(DocColumn::FileName);
-        const bool named = !file.isEmpty() && !file.startsWith(DocumentTexts::automaticFileName());
+        const bool named = !file.isEmpty() && !file.startsWith(FileNameMarks::Automatic);
         if (named && QFileInfo(file).isFile())
             return true;
         if (named && onlyInDocumentFolder) {

@@ -21,10 +21,8 @@ class Shell;
 class SqlRecordSet;
 class TDModul;
 
-// The special FILENAME texts.
+// Texts of the file dialogs.
 namespace DocumentTexts {
-QString automaticFileName(); // "[automatisch]"
-QString internalDocument(); // "(internes Dokument)"
 QString allFilesFilter(); // "Alle Dateien (*.*)|*.*"
 } // namespace DocumentTexts
 

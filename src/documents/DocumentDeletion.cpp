@@ -16,7 +16,7 @@
 #include <vector>
 
 namespace {
-struct Text
+struct DocumentDeletionTr
 {
     Q_DECLARE_TR_FUNCTIONS(DocumentDeletion)
 };
@@ -80,7 +80,8 @@ TDocumentDeletion::Result TDocumentDeletion::Run(
     std::vector<Entry> entries;
     for (qint64 key : keys) {
         if (!rules.LocateDocument(key)) {
-            result.errors << Text::tr("Der Datensatz mit Schlüsselnummer %1 wurde nicht gefunden.").arg(key);
+            result.errors
+                << DocumentDeletionTr::tr("Der Datensatz mit Schlüsselnummer %1 wurde nicht gefunden.").arg(key);
             continue;
         }
         entries.push_back({key, options.withFiles ? DocumentFile(documents) : QString(), false});
@@ -108,7 +109,7 @@ TDocumentDeletion::Result TDocumentDeletion::Run(
                         result.trashed << entry.file;
                     } else if (!recycled.failed.isEmpty()) {
                         result.failed << entry.file;
-                        m_dm.LogQuietly(Text::tr("\"%1\" konnte nicht gelöscht werden.").arg(entry.file));
+                        m_dm.LogQuietly(DocumentDeletionTr::tr("\"%1\" konnte nicht gelöscht werden.").arg(entry.file));
                     }
                 }
             }
@@ -130,16 +131,18 @@ TDocumentDeletion::Result TDocumentDeletion::Run(
         }
         try {
             if (!rules.LocateDocument(entry.key))
-                throw DbError(Text::tr("Der Datensatz wurde nicht gefunden."));
+                throw DbError(DocumentDeletionTr::tr("Der Datensatz wurde nicht gefunden."));
             documents.remove();
             ++result.deleted;
         } catch (const DxError& error) {
             result.kept << entry.key;
-            QString text = Text::tr("Der Datensatz mit Schlüsselnummer %1 konnte nicht gelöscht werden: %2")
-                               .arg(entry.key)
-                               .arg(error.message());
+            QString text
+                = DocumentDeletionTr::tr("Der Datensatz mit Schlüsselnummer %1 konnte nicht gelöscht werden: %2")
+                      .arg(entry.key)
+                      .arg(error.message());
             if (result.trashed.contains(entry.file))
-                text += QLatin1Char('\n') + Text::tr("Seine Datei \"%1\" liegt im Papierkorb.").arg(entry.file);
+                text += QLatin1Char('\n')
+                    + DocumentDeletionTr::tr("Seine Datei \"%1\" liegt im Papierkorb.").arg(entry.file);
             result.errors << text;
         }
         if (progress.step)
@@ -152,22 +155,23 @@ QString TDocumentDeletion::Result::Report() const
 {
     QStringList parts;
     if (cancelled) {
-        QString text = Text::tr("Das Löschen wurde abgebrochen; es wurde kein Datensatz gelöscht.");
+        QString text = DocumentDeletionTr::tr("Das Löschen wurde abgebrochen; es wurde kein Datensatz gelöscht.");
         if (!trashed.isEmpty())
             text += QLatin1Char('\n')
-                + Text::tr("Diese Dateien liegen schon im Papierkorb, ihre Datensätze bleiben im Archiv:")
+                + DocumentDeletionTr::tr("Diese Dateien liegen schon im Papierkorb, ihre Datensätze bleiben im Archiv:")
                 + QLatin1Char('\n') + quotedLines(trashed);
         parts << text;
     }
     if (!failed.isEmpty())
-        parts << Text::tr("Diese Dateien konnten nicht in den Papierkorb verschoben werden; ihre Datensätze bleiben "
-                          "im Archiv:")
+        parts << DocumentDeletionTr::tr(
+                     "Diese Dateien konnten nicht in den Papierkorb verschoben werden; ihre Datensätze bleiben "
+                     "im Archiv:")
                 + QLatin1Char('\n') + quotedLines(failed);
     if (!shared.isEmpty()) {
         QStringList lines;
         for (const SharedFile& file : shared)
-            lines << Text::tr("\"%1\" (Schlüsselnummer %2)").arg(file.file).arg(file.otherKey);
-        parts << Text::tr("Diese Dateien bleiben erhalten, weil andere Datensätze sie noch verwenden:")
+            lines << DocumentDeletionTr::tr("\"%1\" (Schlüsselnummer %2)").arg(file.file).arg(file.otherKey);
+        parts << DocumentDeletionTr::tr("Diese Dateien bleiben erhalten, weil andere Datensätze sie noch verwenden:")
                 + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
     }
     parts << errors;

@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 namespace {
-struct Text
+struct DocumentFilesTr
 {
     Q_DECLARE_TR_FUNCTIONS(Document)
 };
@@ -85,7 +85,7 @@ void showFailure(Dialogs& dialogs, const FileOperations::Result& result)
 
 QString replaceQuestion(const QString& target)
 {
-    return Text::tr("Die Datei \"%1\" ist bereits vorhanden.\nMöchten Sie sie ersetzen?").arg(target);
+    return DocumentFilesTr::tr("Die Datei \"%1\" ist bereits vorhanden.\nMöchten Sie sie ersetzen?").arg(target);
 }
 
 // Asks about replacing an existing target of a single operation: true to go on (overwrite set
@@ -131,7 +131,7 @@ bool makeFolder(const QString& folder, Dialogs& dialogs)
 {
     if (QDir().mkpath(folder))
         return true;
-    dialogs.error(Text::tr("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(folder));
+    dialogs.error(DocumentFilesTr::tr("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(folder));
     return false;
 }
 } // namespace
@@ -301,8 +301,8 @@ bool CreateEmptyFile(const QString& path, Dialogs& dialogs)
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         if (pathExists(path))
             return false;
-        dialogs.error(Text::tr("Die Datei \"%1\" konnte nicht angelegt werden.").arg(path) + QLatin1Char('\n')
-            + file.errorString());
+        dialogs.error(DocumentFilesTr::tr("Die Datei \"%1\" konnte nicht angelegt werden.").arg(path)
+            + QLatin1Char('\n') + file.errorString());
         return false;
     }
     file.close();
@@ -350,8 +350,8 @@ QString CreateUniqueEmptyFile(const QString& path, Dialogs& dialogs)
             if (QDir().mkpath(QFileInfo(candidate).absolutePath()))
                 continue;
         }
-        dialogs.error(Text::tr("Die Datei \"%1\" konnte nicht angelegt werden.").arg(candidate) + QLatin1Char('\n')
-            + qt_error_string(error));
+        dialogs.error(DocumentFilesTr::tr("Die Datei \"%1\" konnte nicht angelegt werden.").arg(candidate)
+            + QLatin1Char('\n') + qt_error_string(error));
         return {};
     }
 }
@@ -369,7 +369,7 @@ bool CopyFileDirect(const QString& source, const QString& target, bool overwrite
 bool ShowFileProperties(const QString& path, Dialogs& dialogs)
 {
     if (path.isEmpty() || !pathExists(path)) {
-        dialogs.error(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        dialogs.error(DocumentFilesTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
         return false;
     }
     return FileProperties::show(path);
@@ -382,7 +382,7 @@ bool CopyDocFile(const QString& source, const QString& target, bool confirm, Dia
     bool overwrite = false;
     if (!confirmReplace(source, target, confirm, dialogs, overwrite))
         return false;
-    TitledProgress titled(progress, Text::tr("Dokumentdatei kopieren"));
+    TitledProgress titled(progress, DocumentFilesTr::tr("Dokumentdatei kopieren"));
     FileOperations::Options options;
     options.overwrite = overwrite;
     const FileOperations::Result result
@@ -396,7 +396,7 @@ bool MoveDocFile(const QString& source, const QString& target, bool confirm, Dia
     bool overwrite = false;
     if (!confirmReplace(source, target, confirm, dialogs, overwrite))
         return false;
-    TitledProgress titled(progress, Text::tr("Dokumentdatei verschieben"));
+    TitledProgress titled(progress, DocumentFilesTr::tr("Dokumentdatei verschieben"));
     const bool sameFolder = QFileInfo(source).absolutePath() == QFileInfo(target).absolutePath();
     FileOperations::Result result;
     if (sameFolder && !overwrite) {
@@ -437,14 +437,14 @@ bool transferInto(const QStringList& sources, const QString& targetFolder, Dialo
 
 bool CopyDocFiles(const QStringList& sources, const QString& targetFolder, Dialogs& dialogs, ProgressSink* progress)
 {
-    return transferInto(
-        sources, targetFolder, dialogs, progress, &FileOperations::copyFiles, Text::tr("Dokumentdateien kopieren"));
+    return transferInto(sources, targetFolder, dialogs, progress, &FileOperations::copyFiles,
+        DocumentFilesTr::tr("Dokumentdateien kopieren"));
 }
 
 bool MoveDocFiles(const QStringList& sources, const QString& targetFolder, Dialogs& dialogs, ProgressSink* progress)
 {
-    return transferInto(
-        sources, targetFolder, dialogs, progress, &FileOperations::moveFiles, Text::tr("Dokumentdateien verschieben"));
+    return transferInto(sources, targetFolder, dialogs, progress, &FileOperations::moveFiles,
+        DocumentFilesTr::tr("Dokumentdateien verschieben"));
 }
 
 RecycleResult RecycleFilesQuietly(
@@ -455,14 +455,15 @@ RecycleResult RecycleFilesQuietly(
         return result;
     if (confirm) {
         const QString question = files.size() == 1
-            ? Text::tr("Möchten Sie \"%1\" wirklich in den Papierkorb verschieben?").arg(files.first())
-            : Text::tr("Möchten Sie diese %1 Dateien wirklich in den Papierkorb verschieben?").arg(files.size());
+            ? DocumentFilesTr::tr("Möchten Sie \"%1\" wirklich in den Papierkorb verschieben?").arg(files.first())
+            : DocumentFilesTr::tr("Möchten Sie diese %1 Dateien wirklich in den Papierkorb verschieben?")
+                  .arg(files.size());
         if (dialogs.message(Dialogs::Kind::Confirmation, question, Dialogs::Yes | Dialogs::No) != Dialogs::Yes) {
             result.declined = true;
             return result;
         }
     }
-    TitledProgress titled(progress, Text::tr("Dateien löschen"));
+    TitledProgress titled(progress, DocumentFilesTr::tr("Dateien löschen"));
     if (progress) {
         titled.setMaximum(int(files.size()));
         titled.setPosition(0);
@@ -487,7 +488,7 @@ bool RecycleFiles(const QStringList& files, bool confirm, Dialogs& dialogs, Shel
 {
     const RecycleResult result = RecycleFilesQuietly(files, confirm, dialogs, shell, progress);
     if (!result.failed.isEmpty())
-        dialogs.error(Text::tr("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden.")
+        dialogs.error(DocumentFilesTr::tr("Die Datei \"%1\" konnte nicht in den Papierkorb verschoben werden.")
                           .arg(result.failed.join(QStringLiteral("\", \""))));
     return result.ok();
 }

@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
+#include "common/Helpers.h"
 #include "common/MacroText.h"
 #include "documents/Document.h"
 #include "documents/ShellIntegration.h"
@@ -40,17 +41,12 @@ QString interpreterMessage(const QString& text)
         .arg(text);
 }
 
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
-
 // The position after the folder part: after the last separator or a drive colon ("C:").
 qsizetype nameStart(const QString& path)
 {
     qsizetype start = 0;
     for (qsizetype i = 0; i < path.size(); ++i) {
-        if (isSeparator(path[i]) || (i == 1 && path[i] == QLatin1Char(':')))
+        if (IsPathSeparator(path[i]) || (i == 1 && path[i] == QLatin1Char(':')))
             start = i + 1;
     }
     return start;
@@ -64,7 +60,7 @@ QString folderWithSeparator(const QString& path)
 QString folderWithoutSeparator(const QString& path)
 {
     QString folder = folderWithSeparator(path);
-    if (folder.size() > 1 && isSeparator(folder.back()) && !(folder.size() == 3 && folder[1] == QLatin1Char(':')))
+    if (folder.size() > 1 && IsPathSeparator(folder.back()) && !(folder.size() == 3 && folder[1] == QLatin1Char(':')))
         folder.chop(1);
     return folder;
 }
@@ -74,11 +70,11 @@ QString drivePart(const QString& path)
 {
     if (path.size() >= 2 && path[1] == QLatin1Char(':') && path[0].isLetter())
         return path.left(2);
-    if (path.size() > 2 && isSeparator(path[0]) && isSeparator(path[1])) {
+    if (path.size() > 2 && IsPathSeparator(path[0]) && IsPathSeparator(path[1])) {
         qsizetype i = 2;
         int separators = 0;
         for (; i < path.size(); ++i) {
-            if (isSeparator(path[i]) && ++separators == 2)
+            if (IsPathSeparator(path[i]) && ++separators == 2)
                 break;
         }
         return path.left(i);
@@ -613,7 +609,7 @@ QString TMacroInterpreter::dirPart(const QString& value, const QString& format)
     if (QFileInfo(value).isFile()) {
         base = folderWithoutSeparator(value);
         base.remove(0, drivePart(base).size());
-        while (!base.isEmpty() && isSeparator(base.front()))
+        while (!base.isEmpty() && IsPathSeparator(base.front()))
             base.remove(0, 1);
     }
     const QStringList items = format.split(QLatin1Char(','));
@@ -681,7 +677,7 @@ QString TMacroInterpreter::ApplyFormat(const QString& value, const QString& form
         folder.remove(0, drivePart(folder).size());
         if (folder.startsWith(QLatin1Char(':')))
             folder.remove(0, 1);
-        if (!folder.isEmpty() && isSeparator(folder.front()))
+        if (!folder.isEmpty() && IsPathSeparator(folder.front()))
             folder.remove(0, 1);
         return folder;
     }
@@ -691,10 +687,10 @@ QString TMacroInterpreter::ApplyFormat(const QString& value, const QString& form
         return value; // no mapped drives and no short names here
     if (format == QLatin1String("main")) {
         QString rest = value;
-        while (!rest.isEmpty() && isSeparator(rest.front()))
+        while (!rest.isEmpty() && IsPathSeparator(rest.front()))
             rest.remove(0, 1);
         for (qsizetype i = 0; i < rest.size(); ++i)
-            if (isSeparator(rest[i]))
+            if (IsPathSeparator(rest[i]))
                 return rest.left(i);
         return value;
     }

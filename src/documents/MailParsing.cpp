@@ -12,7 +12,7 @@
 #include <optional>
 
 namespace {
-struct Text
+struct MailParsingTr
 {
     Q_DECLARE_TR_FUNCTIONS(MailMessage)
 };
@@ -494,11 +494,11 @@ TMailProperties ParseMessage(const QByteArray& raw, const QString& mailProgram)
     if (message.Recipient.isEmpty())
         message.Recipient = decoded("Newsgroups");
     if (message.Recipient.isEmpty())
-        message.Recipient = QLatin1Char('<') + Text::tr("Mailbox-Besitzer") + QLatin1Char('>');
+        message.Recipient = QLatin1Char('<') + MailParsingTr::tr("Mailbox-Besitzer") + QLatin1Char('>');
     message.Subject = decoded("Subject");
     message.Mailer = withoutControls(headerValue(fields, "X-Mailer"));
     if (message.Mailer.isEmpty())
-        message.Mailer = QLatin1Char('<') + Text::tr("unbekannt") + QLatin1Char('>');
+        message.Mailer = QLatin1Char('<') + MailParsingTr::tr("unbekannt") + QLatin1Char('>');
     message.DateText = withoutControls(headerValue(fields, "Date"));
     message.MimeVersion = withoutControls(headerValue(fields, "MIME-Version"));
     return message;

@@ -8,6 +8,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "archive/MovedFiles.h"
 #include "common/Helpers.h"
 #include "common/LocaleFormats.h"
@@ -32,7 +33,7 @@
 
 namespace {
 // The texts of the archive care, translated in the context "TArchiveMaintenance".
-struct Text
+struct MaintenanceTr
 {
     Q_DECLARE_TR_FUNCTIONS(TArchiveMaintenance)
 };
@@ -332,9 +333,9 @@ QList<qint64> TArchiveMaintenance::InsertTestDocuments(int count)
             project = (project + 1) % int(projects.size());
         }
         values.append({DocColumn::FileName,
-            kind == dtkNote          ? DocumentTexts::internalDocument()
+            kind == dtkNote          ? FileNameMarks::InternalDocument
                 : kind == dtkWebLink ? TestWebAddress()
-                                     : DocumentTexts::automaticFileName()});
+                                     : FileNameMarks::Automatic});
         if (records.hasField(QStringLiteral("NUMBER")))
             values.append({QStringLiteral("NUMBER"), QStringLiteral("Test") + QString::number(i)});
         values.append({DocColumn::Name, QStringLiteral("CreateTestDocs-") + key});
@@ -387,28 +388,28 @@ private:
 
 QString counterLine(int position, int maximum)
 {
-    return Text::tr("%1 von %2").arg(position).arg(maximum);
+    return MaintenanceTr::tr("%1 von %2").arg(position).arg(maximum);
 }
 } // namespace
 
 QString TArchiveMaintenance::IntegrityCaption()
 {
-    return Text::tr("Daten-&Integrität sicherstellen");
+    return MaintenanceTr::tr("Daten-&Integrität sicherstellen");
 }
 
 QString TArchiveMaintenance::CompressCaption()
 {
-    return Text::tr("Archiv &komprimieren");
+    return MaintenanceTr::tr("Archiv &komprimieren");
 }
 
 QString TArchiveMaintenance::FtiUpdateCaption()
 {
-    return Text::tr("&Volltextindex aktualisieren");
+    return MaintenanceTr::tr("&Volltextindex aktualisieren");
 }
 
 bool TArchiveMaintenance::RunMaintenance(const MaintenanceSteps& steps, ProgressSink* progress, MaintenanceViews* views)
 {
-    m_dm.LogQuietly(Text::tr("Datenbankpflege gestartet"));
+    m_dm.LogQuietly(MaintenanceTr::tr("Datenbankpflege gestartet"));
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     // A pending edit is saved first; the maintenance does not start when it cannot be.
     if (records.isEditing()) {
@@ -475,11 +476,11 @@ bool TArchiveMaintenance::RunMaintenance(const MaintenanceSteps& steps, Progress
     moveTo(maximum);
     // "Fertig" only when every step succeeded; a failure has been reported by then.
     if (!ok)
-        show(Text::tr("Fehlgeschlagen"));
+        show(MaintenanceTr::tr("Fehlgeschlagen"));
     else if (progress && progress->cancelled())
-        show(Text::tr("Abgebrochen"));
+        show(MaintenanceTr::tr("Abgebrochen"));
     else
-        show(CapitaliseFirst(Text::tr("fertig")));
+        show(CapitaliseFirst(MaintenanceTr::tr("fertig")));
     return ok;
 }
 
@@ -517,8 +518,8 @@ bool TArchiveMaintenance::compactOpenArchive(ProgressSink* progress, int firstPo
         if (queryWasOpen)
             records.open();
     } catch (const DxError& error) {
-        reopenFailure = Text::tr("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(archive) + QStringLiteral(":\r")
-            + error.message();
+        reopenFailure = MaintenanceTr::tr("Datenbank \"%1\" konnte nicht geöffnet werden.").arg(archive)
+            + QStringLiteral(":\r") + error.message();
     }
     if (views)
         views->archiveReopened();
@@ -532,14 +533,9 @@ bool TArchiveMaintenance::compactOpenArchive(ProgressSink* progress, int firstPo
 // --- folders of the document files --------------------------------------------------------
 
 namespace {
-bool isSeparator(QChar c)
-{
-    return c == QLatin1Char('/') || c == QLatin1Char('\\');
-}
-
 bool endsWithSeparator(const QString& path)
 {
-    return !path.isEmpty() && isSeparator(path.back());
+    return !path.isEmpty() && IsPathSeparator(path.back());
 }
 
 // A path the dialog takes: not blank, no doubled separator but at its start, no ":" in its name
@@ -550,7 +546,7 @@ bool isValidPathText(const QString& path)
     if (path.trimmed().isEmpty())
         return false;
     for (qsizetype i = 2; i < path.size(); ++i)
-        if (isSeparator(path[i]) && isSeparator(path[i - 1]))
+        if (IsPathSeparator(path[i]) && IsPathSeparator(path[i - 1]))
             return false;
     for (const QChar c : path)
         if (c.unicode() < 0x20 || QStringLiteral("\"*<>?|").contains(c))
@@ -570,20 +566,21 @@ QStringList TArchiveMaintenance::PathChangeWarnings(
 {
     QStringList warnings;
     if (endsWithSeparator(oldPath) != endsWithSeparator(newPath))
-        warnings << QStringLiteral("- ") + Text::tr("Eine Pfadangabe endet mit \"/\", die andere nicht");
+        warnings << QStringLiteral("- ") + MaintenanceTr::tr("Eine Pfadangabe endet mit \"/\", die andere nicht");
     for (const auto& [path, caption] : {std::pair(oldPath, oldCaption), std::pair(newPath, newCaption)}) {
         if (path.isEmpty())
-            warnings << QStringLiteral("- ") + Text::tr("\"%1\" ist leer").arg(caption);
+            warnings << QStringLiteral("- ") + MaintenanceTr::tr("\"%1\" ist leer").arg(caption);
         else if (!isValidPathText(path))
-            warnings << QStringLiteral("- ") + Text::tr("Ungültiges Zeichen in \"%1\".").arg(caption);
+            warnings << QStringLiteral("- ") + MaintenanceTr::tr("Ungültiges Zeichen in \"%1\".").arg(caption);
     }
     return warnings;
 }
 
 QString TArchiveMaintenance::PathChangeSummary(const PathChangeCounts& counts)
 {
-    return Text::tr("Änderung der Verzeichnisse abgeschlossen. %1 Dokumenteinträge durchlaufen, davon wurden:\r"
-                    "%2 Datensätze geändert und\r%3 Dateien kopiert.\r%4 Dateien konnten nicht kopiert werden.")
+    return MaintenanceTr::tr(
+        "Änderung der Verzeichnisse abgeschlossen. %1 Dokumenteinträge durchlaufen, davon wurden:\r"
+        "%2 Datensätze geändert und\r%3 Dateien kopiert.\r%4 Dateien konnten nicht kopiert werden.")
         .arg(counts.visited)
         .arg(counts.changed)
         .arg(counts.copied)
@@ -615,15 +612,15 @@ std::optional<PathChangeCounts> TArchiveMaintenance::ChangeDocumentPaths(
     }
     if (SqlConnection::isOpenInOtherProcess(m_dm.CurrentArchive.FullPath)) {
         m_dm.dialogs().error(
-            Text::tr("Das Archiv \"%1\" ist noch in einem anderen Programm geöffnet. Die Verzeichnisse "
-                     "können nur geändert werden, wenn kein anderes Programm es verwendet.")
+            MaintenanceTr::tr("Das Archiv \"%1\" ist noch in einem anderen Programm geöffnet. Die Verzeichnisse "
+                              "können nur geändert werden, wenn kein anderes Programm es verwendet.")
                 .arg(m_dm.CurrentArchive.FullPath));
         return std::nullopt;
     }
     SqlRecordSet& records = m_dm.AdoQueryDoc;
     if (!records.isActive() || !records.hasField(DocColumn::FileName) || oldPath.isEmpty())
         return PathChangeCounts{};
-    m_dm.LogQuietly(Text::tr("Dateipfade geändert von \"%1\" nach \"%2\".").arg(oldPath, newPath));
+    m_dm.LogQuietly(MaintenanceTr::tr("Dateipfade geändert von \"%1\" nach \"%2\".").arg(oldPath, newPath));
     PathChangeCounts counts;
     bool all = false;
     SuspendedDisplay suspended(records);
@@ -666,7 +663,7 @@ std::optional<PathChangeCounts> TArchiveMaintenance::ChangeDocumentPaths(
             Dialogs::Button answer = Dialogs::Yes;
             if (!all)
                 answer = m_dm.dialogs().message(Dialogs::Kind::Confirmation,
-                    Text::tr("Dateiname \"%1\" in \"%2\" ändern ?").arg(name, changed),
+                    MaintenanceTr::tr("Dateiname \"%1\" in \"%2\" ändern ?").arg(name, changed),
                     Dialogs::Yes | Dialogs::No | Dialogs::Cancel | Dialogs::All | Dialogs::Help, 5401);
             if (answer == Dialogs::Cancel)
                 break;
@@ -713,7 +710,7 @@ LinkCheckResult TArchiveMaintenance::CheckDocumentFiles(ProgressSink* progress)
         return result;
     const int maximum = records.recordCount();
     if (progress) {
-        progress->setTitle(Text::tr("Datensätze werden geprüft") + QStringLiteral("..."));
+        progress->setTitle(MaintenanceTr::tr("Datensätze werden geprüft") + QStringLiteral("..."));
         progress->setMaximum(maximum);
         progress->setText(QString());
     }
@@ -759,14 +756,15 @@ void TArchiveMaintenance::OfferInvalidLinks(LinkCheckResult& result)
 {
     if (result.invalid.isEmpty()) {
         m_dm.dialogs().information(
-            Text::tr("%1 Datensätze überprüft. Es wurden keine ungültigen Verknüpfungen gefunden.")
+            MaintenanceTr::tr("%1 Datensätze überprüft. Es wurden keine ungültigen Verknüpfungen gefunden.")
                 .arg(result.checked));
         return;
     }
-    const QString text = Text::tr("%1 Datensätze überprüft. Es wird jetzt eine Datenabfrage nach den %2 ungültigen "
-                                  "Verknüpfungen erstellt.")
-                             .arg(result.checked)
-                             .arg(result.invalid.size());
+    const QString text
+        = MaintenanceTr::tr("%1 Datensätze überprüft. Es wird jetzt eine Datenabfrage nach den %2 ungültigen "
+                            "Verknüpfungen erstellt.")
+              .arg(result.checked)
+              .arg(result.invalid.size());
     if (m_dm.dialogs().message(Dialogs::Kind::Information, text, Dialogs::Ok | Dialogs::Cancel, 0, Dialogs::Ok)
         != Dialogs::Ok)
         return;
@@ -796,8 +794,8 @@ bool TArchiveMaintenance::relinkCurrent(
             m_dm.LogQuietly(error.message());
         }
     }
-    const QString line
-        = Text::tr("Dokument \"%1\" neu verknüpft: \"%2\" statt \"%3\"").arg(QString::number(key), file, before);
+    const QString line = MaintenanceTr::tr("Dokument \"%1\" neu verknüpft: \"%2\" statt \"%3\"")
+                             .arg(QString::number(key), file, before);
     if (log)
         *log << line;
     else
@@ -814,22 +812,26 @@ std::optional<QString> TArchiveMaintenance::chooseCandidate(const RelinkResult::
         return candidates.front();
     if (candidates.size() == 1) {
         const QString question = document.byNameOnly
-            ? Text::tr("Die Datei \"%1\" des Dokuments fehlt. Eine Datei mit demselben Namen wurde gefunden (ihr "
-                       "Inhalt konnte nicht verglichen werden, da von der Datei kein Fingerabdruck gespeichert ist):\n"
-                       "%2\nSoll das Dokument mit dieser Datei verknüpft werden?")
-            : Text::tr("Die Datei \"%1\" des Dokuments fehlt. Eine Datei mit demselben Inhalt wurde gefunden:\n%2\n"
-                       "Soll das Dokument mit dieser Datei verknüpft werden?");
+            ? MaintenanceTr::tr(
+                "Die Datei \"%1\" des Dokuments fehlt. Eine Datei mit demselben Namen wurde gefunden (ihr "
+                "Inhalt konnte nicht verglichen werden, da von der Datei kein Fingerabdruck gespeichert ist):\n"
+                "%2\nSoll das Dokument mit dieser Datei verknüpft werden?")
+            : MaintenanceTr::tr(
+                "Die Datei \"%1\" des Dokuments fehlt. Eine Datei mit demselben Inhalt wurde gefunden:\n%2\n"
+                "Soll das Dokument mit dieser Datei verknüpft werden?");
         if (!m_dm.dialogs().confirm(question.arg(document.oldFile, candidates.front())))
             return std::nullopt;
         return candidates.front();
     }
     const QString prompt = document.byNameOnly
-        ? Text::tr("Die Datei \"%1\" des Dokuments fehlt. Diese Dateien haben denselben Namen (ihr Inhalt konnte "
-                   "nicht verglichen werden). Mit welcher soll das Dokument verknüpft werden?")
-        : Text::tr("Die Datei \"%1\" des Dokuments fehlt. Diese Dateien haben denselben Inhalt. Mit welcher soll das "
-                   "Dokument verknüpft werden?");
+        ? MaintenanceTr::tr(
+            "Die Datei \"%1\" des Dokuments fehlt. Diese Dateien haben denselben Namen (ihr Inhalt konnte "
+            "nicht verglichen werden). Mit welcher soll das Dokument verknüpft werden?")
+        : MaintenanceTr::tr(
+            "Die Datei \"%1\" des Dokuments fehlt. Diese Dateien haben denselben Inhalt. Mit welcher soll das "
+            "Dokument verknüpft werden?");
     const std::optional<QString> chosen = m_dm.dialogs().choose(
-        Text::tr("Verschobene Datei"), prompt.arg(document.oldFile), candidates, candidates.front());
+        MaintenanceTr::tr("Verschobene Datei"), prompt.arg(document.oldFile), candidates, candidates.front());
     if (!chosen || !candidates.contains(*chosen))
         return std::nullopt;
     return chosen;
@@ -843,7 +845,7 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
     if (!records.isActive() || !records.hasField(DocColumn::FileName))
         return result;
     if (progress) {
-        progress->setTitle(Text::tr("Fehlende Dateien werden gesucht") + QStringLiteral("..."));
+        progress->setTitle(MaintenanceTr::tr("Fehlende Dateien werden gesucht") + QStringLiteral("..."));
         progress->setMaximum(0);
         progress->setText(QString());
     }
@@ -876,7 +878,7 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
     searched += folders;
     for (const QString& folder : searched) {
         if (progress)
-            progress->setText(Text::tr("Durchsucht: %1").arg(folder));
+            progress->setText(MaintenanceTr::tr("Durchsucht: %1").arg(folder));
         // The document folder is searched where there is one; a folder named but not there is a failure.
         if (folder == searched.front() && !QFileInfo(folder).isDir())
             continue;
@@ -959,17 +961,17 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
 QString TArchiveMaintenance::RelinkSummary(const RelinkResult& result)
 {
     QStringList lines;
-    lines << Text::tr("%1 Dateien wurden wiedergefunden und neu verknüpft, %2 fehlen weiterhin.")
+    lines << MaintenanceTr::tr("%1 Dateien wurden wiedergefunden und neu verknüpft, %2 fehlen weiterhin.")
                  .arg(result.relinked.size())
                  .arg(result.undecided.size() + result.missing.size());
     for (const RelinkResult::Document& document : result.relinked)
-        lines << Text::tr("Neu verknüpft: \"%1\" statt \"%2\"").arg(document.newFile, document.oldFile);
+        lines << MaintenanceTr::tr("Neu verknüpft: \"%1\" statt \"%2\"").arg(document.newFile, document.oldFile);
     for (const RelinkResult::Document& document : result.undecided)
-        lines << (document.byNameOnly ? Text::tr("Nicht entschieden: \"%1\" (gleicher Name: %2)")
-                                      : Text::tr("Nicht entschieden: \"%1\" (gleicher Inhalt: %2)"))
+        lines << (document.byNameOnly ? MaintenanceTr::tr("Nicht entschieden: \"%1\" (gleicher Name: %2)")
+                                      : MaintenanceTr::tr("Nicht entschieden: \"%1\" (gleicher Inhalt: %2)"))
                      .arg(document.oldFile, document.candidates.join(QStringLiteral(", ")));
     for (const RelinkResult::Document& document : result.missing)
-        lines << Text::tr("Nicht gefunden: \"%1\"").arg(document.oldFile);
+        lines << MaintenanceTr::tr("Nicht gefunden: \"%1\"").arg(document.oldFile);
     lines += result.failures;
     return lines.join(QLatin1Char('\n'));
 }

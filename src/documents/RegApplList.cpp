@@ -17,7 +17,7 @@
 #include <optional>
 
 namespace {
-struct Text
+struct RegApplListTr
 {
     Q_DECLARE_TR_FUNCTIONS(RegApplList)
 };
@@ -362,7 +362,7 @@ void TApplicationInfo::setExtension(const QString& extension)
         return;
     }
     if (!m_info.Load(extension, Complete))
-        throw DxError(Text::tr("Dateityp \"%1\" ist nicht registriert.").arg(extension));
+        throw DxError(RegApplListTr::tr("Dateityp \"%1\" ist nicht registriert.").arg(extension));
 }
 
 // --- TRegApplicationList ------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "documents/Document.h"
 #include "platform/Errors.h"
 
@@ -12,7 +13,7 @@
 #include <QSaveFile>
 
 namespace {
-struct Text
+struct ScannedPageTr
 {
     Q_DECLARE_TR_FUNCTIONS(ScannedPage)
 };
@@ -28,9 +29,9 @@ QByteArray FormatOf(const QString& file)
 
 void Write(const QImage& picture, const QString& file)
 {
-    const QString failed = Text::tr("Das Bild konnte nicht in die Datei \"%1\" geschrieben werden:").arg(file);
+    const QString failed = ScannedPageTr::tr("Das Bild konnte nicht in die Datei \"%1\" geschrieben werden:").arg(file);
     if (picture.isNull())
-        throw IoError(failed + QLatin1Char('\n') + Text::tr("Es gibt kein Bild."));
+        throw IoError(failed + QLatin1Char('\n') + ScannedPageTr::tr("Es gibt kein Bild."));
     QSaveFile target(file);
     if (!target.open(QIODevice::WriteOnly))
         throw IoError(failed + QLatin1Char('\n') + target.errorString());
@@ -47,21 +48,22 @@ Stored Store(TDravonelDocument& document, const QImage& picture, TDModul& dm)
 {
     Stored stored;
     stored.file = document.FileName();
-    if (stored.file.startsWith(DocumentTexts::automaticFileName())) {
+    if (stored.file.startsWith(FileNameMarks::Automatic)) {
         stored.file = document.AutoFileName();
         document.SetField(DocColumn::FileName, stored.file);
     }
     if (stored.file.isEmpty())
-        throw IoError(Text::tr("Für das gescannte Dokument ist kein Dateiname angegeben."));
+        throw IoError(ScannedPageTr::tr("Für das gescannte Dokument ist kein Dateiname angegeben."));
     // Only a file that was there before the record is saved is backed up.
     if (QFileInfo::exists(stored.file)) {
         stored.backup = CopyAsCopy(stored.file);
         if (stored.backup.isEmpty())
-            throw IoError(
-                Text::tr("Von der Datei \"%1\" konnte keine Sicherheitskopie erstellt werden; sie bleibt unverändert.")
-                    .arg(stored.file));
-        dm.LogQuietly(Text::tr("Dokument scannen, Datei \"%1\" bereits vorhanden, Sicherheitskopie erstellt: \"%2\"")
-                          .arg(stored.file, stored.backup));
+            throw IoError(ScannedPageTr::tr(
+                "Von der Datei \"%1\" konnte keine Sicherheitskopie erstellt werden; sie bleibt unverändert.")
+                              .arg(stored.file));
+        dm.LogQuietly(
+            ScannedPageTr::tr("Dokument scannen, Datei \"%1\" bereits vorhanden, Sicherheitskopie erstellt: \"%2\"")
+                .arg(stored.file, stored.backup));
     } else {
         stored.created = true;
     }

@@ -16,7 +16,7 @@
 #include <QXmlStreamWriter>
 
 namespace {
-struct Text
+struct ShellIntegrationTr
 {
     Q_DECLARE_TR_FUNCTIONS(ShellIntegration)
 };
@@ -194,7 +194,7 @@ bool RegisterArchiveFileType(const QString& programPath)
     const QString program = programPath.isEmpty() ? QCoreApplication::applicationFilePath() : programPath;
     const QString programFolder = ProgramFolderOf(QFileInfo(program).absolutePath());
     const QString progId = QStringLiteral("Dravonel") + QStringLiteral("DB");
-    const QString description = QStringLiteral("Dravonel") + QLatin1Char('-') + Text::tr("Archiv");
+    const QString description = QStringLiteral("Dravonel") + QLatin1Char('-') + ShellIntegrationTr::tr("Archiv");
     // A package brings the MIME type and its desktop entry: that entry only becomes the default.
     const QString packagedEntry = InstalledDesktopId + QStringLiteral(".desktop");
     const QString packagedEntryPath

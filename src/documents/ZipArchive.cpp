@@ -12,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-struct Text
+struct ZipArchiveTr
 {
     Q_DECLARE_TR_FUNCTIONS(ZipArchive)
 };
@@ -26,7 +26,7 @@ public:
     {
         static const LibZip library;
         if (!library.m_library.problem().isEmpty())
-            throw IoError(Text::tr("Die Bibliothek \"%1\" kann nicht geladen werden (%2).")
+            throw IoError(ZipArchiveTr::tr("Die Bibliothek \"%1\" kann nicht geladen werden (%2).")
                               .arg(QString::fromLatin1(kFileName), library.m_library.problem()));
         return library;
     }
@@ -96,7 +96,8 @@ ZipArchive::ZipArchive(const QString& path, qint64 budget)
     int code = 0;
     m_zip = libzip().zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &code);
     if (!m_zip)
-        throw IoError(Text::tr("Die Datei \"%1\" ist kein lesbares Zip-Archiv: %2").arg(path, zipErrorText(code)));
+        throw IoError(
+            ZipArchiveTr::tr("Die Datei \"%1\" ist kein lesbares Zip-Archiv: %2").arg(path, zipErrorText(code)));
 }
 
 ZipArchive::~ZipArchive()
@@ -136,7 +137,7 @@ void ZipArchive::readPieces(const QString& name, const std::function<bool(QByteA
         return;
     zip_file_t* file = libzip().zip_fopen_index(handle(m_zip), zip_uint64_t(index), 0);
     if (!file)
-        throw IoError(Text::tr("Der Eintrag \"%1\" in \"%2\" kann nicht gelesen werden: %3")
+        throw IoError(ZipArchiveTr::tr("Der Eintrag \"%1\" in \"%2\" kann nicht gelesen werden: %3")
                           .arg(name, m_path, QString::fromLocal8Bit(libzip().zip_strerror(handle(m_zip)))));
     const auto closing = qScopeGuard([file] { libzip().zip_fclose(file); });
     // The sizes the container states are not trusted: the bytes read count.
@@ -149,7 +150,7 @@ void ZipArchive::readPieces(const QString& name, const std::function<bool(QByteA
         }
         const zip_int64_t n = libzip().zip_fread(file, buffer, zip_uint64_t(std::min<qint64>(sizeof buffer, m_budget)));
         if (n < 0)
-            throw IoError(Text::tr("Der Eintrag \"%1\" in \"%2\" ist beschädigt: %3")
+            throw IoError(ZipArchiveTr::tr("Der Eintrag \"%1\" in \"%2\" ist beschädigt: %3")
                               .arg(name, m_path, QString::fromLocal8Bit(libzip().zip_file_strerror(file))));
         if (n == 0)
             break;

@@ -14,7 +14,7 @@
 
 namespace GridExport {
 namespace {
-struct Text
+struct GridExportTr
 {
     Q_DECLARE_TR_FUNCTIONS(GridExport)
 };
@@ -39,7 +39,8 @@ public:
     void flush()
     {
         if (!m_buffer.isEmpty() && m_device.write(m_buffer) != m_buffer.size())
-            throw IoError(Text::tr("Die Datei konnte nicht geschrieben werden: %1").arg(m_device.errorString()));
+            throw IoError(
+                GridExportTr::tr("Die Datei konnte nicht geschrieben werden: %1").arg(m_device.errorString()));
         m_buffer.clear();
     }
 
@@ -335,7 +336,8 @@ public:
         file.append(m_cells);
         record(file, 0x000A, {}); // EOF
         if (m_device.write(file) != file.size())
-            throw IoError(Text::tr("Die Datei konnte nicht geschrieben werden: %1").arg(m_device.errorString()));
+            throw IoError(
+                GridExportTr::tr("Die Datei konnte nicht geschrieben werden: %1").arg(m_device.errorString()));
     }
 
 private:
@@ -434,7 +436,7 @@ void writeFile(TableSource& source, Format format, const QString& path, const QS
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht angelegt werden.").arg(path) + QLatin1Char('\n')
+        throw IoError(GridExportTr::tr("Die Datei \"%1\" konnte nicht angelegt werden.").arg(path) + QLatin1Char('\n')
             + file.errorString());
     try {
         write(source, format, file, title);
@@ -443,21 +445,22 @@ void writeFile(TableSource& source, Format format, const QString& path, const QS
         throw;
     }
     if (!file.commit())
-        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path) + QLatin1Char('\n')
-            + file.errorString());
+        throw IoError(GridExportTr::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path)
+            + QLatin1Char('\n') + file.errorString());
 }
 
 QString excelRowsMessage()
 {
-    return Text::tr("Eine Tabelle im Format Microsoft Excel 4.0 fasst höchstens %1 Zeilen; die Überschrift und "
-                    "die Gruppenzeilen zählen mit. Es wurde keine Datei geschrieben.")
+    return GridExportTr::tr("Eine Tabelle im Format Microsoft Excel 4.0 fasst höchstens %1 Zeilen; die Überschrift und "
+                            "die Gruppenzeilen zählen mit. Es wurde keine Datei geschrieben.")
         .arg(kExcel4MaxRows);
 }
 
 QString excelColumnsMessage()
 {
-    return Text::tr("Eine Tabelle im Format Microsoft Excel 4.0 fasst höchstens %1 Spalten. Es wurde keine Datei "
-                    "geschrieben.")
+    return GridExportTr::tr(
+        "Eine Tabelle im Format Microsoft Excel 4.0 fasst höchstens %1 Spalten. Es wurde keine Datei "
+        "geschrieben.")
         .arg(kExcel4MaxColumns);
 }
 

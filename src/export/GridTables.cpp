@@ -2,6 +2,7 @@
 
 #include "archive/DocumentColumns.h"
 #include "archive/EditStyle.h"
+#include "archive/FileNameMarks.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "platform/db/DateSerial.h"
 #include "platform/db/SqlRecordSet.h"
@@ -112,7 +113,7 @@ void GridModelTable::rows(TableWriter& writer)
                 case GridColumnKind::Memo:
                 case GridColumnKind::Text:
                 case GridColumnKind::PickList:
-                    cell.text = m_model.cellText(record, column).toUtf8();
+                    cell.text = m_model.shownText(record, column).toUtf8();
                     if (size_t(column) < fields.size())
                         setNumber(cell, fields[size_t(column)].kind, m_records.valueAt(record, column));
                     break;
@@ -132,6 +133,8 @@ void GridModelTable::rows(TableWriter& writer)
 RecordSetTable::RecordSetTable(SqlRecordSet& records, const TVxDBFields& definitions, TypeCaption typeCaption)
     : m_records(records)
     , m_typeCaption(std::move(typeCaption))
+    , m_storedMark(FileNameMarks::InternalDocument.toUtf8())
+    , m_shownMark(FileNameMarks::shownInternalDocument().toUtf8())
 {
     const std::vector<SqlField>& fields = records.fields();
     for (int i = 0; i < int(fields.size()); ++i) {
@@ -152,6 +155,8 @@ RecordSetTable::RecordSetTable(SqlRecordSet& records, const TVxDBFields& definit
             else if (style == TVxEditStyle::Time && isDateKind(field.kind))
                 show = Show::Time;
         }
+        if (show == Show::Text && field.name.compare(DocColumn::FileName, Qt::CaseInsensitive) == 0)
+            show = Show::FileName;
         m_fields.append(i);
         m_show.append(show);
         m_columns.append({definitions.CaptionOf(field.name), field.name});
@@ -209,6 +214,13 @@ void RecordSetTable::rows(TableWriter& writer)
                 }
                 appendDisplayText(text, field, value);
                 break;
+            case Show::FileName:
+                if (value.type == SqlValueRef::Type::Text
+                    && QByteArrayView(value.data, value.size) == QByteArrayView(m_storedMark)) {
+                    cell.text = m_shownMark;
+                    continue;
+                }
+                [[fallthrough]];
             case Show::Text:
                 cell.isNumber = isNumberKind(field.kind) && !value.isNull();
                 if (cell.isNumber)

@@ -32,7 +32,7 @@ private:
 // The records of a record set from its current position on (it may read forward only), with the
 // columns the grid gives the document table by its field definitions: the fields that are
 // visible and shown as a column, in table order, under their captions. Document types are shown
-// by their captions, dates as the grid shows them.
+// by their captions, dates and the mark of a note's FILENAME as the grid shows them.
 class RecordSetTable : public TableSource
 {
 public:
@@ -42,10 +42,12 @@ public:
     void rows(TableWriter& writer) override;
 
 private:
-    enum class Show { Text, Type, Date, Time, Empty };
+    enum class Show { Text, FileName, Type, Date, Time, Empty };
     QByteArray typeCaption(const QVariant& key) const;
     SqlRecordSet& m_records;
     TypeCaption m_typeCaption;
+    QByteArray m_storedMark; // a note's FILENAME, stored and shown
+    QByteArray m_shownMark;
     QList<int> m_fields;
     QList<Show> m_show;
     QList<Column> m_columns;

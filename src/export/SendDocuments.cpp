@@ -17,7 +17,7 @@
 
 namespace SendDocuments {
 namespace {
-struct Text
+struct SendDocumentsTr
 {
     Q_DECLARE_TR_FUNCTIONS(SendDocuments)
 };
@@ -111,7 +111,7 @@ MailDocuments MailFiles(TDModul& dm, const QList<int>& records)
         case dtkNone: continue;
         }
         if (file.isEmpty() || !QFileInfo(file).isFile()) {
-            mail.messages << Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(file);
+            mail.messages << SendDocumentsTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(file);
             continue;
         }
         mail.attachments << file;
@@ -123,8 +123,8 @@ MailDocuments MailFiles(TDModul& dm, const QList<int>& records)
 
 QString DocumentLine(const QString& project, const QString& name, const QString& file)
 {
-    return QStringLiteral(" -") + Text::tr("Projekt") + QLatin1Char(' ') + project + QStringLiteral(", ")
-        + Text::tr("Dokument") + QLatin1Char(' ') + name + QStringLiteral(" (") + file + QLatin1Char(')');
+    return QStringLiteral(" -") + SendDocumentsTr::tr("Projekt") + QLatin1Char(' ') + project + QStringLiteral(", ")
+        + SendDocumentsTr::tr("Dokument") + QLatin1Char(' ') + name + QStringLiteral(" (") + file + QLatin1Char(')');
 }
 
 QString MailBody(const QString& templateFile, const QStringList& documentLines)
@@ -138,8 +138,8 @@ QString MailBody(const QString& templateFile, const QStringList& documentLines)
             body.chop(1);
         lines << body.split(QLatin1Char('\n'));
     } else {
-        lines << Text::tr("Sehr geehrte Damen und Herren,")
-              << Text::tr("mit dieser Mail erhalten Sie folgende Dokumente:");
+        lines << SendDocumentsTr::tr("Sehr geehrte Damen und Herren,")
+              << SendDocumentsTr::tr("mit dieser Mail erhalten Sie folgende Dokumente:");
     }
     lines << documentLines;
     return lines.join(QLatin1Char('\n'));

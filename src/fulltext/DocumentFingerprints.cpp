@@ -1,6 +1,7 @@
 #include "DocumentFingerprints.h"
 
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
@@ -10,7 +11,7 @@ namespace DocumentFingerprints {
 
 QString fileOf(const QString& fileName)
 {
-    if (fileName.isEmpty() || fileName == QLatin1String("(internes Dokument)") || !QFileInfo(fileName).isFile())
+    if (fileName.isEmpty() || fileName == FileNameMarks::InternalDocument || !QFileInfo(fileName).isFile())
         return {};
     return fileName;
 }

@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/SearchCriteria.h"
 #include "common/Helpers.h"
+#include "fulltext/FtiRanking.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
 
@@ -30,10 +31,27 @@ QString IgnoredWordsHint(const QStringList& ignored)
         .arg(ignored.join(QLatin1Char(',')));
 }
 
-namespace {
-// Sorts the keys and drops repeated ones. Keys close together (the usual document keys) are put in
-// order through a bit per key, the others sorted.
-void sortUnique(std::vector<qint64>& keys)
+QString UncheckedPhrasesHint(int documents)
+{
+    if (documents == 1)
+        return QCoreApplication::translate("FtiSearch",
+            "Von einem Dokument ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.");
+    return QCoreApplication::translate("FtiSearch",
+        "Von %1 Dokumenten ist kein Text gespeichert: Dort wurde die Wortgruppe nur als einzelne Wörter gesucht.")
+        .arg(documents);
+}
+
+QString TSearchCondition::hint() const
+{
+    QStringList hints;
+    if (!ignoredWords.isEmpty())
+        hints << IgnoredWordsHint(ignoredWords);
+    if (uncheckedPhrases > 0)
+        hints << UncheckedPhrasesHint(uncheckedPhrases);
+    return hints.join(QLatin1Char('\n'));
+}
+
+void SortUniqueKeys(std::vector<qint64>& keys)
 {
     if (keys.size() < 2)
         return;
@@ -55,6 +73,8 @@ void sortUnique(std::vector<qint64>& keys)
         for (quint64 set = bits[word]; set != 0; set &= set - 1)
             keys.push_back(qint64(quint64(first) + word * 64 + quint64(std::countr_zero(set))));
 }
+
+namespace {
 
 // Positive keys sorted by value, in the order of their text: the keys of one length are in that
 // order already, so the runs of each length are merged, comparing each key scaled to 19 digits, the
@@ -117,47 +137,95 @@ QString keysInTextOrder(const std::vector<qint64>& keys)
 }
 } // namespace
 
+QString KeysToCondition(const std::vector<qint64>& keys)
+{
+    if (keys.empty())
+        return QStringLiteral("DOCID=0");
+    if (keys.size() == 1)
+        return QStringLiteral("DOCID=") + QString::number(keys.front());
+    return QStringLiteral("DOCID IN (") + keysInTextOrder(keys) + QLatin1Char(')');
+}
+
 QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, const QString& op)
 {
-    const QString empty = QStringLiteral("DOCID=0");
-    if (list.isEmpty())
-        return empty;
-    const bool all = op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0;
+    return KeysToCondition(FindDocuments(connection, list, op.compare(QLatin1String("AND"), Qt::CaseInsensitive) == 0));
+}
+
+TFtiWordStatement::TFtiWordStatement(SqlConnection& connection, Match match)
+    : m_server(connection.isServer())
+    , m_match(match)
+{
     // Stored words hold only lower-case ASCII letters and digits, which both engines' orders sort
     // character by character, so the words beginning with a prefix are the range from the prefix to
     // the prefix followed by U+FFFF, an index range on FTIWORD: U+FFFF sorts after every character
-    // in the archive file's text order and in the server's code point order of that column. The
-    // keys are made unique in memory, which costs less than DISTINCT in the statement.
+    // in the archive file's text order and in the server's code point order of that column.
     // Written for the engine itself: nothing in it needs the dialect's translation, which would
-    // cost more than the statement's preparation.
-    // A server archive takes the same statement through its dialect.
-    const bool server = connection.isServer();
-    auto statement = server
-        ? connection.prepare(QStringLiteral(
-            "SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ? AND W.WORD < ? AND ID.WORDID = W.WORDID"))
-        : std::make_unique<SqlStatement>(connection.handle(),
-            QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE W.WORD >= ?1 AND W.WORD < ?2 AND "
-                           "ID.WORDID = W.WORDID"));
-    sqlite3_stmt* handle = statement->handle();
+    // cost more than the statement's preparation. A server archive takes the same statement
+    // through its dialect.
+    const QString words
+        = match == Match::Prefix ? QStringLiteral("W.WORD >= ?1 AND W.WORD < ?2") : QStringLiteral("W.WORD = ?1");
+    const QString sql
+        = QStringLiteral("SELECT ID.DOCID FROM FTIWORD W, FTIWID ID WHERE %1 AND ID.WORDID = W.WORDID").arg(words);
+    if (m_server) {
+        m_statement = connection.prepare(QString(sql)
+                                             .replace(QLatin1String("?1"), QLatin1String("?"))
+                                             .replace(QLatin1String("?2"), QLatin1String("?")));
+    } else {
+        m_statement = std::make_unique<SqlStatement>(connection.handle(), sql);
+        m_handle = m_statement->handle();
+    }
+}
+
+TFtiWordStatement::~TFtiWordStatement() = default;
+
+void TFtiWordStatement::run(const QString& word)
+{
+    m_statement->reset();
+    const bool prefix = m_match == Match::Prefix;
+    if (m_server) {
+        m_statement->bind(1, word);
+        if (prefix)
+            m_statement->bind(2, word + QChar(0xFFFF));
+        return;
+    }
+    m_from = word.toUtf8();
+    sqlite3_bind_text(m_handle, 1, m_from.constData(), int(m_from.size()), SQLITE_STATIC);
+    if (prefix) {
+        m_to = (word + QChar(0xFFFF)).toUtf8();
+        sqlite3_bind_text(m_handle, 2, m_to.constData(), int(m_to.size()), SQLITE_STATIC);
+    }
+}
+
+bool TFtiWordStatement::step()
+{
+    return m_statement->step();
+}
+
+qint64 TFtiWordStatement::document() const
+{
+    return m_server ? m_statement->value(0).toLongLong() : sqlite3_column_int64(m_handle, 0);
+}
+
+void TFtiWordStatement::keys(const QString& word, std::vector<qint64>& keys)
+{
+    // The keys are made unique in memory, which costs less than DISTINCT in the statement.
+    run(word);
+    keys.clear();
+    while (step())
+        keys.push_back(document());
+    SortUniqueKeys(keys);
+}
+
+std::vector<qint64> FindDocuments(SqlConnection& connection, const TFtiWordList& list, bool all)
+{
+    if (list.isEmpty())
+        return {};
+    TFtiWordStatement statement(connection);
     std::vector<qint64> result;
     std::vector<qint64> keys;
     bool first = true;
-    const QString afterEveryCharacter(QChar(0xFFFF));
     for (const QString& word : list.words()) {
-        const QByteArray from = word.toUtf8();
-        const QByteArray to = (word + afterEveryCharacter).toUtf8();
-        statement->reset();
-        if (server) {
-            statement->bind(1, word);
-            statement->bind(2, word + afterEveryCharacter);
-        } else {
-            sqlite3_bind_text(handle, 1, from.constData(), int(from.size()), SQLITE_STATIC);
-            sqlite3_bind_text(handle, 2, to.constData(), int(to.size()), SQLITE_STATIC);
-        }
-        keys.clear();
-        while (statement->step())
-            keys.push_back(server ? statement->value(0).toLongLong() : sqlite3_column_int64(handle, 0));
-        sortUnique(keys);
+        statement.keys(word, keys);
         if (first) {
             result.swap(keys);
         } else {
@@ -171,13 +239,9 @@ QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, co
         }
         first = false;
         if (all && result.empty())
-            return empty;
+            return result;
     }
-    if (result.empty())
-        return empty;
-    if (result.size() == 1)
-        return QStringLiteral("DOCID=") + QString::number(result.front());
-    return QStringLiteral("DOCID IN (") + keysInTextOrder(result) + QLatin1Char(')');
+    return result;
 }
 
 TSearchCondition BuildSearchCondition(
@@ -187,9 +251,14 @@ TSearchCondition BuildSearchCondition(
     QString where = QStringLiteral("WHERE ");
     const QString andText = QStringLiteral(" AND ");
     if (input.fullTextVisible && !input.fullText.isEmpty()) {
-        const TFtiWordList list = PrepareSearchWords(words, input.fullText, result.ignoredWords);
-        if (!list.isEmpty())
-            where += WordsToCondition(dm.AdoConnectDoc, list, QStringLiteral("AND")) + andText;
+        const TFtiQuery query = PrepareFulltextQuery(words, input.fullText, QStringLiteral("AND"));
+        result.ignoredWords = query.ignored;
+        if (!query.isEmpty()) {
+            const TFtiSearch::Result found = TFtiSearch(dm.AdoConnectDoc, words).Run(query, false);
+            result.uncheckedPhrases = found.unchecked;
+            result.fullText = input.fullText;
+            where += found.condition() + andText;
+        }
     }
     if (input.typeFilter)
         where += QStringLiteral("APPLNAME=") + QuoteSqlValue(input.typeKey, dm.Settings.QuoteChar) + andText;

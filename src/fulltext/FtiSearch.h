@@ -5,9 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class SqlConnection;
+class SqlStatement;
+struct sqlite3_stmt;
 class SqlRecordSet;
 class TDModul;
 
@@ -21,8 +24,46 @@ TFtiWordList PrepareSearchWords(const TFtiWords& words, const QString& text, QSt
 // intersection and union are made in memory. A failing statement raises its error.
 QString WordsToCondition(SqlConnection& connection, const TFtiWordList& list, const QString& op);
 
+// The keys of the documents holding the words as prefixes: every word (all) or at least one,
+// sorted. The condition of WordsToCondition lists them.
+std::vector<qint64> FindDocuments(SqlConnection& connection, const TFtiWordList& list, bool all);
+// The condition on DOCID for sorted keys, as WordsToCondition writes it.
+QString KeysToCondition(const std::vector<qint64>& keys);
+// Sorts the keys and drops repeated ones.
+void SortUniqueKeys(std::vector<qint64>& keys);
+
+// The statement that finds the documents of the stored words beginning with a search word (or of
+// the stored word that is the search word itself), kept prepared for one search word after the
+// other.
+class TFtiWordStatement
+{
+public:
+    enum class Match { Prefix, Word };
+    TFtiWordStatement(SqlConnection& connection, Match match = Match::Prefix);
+    ~TFtiWordStatement();
+    TFtiWordStatement(const TFtiWordStatement&) = delete;
+    TFtiWordStatement& operator=(const TFtiWordStatement&) = delete;
+
+    void run(const QString& word);
+    bool step();
+    qint64 document() const;
+    // Runs the word and collects the keys of its documents, sorted, each once.
+    void keys(const QString& word, std::vector<qint64>& keys);
+
+private:
+    std::unique_ptr<SqlStatement> m_statement;
+    sqlite3_stmt* m_handle = nullptr;
+    bool m_server = false;
+    Match m_match = Match::Prefix;
+    QByteArray m_from;
+    QByteArray m_to;
+};
+
 // The hint that names the words left out of a full-text search.
 QString IgnoredWordsHint(const QStringList& ignored);
+// The note that a phrase's order could not be checked in some documents, whose text the index did
+// not keep: they were found by the phrase's words.
+QString UncheckedPhrasesHint(int documents);
 
 // What the user entered in the search panel, in the order of its controls.
 struct TSearchPanelInput
@@ -53,7 +94,9 @@ struct TSearchCondition
 {
     QString where; // "WHERE …", or empty for no restriction
     QStringList ignoredWords; // the full-text words left out
-    QString hint() const { return ignoredWords.isEmpty() ? QString() : IgnoredWordsHint(ignoredWords); }
+    int uncheckedPhrases = 0; // documents found by a phrase's words alone (UncheckedPhrasesHint)
+    QString fullText; // the words of the full-text box, when they searched the index
+    QString hint() const;
 };
 
 // The WHERE clause of the search panel, as the window and doxarel-cli search both run it. The

@@ -5,6 +5,8 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/DocumentTexts.h"
+#include "archive/FileNameMarks.h"
 #include "archive/RecognisedTexts.h"
 #include "common/StandardMessages.h"
 #include "documents/TextConversion.h"
@@ -36,10 +38,9 @@ QString rebuildTitle()
     return QCoreApplication::translate("FtiThread", "Gesamtindex wird erstellt");
 }
 
-const QString kInternalDocument = QStringLiteral("(internes Dokument)");
-
-// Rows a rebuild collects before it writes them.
+// Rows a rebuild collects before it writes them, and bytes of packed texts.
 constexpr size_t kRebuildRowsHeld = 4'000'000;
+constexpr qint64 kRebuildTextBytesHeld = 32LL * 1024 * 1024;
 
 // Reads the file words of documents in worker threads, so that the conversions of several files
 // run at once while the main thread stores the words of those already read. The main thread hands
@@ -57,6 +58,7 @@ public:
         qint64 cost = 0; // the larger, the earlier
         bool fingerprint = false; // the file's fingerprint is taken after its words
         bool recognise = false; // the words are those read from the file's pictures
+        bool keepText = false; // the file's text is packed for DOCTEXT
     };
     struct Result
     {
@@ -66,6 +68,7 @@ public:
         bool failed = false; // an error was raised: the caller reads the file itself
         std::optional<FileFingerprint> fingerprint;
         std::optional<QString> recognised; // the text read from the pictures, when it was read
+        std::optional<QByteArray> packedText; // the file's text, when kept
     };
 
     // Numbered: the words are handed over as the numbers of each reader's words (a rebuild's store
@@ -158,15 +161,20 @@ private:
                 m_waiting.pop_back();
                 spent.swap(m_spent);
             }
+            QString text;
+            QString* kept = result.job.keepText && !result.job.recognise ? &text : nullptr;
             try {
                 if (result.job.recognise) {
                     result.recognised = TextRecognition::RecognisedText(result.job.file);
                     if (result.recognised)
                         m_words.SplitWords(*result.recognised, result.words);
                 } else if (numbered)
-                    m_words.CollectFileWords(result.job.file, *numbered, result.job.key);
+                    m_words.CollectFileWords(result.job.file, *numbered, result.job.key, kept);
                 else
-                    m_words.CollectFileWords(result.job.file, result.words, result.job.key);
+                    m_words.CollectFileWords(result.job.file, result.words, result.job.key, kept);
+                // Packed here, in one of the reading threads, not where the words are written.
+                if (kept)
+                    result.packedText = DocumentTexts::pack(text);
             } catch (...) {
                 result.failed = true;
             }
@@ -206,12 +214,19 @@ qint64 readingCost(const QFileInfo& info)
     return info.size() * (info.suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0 ? 8 : 1);
 }
 
-// The texts of a new document's fields are split in the index thread, not in the save.
+// The texts of a new document's fields are split in the index thread, not in the save; so is a
+// note's text read there, which is packed when it is kept.
 void splitFieldTexts(const TFtiWords& words, TFtiDocumentWords& document)
 {
     for (const QString& text : std::as_const(document.fieldTexts))
         words.SplitWords(text, document.words);
     document.fieldTexts.clear();
+    if (document.readText) {
+        words.SplitWords(*document.readText, document.words);
+        if (document.keepText)
+            document.packedText = DocumentTexts::pack(*document.readText);
+        document.readText.reset();
+    }
 }
 
 // The words read from the file join those of the document, each once.
@@ -252,8 +267,11 @@ void readDocumentFile(const TFtiWords& words, TDModul& dm, TFtiDocumentWords& do
         return;
     }
     noteFileTime(document, QFileInfo(document.file));
+    QString text;
     try {
-        words.CollectFileWords(document.file, fileWords, key);
+        words.CollectFileWords(document.file, fileWords, key, document.keepText ? &text : nullptr);
+        if (document.keepText)
+            document.packedText = DocumentTexts::pack(text);
     } catch (const DxError& error) {
         dm.LogQuietly(error.message());
     }
@@ -290,7 +308,8 @@ public:
         const QFileInfo info(document.file);
         noteFileTime(document, info);
         const bool fingerprint = document.fingerprintFile == document.file;
-        m_readers->submit({m_submitted, item.DocId, document.file, readingCost(info), fingerprint, document.recognise});
+        m_readers->submit({m_submitted, item.DocId, document.file, readingCost(info), fingerprint, document.recognise,
+            document.keepText});
         m_reading.emplace(m_submitted++, item.Document);
     }
     bool joinOne() override
@@ -303,14 +322,19 @@ public:
         if (read.failed) {
             // Read again here, so that the error is logged.
             read.words = TFtiWordList();
+            QString text;
             try {
-                m_words.CollectFileWords(read.job.file, read.words, read.job.key);
+                m_words.CollectFileWords(read.job.file, read.words, read.job.key, read.job.keepText ? &text : nullptr);
             } catch (const DxError& error) {
                 m_dm.LogQuietly(error.message());
             }
+            if (read.job.keepText)
+                read.packedText = DocumentTexts::pack(text);
         }
         if (read.job.recognise)
             document.recognised = std::move(read.recognised);
+        if (read.packedText)
+            document.packedText = std::move(read.packedText);
         takeFileWords(document, read.words);
         if (read.job.fingerprint) {
             document.fingerprint = read.fingerprint;
@@ -364,6 +388,16 @@ void keepRecognisedText(SqlConnection& connection, TFtiDocumentWords& document)
         return;
     RecognisedTexts::store(connection, document.digest, *document.recognised);
     document.recognised.reset();
+}
+
+// The document's text is kept in place of the one it had, after its fingerprint was stored (the
+// row takes its digest); a renewal that has none to keep removes the old one.
+void keepDocumentText(SqlConnection& connection, qint64 key, TFtiDocumentWords& document, bool renews)
+{
+    if (document.packedText)
+        DocumentTexts::store(connection, key, *document.packedText);
+    else if (renews)
+        DocumentTexts::remove(connection, key);
 }
 } // namespace
 
@@ -607,6 +641,7 @@ void TFtiIndex::process(SqlConnection& connection, const TUpdateFtiItem& item)
         DocumentFingerprints::Pending fingerprint;
         fingerprint.add(item.DocId, document.fingerprint);
         fingerprint.write(connection);
+        keepDocumentText(connection, item.DocId, document, item.renews());
         break;
     }
     default: break;
@@ -646,9 +681,19 @@ std::vector<TUpdateFtiItem> itemsOfPresentDocuments(SqlConnection& connection, c
 void TFtiIndex::writeItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
 {
     writeQueuedItems(connection, queued);
-    m_recognitionsWaiting -= int(std::count_if(queued.begin(), queued.end(),
+    const int recognised = int(std::count_if(queued.begin(), queued.end(),
         [](const TUpdateFtiItem& item) { return item.Document && item.Document->recognise; }));
+    if (recognised > 0) {
+        m_recognitionsWaiting -= recognised;
+        reportRecognitionsWaiting();
+    }
     queueRecognitions(true);
+}
+
+void TFtiIndex::reportRecognitionsWaiting()
+{
+    QMetaObject::invokeMethod(
+        this, [this] { Q_EMIT recognitionsWaitingChanged(WaitingRecognitions()); }, Qt::QueuedConnection);
 }
 
 void TFtiIndex::writeQueuedItems(SqlConnection& connection, const std::vector<TUpdateFtiItem>& queued)
@@ -695,6 +740,7 @@ void TFtiIndex::writeAdditions(
         store.renew(document);
     std::vector<std::pair<qint64, double>> fileTimes;
     DocumentFingerprints::Pending fingerprints;
+    std::vector<const TUpdateFtiItem*> texts; // documents whose kept text changes
     // The words of one document, from its consecutive word items; a word met twice starts another
     // list, so that it is written twice and fails as it would alone.
     TFtiWordList words;
@@ -717,6 +763,8 @@ void TFtiIndex::writeAdditions(
             if (read.fileTime)
                 fileTimes.emplace_back(item.DocId, *read.fileTime);
             fingerprints.add(item.DocId, read.fingerprint);
+            if (read.packedText || item.renews())
+                texts.push_back(&item);
             continue;
         }
         if (item.DocId != document || words.contains(item.Word)) {
@@ -732,6 +780,8 @@ void TFtiIndex::writeAdditions(
         for (const auto& [key, time] : fileTimes)
             writeFileTime(connection, key, time);
         fingerprints.write(connection);
+        for (const TUpdateFtiItem* item : texts)
+            keepDocumentText(connection, item->DocId, *item->Document, item->renews());
         additions.commit();
     } catch (const DxError&) {
         // Whatever failed as a whole (a missing table) fails and is logged word by word; a renewal
@@ -804,6 +854,7 @@ void TFtiIndex::queueRecognitions(bool inThread)
         items.emplace_back(key, true, TUpdateFtiItem::AddDocumentWords, QString(), std::move(document));
     }
     m_recognitionsWaiting += int(items.size());
+    reportRecognitionsWaiting();
     if (inThread)
         m_queue.append(std::move(items));
     else
@@ -915,15 +966,21 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
     const bool withFiles = m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName);
     const QString file = withFiles ? record.text(DocColumn::FileName) : QString();
     const bool readsFile = withFiles && !m_words.IsFileNotIndexable(file);
-    if (queued && (!readsFile || file != kInternalDocument)) {
+    const bool keepText = readsFile && m_dm.Settings.Cfg.FtiKeepText;
+    if (queued) {
         // The index thread splits the document's words and reads its file, with other files at
         // once: the save waits for neither. The words replace those the document has unless
         // additive; the time of the file is written with them. The stop words are there before
-        // the thread starts.
+        // the thread starts. A note's text is read here, where its record is, and split there.
         m_words.EnsureStopWords();
         auto document = std::make_shared<TFtiDocumentWords>();
         document->fieldTexts = m_words.FieldTexts(record);
-        if (readsFile) {
+        document->keepText = keepText;
+        if (readsFile && file == FileNameMarks::InternalDocument) {
+            QString text;
+            m_words.ReadFileText(file, key, [&text](const QString& piece) { text += piece; });
+            document->readText = std::move(text);
+        } else if (readsFile) {
             document->file = file;
             document->keepsFileTime = record.hasField(DocColumn::FtiUpdate);
         }
@@ -935,24 +992,15 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
     }
     TFtiWordList list;
     m_words.CollectFieldWords(record, list);
+    QString text;
     if (withFiles && !readsFile) {
-        if (progress.step && !queued)
+        if (progress.step)
             progress.step(-1, QString(), QString());
     } else if (readsFile) {
-        if (progress.step && !queued)
+        if (progress.step)
             progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
         // Reading a note looks its document up in the catalogue; the key was taken before.
-        m_words.CollectFileWords(file, list, key);
-    }
-    if (queued) {
-        std::vector<TUpdateFtiItem> items;
-        items.reserve(size_t(list.size()) + 1);
-        if (!additive)
-            items.push_back({key, false, TUpdateFtiItem::RemoveAllWords, QString()});
-        for (const QString& word : list.words())
-            items.push_back({key, additive, TUpdateFtiItem::AddWord, word});
-        enqueue(std::move(items));
-        return;
+        m_words.CollectFileWords(file, list, key, keepText ? &text : nullptr);
     }
     if (!additive)
         m_words.RemoveAllWordsOfDocument(m_dm.AdoConnectDoc, key);
@@ -962,6 +1010,10 @@ void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queu
     if (readsFile && QFileInfo(file).isFile())
         storeFileTime(record, key, file);
     DocumentFingerprints::refresh(m_dm.AdoConnectDoc, key, DocumentFingerprints::fileOf(record));
+    TFtiDocumentWords kept;
+    if (keepText)
+        kept.packedText = DocumentTexts::pack(text);
+    keepDocumentText(m_dm.AdoConnectDoc, key, kept, !additive);
 }
 
 std::vector<TUpdateFtiItem> TFtiIndex::DifferenceItems(
@@ -1207,13 +1259,26 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
     const bool fileNames = catalogue.hasField(fileField);
     const DocumentFingerprints::Known knownFingerprints(m_dm.AdoConnectDoc);
     DocumentFingerprints::Pending fingerprints;
+    // The texts of the documents are kept, packed in the reading threads and written after the
+    // fingerprints, whose digests their rows take.
+    const bool keepTexts = files && m_dm.Settings.Cfg.FtiKeepText && DocumentTexts::hasTable(m_dm.AdoConnectDoc);
+    std::vector<std::pair<qint64, QByteArray>> texts;
+    qint64 textBytes = 0;
     auto flush = [&] {
         store.flush();
-        if (fingerprints.isEmpty())
+        if (fingerprints.isEmpty() && texts.empty())
             return;
         SqlTransaction transaction(m_dm.AdoConnectDoc, true);
         fingerprints.write(m_dm.AdoConnectDoc);
+        for (const auto& [key, packed] : texts)
+            DocumentTexts::store(m_dm.AdoConnectDoc, key, packed);
         transaction.commit();
+        texts.clear();
+        textBytes = 0;
+    };
+    auto keepText = [&](qint64 key, QByteArray packed) {
+        textBytes += packed.size();
+        texts.emplace_back(key, std::move(packed));
     };
     std::optional<FileReaders> readers;
     if (files) {
@@ -1240,14 +1305,17 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
                 if (m_words.IsFileNotIndexable(file)) {
                     if (progress.step)
                         progress.step(-1, QString(), QString());
-                } else if (file == kInternalDocument) {
+                } else if (file == FileNameMarks::InternalDocument) {
                     // A note's text is read from the catalogue, here.
                     if (progress.step)
                         progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), file);
-                    m_words.CollectFileWords(file, list, key);
+                    QString text;
+                    m_words.CollectFileWords(file, list, key, keepTexts ? &text : nullptr);
+                    if (keepTexts)
+                        keepText(key, DocumentTexts::pack(text));
                 } else {
                     const QFileInfo info(file);
-                    readers->submit({next, key, file, readingCost(info), fingerprint});
+                    readers->submit({next, key, file, readingCost(info), fingerprint, false, keepTexts});
                     fingerprint = false;
                     if (fileTimes && info.isFile())
                         fileTimesOf.emplace(next, DateSerial::fromDateTime(info.lastModified()));
@@ -1276,8 +1344,14 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
         TFtiWordList& list = fields.mapped();
         if (progress.step)
             progress.step(-1, QCoreApplication::translate("FtiThread", "Einlesen der Dokumentdatei"), job.file);
-        if (read.failed)
-            m_words.CollectFileWords(job.file, list, job.key);
+        if (read.failed) {
+            QString text;
+            m_words.CollectFileWords(job.file, list, job.key, job.keepText ? &text : nullptr);
+            if (job.keepText)
+                read.packedText = DocumentTexts::pack(text);
+        }
+        if (read.packedText)
+            keepText(job.key, std::move(*read.packedText));
         store.add(list, job.key, nullptr, job.position);
         store.add(read.numbered, job.key, &list, job.position);
         if (auto time = fileTimesOf.find(job.position); time != fileTimesOf.end()) {
@@ -1286,7 +1360,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
         }
         fingerprints.add(job.key, read.fingerprint);
         readers->discard(std::move(read));
-        if (store.pending() >= kRebuildRowsHeld)
+        if (store.pending() >= kRebuildRowsHeld || textBytes >= kRebuildTextBytesHeld)
             flush();
         if (!stepped()) {
             flush();
@@ -1327,6 +1401,8 @@ void TFtiIndex::RebuildIndex(SqlRecordSet& catalogue)
         m_dm.LogQuietly(QCoreApplication::translate("FtiThread", "Volltextindex wird gelöscht und neu aufgebaut")
             + QStringLiteral(" (Mode ") + QString::number(m_dm.Settings.Cfg.FtiCreateMode) + QLatin1Char(')'));
         m_dm.Records().SetCounter(QStringLiteral("FTIWORDID"), 1);
+        // The kept texts are written anew with the words (none when they are no longer kept).
+        DocumentTexts::removeAll(connection);
         if (!connection.hasTable(QStringLiteral("FTIWORD")))
             connection.execute(QStringList{QStringLiteral("CREATE TABLE FTIWORD"), QStringLiteral("("),
                 QStringLiteral("WORD TEXT(30) NOT NULL,"), QStringLiteral("WORDID INTEGER NOT NULL,"),

@@ -38,6 +38,11 @@ struct TFtiDocumentWords
     bool recognise = false;
     QByteArray digest; // of the content read
     std::optional<QString> recognised; // read now, to be kept
+    // The text of the file (a note's text) is kept for passages and phrases (DOCTEXT): packed where
+    // it is read, stored with the words. A renewal without a text to keep removes the one kept.
+    bool keepText = false;
+    std::optional<QString> readText; // a note's text, read where the note is; split and kept with the words
+    std::optional<QByteArray> packedText;
 };
 
 // One small index operation for the index thread. AddDocumentWords gives a document all its words:
@@ -65,8 +70,14 @@ struct TUpdateFtiItem
     std::shared_ptr<TFtiDocumentWords> Document; // AddDocumentWords only
     bool operator==(const TUpdateFtiItem&) const = default;
 
-    // How much of a transaction the item takes: one that reads a file counts as many words.
-    size_t weight() const { return Action == AddDocumentWords ? 10 : 1; }
+    // How much of a transaction the item takes: one that reads a file counts as many words, one
+    // that reads a file's pictures as many files (so that the count of files still waiting for
+    // the recognition moves on a few at a time).
+    size_t weight() const
+    {
+        return Action != AddDocumentWords ? 1 : Document && Document->recognise ? kRecognitionWeight : 10;
+    }
+    static constexpr size_t kRecognitionWeight = 100;
     // Adds words to a document (a new one, or one whose words it replaces): written in bulk with
     // the additions around it.
     bool isAddition() const { return Action == AddDocumentWords || (Action == AddWord && Additive); }
@@ -264,6 +275,8 @@ public:
 Q_SIGNALS:
     // Total and done items of the index thread; a total of 0 ends the progress display.
     void indexProgress(int total, int done);
+    // The number of files waiting for the text recognition changed (WaitingRecognitions).
+    void recognitionsWaitingChanged(int waiting);
 
 private:
     // --- what the index thread is given
@@ -289,6 +302,8 @@ private:
     // The files noted for the second pass join the end of the queue; in the index thread the
     // thread itself goes on with them.
     void queueRecognitions(bool inThread);
+    // Tells the window the new number of files waiting for the recognition, from any thread.
+    void reportRecognitionsWaiting();
     void storeFileTime(const SqlRecordSet& record, qint64 key, const QString& file);
     struct ChangedDocument
     {

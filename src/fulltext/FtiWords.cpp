@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "documents/MailParsing.h"
 #include "documents/OfficeText.h"
@@ -63,8 +64,6 @@ bool isWordByte(char b)
     const auto u = static_cast<unsigned char>(b);
     return u >= 0x80 || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
 }
-
-const QString kInternal = QStringLiteral("(internes Dokument)");
 
 // How long pdftotext may take for one file.
 constexpr int kPdfToTextTimeout = 120000;
@@ -195,6 +194,16 @@ TFtiWords::TFtiWords(TDModul& dm)
 void TFtiWords::SetWordCharacters(bool ignoreDigits)
 {
     m_ignoreDigits = ignoreDigits;
+}
+
+bool TFtiWords::IgnoresDigits() const
+{
+    return m_dm.Settings.Cfg.FtiIgnoreDigits;
+}
+
+bool TFtiWords::IndexesFiles() const
+{
+    return m_dm.Settings.Cfg.FtiCreateMode == 2;
 }
 
 bool TFtiWords::IsWordCharacter(QChar c) const
@@ -415,7 +424,7 @@ bool TFtiWords::BuildStopWordFile(const QString& source, const QString& target, 
 
 bool TFtiWords::IsFileNotIndexable(const QString& fileName) const
 {
-    if (fileName == kInternal)
+    if (fileName == FileNameMarks::InternalDocument)
         return false;
     const QFileInfo info(fileName);
     if (fileName.isEmpty() || !info.isFile())
@@ -446,6 +455,26 @@ void TFtiWords::CollectValueWords(const QString& fieldName, const QString& value
     appendValueTexts(*this, fieldName, value, texts);
     for (const QString& text : std::as_const(texts))
         SplitWords(text, list);
+}
+
+void TFtiWords::AppendFieldTexts(const QString& fieldName, const QString& value, QStringList& texts) const
+{
+    appendValueTexts(*this, fieldName, value, texts);
+}
+
+QStringList TFtiWords::IndexedFields(SqlConnection& connection) const
+{
+    DocumentRecords& rules = m_dm.Records();
+    QStringList names;
+    for (const ColumnInfo& column : connection.tableSchema(QStringLiteral("DOCUMENT")).columns) {
+        SqlField field;
+        field.name = column.name;
+        field.kind = column.type.kind;
+        field.size = column.type.width;
+        if (rules.IsIndexableField(field))
+            names << column.name;
+    }
+    return names;
 }
 
 QStringList TFtiWords::FieldTexts(const SqlRecordSet& records) const
@@ -647,15 +676,21 @@ bool TFtiWords::readInProgram(
     return true;
 }
 
-void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey) const
+void TFtiWords::CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey, QString* text) const
 {
-    ReadFileText(fileName, docKey, [&](const QString& piece) { splitPiece(piece, list); });
+    ReadFileText(fileName, docKey, [&](const QString& piece) {
+        splitPiece(piece, list);
+        if (text)
+            *text += piece;
+    });
 }
 
-void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const
+void TFtiWords::CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey, QString* text) const
 {
     ReadFileText(fileName, docKey, [&](const QString& piece) {
         splitWith(piece, nullptr, [&](QStringView form, size_t hash) { return words.take(form, hash, m_stopWordSet); });
+        if (text)
+            *text += piece;
     });
 }
 
@@ -728,7 +763,7 @@ void TFtiWords::ReadFileText(
     const QString& fileName, qint64 docKey, const std::function<void(const QString& piece)>& take) const
 {
     const auto share = TFtiReadingBudget::shared().take(readingShare(fileName));
-    if (fileName == kInternal) {
+    if (fileName == FileNameMarks::InternalDocument) {
         if (NoteText)
             take(NoteText(docKey));
         return;

@@ -152,6 +152,10 @@ public:
     // --- words
     void SetWordCharacters(bool ignoreDigits);
     bool IsWordCharacter(QChar c) const;
+    // The settings as they are now: digits separate words; the index holds the words of files
+    // (index mode 2).
+    bool IgnoresDigits() const;
+    bool IndexesFiles() const;
     // Lower case, ä ö ü ß as ae oe ue ss, at most 30 characters.
     static QString NormalForm(const QString& word);
     // Adds the words of the text; with an ignored list every word not added is appended to it as
@@ -178,10 +182,16 @@ public:
     QStringList FieldTexts(const SqlRecordSet& records) const;
     // The words of one field value (APPLNAME: with the type's caption).
     void CollectValueWords(const QString& fieldName, const QString& value, TFtiWordList& list) const;
-    // The words of the document's file contents (a note's text for "(internes Dokument)").
-    void CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey) const;
+    // The same texts of a value of an indexed field as FieldTexts gives them.
+    void AppendFieldTexts(const QString& fieldName, const QString& value, QStringList& texts) const;
+    // The indexed fields of the catalogue (DOCUMENT), by the declared types of its columns.
+    QStringList IndexedFields(SqlConnection& connection) const;
+    // The words of the document's file contents (a note's text for "(internes Dokument)"); with a
+    // text, the text they were split from is appended to it (as ReadFileText hands it over).
+    void CollectFileWords(const QString& fileName, TFtiWordList& list, qint64 docKey, QString* text = nullptr) const;
     // The same for a reading thread: the words go to the reader's current document.
-    void CollectFileWords(const QString& fileName, TFtiReaderWords& words, qint64 docKey) const;
+    void CollectFileWords(
+        const QString& fileName, TFtiReaderWords& words, qint64 docKey, QString* text = nullptr) const;
     // The text CollectFileWords splits, handed over piece by piece: the converted file, at most
     // FtiMaxFileSize megabytes in pieces of 1 MiB that cut no word, HTML reduced to its text; the
     // text of an office document, EPUB book or mail message (at most FtiMaxFileSize mebi-characters,

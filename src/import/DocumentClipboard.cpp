@@ -9,7 +9,7 @@
 #include <QMimeData>
 
 namespace {
-struct Text
+struct DocumentClipboardTr
 {
     Q_DECLARE_TR_FUNCTIONS(DocumentClipboard)
 };
@@ -135,7 +135,8 @@ QList<qint64> TVxDocumentClipboard::InsertRecords(SqlRecordSet& records, const T
             }
             const QString name = records.text(DocColumn::Name);
             if (!name.isEmpty())
-                DocumentRecords::SetDerivedText(records, DocColumn::Name, Text::tr("Kopie von %1").arg(name));
+                DocumentRecords::SetDerivedText(
+                    records, DocColumn::Name, DocumentClipboardTr::tr("Kopie von %1").arg(name));
             records.post();
         } catch (...) {
             if (records.isEditing())

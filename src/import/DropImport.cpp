@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
 #include "documents/ShellLinks.h"
@@ -27,13 +28,14 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
-struct Text
+struct DropImportTr
 {
     Q_DECLARE_TR_FUNCTIONS(DropImport)
 };
@@ -72,12 +74,13 @@ QByteArray readMailHeader(const QString& path)
 {
     QFile file;
     if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
-        throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
+        throw IoError(DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
     QByteArray header;
     while (!file.atEnd() && header.size() < kMaxHeaderBytes) {
         const QByteArray line = file.readLine(kMaxHeaderBytes - header.size() + 1);
         if (line.isEmpty() && file.error() != QFileDevice::NoError)
-            throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+            throw IoError(
+                DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
         header += line;
         if (line == "\n" || line == "\r\n")
             break;
@@ -227,14 +230,14 @@ std::optional<FileFingerprint> TDropImport::takeFingerprint(const QString& path,
         return fingerprint;
     const QFileInfo info(path);
     if (!info.exists()) {
-        problem = Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path);
+        problem = DropImportTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path);
     } else {
         QFile file;
         if (const std::optional<QString> reason = FileOperations::openRegularFile(file, path))
-            problem = Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *reason);
+            problem = DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *reason);
         else
-            problem = Text::tr("Die Datei \"%1\" wurde geändert, während sie gelesen wurde, und wurde nicht "
-                               "importiert.")
+            problem = DropImportTr::tr("Die Datei \"%1\" wurde geändert, während sie gelesen wurde, und wurde nicht "
+                                       "importiert.")
                           .arg(path);
     }
     return std::nullopt;
@@ -388,8 +391,8 @@ QList<TDropImport::Item> TDropImport::collectItems(
         if (info.isDir() && !info.isSymLink()) {
             if (!options.recursive) {
                 if (result) {
-                    report(Text::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit "
-                                    "ihren Unterordnern importiert).")
+                    report(DropImportTr::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit "
+                                            "ihren Unterordnern importiert).")
                                .arg(path));
                     ++result->failed;
                 }
@@ -424,13 +427,33 @@ TImportCount TDropImport::CountFiles(const QStringList& paths, const TImportOpti
     return count;
 }
 
+QString TDropImport::duplicatesHeading(const QList<TDuplicateFile>& files)
+{
+    // Web addresses are named so when there are no files among them.
+    const bool addresses = std::all_of(files.cbegin(), files.cend(), [](const TDuplicateFile& entry) {
+        return hasUrlScheme(entry.file) && !entry.file.startsWith(QLatin1Char('/'));
+    });
+    if (files.size() == 1)
+        return addresses
+            ? DropImportTr::tr("Die Internetadresse \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
+                  .arg(files.front().file)
+            : DropImportTr::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
+                  .arg(files.front().file);
+    return addresses
+        ? DropImportTr::tr("%1 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:")
+              .arg(files.size())
+        : DropImportTr::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:")
+              .arg(files.size());
+}
+
 QString TDropImport::DuplicateLine(const TDuplicateFile& file)
 {
     if (file.holder == 0)
         return file.file;
     if (file.holderName.isEmpty())
-        return Text::tr("%1 (Inhalt wie Dokument Nr. %2)").arg(file.file, file.holderNumber);
-    return Text::tr("%1 (Inhalt wie Dokument \"%2\", Nr. %3)").arg(file.file, file.holderName, file.holderNumber);
+        return DropImportTr::tr("%1 (Inhalt wie Dokument Nr. %2)").arg(file.file, file.holderNumber);
+    return DropImportTr::tr("%1 (Inhalt wie Dokument \"%2\", Nr. %3)")
+        .arg(file.file, file.holderName, file.holderNumber);
 }
 
 QString TDropImport::DuplicatesMessage(const QList<TDuplicateFile>& files)
@@ -442,22 +465,22 @@ QString TDropImport::DuplicatesMessage(const QList<TDuplicateFile>& files)
     if (files.size() == 1) {
         const TDuplicateFile& file = files.front();
         if (file.holder == 0)
-            return Text::tr("Die Datei \"%1\" ist schon im Archiv und wurde nicht noch einmal importiert.")
-                .arg(file.file);
+            return duplicatesHeading(files);
         if (file.holderName.isEmpty())
-            return Text::tr("Der Inhalt der Datei \"%1\" ist schon im Archiv, im Dokument Nr. %2; die Datei wurde "
-                            "nicht importiert.")
+            return DropImportTr::tr(
+                "Der Inhalt der Datei \"%1\" ist schon im Archiv, im Dokument Nr. %2; die Datei wurde "
+                "nicht importiert.")
                 .arg(file.file, file.holderNumber);
-        return Text::tr("Der Inhalt der Datei \"%1\" ist schon im Archiv, im Dokument \"%2\" (Nr. %3); die Datei "
-                        "wurde nicht importiert.")
+        return DropImportTr::tr(
+            "Der Inhalt der Datei \"%1\" ist schon im Archiv, im Dokument \"%2\" (Nr. %3); die Datei "
+            "wurde nicht importiert.")
             .arg(file.file, file.holderName, file.holderNumber);
     }
-    QString text
-        = Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size());
+    QString text = duplicatesHeading(files);
     for (const TDuplicateFile& file : files.mid(0, kNamed))
         text += QLatin1Char('\n') + DuplicateLine(file);
     if (files.size() > kNamed)
-        text += QLatin1Char('\n') + Text::tr("… und %1 weitere.").arg(files.size() - kNamed);
+        text += QLatin1Char('\n') + DropImportTr::tr("… und %1 weitere.").arg(files.size() - kNamed);
     return text;
 }
 
@@ -469,7 +492,7 @@ void TDropImport::ReportDuplicateFiles(const QList<TDuplicateFile>& files)
     if (files.size() == 1) {
         logged = DuplicatesMessage(files);
     } else {
-        logged = Text::tr("%1 Dateien sind schon im Archiv und wurden nicht noch einmal importiert:").arg(files.size());
+        logged = duplicatesHeading(files);
         for (const TDuplicateFile& file : files)
             logged += QLatin1Char('\n') + DuplicateLine(file);
     }
@@ -481,10 +504,30 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
 {
     TImportResult result;
     const QList<Item> items = collectItems(paths, options, &result);
+    return importItems(items, presets, options, result);
+}
+
+TImportResult TDropImport::ImportWebAddresses(
+    const QList<TWebAddress>& addresses, const TPresets& presets, const TImportOptions& options)
+{
+    QList<Item> items;
+    for (const TWebAddress& address : addresses) {
+        Item item;
+        item.path = address.address.trimmed();
+        item.webAddress = true;
+        item.title = address.title.trimmed();
+        items.append(item);
+    }
+    return importItems(items, presets, options, {});
+}
+
+TImportResult TDropImport::importItems(
+    const QList<Item>& items, const TPresets& presets, const TImportOptions& options, TImportResult result)
+{
     const int count = int(items.size());
     ProgressSink* progress = count > kProgressAbove ? Progress : nullptr;
     if (progress) {
-        progress->setTitle(Text::tr("importiere Dateien"));
+        progress->setTitle(DropImportTr::tr("importiere Dateien"));
         progress->setMaximum(count);
     }
     SqlRecordSet& documents = m_dm.AdoQueryDoc;
@@ -535,20 +578,21 @@ TImportResult TDropImport::ImportFiles(const QStringList& paths, const TPresets&
                 failure = commitBatch(batch, result);
             for (qsizetype i = prepared.size() - (left - leftBefore); i < prepared.size(); ++i)
                 result.failedFiles.insert(
-                    prepared[i].path, Text::tr("Der Import der Datei wurde nicht mehr begonnen."));
+                    prepared[i].path, DropImportTr::tr("Der Import der Datei wurde nicht mehr begonnen."));
         }
     }
     if (failure) {
         for (int i = next; i < count; ++i)
-            result.failedFiles.insert(items[i].path, Text::tr("Der Import der Datei wurde nicht mehr begonnen."));
+            result.failedFiles.insert(
+                items[i].path, DropImportTr::tr("Der Import der Datei wurde nicht mehr begonnen."));
         left += count - next;
-        QStringList lines{Text::tr("Die neuen Einträge konnten nicht im Archiv \"%1\" gespeichert werden; der "
-                                   "Import wurde abgebrochen.")
+        QStringList lines{DropImportTr::tr("Die neuen Einträge konnten nicht im Archiv \"%1\" gespeichert werden; der "
+                                           "Import wurde abgebrochen.")
                               .arg(m_dm.CurrentArchive.FullPath),
             *failure};
         lines += m_givenUp;
         if (left > 0)
-            lines << Text::tr("Dateien, deren Import nicht mehr begonnen wurde: %1").arg(left);
+            lines << DropImportTr::tr("Dateien, deren Import nicht mehr begonnen wurde: %1").arg(left);
         report(lines.join(QLatin1Char('\n')));
         result.failed += int(m_givenUp.size()) + left;
     }
@@ -594,8 +638,9 @@ std::optional<QString> TDropImport::commitBatch(Batch& batch, TImportResult& res
                 // Moved: the file is in the document folder now.
                 for (const QString& source : pending.sources)
                     if (QFile file(source); !file.remove())
-                        report(Text::tr("Die Datei \"%1\" wurde abgelegt, konnte aber nicht entfernt werden: %2")
-                                   .arg(source, file.errorString()));
+                        report(
+                            DropImportTr::tr("Die Datei \"%1\" wurde abgelegt, konnte aber nicht entfernt werden: %2")
+                                .arg(source, file.errorString()));
             }
             result.keys += keys;
             if (Saved && !keys.isEmpty())
@@ -649,7 +694,9 @@ std::optional<QString> TDropImport::writeItems(
                 begun = false;
                 break;
             }
-            const QString notImported = Text::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
+            const QString notImported = item.givenAddress
+                ? DropImportTr::tr("Die Internetadresse \"%1\" wurde nicht importiert.").arg(item.path)
+                : DropImportTr::tr("Die Datei \"%1\" wurde nicht importiert.").arg(item.path);
             m_madeFiles.clear();
             m_movedSources.clear();
             if (item.kind == PreparedItem::Kind::Message) {
@@ -672,7 +719,7 @@ std::optional<QString> TDropImport::writeItems(
                     result.failedFiles.insert(item.path, notImported);
                 } catch (const DxError& error) {
                     fail(result, item.path,
-                        Text::tr("Die Nachricht \"%1\" konnte nicht importiert werden.").arg(item.path)
+                        DropImportTr::tr("Die Nachricht \"%1\" konnte nicht importiert werden.").arg(item.path)
                             + QLatin1Char('\n') + error.message());
                 }
             } else if (const std::optional<qint64> key = writeEntry(item, options, result)) {
@@ -694,6 +741,8 @@ std::optional<QString> TDropImport::writeItems(
 TDropImport::PreparedItem TDropImport::prepareItem(
     const Item& item, const TPresets& presets, const TImportOptions& options)
 {
+    if (item.webAddress)
+        return prepareWebAddress(item, presets, options);
     const QString& path = item.path;
     PreparedItem prepared;
     prepared.path = path;
@@ -704,17 +753,19 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     };
     const QFileInfo info(path);
     if (info.isSymLink() && !info.exists())
-        return failed(Text::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (das Ziel fehlt, oder die "
-                               "Verknüpfung führt im Kreis).")
-                          .arg(path));
+        return failed(
+            DropImportTr::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (das Ziel fehlt, oder die "
+                             "Verknüpfung führt im Kreis).")
+                .arg(path));
     if (!info.exists())
-        return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        return failed(DropImportTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     if (info.isDir())
-        return failed(Text::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit ihren "
-                               "Unterordnern importiert).")
+        return failed(DropImportTr::tr("\"%1\" ist ein Ordner und wurde nicht importiert (Ordner werden nur mit ihren "
+                                       "Unterordnern importiert).")
                           .arg(path));
     if (!info.isReadable())
-        return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden und wurde nicht importiert.").arg(path));
+        return failed(
+            DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden und wurde nicht importiert.").arg(path));
 
     if (MailMessage::IsMboxFile(path)) {
         prepared.kind = PreparedItem::Kind::Mbox;
@@ -734,7 +785,7 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
     if (!extension.match(info.suffix()).hasMatch() && MailMessage::IsMessageFile(path)) {
         if (info.size() > MailMessage::kMaxMessageBytes)
-            return failed(Text::tr("Die Nachricht \"%1\" ist größer als %2 MB und wurde nicht importiert.")
+            return failed(DropImportTr::tr("Die Nachricht \"%1\" ist größer als %2 MB und wurde nicht importiert.")
                               .arg(path)
                               .arg(MailMessage::kMaxMessageBytes / (1024 * 1024)));
         if (!m_recheck) {
@@ -754,16 +805,18 @@ TDropImport::PreparedItem TDropImport::prepareItem(
         const std::optional<FileStamp> before = FileHashes::stampOf(path);
         QFile file;
         if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
-            return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
+            return failed(DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, *problem));
         prepared.raw = file.read(MailMessage::kMaxMessageBytes + 1);
         if (file.error() != QFileDevice::NoError)
-            return failed(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+            return failed(
+                DropImportTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
         if (m_recheck) {
             // The bytes read are the content, as long as the file did not change meanwhile.
             if (!before || FileHashes::stampOf(path) != before || prepared.raw.size() != before->size)
-                return failed(Text::tr("Die Datei \"%1\" wurde geändert, während sie gelesen wurde, und wurde nicht "
-                                       "importiert.")
-                                  .arg(path));
+                return failed(
+                    DropImportTr::tr("Die Datei \"%1\" wurde geändert, während sie gelesen wurde, und wurde nicht "
+                                     "importiert.")
+                        .arg(path));
             prepared.fingerprint = FileHashes::ofBytes(prepared.raw, *before);
             try {
                 if (!options.allowDuplicates) {
@@ -795,17 +848,18 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     if (key == QLatin1String(".lnk") || key == QLatin1String(".desktop")) {
         target = ReadShellLink(path);
         if (target.isEmpty())
-            return failed(Text::tr("Die Verknüpfung \"%1\" nennt kein Ziel und wurde nicht importiert.").arg(path));
+            return failed(
+                DropImportTr::tr("Die Verknüpfung \"%1\" nennt kein Ziel und wurde nicht importiert.").arg(path));
         if (hasUrlScheme(target) && !target.startsWith(QLatin1Char('/'))) {
             webAddress = true;
         } else {
             const QFileInfo targetInfo(target);
             if (!targetInfo.exists())
-                return failed(
-                    Text::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (\"%2\").").arg(path, target));
+                return failed(DropImportTr::tr("Die Verknüpfung \"%1\" führt zu keiner vorhandenen Datei (\"%2\").")
+                                  .arg(path, target));
             if (targetInfo.isDir())
-                return failed(Text::tr("Die Verknüpfung \"%1\" führt zu einem Ordner (\"%2\") und wurde nicht "
-                                       "importiert.")
+                return failed(DropImportTr::tr("Die Verknüpfung \"%1\" führt zu einem Ordner (\"%2\") und wurde nicht "
+                                               "importiert.")
                                   .arg(path, target));
             target = targetInfo.absoluteFilePath();
             key = targetInfo.suffix().isEmpty() ? QString() : QLatin1Char('.') + targetInfo.suffix().toLower();
@@ -813,12 +867,14 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     } else if (key == QLatin1String(".url")) {
         target = ReadInternetShortcut(path).trimmed();
         if (target.isEmpty())
-            return failed(Text::tr("Die Internet-Verknüpfung \"%1\" enthält keine Adresse und wurde nicht importiert.")
-                              .arg(path));
+            return failed(
+                DropImportTr::tr("Die Internet-Verknüpfung \"%1\" enthält keine Adresse und wurde nicht importiert.")
+                    .arg(path));
         if (!hasUrlScheme(target))
-            return failed(Text::tr("Die Internet-Verknüpfung \"%1\" enthält keine gültige Internet-Adresse (\"%2\") "
-                                   "und wurde nicht importiert.")
-                              .arg(path, target.left(200)));
+            return failed(
+                DropImportTr::tr("Die Internet-Verknüpfung \"%1\" enthält keine gültige Internet-Adresse (\"%2\") "
+                                 "und wurde nicht importiert.")
+                    .arg(path, target.left(200)));
         webAddress = true;
     }
     if (webAddress)
@@ -842,7 +898,7 @@ TDropImport::PreparedItem TDropImport::prepareItem(
             } else {
                 prepared.stamp = FileHashes::stampOf(target);
                 if (!prepared.stamp)
-                    return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
+                    return failed(DropImportTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
             }
         }
         if (!options.allowDuplicates && !webAddress) {
@@ -871,6 +927,41 @@ TDropImport::PreparedItem TDropImport::prepareItem(
     return prepared;
 }
 
+TDropImport::PreparedItem TDropImport::prepareWebAddress(
+    const Item& item, const TPresets& presets, const TImportOptions& options)
+{
+    PreparedItem prepared;
+    prepared.path = item.path;
+    prepared.givenAddress = true;
+    // A control character or a missing scheme would make an address that opens nothing.
+    if (!hasUrlScheme(item.path) || item.path.startsWith(QLatin1Char('/'))) {
+        prepared.kind = PreparedItem::Kind::Failed;
+        prepared.text = DropImportTr::tr("\"%1\" ist keine gültige Internetadresse und wurde nicht importiert.")
+                            .arg(item.path.left(200));
+        return prepared;
+    }
+    try {
+        if (!options.allowDuplicates && knownDocument(item.path)) {
+            prepared.kind = PreparedItem::Kind::Duplicate;
+            prepared.target = item.path;
+            return prepared;
+        }
+    } catch (const DxError& error) {
+        prepared.kind = PreparedItem::Kind::Failed;
+        prepared.text = error.message();
+        return prepared;
+    }
+    TPresets values = presets;
+    if (!Presets::value(values, kName))
+        Presets::set(values, kName, item.title.isEmpty() ? item.path : item.title);
+    prepared.kind = PreparedItem::Kind::Entry;
+    prepared.target = item.path;
+    prepared.typeKey = QStringLiteral("url");
+    prepared.webAddress = true;
+    prepared.values = values;
+    return prepared;
+}
+
 std::optional<qint64> TDropImport::writeEntry(
     const PreparedItem& item, const TImportOptions& options, TImportResult& result)
 {
@@ -884,10 +975,10 @@ std::optional<qint64> TDropImport::writeEntry(
         // The file must still be the one that was looked at.
         const std::optional<FileStamp> now = item.stamp ? FileHashes::stampOf(target) : std::nullopt;
         if (item.stamp && !now)
-            return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
+            return failed(DropImportTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
         if (item.stamp && now != item.stamp)
-            return failed(Text::tr("Die Datei \"%1\" wurde geändert, seit sie gelesen wurde, und wurde nicht "
-                                   "importiert.")
+            return failed(DropImportTr::tr("Die Datei \"%1\" wurde geändert, seit sie gelesen wurde, und wurde nicht "
+                                           "importiert.")
                               .arg(target));
         if (!options.allowDuplicates) {
             // An earlier item of the same transaction may have pointed to the file, and rechecked,
@@ -907,14 +998,15 @@ std::optional<qint64> TDropImport::writeEntry(
         }
         QString typeKey = item.typeKey;
         if (!item.webAddress && !m_core.applications().EnsureDocumentType(typeKey))
-            return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.Es ist kein Dokumenttyp für "
-                                   "\"%2\"-Dateien registriert.")
-                              .arg(path, item.typeKey));
+            return failed(
+                DropImportTr::tr("Die Datei \"%1\" konnte nicht importiert werden.Es ist kein Dokumenttyp für "
+                                 "\"%2\"-Dateien registriert.")
+                    .arg(path, item.typeKey));
         TPresets values = item.values;
         Presets::set(values, kApplName, typeKey);
         // A link's target may have gone meanwhile; the record rules would make an empty file in its place.
         if (!item.webAddress && target != path && !QFileInfo::exists(target))
-            return failed(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
+            return failed(DropImportTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(target));
         if (m_moveIntoDocumentFolder && item.fingerprint && target == path) {
             const qint64 newKey = addMovedDocument(item, values);
             rememberDocument(m_dm.AdoQueryDoc.text(DocColumn::FileName), newKey);
@@ -938,11 +1030,13 @@ std::optional<qint64> TDropImport::writeEntry(
         return newKey;
     } catch (const AbortError&) {
         ++result.failed;
-        result.failedFiles.insert(path, Text::tr("Die Datei \"%1\" wurde nicht importiert.").arg(path));
+        result.failedFiles.insert(path, DropImportTr::tr("Die Datei \"%1\" wurde nicht importiert.").arg(path));
         return std::nullopt;
     } catch (const DxError& error) {
-        return failed(Text::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path) + QLatin1Char('\n')
-            + error.message());
+        return failed((item.givenAddress
+                              ? DropImportTr::tr("Die Internetadresse \"%1\" konnte nicht importiert werden.").arg(path)
+                              : DropImportTr::tr("Die Datei \"%1\" konnte nicht importiert werden.").arg(path))
+            + QLatin1Char('\n') + error.message());
     }
 }
 
@@ -964,8 +1058,8 @@ qint64 TDropImport::addMovedDocument(const PreparedItem& item, TPresets values)
     // The record rules make the file under the automatic name as a copy of the file, as they make
     // a new document's file from its template.
     const QString suffix = QFileInfo(source).suffix();
-    Presets::set(values, kFileName,
-        DocumentTexts::automaticFileName() + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+    Presets::set(
+        values, kFileName, FileNameMarks::Automatic + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
     TDravonelDocument maker(m_dm, m_dm.Settings, m_core.shell(), documents);
     maker.TemplatePath = source;
     TDocumentFileMaker& files = m_core.documentFiles();
@@ -978,16 +1072,16 @@ qint64 TDropImport::addMovedDocument(const PreparedItem& item, TPresets values)
     QString problem;
     const std::optional<FileStamp> copied = FileHashes::stampOf(copy);
     if (!copied || copied->size != fingerprint.stamp.size)
-        problem = Text::tr("Die Datei \"%1\" konnte nicht in den Dokumentordner kopiert werden (\"%2\").")
+        problem = DropImportTr::tr("Die Datei \"%1\" konnte nicht in den Dokumentordner kopiert werden (\"%2\").")
                       .arg(source, copy);
     else if (FileHashes::stampOf(source) != fingerprint.stamp)
-        problem = Text::tr("Die Datei \"%1\" wurde geändert, während sie abgelegt wurde, und wurde nicht "
-                           "importiert.")
+        problem = DropImportTr::tr("Die Datei \"%1\" wurde geändert, während sie abgelegt wurde, und wurde nicht "
+                                   "importiert.")
                       .arg(source);
     if (!problem.isEmpty()) {
         try {
             if (!m_dm.Records().LocateDocument(key))
-                throw DbError(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
+                throw DbError(DropImportTr::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
             documents.remove();
         } catch (const DxError& error) {
             // The entry stays in the open transaction, which is then given up as a whole.
@@ -1028,7 +1122,7 @@ qint64 TDropImport::addDocument(TPresets values)
         const QString made = documents.isEditing() ? documents.text(DocColumn::FileName) : QString();
         if (documents.isEditing())
             documents.cancel();
-        if (requested.startsWith(DocumentTexts::automaticFileName()) && made != requested && !made.isEmpty()
+        if (requested.startsWith(FileNameMarks::Automatic) && made != requested && !made.isEmpty()
             && QFileInfo(made).isFile() && QFileInfo(made).size() == 0)
             QFile::remove(made);
         throw;
@@ -1045,7 +1139,7 @@ std::optional<QString> TDropImport::importMbox(
     qint64 readBytes = 0;
     int lastRead = 0; // the number of the last message read
     auto notImported = [&](int number) -> QString {
-        return Text::tr("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(number).arg(path);
+        return DropImportTr::tr("Die Nachricht %1 in \"%2\" wurde nicht importiert.").arg(number).arg(path);
     };
     auto write = [&] {
         qsizetype written = 0;
@@ -1065,7 +1159,7 @@ std::optional<QString> TDropImport::importMbox(
             } catch (const AbortError&) {
                 ++result.failed;
             } catch (const DxError& error) {
-                problems << Text::tr("Die Nachricht %1 in \"%2\" konnte nicht importiert werden.")
+                problems << DropImportTr::tr("Die Nachricht %1 in \"%2\" konnte nicht importiert werden.")
                                 .arg(message.number)
                                 .arg(path)
                         + QLatin1Char('\n') + error.message();
@@ -1104,8 +1198,9 @@ std::optional<QString> TDropImport::importMbox(
             },
             problems);
     } catch (const Stop&) {
-        m_givenUp
-            << Text::tr("Die Nachrichten nach Nummer %1 in \"%2\" wurden nicht mehr gelesen.").arg(lastRead).arg(path);
+        m_givenUp << DropImportTr::tr("Die Nachrichten nach Nummer %1 in \"%2\" wurden nicht mehr gelesen.")
+                         .arg(lastRead)
+                         .arg(path);
     } catch (const DxError& error) {
         problems << error.message();
     }
@@ -1129,19 +1224,19 @@ qint64 TDropImport::SaveMessageDocument(const TMailProperties& message, const TP
     const MailMessage::TMessageFile file
         = MailMessage::MessageFile(message, raw, m_dm.Settings.Cfg.SaveFormat, m_dm.Settings.Cfg.SaveFormatEx);
     // The file is named by the record rules only (the automatic name in the document folder).
-    Presets::set(values, kFileName, DocumentTexts::automaticFileName() + file.extension);
+    Presets::set(values, kFileName, FileNameMarks::Automatic + file.extension);
     SqlRecordSet& documents = m_dm.AdoQueryDoc;
     const qint64 key = addDocument(values);
     const QString fileName = documents.text(DocColumn::FileName);
     if (!FileOperations::writeFileAtomically(fileName, file.contents)) {
         // No entry without its message: the record and its empty file go again.
-        QString problem = Text::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
+        QString problem = DropImportTr::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(fileName);
         const QStorageInfo storage(QFileInfo(fileName).absolutePath());
         if (storage.isValid() && storage.bytesAvailable() < file.contents.size() + kSpareBytes)
-            problem += QLatin1Char(' ') + Text::tr("Auf dem Datenträger ist nicht genug Platz frei.");
+            problem += QLatin1Char(' ') + DropImportTr::tr("Auf dem Datenträger ist nicht genug Platz frei.");
         try {
             if (!m_dm.Records().LocateDocument(key))
-                throw DbError(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
+                throw DbError(DropImportTr::tr("Das Dokument %1 wurde nicht gefunden.").arg(key));
             documents.remove();
         } catch (const DxError& error) {
             // The entry stays in the open transaction, which is then given up as a whole.
@@ -1165,7 +1260,7 @@ std::optional<qint64> TDropImport::ImportMessage(
     const QByteArray& raw, const TPresets& presets, const QString& mailProgram)
 {
     if (raw.size() > MailMessage::kMaxMessageBytes) {
-        report(Text::tr("Die Nachricht ist größer als %1 MB und wurde nicht importiert.")
+        report(DropImportTr::tr("Die Nachricht ist größer als %1 MB und wurde nicht importiert.")
                    .arg(MailMessage::kMaxMessageBytes / (1024 * 1024)));
         return std::nullopt;
     }
@@ -1176,7 +1271,7 @@ std::optional<qint64> TDropImport::ImportMessage(
     } catch (const AbortError&) {
         return std::nullopt;
     } catch (const DxError& error) {
-        report(Text::tr("Die Nachricht konnte nicht importiert werden.") + QLatin1Char('\n') + error.message());
+        report(DropImportTr::tr("Die Nachricht konnte nicht importiert werden.") + QLatin1Char('\n') + error.message());
         return std::nullopt;
     }
 }

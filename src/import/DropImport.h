@@ -72,6 +72,13 @@ struct TImportResult
     bool cancelled = false;
 };
 
+// A web address as a browser gives it when a link is dragged: the page's title and its address.
+struct TWebAddress
+{
+    QString title;
+    QString address;
+};
+
 // What an import of some paths would take, counted before it starts.
 struct TImportCount
 {
@@ -80,7 +87,7 @@ struct TImportCount
     int toImport() const { return files - known; }
 };
 
-// Catalogue entries made from files, shortcuts and mail messages that were dropped, pasted or named
+// Catalogue entries made from files, shortcuts, links and mail messages that were dropped, pasted or named
 // on the command line. A file's entry points to the file where it lies (a shortcut's to its target);
 // a mail message given as data, and each message of an mbox file, is saved as a document file in
 // the document folder under its automatic name. Every entry goes through the record rules. An item
@@ -106,6 +113,11 @@ public:
 
     // Files already in the archive are not reported one by one: one message at the end lists them.
     TImportResult ImportFiles(const QStringList& paths, const TPresets& presets, const TImportOptions& options = {});
+    // Web addresses (links dragged from a browser) become web address documents as the address of an
+    // Internet shortcut does: with the presets, under their titles, and an address the archive
+    // already points to is skipped and named at the end unless the options allow duplicates.
+    TImportResult ImportWebAddresses(
+        const QList<TWebAddress>& addresses, const TPresets& presets, const TImportOptions& options = {});
     // Counts the files that ImportFiles would take, and those of them already in the archive, without
     // reporting anything.
     TImportCount CountFiles(const QStringList& paths, const TImportOptions& options);
@@ -115,6 +127,8 @@ public:
     static QString DuplicatesMessage(const QList<TDuplicateFile>& files);
     // The line naming one such file in a list.
     static QString DuplicateLine(const TDuplicateFile& file);
+    // The first line of that message: "die Datei …" for one, "n Dateien …" (or web addresses) for several.
+    static QString duplicatesHeading(const QList<TDuplicateFile>& files);
 
     // A raw message (as mail programs drop it): parsed, saved by the save format setting and
     // added as an e-mail document. Answers the new key; nothing when it was reported.
@@ -148,10 +162,16 @@ public:
 private:
     struct Item
     {
-        QString path;
+        QString path; // a web address's address
         QString projectLevels; // below the preset project, "\"-separated
         bool absoluteAndClean = false; // the path is already its own absolute path (one from the walk)
+        bool webAddress = false; // a web address given as such, not a file
+        QString title; // a web address's title
     };
+    // Imports the items: each looked at, then written in the transactions of the import.
+    TImportResult importItems(
+        const QList<Item>& items, const TPresets& presets, const TImportOptions& options, TImportResult result);
+    // The heading of the message about the entries skipped as already in the archive.
     // The items of the paths; a folder that is not walked is reported unless result is null.
     QList<Item> collectItems(const QStringList& paths, const TImportOptions& options, TImportResult* result);
     // The file an entry of the item would point to: its own absolute path, a link's target.
@@ -171,6 +191,7 @@ private:
         QString target; // the file or address the entry points to
         QString typeKey; // the extension (".pdf"), "url" for an address
         bool webAddress = false;
+        bool givenAddress = false; // a web address given as such (path is the address)
         TPresets values;
         QByteArray raw; // a message file's contents
         std::optional<FileStamp> stamp; // the file's when it was looked at (recheckInTransaction)
@@ -178,6 +199,7 @@ private:
         std::optional<FileHashes::Row> holder; // a duplicate's document of the same content
     };
     PreparedItem prepareItem(const Item& item, const TPresets& presets, const TImportOptions& options);
+    PreparedItem prepareWebAddress(const Item& item, const TPresets& presets, const TImportOptions& options);
     class Batch;
     // Writes the entries of the items in the batch's transactions, committing as it goes; answers
     // why the archive took no more, with left set to the number of items not come to.

@@ -11,7 +11,7 @@
 #include <QTimeZone>
 
 namespace {
-struct Text
+struct MailMessageTr
 {
     Q_DECLARE_TR_FUNCTIONS(MailMessage)
 };
@@ -198,13 +198,14 @@ void readMboxMessages(QFile& file, const QString& path, const std::function<void
         const qsizetype firstEnd = raw.indexOf('\n');
         const QByteArray first = raw.left(firstEnd < 0 ? raw.size() : firstEnd);
         if (tooLarge)
-            problems << Text::tr("Die Nachricht %1 in \"%2\" ist größer als %3 MB und wurde nicht importiert.")
+            problems << MailMessageTr::tr("Die Nachricht %1 in \"%2\" ist größer als %3 MB und wurde nicht importiert.")
                             .arg(number)
                             .arg(path)
                             .arg(kMaxMessageBytes / (1024 * 1024));
         else if (!IsHeaderLine(first.trimmed()))
-            problems << Text::tr("Die Nachricht %1 in \"%2\" ist beschädigt (kein Nachrichtenkopf) und wurde nicht "
-                                 "importiert.")
+            problems << MailMessageTr::tr(
+                "Die Nachricht %1 in \"%2\" ist beschädigt (kein Nachrichtenkopf) und wurde nicht "
+                "importiert.")
                             .arg(number)
                             .arg(path);
         else
@@ -216,7 +217,8 @@ void readMboxMessages(QFile& file, const QString& path, const std::function<void
     while (!file.atEnd()) {
         QByteArray line = file.readLine(1024 * 1024);
         if (line.isEmpty() && file.error() != QFileDevice::NoError)
-            throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, file.errorString()));
+            throw IoError(
+                MailMessageTr::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, file.errorString()));
         if (previousEmpty && line.startsWith("From ")) {
             finish();
             if (firstOnly)
@@ -249,10 +251,10 @@ void ReadMbox(const QString& path, const std::function<void(const TMboxMessage& 
 {
     QFile file;
     if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
-        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, *problem));
+        throw IoError(MailMessageTr::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, *problem));
     if (!file.readLine().startsWith("From "))
-        throw IoError(Text::tr("Die Datei \"%1\" ist keine Postfachdatei (mbox): Sie beginnt nicht mit einer "
-                               "\"From \"-Zeile.")
+        throw IoError(MailMessageTr::tr("Die Datei \"%1\" ist keine Postfachdatei (mbox): Sie beginnt nicht mit einer "
+                                        "\"From \"-Zeile.")
                           .arg(path));
     readMboxMessages(file, path, each, problems, false);
 }
@@ -261,10 +263,11 @@ QByteArray ReadMboxMessageAt(const QString& path, qint64 offset)
 {
     QFile file;
     if (const std::optional<QString> problem = FileOperations::openRegularFile(file, path))
-        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, *problem));
+        throw IoError(MailMessageTr::tr("Die Datei \"%1\" konnte nicht gelesen werden: %2").arg(path, *problem));
     if (offset < 0 || offset >= file.size() || !file.seek(offset) || !file.readLine(1024).startsWith("From "))
-        throw IoError(
-            Text::tr("In der Postfachdatei \"%1\" beginnt an der Stelle %2 keine Nachricht.").arg(path).arg(offset));
+        throw IoError(MailMessageTr::tr("In der Postfachdatei \"%1\" beginnt an der Stelle %2 keine Nachricht.")
+                          .arg(path)
+                          .arg(offset));
     QByteArray raw;
     QStringList problems;
     readMboxMessages(

@@ -11,7 +11,7 @@
 
 namespace {
 // The texts of the log viewer, translated in the context "ShowErrorLog".
-struct Text
+struct ErrorLogTr
 {
     Q_DECLARE_TR_FUNCTIONS(ShowErrorLog)
 };
@@ -23,7 +23,7 @@ Dialogs::Button ShowErrorLog(TDModul& dm, QWidget* parent, const std::function<v
     if (!QFileInfo(path).isFile())
         return Dialogs::No;
     {
-        TFormTextWindow window(Text::tr("Logdatei ") + path, TFormTextWindow::Mode::ReadOnly, parent);
+        TFormTextWindow window(ErrorLogTr::tr("Logdatei ") + path, TFormTextWindow::Mode::ReadOnly, parent);
         window.SetText(FileOperations::readTextFile(path).value_or(QString()));
         window.Memo->moveCursor(QTextCursor::End); // the newest lines in view
         TFormTextWindow::PlaceOnScreen(window);
@@ -33,12 +33,12 @@ Dialogs::Button ShowErrorLog(TDModul& dm, QWidget* parent, const std::function<v
             window.exec();
     }
     Dialogs& dialogs = dm.dialogs();
-    if (dialogs.message(
-            Dialogs::Kind::Confirmation, Text::tr("Soll die Logdatei gelöscht werden?"), Dialogs::Yes | Dialogs::No)
+    if (dialogs.message(Dialogs::Kind::Confirmation, ErrorLogTr::tr("Soll die Logdatei gelöscht werden?"),
+            Dialogs::Yes | Dialogs::No)
         != Dialogs::Yes)
         return Dialogs::No;
     if (!QFile::remove(path)) {
-        dialogs.error(Text::tr("Die Logdatei \"%1\" konnte nicht gelöscht werden.").arg(path));
+        dialogs.error(ErrorLogTr::tr("Die Logdatei \"%1\" konnte nicht gelöscht werden.").arg(path));
         return Dialogs::No;
     }
     return Dialogs::Yes;

@@ -7,7 +7,7 @@
 
 namespace {
 // The texts of the line rules, translated in the context "TInfoLines".
-struct Text
+struct InfoLinesTr
 {
     Q_DECLARE_TR_FUNCTIONS(TInfoLines)
 };
@@ -55,10 +55,10 @@ void TInfoLines::padded(const QString& label, const QString& value)
 
 QString TInfoLines::yesNo(bool yes)
 {
-    return CapitaliseFirst(yes ? Text::tr("ja") : Text::tr("nein"));
+    return CapitaliseFirst(yes ? InfoLinesTr::tr("ja") : InfoLinesTr::tr("nein"));
 }
 
 QString TInfoLines::missingFileMark()
 {
-    return QStringLiteral(" ** ") + Text::tr("nicht vorhanden").toUpper() + QStringLiteral(" **");
+    return QStringLiteral(" ** ") + InfoLinesTr::tr("nicht vorhanden").toUpper() + QStringLiteral(" **");
 }

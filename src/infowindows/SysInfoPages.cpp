@@ -21,7 +21,7 @@
 
 namespace {
 // The texts of the pages, translated in the context "TSysInfoPages".
-struct Text
+struct SysInfoPagesTr
 {
     Q_DECLARE_TR_FUNCTIONS(TSysInfoPages)
 };
@@ -32,7 +32,7 @@ const TSysInfoPage kNamedPages[] = {TSysInfoPage::General, TSysInfoPage::Archive
 
 QString notConnectedText()
 {
-    return Text::tr("Die Datenbank ist nicht verbunden.");
+    return SysInfoPagesTr::tr("Die Datenbank ist nicht verbunden.");
 }
 
 // " ** text **": a note of the archive page.
@@ -50,14 +50,14 @@ TSysInfoPages::TSysInfoPages(ProgramCore& core)
 QList<TSysInfoCategory> TSysInfoPages::Categories()
 {
     return {
-        {Text::tr("allgemein"), 0, TSysInfoPage::General},
-        {Text::tr("Datenbank"), 0, TSysInfoPage::ArchiveSummary},
-        {Text::tr("Archiv"), 1, TSysInfoPage::Archive},
-        {Text::tr("Volltextindex"), 1, TSysInfoPage::FullTextIndex},
-        {Text::tr("System"), 1, TSysInfoPage::Connection},
-        {Text::tr("Auswahllisten"), 0, TSysInfoPage::ChoiceLists},
-        {Text::tr("Überwachte Ordner"), 0, TSysInfoPage::WatchedFolders},
-        {Text::tr("Betriebssystem"), 0, TSysInfoPage::OperatingSystem},
+        {SysInfoPagesTr::tr("allgemein"), 0, TSysInfoPage::General},
+        {SysInfoPagesTr::tr("Datenbank"), 0, TSysInfoPage::ArchiveSummary},
+        {SysInfoPagesTr::tr("Archiv"), 1, TSysInfoPage::Archive},
+        {SysInfoPagesTr::tr("Volltextindex"), 1, TSysInfoPage::FullTextIndex},
+        {SysInfoPagesTr::tr("System"), 1, TSysInfoPage::Connection},
+        {SysInfoPagesTr::tr("Auswahllisten"), 0, TSysInfoPage::ChoiceLists},
+        {SysInfoPagesTr::tr("Überwachte Ordner"), 0, TSysInfoPage::WatchedFolders},
+        {SysInfoPagesTr::tr("Betriebssystem"), 0, TSysInfoPage::OperatingSystem},
     };
 }
 
@@ -113,28 +113,28 @@ void TSysInfoPages::general(TInfoLines& lines)
 {
     TDModul& dm = m_core.dm();
     lines.empty();
-    lines.line(QLatin1Char(' ') + Text::tr("Allgemein") + QLatin1Char(':'));
+    lines.line(QLatin1Char(' ') + SysInfoPagesTr::tr("Allgemein") + QLatin1Char(':'));
     lines.empty();
-    lines.value(Text::tr("Programm-Name"), RegistryKeys::kProductTitle);
+    lines.value(SysInfoPagesTr::tr("Programm-Name"), RegistryKeys::kProductTitle);
     // The date of the program file as the log writes dates; only the version when it is missing.
     QString version = dm.Settings.ProgramVersion;
     const QFileInfo program(ProgramFile());
     if (program.exists())
         version += QStringLiteral(", ") + program.lastModified().toString(ShownDateTimeFormat());
-    lines.value(Text::tr("Version"), version);
+    lines.value(SysInfoPagesTr::tr("Version"), version);
     lines.empty();
-    lines.value(Text::tr("Registrierdatenbank"), RegistryKeys::kBase);
+    lines.value(SysInfoPagesTr::tr("Registrierdatenbank"), RegistryKeys::kBase);
     lines.continuation(m_core.settings().folder());
-    lines.value(Text::tr("Programmverzeichnis"), dm.ProgramFolder());
-    lines.value(Text::tr("Programmdatei"), ProgramFile());
-    lines.value(Text::tr("Gemeinsame Dateien"), dm.CommonFolder());
-    lines.value(Text::tr("Archiv-Verzeichnis"), dm.ArchiveFolder());
+    lines.value(SysInfoPagesTr::tr("Programmverzeichnis"), dm.ProgramFolder());
+    lines.value(SysInfoPagesTr::tr("Programmdatei"), ProgramFile());
+    lines.value(SysInfoPagesTr::tr("Gemeinsame Dateien"), dm.CommonFolder());
+    lines.value(SysInfoPagesTr::tr("Archiv-Verzeichnis"), dm.ArchiveFolder());
 }
 
 void TSysInfoPages::archiveSummary(TInfoLines& lines)
 {
     lines.empty();
-    lines.heading(Text::tr("geöffnetes Archiv"));
+    lines.heading(SysInfoPagesTr::tr("geöffnetes Archiv"));
     lines.empty();
     lines.line(QLatin1Char(' ') + WithoutPasswords(m_core.dm().CurrentArchive.FullPath));
 }
@@ -143,21 +143,22 @@ void TSysInfoPages::archive(TInfoLines& lines)
 {
     TDModul& dm = m_core.dm();
     lines.empty();
-    lines.heading(Text::tr("geöffnetes Archiv"));
+    lines.heading(SysInfoPagesTr::tr("geöffnetes Archiv"));
     lines.empty();
-    lines.value(Text::tr("Datenbank"), WithoutPasswords(dm.CurrentArchive.FullPath));
-    lines.value(Text::tr("Verzeichnis"), dm.CurrentArchive.Folder);
-    lines.value(Text::tr("Datenverbindung"), dm.AdoConnectDoc.connectionString());
+    lines.value(SysInfoPagesTr::tr("Datenbank"), WithoutPasswords(dm.CurrentArchive.FullPath));
+    lines.value(SysInfoPagesTr::tr("Verzeichnis"), dm.CurrentArchive.Folder);
+    lines.value(SysInfoPagesTr::tr("Datenverbindung"), dm.AdoConnectDoc.connectionString());
     if (dm.AdoConnectDoc.readsOlderTextOrder())
-        lines.line(markedNote(Text::tr("Das Archiv ist schreibgeschützt und wird in der Sortierung gelesen, in der es "
-                                       "geschrieben wurde (nach Zeichencodes). Mit Schreibrecht geöffnet, wird es "
-                                       "einmal auf die deutsche Sortierung umgestellt.")));
+        lines.line(markedNote(
+            SysInfoPagesTr::tr("Das Archiv ist schreibgeschützt und wird in der Sortierung gelesen, in der es "
+                               "geschrieben wurde (nach Zeichencodes). Mit Schreibrecht geöffnet, wird es "
+                               "einmal auf die deutsche Sortierung umgestellt.")));
     lines.empty();
     if (dm.AdoConnectDoc.isConnected()) {
         const QStringList tables = dm.AdoConnectDoc.tableNames();
         for (qsizetype i = 0; i < tables.size(); ++i) {
             if (i == 0)
-                lines.value(Text::tr("Tabellen"), tables[i]);
+                lines.value(SysInfoPagesTr::tr("Tabellen"), tables[i]);
             else
                 lines.continuation(tables[i]);
         }
@@ -165,15 +166,16 @@ void TSysInfoPages::archive(TInfoLines& lines)
         lines.line(markedNote(notConnectedText()));
     }
     if (!dm.AdoQueryDoc.isActive())
-        lines.line(markedNote(Text::tr("Die Tabelle \"%1\" ist geschlossen.").arg(QStringLiteral("DOCUMENT"))));
+        lines.line(
+            markedNote(SysInfoPagesTr::tr("Die Tabelle \"%1\" ist geschlossen.").arg(QStringLiteral("DOCUMENT"))));
     lines.empty();
-    lines.file(Text::tr("Layout"), dm.LayoutFile(dm.Settings.FormLayoutCfg.LayoutFile, false));
+    lines.file(SysInfoPagesTr::tr("Layout"), dm.LayoutFile(dm.Settings.FormLayoutCfg.LayoutFile, false));
     if (dm.AdoQueryDoc.isActive()) {
         lines.empty();
         const QStringList statement = dm.AdoQueryDoc.sql();
         for (qsizetype i = 0; i < statement.size(); ++i) {
             if (i == 0)
-                lines.value(Text::tr("SQL-Abfrage"), statement[i]);
+                lines.value(SysInfoPagesTr::tr("SQL-Abfrage"), statement[i]);
             else
                 lines.continuation(statement[i]);
         }
@@ -182,7 +184,7 @@ void TSysInfoPages::archive(TInfoLines& lines)
     // The counters; an error ends the step quietly, the lines so far stay.
     try {
         auto rows = dm.AdoConnectDoc.prepare(QStringLiteral("SELECT IDNAME, NEXTID FROM IDENTNO"));
-        lines.value(Text::tr("Aufzählungsvariablen"), QStringLiteral("IDENTNO"));
+        lines.value(SysInfoPagesTr::tr("Aufzählungsvariablen"), QStringLiteral("IDENTNO"));
         while (rows->step())
             lines.line(
                 QLatin1Char(' ') + rows->value(0).toString() + QStringLiteral(" = ") + rows->value(1).toString());
@@ -195,15 +197,15 @@ void TSysInfoPages::fullTextIndex(TInfoLines& lines)
     TDModul& dm = m_core.dm();
     const int mode = dm.Settings.Cfg.FtiCreateMode;
     lines.empty();
-    lines.heading(Text::tr("Volltextindex"));
+    lines.heading(SysInfoPagesTr::tr("Volltextindex"));
     lines.empty();
     if (mode != 0) {
-        lines.value(Text::tr("Der Index beinhaltet"), m_core.fulltext().IndexStatistics());
-        lines.file(Text::tr("Ignorierte Wörter"), dm.StopWordFile());
+        lines.value(SysInfoPagesTr::tr("Der Index beinhaltet"), m_core.fulltext().IndexStatistics());
+        lines.file(SysInfoPagesTr::tr("Ignorierte Wörter"), dm.StopWordFile());
         if (mode == 2)
-            lines.value(Text::tr("Indexierte Dateien"), dm.Settings.FtiFileTypes);
+            lines.value(SysInfoPagesTr::tr("Indexierte Dateien"), dm.Settings.FtiFileTypes);
     } else {
-        lines.heading(QLatin1Char('(') + Text::tr("deaktiviert") + QLatin1Char(')'));
+        lines.heading(QLatin1Char('(') + SysInfoPagesTr::tr("deaktiviert") + QLatin1Char(')'));
     }
 }
 
@@ -211,17 +213,17 @@ void TSysInfoPages::connection(TInfoLines& lines)
 {
     TDModul& dm = m_core.dm();
     lines.empty();
-    lines.heading(Text::tr("Datenverbindung"));
+    lines.heading(SysInfoPagesTr::tr("Datenverbindung"));
     lines.empty();
-    lines.value(Text::tr("Datenzugriff über"), dm.AdoConnectDoc.archiveEngineName());
-    lines.value(Text::tr("Version"), dm.AdoConnectDoc.archiveEngineVersion());
-    lines.value(
-        Text::tr("Provider"), dm.AdoConnectDoc.isServer() ? QStringLiteral("libpq") : QStringLiteral("sqlite3"));
+    lines.value(SysInfoPagesTr::tr("Datenzugriff über"), dm.AdoConnectDoc.archiveEngineName());
+    lines.value(SysInfoPagesTr::tr("Version"), dm.AdoConnectDoc.archiveEngineVersion());
+    lines.value(SysInfoPagesTr::tr("Provider"),
+        dm.AdoConnectDoc.isServer() ? QStringLiteral("libpq") : QStringLiteral("sqlite3"));
     // The record sets of the data module that are open on the archive's connection.
     int active = 0;
     for (const SqlRecordSet* records : {&dm.AdoQueryDoc, &dm.AdoQueryBlobs, &dm.AdoTableTmp})
         active += records->isActive() ? 1 : 0;
-    lines.value(Text::tr("Aktive Komponenten"), QString::number(active));
+    lines.value(SysInfoPagesTr::tr("Aktive Komponenten"), QString::number(active));
     lines.empty();
     if (dm.Settings.QuoteChar != QLatin1Char('\''))
         lines.value(QStringLiteral("QuoteChar"), dm.Settings.QuoteChar);
@@ -243,7 +245,7 @@ void TSysInfoPages::choiceLists(TInfoLines& lines)
         throw DbError(notConnectedText());
     auto lookup = dm.AdoConnectDoc.prepare(QStringLiteral("SELECT COUNT(*) FROM ITEMLISTS WHERE ITMNAME = ?"));
     lines.empty();
-    lines.line(QLatin1Char(' ') + Text::tr("Auswahllisten") + QLatin1Char(':'));
+    lines.line(QLatin1Char(' ') + SysInfoPagesTr::tr("Auswahllisten") + QLatin1Char(':'));
     lines.empty();
     for (const QString& name : dm.Records().ChoiceListNames) {
         lookup->reset();
@@ -251,27 +253,28 @@ void TSysInfoPages::choiceLists(TInfoLines& lines)
         const bool found = lookup->step() && lookup->value(0).toLongLong() > 0;
         if (found) {
             lines.line(QLatin1Char(' ') + name + QLatin1Char(' ')
-                + Text::tr("in Tabelle %1").arg(QStringLiteral("ITEMLISTS")));
+                + SysInfoPagesTr::tr("in Tabelle %1").arg(QStringLiteral("ITEMLISTS")));
         } else {
-            lines.line(QLatin1Char(' ') + name + QLatin1Char(' ') + Text::tr("nicht vorhanden"));
+            lines.line(QLatin1Char(' ') + name + QLatin1Char(' ') + SysInfoPagesTr::tr("nicht vorhanden"));
             lines.setMissingItem(true);
         }
     }
     lines.empty();
-    lines.file(Text::tr("Anwender"), dm.UsersFile());
-    lines.file(Text::tr("Erweiterte Suche"), dm.SearchDefaultsFile());
+    lines.file(SysInfoPagesTr::tr("Anwender"), dm.UsersFile());
+    lines.file(SysInfoPagesTr::tr("Erweiterte Suche"), dm.SearchDefaultsFile());
     if (lines.missingItem()) {
         lines.empty();
         lines.empty();
         lines.line(QLatin1Char(' ')
-            + Text::tr("Hinweis: nicht vorhandene Listen stellen kein Problem dar. Sie werden bei Bedarf erstellt."));
+            + SysInfoPagesTr::tr(
+                "Hinweis: nicht vorhandene Listen stellen kein Problem dar. Sie werden bei Bedarf erstellt."));
     }
 }
 
 void TSysInfoPages::watchedFolders(TInfoLines& lines)
 {
     lines.empty();
-    lines.line(QLatin1Char(' ') + Text::tr("Überwachte Ordner") + QLatin1Char(':'));
+    lines.line(QLatin1Char(' ') + SysInfoPagesTr::tr("Überwachte Ordner") + QLatin1Char(':'));
     lines.empty();
     // What the program watching them knows; the settings alone where nothing here watches.
     QList<TWatchFolderState> states;
@@ -282,29 +285,31 @@ void TSysInfoPages::watchedFolders(TInfoLines& lines)
             states << TWatchFolderState{folder, false};
     if (states.isEmpty()) {
         lines.line(QLatin1Char(' ')
-            + Text::tr("Es sind keine Ordner zur Überwachung eingestellt (Einstellungen, Seite \"Ablage\")."));
+            + SysInfoPagesTr::tr(
+                "Es sind keine Ordner zur Überwachung eingestellt (Einstellungen, Seite \"Ablage\")."));
         return;
     }
     for (const TWatchFolderState& state : std::as_const(states)) {
         const TWatchedFolder& folder = state.folder;
-        lines.value(Text::tr("Ordner"), folder.Folder);
-        lines.value(Text::tr("Archiv"), folder.Archive);
+        lines.value(SysInfoPagesTr::tr("Ordner"), folder.Folder);
+        lines.value(SysInfoPagesTr::tr("Archiv"), folder.Archive);
         QString project = folder.Project;
         if (folder.ProjectFromFolders)
-            project = project.isEmpty() ? Text::tr("aus Unterordnern")
-                                        : Text::tr("%1, darunter aus Unterordnern").arg(project);
-        lines.value(Text::tr("Projekt"), project);
-        lines.value(Text::tr("Gruppe"), folder.Group);
-        lines.value(Text::tr("Status"), folder.Status);
-        lines.value(Text::tr("Dateien"),
-            folder.MoveToDocumentFolder ? Text::tr("werden in den Dokumentordner verschoben")
-                                        : Text::tr("bleiben, wo sie sind"));
+            project = project.isEmpty() ? SysInfoPagesTr::tr("aus Unterordnern")
+                                        : SysInfoPagesTr::tr("%1, darunter aus Unterordnern").arg(project);
+        lines.value(SysInfoPagesTr::tr("Projekt"), project);
+        lines.value(SysInfoPagesTr::tr("Gruppe"), folder.Group);
+        lines.value(SysInfoPagesTr::tr("Status"), folder.Status);
+        lines.value(SysInfoPagesTr::tr("Dateien"),
+            folder.MoveToDocumentFolder ? SysInfoPagesTr::tr("werden in den Dokumentordner verschoben")
+                                        : SysInfoPagesTr::tr("bleiben, wo sie sind"));
         QString types = folder.FileTypes;
         types.replace(QLatin1Char('.'), QLatin1Char(' '));
-        lines.value(Text::tr("Dateitypen"), types.trimmed().isEmpty() ? Text::tr("alle") : types.trimmed());
-        lines.value(Text::tr("Zustand"), WatchedFolders::StateText(state));
+        lines.value(
+            SysInfoPagesTr::tr("Dateitypen"), types.trimmed().isEmpty() ? SysInfoPagesTr::tr("alle") : types.trimmed());
+        lines.value(SysInfoPagesTr::tr("Zustand"), WatchedFolders::StateText(state));
         if (!state.lastEvent.isEmpty())
-            lines.value(Text::tr("Zuletzt"),
+            lines.value(SysInfoPagesTr::tr("Zuletzt"),
                 state.lastEventTime.toString(ShownDateTimeFormat()) + QStringLiteral(": ") + state.lastEvent);
         lines.empty();
     }
@@ -313,16 +318,16 @@ void TSysInfoPages::watchedFolders(TInfoLines& lines)
 void TSysInfoPages::operatingSystem(TInfoLines& lines)
 {
     lines.empty();
-    lines.heading(Text::tr("Betriebssystem"));
+    lines.heading(SysInfoPagesTr::tr("Betriebssystem"));
     lines.empty();
     lines.value(QStringLiteral("Windows"), SpecialFolders::windowsFolder());
-    lines.value(Text::tr("System"), SpecialFolders::systemFolder());
-    lines.value(Text::tr("Eigene Dateien"), SpecialFolders::personalDocuments());
-    lines.value(Text::tr("Anwender"), SystemInfo::userName());
-    lines.value(Text::tr("Computer"), SystemInfo::computerName());
-    lines.value(Text::tr("Prozessor"),
+    lines.value(SysInfoPagesTr::tr("System"), SpecialFolders::systemFolder());
+    lines.value(SysInfoPagesTr::tr("Eigene Dateien"), SpecialFolders::personalDocuments());
+    lines.value(SysInfoPagesTr::tr("Anwender"), SystemInfo::userName());
+    lines.value(SysInfoPagesTr::tr("Computer"), SystemInfo::computerName());
+    lines.value(SysInfoPagesTr::tr("Prozessor"),
         SystemInfo::processorName() + QStringLiteral(", ") + QString::number(SystemInfo::processorCount())
-            + Text::tr(" Prozessor(en)"));
+            + SysInfoPagesTr::tr(" Prozessor(en)"));
 }
 
 void TSysInfoPages::developer(TInfoLines& lines)
@@ -357,10 +362,10 @@ QString TSysInfoPages::IndexInformation(qint64 documentKey)
 {
     TDModul& dm = m_core.dm();
     TInfoLines lines;
-    lines.padded(Text::tr("Volltextindex") + QLatin1Char(':'), m_core.fulltext().IndexStatistics());
-    lines.padded(Text::tr("Ignorierte Wörter") + QLatin1Char(':'), dm.StopWordFile());
+    lines.padded(SysInfoPagesTr::tr("Volltextindex") + QLatin1Char(':'), m_core.fulltext().IndexStatistics());
+    lines.padded(SysInfoPagesTr::tr("Ignorierte Wörter") + QLatin1Char(':'), dm.StopWordFile());
     if (dm.Settings.Cfg.FtiCreateMode == 2)
-        lines.padded(Text::tr("Indexierte Dateien") + QLatin1Char(':'), dm.Settings.FtiFileTypes);
+        lines.padded(SysInfoPagesTr::tr("Indexierte Dateien") + QLatin1Char(':'), dm.Settings.FtiFileTypes);
     lines.empty();
     lines.line(QString(60, QLatin1Char('-')));
     lines.empty();

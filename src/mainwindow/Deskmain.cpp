@@ -23,6 +23,7 @@
 #include "mainwindow/DocumentSlideshowCommands.h"
 #include "mainwindow/EditCommands.h"
 #include "mainwindow/FileContextMenu.h"
+#include "mainwindow/FulltextResultCommands.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/HelpCommands.h"
@@ -138,6 +139,7 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_search = new TSearchCommands(*this, core);
     m_view = new TViewCommands(*this, core);
     m_header = new THeaderPopup(*this, core);
+    m_fulltextResults = new TFulltextResultCommands(*this, core);
     m_options = new TOptionsCommands(*this, core);
     m_preferences = new TPreferencesCommands(*this, core);
     m_service = new TServiceCommands(*this, core);
@@ -150,8 +152,9 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_help = new THelpCommands(*this, core);
     m_menus = new TMenuCommands(*this, core);
     m_watch = new TWatchCommands(*this, core);
-    m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header, m_options,
-        m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan, m_help, m_menus, m_watch};
+    m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header,
+        m_fulltextResults, m_options, m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan,
+        m_help, m_menus, m_watch};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -238,6 +241,8 @@ QWidget* TFormMain::createCatalogue()
     layout->addWidget(infoLine);
     layout->addWidget(m_groupPanel);
     layout->addWidget(DBGridDoc);
+    // The passages of a full-text search below the grid.
+    layout->addWidget(m_fulltextResults->createStrip(work));
     return work;
 }
 
@@ -318,6 +323,10 @@ void TFormMain::createStatusBar()
     m_statusProgress->setTextVisible(false);
     m_statusProgress->hide();
     statusBar()->addWidget(m_statusProgress);
+    m_statusRecognition = new QLabel(statusBar());
+    m_statusRecognition->setObjectName(QStringLiteral("StatusRecognition"));
+    m_statusRecognition->hide();
+    statusBar()->addWidget(m_statusRecognition);
 }
 
 void TFormMain::restoreWindowSettings()
@@ -343,6 +352,8 @@ void TFormMain::restoreWindowSettings()
     m_search->ActSearchLock->setChecked(w.LockSearch);
     PanelSearchFields->SetPermanent(w.LockSearch);
     m_view->ActViewShowGroupPanel->setChecked(true);
+    m_fulltextResults->ActViewRankByRelevance->setChecked(w.RankFulltextResults);
+    m_fulltextResults->ActViewPassages->setChecked(w.PanelPassagesVisible);
     SplitterProjectNav->setSizes({std::max(w.PanelProjectNavWidth, 1), std::max(width() - w.PanelProjectNavWidth, 1)});
     SplitterMain->setSizes({std::max(w.PanelSearchHeight, 1), std::max(height() - w.PanelSearchHeight, 1)});
     restoreBarLayout();
@@ -363,6 +374,7 @@ void TFormMain::connectToCore()
     connect(
         &m_core.fulltext(), &TFtiIndex::indexProgress, this,
         [this](int total, int done) { ShowIndexProgress(total, done); }, Qt::QueuedConnection);
+    connect(&m_core.fulltext(), &TFtiIndex::recognitionsWaitingChanged, this, &TFormMain::ShowWaitingRecognitions);
 
     m_queryObserver = std::make_unique<WindowQueryObserver>(*this);
     m_core.query().setObserver(m_queryObserver.get());
@@ -394,8 +406,16 @@ void TFormMain::connectGrid()
     connect(static_cast<DocumentGridView*>(DBGridDoc), &DocumentGridView::openRequested, m_document, openDocuments);
 }
 
+void TFormMain::ShowWaitingRecognitions(int waiting)
+{
+    m_statusRecognition->setText(waiting == 1 ? tr("1 Datei wartet auf die Texterkennung")
+                                              : tr("%1 Dateien warten auf die Texterkennung").arg(waiting));
+    m_statusRecognition->setVisible(waiting > 0);
+}
+
 void TFormMain::ShowIndexProgress(int maximum, int position)
 {
+    ShowWaitingRecognitions(m_core.fulltext().WaitingRecognitions());
     if (maximum == 0) {
         m_statusProgress->hide();
         return;
@@ -422,6 +442,7 @@ void TFormMain::CurrentRecordChanged()
         m_currentDocument.reset(); // rows without the document's columns (an SQL window's statement) are no documents
     }
     showDocumentIcon();
+    m_fulltextResults->currentRecordChanged();
     UpdateActions();
 }
 
@@ -708,8 +729,9 @@ void TFormMain::createMenus()
     customise->addAction(m_layout->MOptSelectLayoutAction);
     customise->addAction(m_preferences->MOptSelectLanguageAction);
     QMenu* view = submenu("MView", tr("&Ansicht"),
-        {v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing, nullptr,
-            m_options->ActOptionsChoiceLists, m_preferences->ActOptionsPreferences, nullptr});
+        {v.ActViewShowProjectNav, v.ActViewShowGroupPanel, v.ActViewEndGrouping, v.ActViewGridEditing,
+            m_fulltextResults->ActViewPassages, nullptr, m_options->ActOptionsChoiceLists,
+            m_preferences->ActOptionsPreferences, nullptr});
     view->addMenu(customise);
     view->addMenu(m_service->MSubMenuService);
 
@@ -1029,6 +1051,7 @@ void TFormMain::showQueryResult(const QString& title)
     // window) has its own, and the catalogue's columns come back as they were. Columns never
     // shown before are fitted to their contents.
     m_currentDocument.reset(); // it belonged to a record of the result before
+    m_fulltextResults->resultShowing(); // a full-text result's order of relevance
     m_model->setRecords(&m_dm.AdoQueryDoc); // keeps the layout of the columns before
     m_headerFields = shownFields();
     const QByteArray header = m_columnLayouts.value(fieldsKey(m_headerFields));
@@ -1228,6 +1251,8 @@ void TFormMain::closeEvent(QCloseEvent* event)
     settings.WindowCfg.LastOpenedDBs = m_archive->recentArchives().join(QLatin1Char(','));
     settings.WindowCfg.PanelProjectNavVisible = PanelProjectNav->isVisibleTo(this);
     settings.WindowCfg.LockSearch = m_search->ActSearchLock->isChecked();
+    settings.WindowCfg.RankFulltextResults = m_fulltextResults->ActViewRankByRelevance->isChecked();
+    settings.WindowCfg.PanelPassagesVisible = m_fulltextResults->ActViewPassages->isChecked();
     if (PanelSearchFields->height() > 0)
         settings.WindowCfg.PanelSearchHeight = SplitterMain->sizes().value(0, PanelSearchFields->height());
     if (!m_menus->ResetPending)

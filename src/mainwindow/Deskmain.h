@@ -28,6 +28,7 @@ class TDocumentCommands;
 class TDocumentDeleteCommands;
 class TDocumentEditCommands;
 class TEditCommands;
+class TFulltextResultCommands;
 class THelpCommands;
 class TMenuCommands;
 class TDocumentSlideshowCommands;
@@ -75,6 +76,7 @@ public:
     TSearchCommands& searchCommands() const { return *m_search; }
     TViewCommands& viewCommands() const { return *m_view; }
     THeaderPopup& headerPopup() const { return *m_header; }
+    TFulltextResultCommands& fulltextResults() const { return *m_fulltextResults; }
     TFileContextMenu& fileContextMenu() const { return *m_fileMenu; }
     TOptionsCommands& optionsCommands() const { return *m_options; }
     TPreferencesCommands& preferencesCommands() const { return *m_preferences; }
@@ -95,8 +97,10 @@ public:
     void SetArchiveVisible(bool visible);
     void UpdateCaption();
     void SetStatusText(const QString& text);
-    // Progress of a full-text index update in the status bar; a maximum of 0 hides it.
+    // Progress of a full-text index update in the status bar; a maximum of 0 hides it. Beside it,
+    // how many files still wait for the text recognition, while there are any.
     void ShowIndexProgress(int maximum, int position);
+    void ShowWaitingRecognitions(int waiting);
 
     // --- the widgets the commands work on
     QTreeView& grid() const { return *DBGridDoc; }
@@ -195,6 +199,7 @@ private:
     TSearchCommands* m_search = nullptr;
     TViewCommands* m_view = nullptr;
     THeaderPopup* m_header = nullptr;
+    TFulltextResultCommands* m_fulltextResults = nullptr;
     TFileContextMenu* m_fileMenu = nullptr;
     TOptionsCommands* m_options = nullptr;
     TPreferencesCommands* m_preferences = nullptr;
@@ -230,6 +235,7 @@ private:
     std::unique_ptr<GridColumns> m_gridColumns;
     std::unique_ptr<RecordViews> m_recordViews;
     QProgressBar* m_statusProgress = nullptr;
+    QLabel* m_statusRecognition = nullptr; // files still waiting for the text recognition
     QString m_tableTitle = tr("Tabelle: alle Dokumente");
     QString m_countText;
     bool m_counting = false; // the status bar says that documents are counted

@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "documents/Document.h"
 #include "documents/Maintenance.h"
@@ -34,7 +35,6 @@
 
 namespace {
 constexpr int kMaxRecentDocuments = 10;
-constexpr int kOpenFailedHelpTopic = 90001;
 
 // The current record's text of the field; "" when the result has no such field.
 QString currentText(const SqlRecordSet& records, const QString& field)
@@ -187,19 +187,19 @@ void TDocumentCommands::reportFailedOpen(const QString& file, const QString& rea
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     if (!QFileInfo(file).isFile()) {
-        dialogs.error(text, kOpenFailedHelpTopic);
+        dialogs.error(text, StandardMessages::kOpenFailedHelpTopic);
         return;
     }
     text += QStringLiteral("\n\n") + tr("Möchten Sie die Datei mit einem anderen Programm öffnen (\"Öffnen mit...\")?");
-    if (dialogs.message(
-            Dialogs::Kind::Error, text, Dialogs::Yes | Dialogs::No | Dialogs::Help, kOpenFailedHelpTopic, Dialogs::Yes)
+    if (dialogs.message(Dialogs::Kind::Error, text, Dialogs::Yes | Dialogs::No | Dialogs::Help,
+            StandardMessages::kOpenFailedHelpTopic, Dialogs::Yes)
         != Dialogs::Yes)
         return;
     Shell& shell = m_core.shell();
     if (!OpenFileWith(shell, file) && !shell.lastFailure().isEmpty())
         dialogs.error(
             tr("Das Dokument \"%1\" konnte nicht geöffnet werden.").arg(file) + QLatin1Char('\n') + shell.lastFailure(),
-            kOpenFailedHelpTopic);
+            StandardMessages::kOpenFailedHelpTopic);
 }
 
 void TDocumentCommands::ActDocOpenExecute()
@@ -327,7 +327,7 @@ QString TDocumentCommands::RecentEntry() const
     const SqlRecordSet& records = m_dm.AdoQueryDoc;
     QString name = currentText(records, DocColumn::Name);
     if (name.isEmpty())
-        name = QFileInfo(currentText(records, DocColumn::FileName)).fileName();
+        name = QFileInfo(FileNameMarks::shown(currentText(records, DocColumn::FileName))).fileName();
     return currentText(records, DocColumn::DocId) + QStringLiteral(": ") + name;
 }
 

@@ -5,6 +5,8 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
+#include "common/StandardMessages.h"
 #include "documents/Document.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentCommands.h"
@@ -22,10 +24,6 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QTreeView>
-
-namespace {
-constexpr int kOpenFailedHelpTopic = 90001;
-}
 
 TDocumentEditCommands::TDocumentEditCommands(TFormMain& window, ProgramCore& core)
     : TWindowCommands(window, core)
@@ -166,7 +164,7 @@ void TDocumentEditCommands::OpenCurrentDocument()
     try {
         document->Open();
     } catch (const DxError& error) {
-        m_dm.dialogs().error(error.message(), kOpenFailedHelpTopic);
+        m_dm.dialogs().error(error.message(), StandardMessages::kOpenFailedHelpTopic);
     }
     m_window.UpdateActions();
 }
@@ -201,7 +199,7 @@ void TDocumentEditCommands::ActDocNewCopyExecute()
         m_newDocument->TemplatePath = oldFile;
         if (kind != dtkWebLink) {
             DocumentRecords::SetDerivedText(documents, DocColumn::Template, QFileInfo(oldFile).completeBaseName());
-            documents.setText(DocColumn::FileName, DocumentTexts::automaticFileName());
+            documents.setText(DocColumn::FileName, FileNameMarks::Automatic);
         }
     } catch (const DxError& error) {
         documents.cancel();

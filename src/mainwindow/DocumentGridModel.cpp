@@ -3,6 +3,7 @@
 #include <QMimeData>
 
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "common/Helpers.h"
 #include "common/LocaleFormats.h"
 #include "platform/db/DateSerial.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <unordered_map>
 
 namespace {
 bool isSerial(const QVariant& value)
@@ -57,6 +59,10 @@ void DocumentGridModel::setRecords(SqlRecordSet* records)
     m_records = records && records->isActive() ? records : nullptr;
     const QStringList before = m_shownFields;
     m_shownFields = fieldNames(m_records);
+    m_fileNameColumn = -1;
+    for (int at = 0; at < m_shownFields.size(); ++at)
+        if (m_shownFields[at].compare(DocColumn::FileName, Qt::CaseInsensitive) == 0)
+            m_fileNameColumn = at;
     if (!m_records) {
         m_groupColumns.clear();
         m_sortColumns.clear();
@@ -246,7 +252,8 @@ QString DocumentGridModel::groupText(int column, const QVariant& value) const
         const int at = typeAt(value);
         return at < 0 ? value.toString() : m_typeCaptions.value(at);
     }
-    return SqlRecordSet::displayText(m_records->fields()[size_t(column)], value);
+    const QString text = SqlRecordSet::displayText(m_records->fields()[size_t(column)], value);
+    return column == m_fileNameColumn ? FileNameMarks::shown(text) : text;
 }
 
 QVariant DocumentGridModel::displayValue(int record, int column) const
@@ -276,11 +283,11 @@ QVariant DocumentGridModel::displayValue(int record, int column) const
             return when.toString(ShownDateFormat());
         return when.toString(description.kind == GridColumnKind::Time ? ShownTimeFormat() : ShownDateTimeFormat());
     }
-    case GridColumnKind::Memo: return oneLine(cellText(record, column));
+    case GridColumnKind::Memo: return oneLine(shownText(record, column));
     case GridColumnKind::Text:
     case GridColumnKind::PickList: break;
     }
-    const QString text = cellText(record, column);
+    const QString text = shownText(record, column);
     return isMemoKind(m_records->fields()[size_t(column)].kind) ? oneLine(text) : text;
 }
 
@@ -537,6 +544,12 @@ QString DocumentGridModel::cellText(int record, int column) const
     return SqlRecordSet::displayText(m_records->fields()[size_t(column)], m_records->valueAt(record, column));
 }
 
+QString DocumentGridModel::shownText(int record, int column) const
+{
+    const QString text = cellText(record, column);
+    return column == m_fileNameColumn ? FileNameMarks::shown(text) : text;
+}
+
 void DocumentGridModel::rebuild()
 {
     m_groups.assign(1, Group());
@@ -565,7 +578,8 @@ void DocumentGridModel::rebuild()
     if (sortsOnClient())
         for (const auto& [column, direction] : std::as_const(m_sortColumns))
             sortRanks.emplace_back(ranksOf(column), direction == Qt::AscendingOrder);
-    if (!groupRanks.empty() || !sortRanks.empty()) {
+    const std::vector<int> relevance = isRankedByRelevance() ? relevanceRanks() : std::vector<int>();
+    if (!groupRanks.empty() || !sortRanks.empty() || !relevance.empty()) {
         std::stable_sort(m_order.begin(), m_order.end(), [&](int a, int b) {
             for (const ColumnRanks& ranks : groupRanks)
                 if (const int ra = ranks.rank(a), rb = ranks.rank(b); ra != rb)
@@ -573,6 +587,8 @@ void DocumentGridModel::rebuild()
             for (const auto& [ranks, ascending] : sortRanks)
                 if (const int ra = ranks.rank(a), rb = ranks.rank(b); ra != rb)
                     return ascending ? ra < rb : ra > rb;
+            if (!relevance.empty())
+                return relevance[size_t(a)] < relevance[size_t(b)];
             return false;
         });
         for (int position = 0; position < m_recordCount; ++position)
@@ -622,6 +638,26 @@ void DocumentGridModel::rebuild()
         Group& group = m_groups[g];
         group.text = groupText(m_groupColumns[group.level], groupRanks[size_t(group.level)].value(group.record));
     }
+}
+
+std::vector<int> DocumentGridModel::relevanceRanks() const
+{
+    std::unordered_map<qint64, int> place;
+    for (size_t i = 0; i < m_relevance.size(); ++i)
+        place.emplace(m_relevance[i], int(i));
+    // Records of other keys after those of the order.
+    std::vector<int> ranks(size_t(m_recordCount), int(m_relevance.size()));
+    const int keyField = m_records->fieldIndex(DocColumn::DocId);
+    if (keyField < 0)
+        return ranks;
+    m_records->readColumn(keyField, [&](int row, const SqlValueRef& value) {
+        if (row < 0 || row >= m_recordCount)
+            return;
+        const qint64 key = value.type == SqlValueRef::Type::Integer ? value.integer : qint64(value.real);
+        if (const auto found = place.find(key); found != place.end())
+            ranks[size_t(row)] = found->second;
+    });
+    return ranks;
 }
 
 int DocumentGridModel::groupOfPosition(int position) const

@@ -110,6 +110,12 @@ public:
     // Whether the rows come sorted from the record set (see above).
     bool isSortedByRecords() const { return m_sortedByRecords; }
 
+    // --- the order of relevance of a full-text search
+    // While no column is sorted, the records whose DOCID is among the keys come in the keys' order
+    // (within their groups), the others after them as read; empty: none. The next reshow applies it.
+    void setRelevance(std::vector<qint64> keys) { m_relevance = std::move(keys); }
+    bool isRankedByRelevance() const { return !m_relevance.empty() && m_sortColumns.isEmpty(); }
+
     // The record (row of the record set) shown at the index, or -1 for a group row.
     int recordOf(const QModelIndex& index) const;
     QModelIndex indexOfRecord(int record, int column = 0) const;
@@ -140,8 +146,11 @@ public:
     QString alignmentsText() const;
     void setAlignmentsText(const QString& text);
 
-    // The text a record shows in a column.
+    // The text a record holds in a column, as stored.
     QString cellText(int record, int column) const;
+    // The text as the user reads it: the stored text, with the mark of a note in FILENAME in the
+    // program's language.
+    QString shownText(int record, int column) const;
 
 Q_SIGNALS:
     // Every record of the set is shown now (after records were still to come).
@@ -169,7 +178,9 @@ private:
     void reshow();
     void rebuild();
     // Whether the grid orders the records itself (not the record set).
-    bool sortsOnClient() const { return !m_sortColumns.isEmpty() && !m_sortedByRecords; }
+    bool sortsOnClient() const { return (!m_sortColumns.isEmpty() && !m_sortedByRecords) || isRankedByRelevance(); }
+    // The place of each record in the order of relevance.
+    std::vector<int> relevanceRanks() const;
     // The value a record sorts and groups by: a document type's caption, else the value itself.
     QVariant orderValue(int column, const QVariant& value) const;
     void showRecordsRead(); // appends the records read since
@@ -199,7 +210,9 @@ private:
     QList<int> m_groupColumns;
     QList<QPair<int, Qt::SortOrder>> m_sortColumns;
     bool m_sortedByRecords = false;
+    std::vector<qint64> m_relevance;
     QStringList m_shownFields; // the fields of the set shown, which grouped and sorted columns name
+    int m_fileNameColumn = -1; // the column of FILENAME
     std::vector<Group> m_groups;
     std::vector<int> m_order; // the records in the order shown
     std::vector<int> m_positionOfRecord;

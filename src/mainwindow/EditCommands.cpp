@@ -436,13 +436,14 @@ QStringList TEditCommands::LocalFiles(const QMimeData* data)
     return files;
 }
 
-QList<QPair<QString, QString>> TEditCommands::webAddresses(const QMimeData* data) const
+QList<TWebAddress> TEditCommands::webAddresses(const QMimeData* data) const
 {
-    // (title, address)
-    QList<QPair<QString, QString>> addresses;
-    if (data->hasFormat(kMozUrl)) {
+    QList<TWebAddress> addresses;
+    // Asked for even when the drop does not list it: Qt's X11 drops list a browser's link only as
+    // "text/uri-list", which has no title, and give the link itself when asked by its name.
+    if (const QByteArray link = data->data(kMozUrl); !link.isEmpty()) {
         // UTF-16: the address and the title on lines of their own, repeated for several links.
-        const QStringList lines = mozLines(data->data(kMozUrl));
+        const QStringList lines = mozLines(link);
         for (qsizetype i = 0; i + 0 < lines.size(); i += 2) {
             const QUrl url(lines[i].trimmed());
             if (isWebAddress(url)) {
@@ -526,8 +527,8 @@ void TEditCommands::HandleDrop(const QMimeData* data, const QPoint& globalPositi
         ImportMailProgramMessage(data, presets);
         return;
     }
-    for (const auto& [title, address] : webAddresses(data))
-        NewWebAddressDocument(title, address);
+    if (const QList<TWebAddress> addresses = webAddresses(data); !addresses.isEmpty())
+        ImportWebAddresses(addresses, presets);
 }
 
 TPresets TEditCommands::CollectDropPresetsForRecord(int record)
@@ -597,16 +598,28 @@ void TEditCommands::NewWebAddressDocument(const QString& title, const QString& a
 
 TImportResult TEditCommands::ImportFiles(const QStringList& files, const TPresets& presets, TImportOptions options)
 {
+    options.showNewDocuments = false;
+    return runImport([&](TDropImport& importer) { return importer.ImportFiles(files, presets, options); });
+}
+
+TImportResult TEditCommands::ImportWebAddresses(
+    const QList<TWebAddress>& addresses, const TPresets& presets, TImportOptions options)
+{
+    options.showNewDocuments = false;
+    return runImport([&](TDropImport& importer) { return importer.ImportWebAddresses(addresses, presets, options); });
+}
+
+TImportResult TEditCommands::runImport(const std::function<TImportResult(TDropImport& importer)>& import)
+{
     TDropImport importer(m_core);
-    // The files already in the archive are named once the progress window is gone.
+    // The entries already in the archive are named once the progress window is gone.
     QList<TDuplicateFile> duplicates;
     importer.ReportDuplicates = [&duplicates](const QList<TDuplicateFile>& found) { duplicates = found; };
-    options.showNewDocuments = false;
     TImportResult result;
     {
         ImportProgress progress(m_window.progressWindow());
         importer.Progress = &progress;
-        result = importer.ImportFiles(files, presets, options);
+        result = import(importer);
         importer.Progress = nullptr;
     }
     // Nothing new: the grid stays where it was.

@@ -43,20 +43,24 @@ public:
 
     // Whether the data is something the window takes: files, web addresses, mail messages.
     bool AcceptsDrop(const QMimeData* data) const;
-    // A drop at the screen position: the presets of the position, then by the kind of data a web
-    // address document, a file import or a mail import.
+    // A drop at the screen position: the presets of the position, then by the kind of data a file
+    // import, a mail import or an import of web addresses (with the presets and the duplicate check of
+    // files).
     void HandleDrop(const QMimeData* data, const QPoint& globalPosition);
     // The presets of a drop position: the grouping values of the grid row there (a group row's
     // first document), or the project of the navigator's node there; with "PrjPreselect" on and no
     // project yet, the selected project.
     TPresets CollectDropPresets(const QPoint& globalPosition);
     TPresets CollectDropPresetsForRecord(int record);
-    // A web address document without a dialog: the name, the selected project and the presets of
-    // the focused row; it stays visible in the current search.
+    // A web address document without a dialog (a page taken from the browser): the name, the selected
+    // project and the presets of the focused row; it stays visible in the current search.
     void NewWebAddressDocument(const QString& title, const QString& address);
     // Imports the files with the progress window; the grid shows the new documents. Files already in
     // the archive are named in one message at the end.
     TImportResult ImportFiles(const QStringList& files, const TPresets& presets, TImportOptions options = {});
+    // Imports dropped web addresses as ImportFiles imports files.
+    TImportResult ImportWebAddresses(
+        const QList<TWebAddress>& addresses, const TPresets& presets, TImportOptions options = {});
     // The question before an import: the number of files to import (the text's %1), and how many of
     // them are in the archive already. True when the import goes on; with nothing new but files
     // already in the archive it goes on without asking, to name them.
@@ -85,7 +89,10 @@ private:
     bool gridFocused() const;
     // The grid shows the current result again with the record of the key as its current row.
     void showNewDocuments(const QList<qint64>& keys);
-    QList<QPair<QString, QString>> webAddresses(const QMimeData* data) const;
+    // Runs an import with the progress window, then shows the new documents and names the
+    // duplicates.
+    TImportResult runImport(const std::function<TImportResult(TDropImport& importer)>& import);
+    QList<TWebAddress> webAddresses(const QMimeData* data) const;
 
     bool m_escapePressed = false;
     // What "Dateien importieren..." offers next time in the run.

@@ -3,6 +3,7 @@
 #include "mainwindow/ColumnChooser.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
+#include "mainwindow/FulltextResultCommands.h"
 #include "mainwindow/ViewCommands.h"
 
 #include <QAction>
@@ -68,6 +69,8 @@ void THeaderPopup::showColumnPopup(int column, const QPoint& globalPosition)
     QAction* reset = menu.addAction(
         QCoreApplication::translate("HeaderPopup", "&Sortierung zurücksetzen"), this, [=] { view->SortGrid({}); });
     reset->setVisible(!model->sortColumns().isEmpty());
+    // The results of a full-text search in their order of relevance, in place of a sorting.
+    menu.addAction(m_window.fulltextResults().ActViewRankByRelevance);
     menu.addSeparator();
     QAction* group = menu.addAction(QCoreApplication::translate("HeaderPopup", "Nach diesem Feld &gruppieren"), this,
         [=] { view->DBGridDocAddGroupColumn(column); });

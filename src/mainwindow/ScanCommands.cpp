@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "documents/ApplicationList.h"
 #include "documents/BrowserCapture.h"
 #include "documents/DesktopCache.h"
@@ -150,7 +151,7 @@ void TScanCommands::ActDocNewScanExecute()
     TDocumentEditCommands& edit = m_window.documentEditCommands();
     if (!edit.AppendDocumentRecord())
         return;
-    m_dm.AdoQueryDoc.setText(DocColumn::FileName, DocumentTexts::automaticFileName());
+    m_dm.AdoQueryDoc.setText(DocColumn::FileName, FileNameMarks::Automatic);
     ScannedPage::Stored stored;
     const bool saved = edit.EditNewDocument(true, &picture, [&] {
         TDravonelDocument* document = edit.NewDocument();

@@ -9,6 +9,7 @@
 #include "fulltext/InputFtiSearch.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentEditCommands.h"
+#include "mainwindow/FulltextResultCommands.h"
 #include "mainwindow/HelpCommands.h"
 #include "mainwindow/SearchPanel.h"
 #include "platform/Dialogs.h"
@@ -98,7 +99,7 @@ TSearchCondition TSearchCommands::BuildSearchCondition()
     TSearchPanel* panel = m_window.searchPanel();
     const TSearchCondition condition
         = ::BuildSearchCondition(m_dm, m_core.fulltext().Words(), m_dm.AdoQueryDoc, panel->Input(SelectedProject()));
-    if (!condition.ignoredWords.isEmpty()) {
+    if (!condition.hint().isEmpty()) {
         QApplication::beep();
         const QLineEdit* edit = panel->EditFTI;
         ShowBalloonHint(edit->mapToGlobal(QPoint(0, edit->height())), condition.hint(), edit->width());
@@ -114,6 +115,10 @@ void TSearchCommands::RunPanelSearch()
         return;
     try {
         const TSearchCondition condition = BuildSearchCondition();
+        // The full-text box's words rank the result and show their passages.
+        if (!condition.fullText.isEmpty())
+            m_window.fulltextResults().searched(
+                PrepareFulltextQuery(m_core.fulltext().Words(), condition.fullText, QStringLiteral("AND")));
         runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suchergebnis"), condition.where);
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
@@ -277,23 +282,37 @@ void TSearchCommands::ActSearchFulltextIndexExecute()
         return;
     ActSearchAll->setChecked(false);
     ActSearchCurrent->setChecked(false);
-    QStringList ignored;
-    const TFtiWordList words = PrepareSearchWords(m_core.fulltext().Words(), text, ignored);
-    if (!ignored.isEmpty()) {
-        QApplication::beep();
-        const QToolButton* button = m_window.searchPanel()->BtnSearch;
-        ShowBalloonHint(button->mapToGlobal(QPoint(0, 0)), IgnoredWordsHint(ignored), 200);
-    }
-    if (words.isEmpty())
+    const TFtiQuery query = PrepareFulltextQuery(m_core.fulltext().Words(), text, op);
+    QStringList hints;
+    if (!query.ignored.isEmpty())
+        hints << IgnoredWordsHint(query.ignored);
+    if (query.isEmpty()) {
+        showFulltextHints(hints);
         return;
+    }
     try {
-        const QString condition = WordsToCondition(m_dm.AdoConnectDoc, words, op);
+        TFulltextResultCommands& results = m_window.fulltextResults();
+        const TFtiSearch::Result found = TFtiSearch(m_dm.AdoConnectDoc, m_core.fulltext().Words())
+                                             .Run(query, results.ActViewRankByRelevance->isChecked());
+        if (found.unchecked > 0)
+            hints << UncheckedPhrasesHint(found.unchecked);
+        showFulltextHints(hints);
+        results.searched(query, &found);
         runSelect(QCoreApplication::translate("SearchCommands", "Tabelle: Suche im Volltextindex nach \"%1\"")
                       .arg(ShortenedForTitle(text)),
-            QStringLiteral("WHERE ") + condition);
+            QStringLiteral("WHERE ") + found.condition());
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
     }
+}
+
+void TSearchCommands::showFulltextHints(const QStringList& hints)
+{
+    if (hints.isEmpty())
+        return;
+    QApplication::beep();
+    const QToolButton* button = m_window.searchPanel()->BtnSearch;
+    ShowBalloonHint(button->mapToGlobal(QPoint(0, 0)), hints.join(QLatin1Char('\n')), 200);
 }
 
 void TSearchCommands::ActSearchOthersExecute()

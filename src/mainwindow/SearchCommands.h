@@ -73,6 +73,8 @@ public:
 
 private:
     void runSelect(const QString& title, const QString& condition);
+    // The hints of a full-text search (words left out, phrases not checked) in a balloon.
+    void showFulltextHints(const QStringList& hints);
 
     TFormInputFtiSearch* m_ftiDialog = nullptr;
     QString m_balloonText;

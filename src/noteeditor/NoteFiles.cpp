@@ -15,7 +15,7 @@
 #include <QStandardPaths>
 
 namespace {
-struct Text
+struct NoteFilesTr
 {
     Q_DECLARE_TR_FUNCTIONS(NoteFiles)
 };
@@ -55,7 +55,7 @@ void NoteFiles::WriteNoteFile(const QString& storedText, const QString& path)
         contents = NoteRtf::plainText(storedText).toUtf8();
     }
     if (!FileOperations::writeFileAtomically(path, contents))
-        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path));
+        throw IoError(NoteFilesTr::tr("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(path));
 }
 
 void NoteFiles::ExportNote(TDModul& dm, qint64 docId, const QString& path)
@@ -63,7 +63,7 @@ void NoteFiles::ExportNote(TDModul& dm, qint64 docId, const QString& path)
     const QVariant exists
         = dm.AdoConnectDoc.scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT WHERE DOCID = ?"), {docId});
     if (exists.toLongLong() == 0)
-        throw IoError(Text::tr("Das Dokument %1 wurde nicht gefunden.").arg(docId));
+        throw IoError(NoteFilesTr::tr("Das Dokument %1 wurde nicht gefunden.").arg(docId));
     WriteNoteFile(StoredNoteText(dm, docId).value_or(QString()), path);
 }
 
@@ -71,16 +71,17 @@ QString NoteFiles::NoteTextFromFile(const QString& path, qint64 maxBytes)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        throw IoError(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        throw IoError(NoteFilesTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     if (info.size() > maxBytes)
-        throw IoError(
-            Text::tr("Die Datei \"%1\" ist zu groß für eine Notiz (höchstens %2 KB).").arg(path).arg(maxBytes / 1024));
+        throw IoError(NoteFilesTr::tr("Die Datei \"%1\" ist zu groß für eine Notiz (höchstens %2 KB).")
+                          .arg(path)
+                          .arg(maxBytes / 1024));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw IoError(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(path));
+        throw IoError(NoteFilesTr::tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(path));
     const QByteArray bytes = file.readAll();
     if (bytes.contains('\0'))
-        throw IoError(Text::tr("Die Datei \"%1\" ist keine Text- oder RTF-Datei.").arg(path));
+        throw IoError(NoteFilesTr::tr("Die Datei \"%1\" ist keine Text- oder RTF-Datei.").arg(path));
     const QString text = TextCodec::decodeUtf8OrWindows1252(TextCodec::withoutUtf8Bom(bytes));
     if (NoteRtf::isRtf(text))
         return text;
@@ -90,11 +91,11 @@ QString NoteFiles::NoteTextFromFile(const QString& path, qint64 maxBytes)
 std::optional<QString> NoteFiles::AskExportFileName(TDModul& dm, const QString& documentName)
 {
     Dialogs::FileRequest request;
-    request.title = Text::tr("Exportieren");
+    request.title = NoteFilesTr::tr("Exportieren");
     request.folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     request.fileName = CleanFileName(documentName, true);
-    request.filters = {{Text::tr("Text Datei (*.TXT)"), QStringLiteral("*.TXT")},
-        {Text::tr("RTF Datei (*.RTF)"), QStringLiteral("*.RTF")}};
+    request.filters = {{NoteFilesTr::tr("Text Datei (*.TXT)"), QStringLiteral("*.TXT")},
+        {NoteFilesTr::tr("RTF Datei (*.RTF)"), QStringLiteral("*.RTF")}};
     request.defaultSuffix = QStringLiteral("txt");
     request.confirmOverwrite = true;
     return dm.dialogs().saveFileName(request);

@@ -11,7 +11,6 @@
 #include <vector>
 
 namespace {
-constexpr QChar kLineBreak(0x2028);
 constexpr QChar kNoBreakSpace(0x00A0);
 
 int twips(double points)
@@ -35,7 +34,7 @@ void appendText(QString& out, const QString& text, bool inFontName = false)
             out += c;
         } else if (u == '\t' && !inFontName) {
             out += QStringLiteral("\\tab ");
-        } else if (c == kLineBreak && !inFontName) {
+        } else if (c == NoteRtf::kLineBreak && !inFontName) {
             out += QStringLiteral("\\line ");
         } else if (u == ';' && inFontName) {
             out += QStringLiteral("\\'3b");
@@ -419,7 +418,7 @@ private:
         if (word == QLatin1String("tab"))
             return text(QLatin1Char('\t'));
         if (word == QLatin1String("line"))
-            return text(kLineBreak);
+            return text(NoteRtf::kLineBreak);
         if (word == QLatin1String("u") && parameter) {
             // one fallback character follows (\uc1), which is skipped
             if (m_pos < m_rtf.size() && m_rtf[m_pos] != QLatin1Char('\\') && m_rtf[m_pos] != QLatin1Char('{')
@@ -503,7 +502,7 @@ QString NoteParagraph::plainText() const
     QString text;
     for (const NoteRun& run : runs)
         text += run.text;
-    text.replace(kLineBreak, QLatin1Char('\n'));
+    text.replace(NoteRtf::kLineBreak, QLatin1Char('\n'));
     text.replace(kNoBreakSpace, QLatin1Char(' '));
     return text;
 }

@@ -61,6 +61,9 @@ struct NoteDocument
 };
 
 namespace NoteRtf {
+// A line break inside a paragraph (the Unicode line separator, as the text editor keeps it); RTF's \\line.
+constexpr QChar kLineBreak(0x2028);
+
 // The mark our writer puts into every note (the RTF generator destination).
 QString generatorName();
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 namespace {
-constexpr QChar kLineBreak(0x2028);
 
 // Groups whose content is not part of the note's text.
 const QSet<QString>& skippedDestinations()
@@ -345,7 +344,7 @@ private:
             {QStringLiteral("tab"), QStringLiteral("\t")},
             {QStringLiteral("cell"), QStringLiteral("\t")},
             {QStringLiteral("nestcell"), QStringLiteral("\t")},
-            {QStringLiteral("line"), QString(kLineBreak)},
+            {QStringLiteral("line"), QString(NoteRtf::kLineBreak)},
             {QStringLiteral("emdash"), QString(QChar(0x2014))},
             {QStringLiteral("endash"), QString(QChar(0x2013))},
             {QStringLiteral("emspace"), QStringLiteral(" ")},

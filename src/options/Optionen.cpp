@@ -442,6 +442,12 @@ QWidget* TFormOptions::createFullTextPage()
     CBFtiTextRecognition = checkBox(PanelFti, "CBFtiTextRecognition", tr("Texterkennung"));
     CBFtiTextRecognition->setToolTip(tr("Liest den Text in Bildern und eingescannten PDF-Seiten (tesseract)"));
     AddFullTextOption(CBFtiTextRecognition, true);
+    // The passages of a search and its phrases need the text of each document.
+    CBFtiKeepText = checkBox(PanelFti, "CBFtiKeepText", tr("Text für Fundstellen speichern"));
+    CBFtiKeepText->setToolTip(
+        tr("Speichert den Text jedes Dokuments im Archiv, um die Fundstellen einer Suche zu zeigen und Wortgruppen "
+           "zu prüfen"));
+    AddFullTextOption(CBFtiKeepText, true);
     layout->addWidget(PanelFti);
 
     BtnRewriteFullTextIndex = new QPushButton(tr("Index neu erstellen"), page);
@@ -741,6 +747,7 @@ void TFormOptions::FormShow()
     CoBoxFtiCreateMode->setCurrentIndex(std::clamp(v.FtiCreateMode, 0, 2));
     CBFtiIgnoreDigits->setChecked(v.FtiIgnoreDigits);
     CBFtiTextRecognition->setChecked(v.FtiTextRecognition);
+    CBFtiKeepText->setChecked(v.FtiKeepText);
     EditIgnoreLength->setText(v.FtiIgnoreLength);
     EditMaxFileSize->setText(v.FtiMaxFileSize);
     setFileTypesHint();
@@ -801,6 +808,7 @@ TOptionsValues TFormOptions::values() const
     v.FtiCreateMode = CoBoxFtiCreateMode->currentIndex();
     v.FtiIgnoreDigits = CBFtiIgnoreDigits->isChecked();
     v.FtiTextRecognition = CBFtiTextRecognition->isChecked();
+    v.FtiKeepText = CBFtiKeepText->isChecked();
     v.FtiIgnoreLength = EditIgnoreLength->text();
     v.FtiMaxFileSize = EditMaxFileSize->text();
     return v;

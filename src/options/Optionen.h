@@ -144,6 +144,7 @@ public:
     QComboBox* CoBoxFtiCreateMode = nullptr;
     QWidget* PanelFti = nullptr; // every control that works only with an index
     QCheckBox* CBFtiTextRecognition = nullptr;
+    QCheckBox* CBFtiKeepText = nullptr;
     QCheckBox* CBFtiIgnoreDigits = nullptr;
     QLineEdit* EditIgnoreLength = nullptr;
     QPushButton* BtnStopWords = nullptr;

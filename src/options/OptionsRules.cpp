@@ -17,7 +17,7 @@
 #include <QTemporaryFile>
 
 namespace {
-struct Text
+struct OptionsRulesTr
 {
     Q_DECLARE_TR_FUNCTIONS(OptionsRules)
 };
@@ -87,6 +87,7 @@ TOptionsValues ReadValues(const ProgramSettings& settings, const TBarSettings& b
     v.FtiCreateMode = cfg.FtiCreateMode;
     v.FtiIgnoreDigits = cfg.FtiIgnoreDigits;
     v.FtiTextRecognition = cfg.FtiTextRecognition;
+    v.FtiKeepText = cfg.FtiKeepText;
     v.FtiIgnoreLength = QString::number(cfg.FtiIgnoreLength);
     v.FtiMaxFileSize = QString::number(cfg.FtiMaxFileSize);
     return v;
@@ -105,11 +106,12 @@ bool StoreIndexValues(ProgramSettings& settings, const TOptionsValues& values)
     const int length = NumberOr(values.FtiIgnoreLength, kIgnoreLengthFallback);
     const int size = NumberOr(values.FtiMaxFileSize, kMaxFileSizeFallback);
     const bool changed = values.FtiCreateMode != cfg.FtiCreateMode || values.FtiIgnoreDigits != cfg.FtiIgnoreDigits
-        || values.FtiTextRecognition != cfg.FtiTextRecognition || length != cfg.FtiIgnoreLength
-        || size != cfg.FtiMaxFileSize;
+        || values.FtiTextRecognition != cfg.FtiTextRecognition || values.FtiKeepText != cfg.FtiKeepText
+        || length != cfg.FtiIgnoreLength || size != cfg.FtiMaxFileSize;
     cfg.FtiCreateMode = values.FtiCreateMode;
     cfg.FtiIgnoreDigits = values.FtiIgnoreDigits;
     cfg.FtiTextRecognition = values.FtiTextRecognition;
+    cfg.FtiKeepText = values.FtiKeepText;
     cfg.FtiIgnoreLength = length;
     cfg.FtiMaxFileSize = size;
     return changed;
@@ -185,8 +187,8 @@ QString SaveSettings(ProgramSettings& settings, RegistryHives& hives, bool machi
     const QString folder = hives.folder();
     if (!folderTakesFiles(folder) || !fileReplaceable(hives.machine().filePath())
         || (!machineOnly && !fileReplaceable(hives.user().filePath())))
-        return Text::tr("Die Einstellungen konnten nicht gespeichert werden: In den Ordner \"%1\" kann nicht "
-                        "geschrieben werden.")
+        return OptionsRulesTr::tr("Die Einstellungen konnten nicht gespeichert werden: In den Ordner \"%1\" kann nicht "
+                                  "geschrieben werden.")
             .arg(QDir::toNativeSeparators(folder));
     bool written = false;
     if (machineOnly) {
@@ -199,7 +201,7 @@ QString SaveSettings(ProgramSettings& settings, RegistryHives& hives, bool machi
         written = settings.SaveSettings(hives, false);
     }
     if (!written)
-        return Text::tr("Die Einstellungen konnten nicht gespeichert werden.");
+        return OptionsRulesTr::tr("Die Einstellungen konnten nicht gespeichert werden.");
     return {};
 }
 

@@ -67,6 +67,7 @@ struct TOptionsValues
     int FtiCreateMode = 2;
     bool FtiIgnoreDigits = true;
     bool FtiTextRecognition = false;
+    bool FtiKeepText = true;
     // "Sprache": the text of the language box ("[automatisch]" or a language's own name)
     QString Language;
     QString FtiIgnoreLength;

@@ -20,7 +20,7 @@
 
 namespace BrowserSessions {
 namespace {
-struct Text
+struct BrowserSessionsTr
 {
     Q_DECLARE_TR_FUNCTIONS(BrowserSessions)
 };
@@ -70,9 +70,10 @@ private:
 
 QByteArray DecodeLz4Block(const QByteArray& block, qint64 decodedSize)
 {
-    const auto damaged = [] { return ConversionError(Text::tr("Der komprimierte Inhalt ist beschädigt.")); };
+    const auto damaged
+        = [] { return ConversionError(BrowserSessionsTr::tr("Der komprimierte Inhalt ist beschädigt.")); };
     if (decodedSize < 0 || decodedSize > kMaxUnpackedBytes)
-        throw ConversionError(Text::tr("Der entpackte Inhalt wäre mit %1 MB zu groß (höchstens %2 MB).")
+        throw ConversionError(BrowserSessionsTr::tr("Der entpackte Inhalt wäre mit %1 MB zu groß (höchstens %2 MB).")
                                   .arg(decodedSize / (1024 * 1024))
                                   .arg(kMaxUnpackedBytes / (1024 * 1024)));
     QByteArray out(qsizetype(decodedSize), Qt::Uninitialized);
@@ -128,7 +129,7 @@ QByteArray DecodeMozLz4(const QByteArray& file)
 {
     if (file.size() < kMozLz4Magic.size() + 4 || !file.startsWith(kMozLz4Magic))
         throw ConversionError(
-            Text::tr("Die Datei ist keine Sitzungsdatei von Firefox (die Kennung \"mozLz40\" fehlt)."));
+            BrowserSessionsTr::tr("Die Datei ist keine Sitzungsdatei von Firefox (die Kennung \"mozLz40\" fehlt)."));
     const qint64 size = readLe32(file.constData() + kMozLz4Magic.size());
     return DecodeLz4Block(file.mid(kMozLz4Magic.size() + 4), size);
 }
@@ -138,7 +139,7 @@ QList<SessionWindow> FirefoxWindows(const QByteArray& json)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
-        throw ConversionError(Text::tr("Der Inhalt ist kein lesbares JSON (%1 bei Zeichen %2).")
+        throw ConversionError(BrowserSessionsTr::tr("Der Inhalt ist kein lesbares JSON (%1 bei Zeichen %2).")
                                   .arg(error.errorString())
                                   .arg(error.offset));
     const QJsonObject session = document.object();
@@ -184,10 +185,11 @@ QList<SessionWindow> ChromiumWindows(const QByteArray& snss, const QString& brow
         kSetActiveWindow = 20,
     };
     if (snss.size() < 8 || !snss.startsWith("SNSS"))
-        throw ConversionError(Text::tr("Die Datei ist keine Sitzungsdatei von Chromium (die Kennung \"SNSS\" fehlt)."));
+        throw ConversionError(
+            BrowserSessionsTr::tr("Die Datei ist keine Sitzungsdatei von Chromium (die Kennung \"SNSS\" fehlt)."));
     const quint32 version = readLe32(snss.constData() + 4);
     if (version < 1 || version > 3)
-        throw ConversionError(Text::tr("Die Sitzungsdatei hat die unbekannte Fassung %1.").arg(version));
+        throw ConversionError(BrowserSessionsTr::tr("Die Sitzungsdatei hat die unbekannte Fassung %1.").arg(version));
     struct Navigation
     {
         QString address;
@@ -358,7 +360,7 @@ Sessions ReadSessions(const QList<SessionFile>& files)
             if (const std::optional<QString> problem = FileOperations::openRegularFile(source, file.path))
                 throw IoError(*problem);
             if (source.size() > kMaxSessionFileBytes)
-                throw ConversionError(Text::tr("Die Datei ist mit %1 MB zu groß (höchstens %2 MB).")
+                throw ConversionError(BrowserSessionsTr::tr("Die Datei ist mit %1 MB zu groß (höchstens %2 MB).")
                                           .arg(source.size() / (1024 * 1024))
                                           .arg(kMaxSessionFileBytes / (1024 * 1024)));
             const QByteArray bytes = source.read(kMaxSessionFileBytes + 1);
@@ -368,7 +370,8 @@ Sessions ReadSessions(const QList<SessionFile>& files)
             for (const SessionWindow& window : windows)
                 (window.active ? sessions.windows : others).append(window);
         } catch (const DxError& error) {
-            sessions.problems << Text::tr("Die Sitzungsdatei \"%1\" des Browsers konnte nicht gelesen werden: %2")
+            sessions.problems << BrowserSessionsTr::tr(
+                "Die Sitzungsdatei \"%1\" des Browsers konnte nicht gelesen werden: %2")
                                      .arg(file.path, error.message());
         }
     }

@@ -22,7 +22,7 @@ namespace {
 enum class Mode { Copy, Move, Rename };
 
 // The texts of this file, translated in the context "FileOperations".
-struct Text
+struct FileOperationsTr
 {
     Q_DECLARE_TR_FUNCTIONS(FileOperations)
 };
@@ -30,10 +30,12 @@ struct Text
 QString failureText(Mode mode, const QString& source, const QString& target)
 {
     switch (mode) {
-    case Mode::Copy: return Text::tr("Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.").arg(source, target);
+    case Mode::Copy:
+        return FileOperationsTr::tr("Die Datei \"%1\" konnte nicht nach \"%2\" kopiert werden.").arg(source, target);
     case Mode::Move:
-        return Text::tr("Die Datei \"%1\" konnte nicht nach \"%2\" verschoben werden.").arg(source, target);
-    case Mode::Rename: return Text::tr("Die Datei \"%1\" konnte nicht in \"%2\" umbenannt werden.").arg(source, target);
+        return FileOperationsTr::tr("Die Datei \"%1\" konnte nicht nach \"%2\" verschoben werden.").arg(source, target);
+    case Mode::Rename:
+        return FileOperationsTr::tr("Die Datei \"%1\" konnte nicht in \"%2\" umbenannt werden.").arg(source, target);
     }
     return {};
 }
@@ -49,7 +51,7 @@ Result failure(QString error, QString detail = {})
 
 Result cancelledResult()
 {
-    Result result = failure(Text::tr("Der Vorgang wurde abgebrochen."));
+    Result result = failure(FileOperationsTr::tr("Der Vorgang wurde abgebrochen."));
     result.cancelled = true;
     return result;
 }
@@ -86,7 +88,7 @@ Result makeFolderFor(const QString& target)
 {
     const QString folder = QFileInfo(target).absolutePath();
     if (!QDir().mkpath(folder))
-        return failure(Text::tr("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(folder));
+        return failure(FileOperationsTr::tr("Der Ordner \"%1\" konnte nicht angelegt werden.").arg(folder));
     return {};
 }
 
@@ -95,13 +97,13 @@ Result copyOne(const QString& source, const QString& target, const Options& opti
 {
     const QFileInfo info(source);
     if (!info.exists())
-        return failure(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(source));
+        return failure(FileOperationsTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(source));
     if (!info.isFile())
-        return failure(failureText(mode, source, target), Text::tr("\"%1\" ist keine Datei.").arg(source));
+        return failure(failureText(mode, source, target), FileOperationsTr::tr("\"%1\" ist keine Datei.").arg(source));
     if (sameFile(source, target))
-        return failure(Text::tr("Die Datei \"%1\" kann nicht auf sich selbst kopiert werden.").arg(source));
+        return failure(FileOperationsTr::tr("Die Datei \"%1\" kann nicht auf sich selbst kopiert werden.").arg(source));
     if (exists(target) && (!options.overwrite || QFileInfo(target).isDir()))
-        return failure(Text::tr("Die Datei \"%1\" ist bereits vorhanden.").arg(target));
+        return failure(FileOperationsTr::tr("Die Datei \"%1\" ist bereits vorhanden.").arg(target));
     if (Result folder = makeFolderFor(target); !folder.ok)
         return folder;
 
@@ -162,12 +164,12 @@ Result moveOne(const QString& source, const QString& target, const Options& opti
 {
     const QFileInfo info(source);
     if (!exists(source))
-        return failure(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(source));
+        return failure(FileOperationsTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(source));
     if (QFileInfo(target).absoluteFilePath() == info.absoluteFilePath())
         return {};
     const bool caseChangeOnly = sameFile(source, target);
     if (!caseChangeOnly && exists(target) && !options.overwrite)
-        return failure(Text::tr("Die Datei \"%1\" ist bereits vorhanden.").arg(target));
+        return failure(FileOperationsTr::tr("Die Datei \"%1\" ist bereits vorhanden.").arg(target));
     if (Result folder = makeFolderFor(target); !folder.ok)
         return folder;
 
@@ -181,7 +183,7 @@ Result moveOne(const QString& source, const QString& target, const Options& opti
     if (error == 0)
         return {};
     if (error == EEXIST)
-        return failure(Text::tr("Die Datei \"%1\" ist bereits vorhanden.").arg(target));
+        return failure(FileOperationsTr::tr("Die Datei \"%1\" ist bereits vorhanden.").arg(target));
     if (error != EXDEV || !info.isFile())
         return failure(failureText(mode, source, target), systemReason(error));
 
@@ -191,8 +193,9 @@ Result moveOne(const QString& source, const QString& target, const Options& opti
         return copied;
     QFile original(source);
     if (!original.remove())
-        return failure(Text::tr("Die Datei \"%1\" wurde nach \"%2\" kopiert, konnte aber nicht gelöscht werden.")
-                           .arg(source, target),
+        return failure(
+            FileOperationsTr::tr("Die Datei \"%1\" wurde nach \"%2\" kopiert, konnte aber nicht gelöscht werden.")
+                .arg(source, target),
             original.errorString());
     return {};
 }
@@ -202,7 +205,8 @@ using Step = Result (*)(const QString&, const QString&, const Options&, Progress
 Result run(const Transfers& transfers, ProgressSink* progress, const Options& options, Mode mode, Step step)
 {
     if (progress) {
-        progress->setTitle(mode == Mode::Copy ? Text::tr("Dateien kopieren") : Text::tr("Dateien verschieben"));
+        progress->setTitle(mode == Mode::Copy ? FileOperationsTr::tr("Dateien kopieren")
+                                              : FileOperationsTr::tr("Dateien verschieben"));
         progress->setMaximum(int(transfers.size()));
         progress->setPosition(0);
     }
@@ -242,7 +246,7 @@ Result renameFile(const QString& source, const QString& newName)
 {
     const QString name = newName.trimmed();
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") || name.endsWith(QLatin1Char('/')))
-        return failure(Text::tr("Der Name \"%1\" ist ungültig.").arg(newName));
+        return failure(FileOperationsTr::tr("Der Name \"%1\" ist ungültig.").arg(newName));
     const QString target = QFileInfo(name).isAbsolute() ? name : QFileInfo(source).absoluteDir().filePath(name);
     Result result = moveOne(source, target, Options{}, nullptr, Mode::Rename);
     if (result.ok)
@@ -301,7 +305,7 @@ std::optional<QString> openRegularFile(QFile& file, const QString& path)
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return Text::tr("Sie ist keine gewöhnliche Datei.");
+        return FileOperationsTr::tr("Sie ist keine gewöhnliche Datei.");
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.setFileName(path);

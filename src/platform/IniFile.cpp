@@ -10,11 +10,6 @@
 #include <algorithm>
 
 namespace {
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool isControl(QChar c)
 {
     return c.unicode() < 0x20 || c.unicode() == 0x7F;
@@ -403,4 +398,9 @@ IniFile::Section& IniFile::sectionFor(const QString& name)
 bool IniFile::hasValues(const Section& section)
 {
     return std::any_of(section.entries.begin(), section.entries.end(), [](const Entry& e) { return e.isValue; });
+}
+
+bool IniFile::sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }

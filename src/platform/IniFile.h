@@ -26,6 +26,9 @@ public:
 
     const QString& path() const { return m_path; }
 
+    // Whether two section or key names are the same name: case does not count.
+    static bool sameName(const QString& a, const QString& b);
+
     // Reads the file; a missing file gives an empty INI and answers true. Lines that are neither
     // a section, a key=value pair, a comment nor blank are not values; they are listed in
     // badLines() and written back unchanged by save(). Answers false (and leaves the object

@@ -9,12 +9,12 @@ LoadedLibrary::LoadedLibrary(const char* fileName)
         m_problem = QString::fromLocal8Bit(::dlerror());
 }
 
-void* LoadedLibrary::symbol(const char* name)
+void* LoadedLibrary::symbol(const char* name, bool required)
 {
     if (!m_handle)
         return nullptr;
     void* found = ::dlsym(m_handle, name);
-    if (!found && m_problem.isEmpty())
+    if (!found && required && m_problem.isEmpty())
         m_problem = QString::fromLocal8Bit(::dlerror());
     return found;
 }

@@ -24,8 +24,16 @@ public:
         function = reinterpret_cast<Function>(symbol(name));
     }
 
+    // The same for a function that only newer versions of the library have: null when it is
+    // missing, which is no problem.
+    template <typename Function>
+    void resolveOptional(Function& function, const char* name)
+    {
+        function = reinterpret_cast<Function>(symbol(name, false));
+    }
+
 private:
-    void* symbol(const char* name);
+    void* symbol(const char* name, bool required = true);
 
     void* m_handle = nullptr;
     QString m_problem;

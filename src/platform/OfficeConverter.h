@@ -1,6 +1,11 @@
 #pragma once
 
+#include "platform/ProcessRunner.h"
+
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 // Office documents (OpenDocument, Word, Excel, PowerPoint, RTF) turned into PDF by LibreOffice
 // without a window, for printing and for the slideshow. Each conversion runs with a user profile
@@ -37,7 +42,35 @@ public:
     // Removes the folder a conversion wrote.
     static void removeConversion(const Result& result);
 
+    // A conversion running while the event loop goes on. Dropping it before it has reported kills
+    // LibreOffice (with the programs it started) and removes what it wrote.
+    class Conversion
+    {
+    public:
+        ~Conversion();
+        Conversion(const Conversion&) = delete;
+        Conversion& operator=(const Conversion&) = delete;
+
+    private:
+        friend class OfficeConverter;
+        struct State;
+        explicit Conversion(std::unique_ptr<State> state);
+        std::unique_ptr<State> m_state;
+    };
+    // Starts converting the file as toPdf does and answers at once; `finished` is called from the
+    // calling thread's event loop with the result (also when it could not start), unless the
+    // conversion has been dropped before. The caller removes the PDF's folder (removeConversion).
+    std::unique_ptr<Conversion> start(const QString& file, std::function<void(const Result& result)> finished) const;
+
 private:
+    // A conversion made ready to run: its work folder, the program's request and the PDF it writes.
+    struct Prepared;
+    // Makes the work folder and the request; nothing, with the problem in `failure`, when the file
+    // is missing, LibreOffice is not installed or the temporary folder takes nothing.
+    std::unique_ptr<Prepared> prepare(const QString& file, Result& failure) const;
+    // The result of the run: the PDF (the work folder then stays), or why there is none.
+    Result finish(Prepared& prepared, const ProcessRunner::Result& run) const;
+
     QString m_program;
     int m_timeoutMs;
     QString m_tempFolder;

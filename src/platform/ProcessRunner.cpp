@@ -9,10 +9,12 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryFile>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +39,13 @@ void configure(QProcess& process, const ProcessRunner::Request& request)
     }
     if (!request.input)
         process.setStandardInputFile(QProcess::nullDevice());
+    if (request.outputLimit == ProcessRunner::kDiscard)
+        process.setStandardOutputFile(QProcess::nullDevice());
+    if (request.errorLimit == ProcessRunner::kDiscard)
+        process.setStandardErrorFile(QProcess::nullDevice());
+    // A group of its own: the programs it starts are killed with it.
+    if (request.killGroup)
+        process.setChildProcessModifier([] { ::setpgid(0, 0); });
 }
 
 // Adds what was read to what is kept, up to the limit.
@@ -66,9 +75,20 @@ void collect(QProcess& process, const ProcessRunner::Request& request, Result& r
         keep(result.errors, result.errorsCut, process.readAllStandardError(), request.errorLimit);
 }
 
-void kill(QProcess& process)
+// Kills the program, with its process group when it has one of its own. The group is only
+// signalled while the program has not been reaped, so that its number cannot stand for another's.
+void signalKill(QProcess& process, bool group)
 {
+    if (process.state() == QProcess::NotRunning)
+        return;
+    if (group && process.processId() > 0)
+        ::kill(-pid_t(process.processId()), SIGKILL);
     process.kill();
+}
+
+void kill(QProcess& process, bool group)
+{
+    signalKill(process, group);
     process.waitForFinished(kKillWaitMs);
 }
 
@@ -85,10 +105,6 @@ ProcessRunner::Result ProcessRunner::run(const Request& request)
     Result result;
     auto process = std::make_unique<QProcess>();
     configure(*process, request);
-    if (request.outputLimit == kDiscard)
-        process->setStandardOutputFile(QProcess::nullDevice());
-    if (request.errorLimit == kDiscard)
-        process->setStandardErrorFile(QProcess::nullDevice());
     process->start();
     if (!process->waitForStarted()) {
         result.errorString = process->errorString();
@@ -118,7 +134,7 @@ ProcessRunner::Result ProcessRunner::run(const Request& request)
         if (process->state() == QProcess::NotRunning)
             break;
         if (request.cancelled && request.cancelled()) {
-            kill(*process);
+            kill(*process, request.killGroup);
             collect(*process, request, result);
             result.outcome = Result::Outcome::Cancelled;
             result.exitCode = process->exitCode();
@@ -132,7 +148,7 @@ ProcessRunner::Result ProcessRunner::run(const Request& request)
                 result.outcome = Result::Outcome::Running;
                 return result;
             }
-            kill(*process);
+            kill(*process, request.killGroup);
             collect(*process, request, result);
             result.outcome = Result::Outcome::TimedOut;
             result.exitCode = process->exitCode();
@@ -194,6 +210,98 @@ ProcessRunner::Result ProcessRunner::startWatched(
         });
     result.outcome = Result::Outcome::Running;
     return result;
+}
+
+// --- started jobs -----------------------------------------------------------------------------
+
+struct ProcessRunner::Job::State
+{
+    QProcess process;
+    QTimer deadline;
+    Request request; // the limits and the group
+    Result result;
+    bool timedOut = false;
+    bool reported = false;
+    std::function<void(const Result& result)> finished;
+
+    // Hands the result to `finished` from the event loop; not when the job is dropped first (the
+    // queued call goes with the process object).
+    void report()
+    {
+        if (reported)
+            return;
+        reported = true;
+        deadline.stop();
+        QMetaObject::invokeMethod(
+            &process,
+            [this] {
+                // Moved out first: `finished` may drop the job, and this state with it.
+                const std::function<void(const Result&)> call = std::move(finished);
+                const Result ended = result;
+                if (call)
+                    call(ended);
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+ProcessRunner::Job::Job(std::unique_ptr<State> state)
+    : m_state(std::move(state))
+{
+}
+
+ProcessRunner::Job::~Job()
+{
+    QProcess& process = m_state->process;
+    QObject::disconnect(&process, nullptr, nullptr, nullptr);
+    kill(process, m_state->request.killGroup);
+}
+
+bool ProcessRunner::Job::isRunning() const
+{
+    return m_state->process.state() != QProcess::NotRunning;
+}
+
+std::unique_ptr<ProcessRunner::Job> ProcessRunner::start(
+    const Request& request, std::function<void(const Result& result)> finished)
+{
+    auto state = std::make_unique<Job::State>();
+    Job::State* s = state.get();
+    s->request = request;
+    s->finished = std::move(finished);
+    QProcess& process = s->process;
+    configure(process, request);
+    const auto read = [s] { collect(s->process, s->request, s->result); };
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, read);
+    QObject::connect(&process, &QProcess::readyReadStandardError, &process, read);
+    QObject::connect(&process, &QProcess::errorOccurred, &process, [s](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        s->result.outcome = Result::Outcome::FailedToStart;
+        s->result.errorString = s->process.errorString();
+        s->report();
+    });
+    QObject::connect(&process, &QProcess::finished, &process, [s](int, QProcess::ExitStatus) {
+        collect(s->process, s->request, s->result);
+        setEnd(s->process, s->result);
+        if (s->timedOut)
+            s->result.outcome = Result::Outcome::TimedOut;
+        s->report();
+    });
+    s->deadline.setSingleShot(true);
+    QObject::connect(&s->deadline, &QTimer::timeout, &process, [s] {
+        s->timedOut = true;
+        signalKill(s->process, s->request.killGroup);
+    });
+    s->result.outcome = Result::Outcome::Running;
+    process.start();
+    if (request.input && process.state() != QProcess::NotRunning) {
+        process.write(*request.input);
+        process.closeWriteChannel();
+    }
+    if (request.timeoutMs >= 0 && !s->reported)
+        s->deadline.start(request.timeoutMs);
+    return std::unique_ptr<Job>(new Job(std::move(state)));
 }
 
 QStringList ProcessRunner::splitCommand(const QString& command)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QObject;
@@ -42,6 +43,10 @@ public:
         qint64 errorLimit = kUnlimited;
         // Asked while the program runs (a few times a second); true kills it.
         std::function<bool()> cancelled;
+        // The program and the programs it starts form a process group of their own, and a kill (time
+        // limit, cancel, a dropped job) ends them all: for a program such as LibreOffice whose first
+        // process only starts the one that does the work.
+        bool killGroup = false;
     };
 
     struct Result
@@ -70,6 +75,29 @@ public:
 
     // Runs the program and waits until it ends, the time limit is over or it is cancelled.
     static Result run(const Request& request);
+
+    // A program started by start(), running while the event loop goes on. Dropping the job kills a
+    // program still running (its group with killGroup) and nothing is reported.
+    class Job
+    {
+    public:
+        ~Job();
+        Job(const Job&) = delete;
+        Job& operator=(const Job&) = delete;
+        bool isRunning() const;
+
+    private:
+        friend class ProcessRunner;
+        struct State;
+        explicit Job(std::unique_ptr<State> state);
+        std::unique_ptr<State> m_state;
+    };
+    // Starts the program and answers at once. `finished` is called from the calling thread's event
+    // loop, unless the job has been dropped before, with how it ended: Finished, Crashed, TimedOut
+    // (killed at the time limit) or FailedToStart; with its output and error output up to the
+    // request's limits. The input bytes and the time limit apply; the cancel callback does not (drop
+    // the job instead), nor does KeepRunning. The job may be dropped from within `finished`.
+    static std::unique_ptr<Job> start(const Request& request, std::function<void(const Result& result)> finished);
 
     // Starts a program that outlives us (a document's program): its own process, nothing waits for it
     // and nothing hears of its end. Answers whether it started.

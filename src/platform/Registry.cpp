@@ -1,5 +1,6 @@
 #include "platform/Registry.h"
 
+#include "platform/IniFile.h"
 #include "platform/Paths.h"
 
 #include <QStandardPaths>
@@ -8,11 +9,6 @@
 
 namespace {
 const QChar kSeparator = QLatin1Char('\\');
-
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
 
 // "\SOFTWARE\\Wendrich\" -> "SOFTWARE\Wendrich"
 QString normalizedKey(const QString& key)
@@ -25,7 +21,7 @@ bool isAtOrBelow(const QString& section, const QString& key)
 {
     if (key.isEmpty())
         return true;
-    return sameName(section, key) || section.startsWith(key + kSeparator, Qt::CaseInsensitive);
+    return IniFile::sameName(section, key) || section.startsWith(key + kSeparator, Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -183,11 +179,11 @@ std::optional<bool> Registry::parseBool(const QString& text)
 {
     const QString t = text.trimmed();
     for (const char* yes : {"true", "1", "t"}) {
-        if (sameName(t, QLatin1String(yes)))
+        if (IniFile::sameName(t, QLatin1String(yes)))
             return true;
     }
     for (const char* no : {"false", "0", "f"}) {
-        if (sameName(t, QLatin1String(no)))
+        if (IniFile::sameName(t, QLatin1String(no)))
             return false;
     }
     return std::nullopt;
@@ -217,9 +213,9 @@ void Registry::record(Change change)
         switch (change.kind) {
         case Change::SetValue:
         case Change::DeleteValue:
-            return (old.kind == Change::SetValue || old.kind == Change::DeleteValue) && sameName(old.key, change.key)
-                && sameName(old.name, change.name);
-        case Change::CreateKey: return old.kind == Change::CreateKey && sameName(old.key, change.key);
+            return (old.kind == Change::SetValue || old.kind == Change::DeleteValue)
+                && IniFile::sameName(old.key, change.key) && IniFile::sameName(old.name, change.name);
+        case Change::CreateKey: return old.kind == Change::CreateKey && IniFile::sameName(old.key, change.key);
         case Change::DeleteKey: return isAtOrBelow(old.key, change.key);
         }
         return false;

@@ -10,7 +10,7 @@
 #include <utility>
 
 namespace {
-struct Text
+struct ScannerTr
 {
     Q_DECLARE_TR_FUNCTIONS(Scanner)
 };
@@ -24,8 +24,8 @@ QString failureText(const QString& program, const ProcessRunner::Result& result)
     if (!errors.isEmpty())
         return errors;
     if (result.outcome == ProcessRunner::Result::Outcome::FailedToStart)
-        return Text::tr("Das Programm \"%1\" konnte nicht gestartet werden.").arg(program);
-    return Text::tr("Das Programm \"%1\" endete mit dem Code %2.").arg(program).arg(result.exitCode);
+        return ScannerTr::tr("Das Programm \"%1\" konnte nicht gestartet werden.").arg(program);
+    return ScannerTr::tr("Das Programm \"%1\" endete mit dem Code %2.").arg(program).arg(result.exitCode);
 }
 } // namespace
 
@@ -40,7 +40,7 @@ QString SaneScanner::programPath() const
         return m_program;
     const QString found = QStandardPaths::findExecutable(m_program);
     if (found.isEmpty())
-        throw IoError(Text::tr("Das Scanprogramm \"%1\" wurde nicht gefunden.").arg(m_program));
+        throw IoError(ScannerTr::tr("Das Scanprogramm \"%1\" wurde nicht gefunden.").arg(m_program));
     return found;
 }
 
@@ -81,6 +81,6 @@ std::optional<QByteArray> SaneScanner::acquire(const QString& device, const Canc
     if (!result.succeeded())
         throw IoError(failureText(request.program, result));
     if (result.output.isEmpty())
-        throw IoError(Text::tr("Der Scanner hat kein Bild geliefert."));
+        throw IoError(ScannerTr::tr("Der Scanner hat kein Bild geliefert."));
     return result.output;
 }

@@ -14,7 +14,7 @@
 #include <memory>
 
 namespace {
-struct Text
+struct ShellTr
 {
     Q_DECLARE_TR_FUNCTIONS(Shell)
 };
@@ -79,7 +79,7 @@ bool LinuxShell::open(const QString& fileOrUrl, const QString& parameters, const
             QString type;
             const std::optional<ShellProgram> program = ProgramFor(path, type);
             if (!program) {
-                setLastFailure(Text::tr("Für Dateien des Typs \"%1\" ist kein Programm eingerichtet.").arg(type));
+                setLastFailure(ShellTr::tr("Für Dateien des Typs \"%1\" ist kein Programm eingerichtet.").arg(type));
                 return false;
             }
             QStringList command = commandWithFile(program->commandLine, path);
@@ -92,7 +92,7 @@ bool LinuxShell::open(const QString& fileOrUrl, const QString& parameters, const
                 command = terminal + command;
             }
             if (command.isEmpty()) {
-                setLastFailure(Text::tr("Das Programm \"%1\" nennt keinen Befehl.").arg(program->name));
+                setLastFailure(ShellTr::tr("Das Programm \"%1\" nennt keinen Befehl.").arg(program->name));
                 return false;
             }
             const QString executable = command.takeFirst();
@@ -117,7 +117,7 @@ bool LinuxShell::print(const QString& file, const QString& printer)
     setLastFailure(QString());
     const QFileInfo info(file);
     if (!info.isFile()) {
-        setLastFailure(Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
+        setLastFailure(ShellTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(file));
         return false;
     }
     const QString path = info.absoluteFilePath(); // absolute, so that a name cannot look like an option
@@ -132,7 +132,7 @@ bool LinuxShell::print(const QString& file, const QString& printer)
         return printed;
     }
     if (!isPrintableAsIs(path)) {
-        setLastFailure(Text::tr("Für Dateien des Typs \"%1\" ist kein Programm bekannt, das \"%2\" drucken kann.")
+        setLastFailure(ShellTr::tr("Für Dateien des Typs \"%1\" ist kein Programm bekannt, das \"%2\" drucken kann.")
                            .arg(QMimeDatabase().mimeTypeForFile(path).comment(), info.fileName()));
         return false;
     }
@@ -152,7 +152,7 @@ bool LinuxShell::sendToPrinter(const QString& path, const QString& printer)
 {
     const QString program = findProgram(m_printCommand);
     if (program.isEmpty()) {
-        setLastFailure(Text::tr("Zum Drucken wird das CUPS-Programm \"%1\" benötigt; es ist nicht installiert.")
+        setLastFailure(ShellTr::tr("Zum Drucken wird das CUPS-Programm \"%1\" benötigt; es ist nicht installiert.")
                            .arg(programName(m_printCommand)));
         return false;
     }
@@ -260,8 +260,8 @@ bool LinuxShell::openInTerminal(const QString& program, const QString& file)
 
 QString LinuxShell::noTerminal(const QString& name)
 {
-    return Text::tr("Das Programm \"%1\" läuft in einem Terminal, es ist aber kein Terminalprogramm zu finden "
-                    "(x-terminal-emulator oder die Umgebungsvariable TERMINAL).")
+    return ShellTr::tr("Das Programm \"%1\" läuft in einem Terminal, es ist aber kein Terminalprogramm zu finden "
+                       "(x-terminal-emulator oder die Umgebungsvariable TERMINAL).")
         .arg(name);
 }
 
@@ -299,7 +299,7 @@ bool LinuxShell::startWatched(
 {
     const QString executable = findProgram(program);
     if (executable.isEmpty()) {
-        setLastFailure(Text::tr("Das Programm \"%1\" wurde nicht gefunden.").arg(program));
+        setLastFailure(ShellTr::tr("Das Programm \"%1\" wurde nicht gefunden.").arg(program));
         return false;
     }
     if (!m_watcher)
@@ -316,8 +316,10 @@ bool LinuxShell::startWatched(
             if (started->elapsed() > watchTime || result.succeeded())
                 return;
             QString reason = result.outcome == ProcessRunner::Result::Outcome::Crashed
-                ? Text::tr("Das Programm \"%1\" ist abgestürzt.").arg(name)
-                : Text::tr("Das Programm \"%1\" wurde mit dem Fehlercode %2 beendet.").arg(name).arg(result.exitCode);
+                ? ShellTr::tr("Das Programm \"%1\" ist abgestürzt.").arg(name)
+                : ShellTr::tr("Das Programm \"%1\" wurde mit dem Fehlercode %2 beendet.")
+                      .arg(name)
+                      .arg(result.exitCode);
             const QString said = lastLines(result.errors);
             if (!said.isEmpty())
                 reason += QLatin1Char('\n') + said;
@@ -325,7 +327,8 @@ bool LinuxShell::startWatched(
                 ProgramFailed(file, reason);
         });
     if (start.outcome == ProcessRunner::Result::Outcome::FailedToStart) {
-        setLastFailure(Text::tr("Das Programm \"%1\" konnte nicht gestartet werden: %2").arg(name, start.errorString));
+        setLastFailure(
+            ShellTr::tr("Das Programm \"%1\" konnte nicht gestartet werden: %2").arg(name, start.errorString));
         return false;
     }
     return true;

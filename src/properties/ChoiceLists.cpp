@@ -15,14 +15,15 @@
 #include <QSet>
 
 namespace {
-struct Text
+struct ChoiceListsTr
 {
     Q_DECLARE_TR_FUNCTIONS(ChoiceLists)
 };
 
 QString lengthMessage(int maximumLength)
 {
-    return Text::tr("Das Datenbankfeld hat eine maximale Länge von %1 Zeichen. Der eingegebene Eintrag ist zu lang.")
+    return ChoiceListsTr::tr(
+        "Das Datenbankfeld hat eine maximale Länge von %1 Zeichen. Der eingegebene Eintrag ist zu lang.")
         .arg(maximumLength);
 }
 
@@ -93,7 +94,7 @@ int FieldLength(const SqlRecordSet& records, const QString& fieldName)
 QString EntryError(const QString& prefix, const QString& value, int maximumLength)
 {
     if (value.contains(kSeparator))
-        return Text::tr("Ungültiges Zeichen \"%1\".").arg(kSeparator);
+        return ChoiceListsTr::tr("Ungültiges Zeichen \"%1\".").arg(kSeparator);
     if (maximumLength > 0 && prefix.size() + value.size() > maximumLength)
         return lengthMessage(maximumLength);
     return {};
@@ -103,17 +104,17 @@ QString EntryProblem(
     const QString& prefix, const QString& value, int maximumLength, const QStringList& siblings, int descendantTail)
 {
     if (value.trimmed().isEmpty())
-        return Text::tr("Der Eintrag darf nicht leer sein.");
+        return ChoiceListsTr::tr("Der Eintrag darf nicht leer sein.");
     for (const QChar c : value)
         if (c.category() == QChar::Other_Control)
-            return Text::tr("Der Eintrag enthält ein Steuerzeichen.");
+            return ChoiceListsTr::tr("Der Eintrag enthält ein Steuerzeichen.");
     if (QString error = EntryError(prefix, value, maximumLength); !error.isEmpty())
         return error;
     if (maximumLength > 0 && descendantTail > 0 && prefix.size() + value.size() + descendantTail > maximumLength)
         return lengthMessage(maximumLength);
     for (const QString& sibling : siblings)
         if (sibling.compare(value, Qt::CaseInsensitive) == 0)
-            return Text::tr("Der Eintrag \"%1\" ist bereits vorhanden.").arg(sibling);
+            return ChoiceListsTr::tr("Der Eintrag \"%1\" ist bereits vorhanden.").arg(sibling);
     return {};
 }
 
@@ -216,11 +217,11 @@ FileLines ReadListFile(const QString& path, const ListInfo& list)
     FileLines result;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
-        result.Error = Text::tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(path);
+        result.Error = ChoiceListsTr::tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(path);
         return result;
     }
     if (file.size() > kMaxFileSize) {
-        result.Error = Text::tr("Die Datei \"%1\" ist zu groß für eine Auswahlliste (%2 KB, höchstens %3 KB).")
+        result.Error = ChoiceListsTr::tr("Die Datei \"%1\" ist zu groß für eine Auswahlliste (%2 KB, höchstens %3 KB).")
                            .arg(path)
                            .arg((file.size() + 1023) / 1024)
                            .arg(kMaxFileSize / 1024);
@@ -239,7 +240,7 @@ FileLines ReadListFile(const QString& path, const ListInfo& list)
         if (line.isEmpty())
             continue;
         if (const QString problem = lineProblem(line, list); !problem.isEmpty()) {
-            result.Error = Text::tr("Die Datei \"%1\" kann nicht übernommen werden.\nZeile %2: %3")
+            result.Error = ChoiceListsTr::tr("Die Datei \"%1\" kann nicht übernommen werden.\nZeile %2: %3")
                                .arg(path)
                                .arg(i + 1)
                                .arg(problem);
@@ -261,7 +262,7 @@ QString WriteListFile(const QString& path, const QStringList& lines)
     for (const QString& line : lines)
         contents += line.toUtf8() + '\n';
     if (!FileOperations::writeFileAtomically(path, contents))
-        return Text::tr("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path);
+        return ChoiceListsTr::tr("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path);
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "common/widgets/FormLook.h"
 #include "documents/ApplicationComboBox.h"
 #include "documents/ApplicationList.h"
@@ -255,7 +256,7 @@ void TFormDBEdit::createPages()
     EditFileName = new QLineEdit(TabShFile);
     EditFileName->setObjectName(QStringLiteral("EditFileName"));
     FieldCaptionFileName->setBuddy(EditFileName);
-    EditVxText = new QLineEdit(DocumentTexts::internalDocument(), TabShFile);
+    EditVxText = new QLineEdit(FileNameMarks::shownInternalDocument(), TabShFile);
     EditVxText->setObjectName(QStringLiteral("EditVxText"));
     EditVxText->setReadOnly(true);
     EditVxText->setEnabled(false);
@@ -1028,7 +1029,7 @@ void TFormDBEdit::BtnFileDlgClick()
         return;
     }
     if ((mode != TDBEditMode::New && mode != TDBEditMode::Scan)
-        || GetFieldText(DocColumn::FileName) == DocumentTexts::automaticFileName()) {
+        || GetFieldText(DocColumn::FileName) == FileNameMarks::Automatic) {
         FileDialog();
         return;
     }

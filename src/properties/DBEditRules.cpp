@@ -3,6 +3,7 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileNameMarks.h"
 #include "archive/SearchCriteria.h"
 #include "common/Helpers.h"
 #include "common/LocaleFormats.h"
@@ -21,7 +22,7 @@
 #include <algorithm>
 
 namespace {
-struct Text
+struct DBEditRulesTr
 {
     Q_DECLARE_TR_FUNCTIONS(DBEditRules)
 };
@@ -51,7 +52,7 @@ QString commaText(const QStringList& items)
 
 QString requiredValueMessage(const QString& label)
 {
-    return Text::tr("Geben Sie bitte einen Wert im Feld \"%1\" ein.").arg(label);
+    return DBEditRulesTr::tr("Geben Sie bitte einen Wert im Feld \"%1\" ein.").arg(label);
 }
 } // namespace
 
@@ -100,9 +101,9 @@ void TDBEditRules::setFieldText(const QString& field, const QString& text)
 QString TDBEditRules::Caption() const
 {
     switch (m_mode) {
-    case TDBEditMode::New: return Text::tr("Neues Dokument");
-    case TDBEditMode::Scan: return Text::tr("Dokument einscannen");
-    case TDBEditMode::Search: return Text::tr("Erweiterte Suche");
+    case TDBEditMode::New: return DBEditRulesTr::tr("Neues Dokument");
+    case TDBEditMode::Scan: return DBEditRulesTr::tr("Dokument einscannen");
+    case TDBEditMode::Search: return DBEditRulesTr::tr("Erweiterte Suche");
     case TDBEditMode::Edit: break;
     }
     const SqlRecordSet& records = *m_records;
@@ -116,7 +117,7 @@ QString TDBEditRules::Caption() const
         = records.isNull(DocColumn::CreateDate) ? QDateTime() : records.dateTime(DocColumn::CreateDate);
     if (!created.isValid())
         return {};
-    return Text::tr("Bearbeite Datensatz %1, erstellt am %2 von %3")
+    return DBEditRulesTr::tr("Bearbeite Datensatz %1, erstellt am %2 von %3")
         .arg(number, created.date().toString(ShownDateFormat()), records.text(DocColumn::UserName));
 }
 
@@ -127,8 +128,9 @@ TDBEditFieldLabels TDBEditRules::FieldLabels() const
     const bool defined = m_fields
         && std::all_of(fields.begin(), fields.end(), [this](const QString& name) { return m_fields->Find(name); });
     if (!defined)
-        return {Text::tr("Vorlage"), Text::tr("Datei"), Text::tr("Favorit"), Text::tr("Letzte Ereignisse"),
-            Text::tr("Besitzer"), Text::tr("Erstellt"), Text::tr("Bearbeitet")};
+        return {DBEditRulesTr::tr("Vorlage"), DBEditRulesTr::tr("Datei"), DBEditRulesTr::tr("Favorit"),
+            DBEditRulesTr::tr("Letzte Ereignisse"), DBEditRulesTr::tr("Besitzer"), DBEditRulesTr::tr("Erstellt"),
+            DBEditRulesTr::tr("Bearbeitet")};
     auto caption = [this](const QString& name) -> QString { return m_fields->ShownCaptionOf(name); };
     return {caption(fields[0]), caption(fields[1]), caption(fields[2]), caption(fields[3]), caption(fields[4]),
         caption(fields[5]), caption(fields[6])};
@@ -138,7 +140,7 @@ QString TDBEditRules::TypeCaption() const
 {
     if (m_fields && m_fields->Find(DocColumn::ApplName))
         return m_fields->ShownCaptionOf(DocColumn::ApplName);
-    return Text::tr("Dokumenttyp");
+    return DBEditRulesTr::tr("Dokumenttyp");
 }
 
 // --- the type -------------------------------------------------------------------------------
@@ -164,11 +166,11 @@ void TDBEditRules::TypeChanged()
     m_applInfo.setExtension(QString());
     const TDocTypeKind kind = Kind();
     const QString file = fieldText(DocColumn::FileName);
-    const bool placeholder = file == WebAddressStub || file == DocumentTexts::automaticFileName();
+    const bool placeholder = file == WebAddressStub || file == FileNameMarks::Automatic;
     const bool document = m_mode == TDBEditMode::Edit || m_mode == TDBEditMode::New;
     if (kind == dtkFile || kind == dtkEmail) {
         if (placeholder && document)
-            setFieldText(DocColumn::FileName, DocumentTexts::automaticFileName());
+            setFieldText(DocColumn::FileName, FileNameMarks::Automatic);
         if (kind == dtkFile) {
             try {
                 m_applInfo.setExtension(typeKey());
@@ -229,21 +231,21 @@ std::optional<TDBEditFileRow> TDBEditRules::FileRow() const
     switch (m_mode == TDBEditMode::Scan ? dtkFile : Kind()) {
     case dtkFile:
         row.readOnly = m_mode != TDBEditMode::Search;
-        row.label = Text::tr("Dateiname");
-        row.hint = Text::tr("Dateiname") + QLatin1Char('|') + Text::tr("Dateiname des Dokuments");
+        row.label = DBEditRulesTr::tr("Dateiname");
+        row.hint = DBEditRulesTr::tr("Dateiname") + QLatin1Char('|') + DBEditRulesTr::tr("Dateiname des Dokuments");
         row.helpTopic = kFileNameHelpTopic;
         row.propertiesEnabled = isFile(file);
         return row;
     case dtkNote:
         row.editVisible = false;
         row.label = FieldLabels().FileName;
-        row.hint = Text::tr("Das Dokument ist in der Archiv-Datenbank gespeichert");
+        row.hint = DBEditRulesTr::tr("Das Dokument ist in der Archiv-Datenbank gespeichert");
         row.browseEnabled = false;
         return row;
     case dtkWebLink:
-        row.label = Text::tr("Adresse");
-        row.hint = Text::tr("Internetadresse") + QLatin1Char('|')
-            + Text::tr("Adresse der Internetseite oder lokalen HTML-Datei");
+        row.label = DBEditRulesTr::tr("Adresse");
+        row.hint = DBEditRulesTr::tr("Internetadresse") + QLatin1Char('|')
+            + DBEditRulesTr::tr("Adresse der Internetseite oder lokalen HTML-Datei");
         row.helpTopic = kWebAddressHelpTopic;
         row.propertiesEnabled = isFile(file);
         return row;
@@ -305,7 +307,7 @@ std::optional<QString> TDBEditRules::CreateTemplate(const QString& name)
     if (name.isEmpty())
         return std::nullopt;
     if (!IsValidTemplateName(name)) {
-        dialogs().error(Text::tr("\"%1\" ist kein gültiger Name für eine Dokumentvorlage.").arg(name));
+        dialogs().error(DBEditRulesTr::tr("\"%1\" ist kein gültiger Name für eine Dokumentvorlage.").arg(name));
         return std::nullopt;
     }
     const QString file = MakeUniqueFileName(TemplateFile(name));
@@ -324,9 +326,10 @@ QString TDBEditRules::TemplateHint() const
     const QString key = typeKey();
     const QString kind = key.isEmpty()
         ? QString()
-        : QStringLiteral(" (*") + key + QLatin1Char('-') + Text::tr("Datei") + QLatin1Char(')');
-    return Text::tr("Eine neue Vorlage erstellen: \nStarten Sie bitte die Anwendung. Erstellen Sie die gewünschte "
-                    "Vorlage%1 und speichern Sie diese im Verzeichnis \"%2\".")
+        : QStringLiteral(" (*") + key + QLatin1Char('-') + DBEditRulesTr::tr("Datei") + QLatin1Char(')');
+    return DBEditRulesTr::tr(
+        "Eine neue Vorlage erstellen: \nStarten Sie bitte die Anwendung. Erstellen Sie die gewünschte "
+        "Vorlage%1 und speichern Sie diese im Verzeichnis \"%2\".")
         .arg(kind, TemplateFolder());
 }
 
@@ -334,7 +337,7 @@ QString TDBEditRules::TemplateHint() const
 
 QStringList TDBEditRules::ImageFormatItems()
 {
-    return {Text::tr("Bitmap (*.bmp)"), Text::tr("JPeg (*.jpg)")};
+    return {DBEditRulesTr::tr("Bitmap (*.bmp)"), DBEditRulesTr::tr("JPeg (*.jpg)")};
 }
 
 QString TDBEditRules::ImageFormatExtension() const
@@ -351,7 +354,7 @@ QString TDBEditRules::ImageFormatExtension() const
 Dialogs::FileRequest TDBEditRules::FileRequest() const
 {
     Dialogs::FileRequest request;
-    request.title = Text::tr("Dokumentdatei");
+    request.title = DBEditRulesTr::tr("Dokumentdatei");
     const QString key = typeKey();
     if (m_mode == TDBEditMode::Scan && !ImageFormatExtension().isEmpty()) {
         const QString extension = ImageFormatExtension();
@@ -365,7 +368,7 @@ Dialogs::FileRequest TDBEditRules::FileRequest() const
         request.filters = FileFilterList(DocumentTexts::allFilesFilter());
     }
     const QString file = fieldText(DocColumn::FileName);
-    if (file.isEmpty() || file == DocumentTexts::automaticFileName()) {
+    if (file.isEmpty() || file == FileNameMarks::Automatic) {
         request.folder = m_document->DocumentFolder();
     } else {
         const QFileInfo info(file);
@@ -378,17 +381,17 @@ Dialogs::FileRequest TDBEditRules::FileRequest() const
 void TDBEditRules::FileDialogCancelled()
 {
     if ((m_mode != TDBEditMode::New && m_mode != TDBEditMode::Scan)
-        || fieldText(DocColumn::FileName) == DocumentTexts::automaticFileName())
+        || fieldText(DocColumn::FileName) == FileNameMarks::Automatic)
         return;
     if (dialogs().message(Dialogs::Kind::Confirmation,
-            Text::tr("Soll der Dateiname wieder automatisch gewählt werden?"), Dialogs::Yes | Dialogs::No)
+            DBEditRulesTr::tr("Soll der Dateiname wieder automatisch gewählt werden?"), Dialogs::Yes | Dialogs::No)
         == Dialogs::Yes)
         SetAutomaticFileName();
 }
 
 void TDBEditRules::SetAutomaticFileName()
 {
-    setFieldText(DocColumn::FileName, DocumentTexts::automaticFileName());
+    setFieldText(DocColumn::FileName, FileNameMarks::Automatic);
 }
 
 void TDBEditRules::ChooseDocumentFile(const QString& chosen)
@@ -399,7 +402,8 @@ void TDBEditRules::ChooseDocumentFile(const QString& chosen)
     const QString previous = fieldText(DocColumn::FileName);
     if (m_mode == TDBEditMode::Scan && !ImageFormatExtension().isEmpty()
         && ExtractFileExt(chosen).compare(ImageFormatExtension(), Qt::CaseInsensitive) != 0) {
-        dialogs().error(Text::tr("Die gewählte Datei ist nicht vom Typ \"%1\".").arg(ImageFormatExtension().mid(1)));
+        dialogs().error(
+            DBEditRulesTr::tr("Die gewählte Datei ist nicht vom Typ \"%1\".").arg(ImageFormatExtension().mid(1)));
         return;
     }
     if (m_mode != TDBEditMode::Edit) {
@@ -413,8 +417,8 @@ void TDBEditRules::ChooseDocumentFile(const QString& chosen)
     }
     if (!SameFileName(chosen, previous) && isFile(previous) && !QFileInfo::exists(chosen)) {
         const Dialogs::Button answer = dialogs().message(Dialogs::Kind::Confirmation,
-            Text::tr("Soll die Dokumentdatei \"%1\" nach \"%2\" verschoben und die Änderungen in das Archiv "
-                     "gespeichert werden?")
+            DBEditRulesTr::tr("Soll die Dokumentdatei \"%1\" nach \"%2\" verschoben und die Änderungen in das Archiv "
+                              "gespeichert werden?")
                 .arg(previous, chosen),
             Dialogs::Yes | Dialogs::No | Dialogs::Help, kMoveFileHelpTopic);
         // The file moves first; the record learns the new name only from a moved file.
@@ -471,18 +475,18 @@ std::optional<TDBEditProblem> TDBEditRules::Validate() const
     const QString templateText = fieldText(DocColumn::Template);
     if (TypeControls().templateEnabled && !templateText.isEmpty()) {
         if (!IsValidTemplateName(templateText))
-            return TDBEditProblem{Text::tr("\"%1\" ist kein gültiger Name für eine Dokumentvorlage.").arg(templateText),
-                0, TDBEditProblem::Focus::Template};
+            return TDBEditProblem{
+                DBEditRulesTr::tr("\"%1\" ist kein gültiger Name für eine Dokumentvorlage.").arg(templateText), 0,
+                TDBEditProblem::Focus::Template};
         if (!isFile(m_document->TemplatePath) && !isFile(TemplateFile(templateText)))
             return TDBEditProblem{
-                Text::tr("Die Dokumentvorlage \"%1\" wurde nicht gefunden.").arg(TemplateFile(templateText)), 0,
-                TDBEditProblem::Focus::Template};
+                DBEditRulesTr::tr("Die Dokumentvorlage \"%1\" wurde nicht gefunden.").arg(TemplateFile(templateText)),
+                0, TDBEditProblem::Focus::Template};
     }
 
     // A web address needs more than the text it is typed from.
     const QString file = fieldText(DocColumn::FileName).trimmed();
-    if (Kind() == dtkWebLink
-        && (file.isEmpty() || file == WebAddressStub || file == DocumentTexts::automaticFileName()))
+    if (Kind() == dtkWebLink && (file.isEmpty() || file == WebAddressStub || file == FileNameMarks::Automatic))
         return TDBEditProblem{requiredValueMessage(FileNameLabel()), 0, TDBEditProblem::Focus::FileName};
 
     try {
@@ -498,9 +502,10 @@ std::optional<TDBEditProblem> TDBEditRules::CheckNewDocument() const
     if (isFile(fieldText(DocColumn::FileName)) || isFile(m_document->TemplatePath) || CanCreateDocumentsByItself())
         return std::nullopt;
     return TDBEditProblem{
-        Text::tr("Mit dem Dokumenttyp \"%1\" können keine neuen Dokumente erstellt, sondern nur bestehende "
-                 "übernommen werden. Definieren Sie bitte eine Dokumentvorlage, um neue Dokumente erstellen zu "
-                 "können.")
+        DBEditRulesTr::tr(
+            "Mit dem Dokumenttyp \"%1\" können keine neuen Dokumente erstellt, sondern nur bestehende "
+            "übernommen werden. Definieren Sie bitte eine Dokumentvorlage, um neue Dokumente erstellen zu "
+            "können.")
             .arg(m_types.ShownCaptionOfKey(ApplName())),
         kNewDocumentHelpTopic, TDBEditProblem::Focus::Type};
 }
@@ -518,11 +523,11 @@ std::optional<TDBEditProblem> TDBEditRules::Accept()
         // The image format decides the type and the file's extension.
         const QString extension = ImageFormatExtension();
         if (extension.isEmpty())
-            return TDBEditProblem{requiredValueMessage(Text::tr("Format")), 0, TDBEditProblem::Focus::Type};
+            return TDBEditProblem{requiredValueMessage(DBEditRulesTr::tr("Format")), 0, TDBEditProblem::Focus::Type};
         setFieldText(DocColumn::ApplName, extension);
         QString file = fieldText(DocColumn::FileName).trimmed();
         if (file.isEmpty())
-            file = DocumentTexts::automaticFileName();
+            file = FileNameMarks::Automatic;
         setFieldText(DocColumn::FileName, ChangeFileExt(file, extension));
         return Validate();
     }
@@ -568,7 +573,7 @@ bool TDBEditRules::SaveSearchDefaults()
             file.setValue(kSearchDefaultsSection, field.name, text);
     }
     if (!file.save()) {
-        dialogs().error(Text::tr("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path));
+        dialogs().error(DBEditRulesTr::tr("Die Datei \"%1\" kann nicht geschrieben werden.").arg(path));
         return false;
     }
     return true;

@@ -15,7 +15,7 @@
 #include <QThread>
 
 namespace {
-struct Text
+struct DBFieldsEditorTr
 {
     Q_DECLARE_TR_FUNCTIONS(DBFields)
 };
@@ -200,8 +200,9 @@ TVxFieldPart TDBFieldsEditor::Validate(const TVxFieldInput& input, bool newField
     Dialogs& dialogs = m_dm.dialogs();
     // 1. A caption.
     if (input.Caption.trimmed().isEmpty()
-        && !dialogs.confirm(Text::tr("Sie haben keine Feldbezeichnung angegeben. Soll das Feld wirklich ohne "
-                                     "Bezeichnung gespeichert werden?")))
+        && !dialogs.confirm(
+            DBFieldsEditorTr::tr("Sie haben keine Feldbezeichnung angegeben. Soll das Feld wirklich ohne "
+                                 "Bezeichnung gespeichert werden?")))
         return TVxFieldPart::Caption;
     // 2. The column stays as it is: nothing more to check.
     const QString name = input.Name.trimmed();
@@ -212,7 +213,7 @@ TVxFieldPart TDBFieldsEditor::Validate(const TVxFieldInput& input, bool newField
         return TVxFieldPart::None;
     // 3. A type.
     if (!input.Type) {
-        dialogs.error(Text::tr("Wählen Sie bitte den Datentyp."));
+        dialogs.error(DBFieldsEditorTr::tr("Wählen Sie bitte den Datentyp."));
         return TVxFieldPart::Type;
     }
     // 4. The size of a text.
@@ -220,24 +221,27 @@ TVxFieldPart TDBFieldsEditor::Validate(const TVxFieldInput& input, bool newField
         bool ok = false;
         const int size = input.SizeText.trimmed().toInt(&ok);
         if (!ok || size < 1 || size > 254) {
-            dialogs.error(Text::tr("Geben Sie für die Feldgröße bitte eine gültige Zahl zwischen 1 und 254 ein."));
+            dialogs.error(
+                DBFieldsEditorTr::tr("Geben Sie für die Feldgröße bitte eine gültige Zahl zwischen 1 und 254 ein."));
             return TVxFieldPart::Size;
         }
         bool oldOk = false;
         const int oldSize = snapshot.SizeText.trimmed().toInt(&oldOk);
         if (!newField && snapshot.TypeText == TVxDataTypes::Name(TVxDataType::Text) && oldOk && size < oldSize
             && !askWarning(dialogs,
-                Text::tr("Möglicher Datenverlust, da die Länge des Feldes gekürzt wurde. Möchten Sie fortfahren?")))
+                DBFieldsEditorTr::tr(
+                    "Möglicher Datenverlust, da die Länge des Feldes gekürzt wurde. Möchten Sie fortfahren?")))
             return TVxFieldPart::Size;
     }
     // 5. The characters of the name.
     if (!TVxDBFields::IsValidFieldName(name)) {
-        dialogs.error(Text::tr("Geben Sie bitte einen gültigen Feldnamen ein. \rMögliche Zeichen: 'A'-'Z', '_', "
-                               "'0'-'9'"));
+        dialogs.error(
+            DBFieldsEditorTr::tr("Geben Sie bitte einen gültigen Feldnamen ein. \rMögliche Zeichen: 'A'-'Z', '_', "
+                                 "'0'-'9'"));
         return TVxFieldPart::Name;
     }
     if (name.size() > kMaxNameLength) {
-        dialogs.error(Text::tr("Der Feldname darf höchstens %1 Zeichen lang sein.").arg(kMaxNameLength));
+        dialogs.error(DBFieldsEditorTr::tr("Der Feldname darf höchstens %1 Zeichen lang sein.").arg(kMaxNameLength));
         return TVxFieldPart::Name;
     }
     // 6. and 7. Reserved words and the name of the temporary column.
@@ -246,7 +250,7 @@ TVxFieldPart TDBFieldsEditor::Validate(const TVxFieldInput& input, bool newField
         m_reservedRead = true;
     }
     const QString reservedMessage
-        = Text::tr("\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.");
+        = DBFieldsEditorTr::tr("\"%1\" ist ein reserviertes Wort. Geben Sie bitte einen anderen Feldnamen ein.");
     if (m_reserved.Contains(name)) {
         dialogs.error(reservedMessage.arg(name), TVxDBFields::kReservedWordHelpTopic);
         return TVxFieldPart::Name;
@@ -257,7 +261,7 @@ TVxFieldPart TDBFieldsEditor::Validate(const TVxFieldInput& input, bool newField
     }
     // 8. A name no other column has, regardless of letter case.
     if ((newField || name.compare(snapshot.Name, Qt::CaseInsensitive) != 0) && columnExists(name)) {
-        dialogs.error(Text::tr("Ein Feld mit dem Namen \"%1\" existiert bereits.").arg(name));
+        dialogs.error(DBFieldsEditorTr::tr("Ein Feld mit dem Namen \"%1\" existiert bereits.").arg(name));
         return TVxFieldPart::Name;
     }
     return TVxFieldPart::None;
@@ -279,7 +283,8 @@ TDBFieldsEditor::ApplyResult TDBFieldsEditor::Apply(
     const int style = input.Type ? TVxDataTypes::StoredEditStyle(*input.Type, input.EditStyle, name) : input.EditStyle;
     try {
         if (newField) {
-            if (!dialogs.confirm(Text::tr("Möchten Sie das neue Datenbankfeld \"%1\" hinzufügen?").arg(name)))
+            if (!dialogs.confirm(
+                    DBFieldsEditorTr::tr("Möchten Sie das neue Datenbankfeld \"%1\" hinzufügen?").arg(name)))
                 return result;
             addField(definitionOf(input, name, style), columnType);
             m_facts.TableStructureChanged = true;
@@ -287,7 +292,8 @@ TDBFieldsEditor::ApplyResult TDBFieldsEditor::Apply(
         } else {
             const int position = m_fields.IndexOf(snapshot.Name);
             if (position < 0)
-                throw DxError(Text::tr("Das Datenbankfeld \"%1\" hat keine Felddefinition.").arg(snapshot.Name));
+                throw DxError(
+                    DBFieldsEditorTr::tr("Das Datenbankfeld \"%1\" hat keine Felddefinition.").arg(snapshot.Name));
             TVxDBField field = definitionOf(input, name, style);
             field.Id = m_fields.At(position).Id;
             const bool nameChanged = name != snapshot.Name;
@@ -296,27 +302,31 @@ TDBFieldsEditor::ApplyResult TDBFieldsEditor::Apply(
             const bool sizeChanged
                 = input.Type == TVxDataType::Text && input.SizeText.trimmed() != snapshot.SizeText.trimmed();
             if ((nameChanged || typeChanged || sizeChanged) && IsProtected(snapshot.Name)) {
-                dialogs.error(Text::tr("Die Feldeigenschaften der geschützten Datenfelder (Namen in eckigen Klammern) "
-                                       "können nicht geändert werden."));
+                dialogs.error(DBFieldsEditorTr::tr(
+                    "Die Feldeigenschaften der geschützten Datenfelder (Namen in eckigen Klammern) "
+                    "können nicht geändert werden."));
                 result.focus = TVxFieldPart::Name;
                 return result;
             }
             if (nameChanged || typeChanged || sizeChanged) {
                 if (nameChanged) {
                     if (!askWarning(dialogs,
-                            Text::tr("Möchten Sie den Datenbank-Feldnamen wirklich ändern?\rWenn Sie nur die im "
-                                     "Programm sichtbare Bezeichnung ändern möchten, dann klicken Sie jetzt beitte "
-                                     "auf \"Nein\" und geben Sie die Änderung im Eingabefeld \"Bezeichnung\" ein."))) {
+                            DBFieldsEditorTr::tr(
+                                "Möchten Sie den Datenbank-Feldnamen wirklich ändern?\rWenn Sie nur die im "
+                                "Programm sichtbare Bezeichnung ändern möchten, dann klicken Sie jetzt beitte "
+                                "auf \"Nein\" und geben Sie die Änderung im Eingabefeld \"Bezeichnung\" ein."))) {
                         result.focus = TVxFieldPart::Caption;
                         result.restoreName = true;
                         return result;
                     }
                 } else if (typeChanged) {
                     if (!askWarning(dialogs,
-                            Text::tr("Änderungen des Feldtypen können zu Datenverlusten führen!  Möchten Sie "
-                                     "fortfahren?")))
+                            DBFieldsEditorTr::tr(
+                                "Änderungen des Feldtypen können zu Datenverlusten führen!  Möchten Sie "
+                                "fortfahren?")))
                         return result;
-                } else if (!dialogs.confirm(Text::tr("Möchten Sie das Datenbankfeld \"%1\" ändern?").arg(name))) {
+                } else if (!dialogs.confirm(
+                               DBFieldsEditorTr::tr("Möchten Sie das Datenbankfeld \"%1\" ändern?").arg(name))) {
                     return result;
                 }
                 if (renamed)
@@ -412,10 +422,11 @@ void TDBFieldsEditor::renameColumn(const QString& oldName, const TVxDBField& fie
     SqlConnection& connection = m_dm.AdoConnectDoc;
     const QStringList statements = TVxDBFields::RenameColumnStatements(oldName, field.FieldName, columnType);
     const int count = int(statements.size());
-    const QString caption = Text::tr("SQL-Aktualisierung %1 von %2 ...");
+    const QString caption = DBFieldsEditorTr::tr("SQL-Aktualisierung %1 von %2 ...");
     if (progress)
         progress->Start(caption.arg(1).arg(count), statements.first(),
-            QLatin1Char('(') + Text::tr("Fortschrittbalken bewegt sich nur selten") + QLatin1Char(')'), count);
+            QLatin1Char('(') + DBFieldsEditorTr::tr("Fortschrittbalken bewegt sich nur selten") + QLatin1Char(')'),
+            count);
     const Busy busy(*this);
     const auto finish = qScopeGuard([progress] {
         if (progress)
@@ -445,8 +456,8 @@ void TDBFieldsEditor::renameColumn(const QString& oldName, const TVxDBField& fie
         connection.execute(m_fields.DeleteStatement(field.FieldName));
         storeDefinition(oldName, field);
         if (progress) {
-            progress->SetCaption(CapitaliseFirst(Text::tr("fertig")));
-            progress->SetUpperText(Text::tr("Datenbank wird geöffnet") + QStringLiteral("..."));
+            progress->SetCaption(CapitaliseFirst(DBFieldsEditorTr::tr("fertig")));
+            progress->SetUpperText(DBFieldsEditorTr::tr("Datenbank wird geöffnet") + QStringLiteral("..."));
             progress->Step();
             Pause(200);
         }
@@ -466,8 +477,9 @@ TDBFieldsEditor::Outcome TDBFieldsEditor::Delete(const QString& name)
     if (IsProtected(name) || !columnExists(name))
         return Outcome::Stopped;
     if (!askWarning(dialogs,
-            Text::tr("Möchten Sie das Datenbankfeld \"%1\" wirklich löschen? Alle Daten in diesem Feld gehen dann "
-                     "verloren!")
+            DBFieldsEditorTr::tr(
+                "Möchten Sie das Datenbankfeld \"%1\" wirklich löschen? Alle Daten in diesem Feld gehen dann "
+                "verloren!")
                 .arg(name)))
         return Outcome::Stopped;
     SqlConnection& connection = m_dm.AdoConnectDoc;
@@ -487,7 +499,7 @@ TDBFieldsEditor::Outcome TDBFieldsEditor::Delete(const QString& name)
     m_facts.DefinitionsChanged = true;
     try {
         if (connection.scalar(QStringLiteral("SELECT COUNT(*) FROM ITEMLISTS WHERE ITMNAME = ?"), {name}).toInt() > 0
-            && dialogs.confirm(Text::tr("Soll auch die Auswahlliste gelöscht werden?")))
+            && dialogs.confirm(DBFieldsEditorTr::tr("Soll auch die Auswahlliste gelöscht werden?")))
             connection.execute(QStringLiteral("DELETE FROM ITEMLISTS WHERE ITMNAME = ?"), {name});
     } catch (const DxError& error) {
         m_dm.ShowErrorAndLog(error.message());
@@ -522,8 +534,8 @@ bool TDBFieldsEditor::reopenQuery()
 
 void TDBFieldsEditor::showQueryLost()
 {
-    m_dm.dialogs().error(
-        Text::tr("Datenbankfehler") + QStringLiteral(". ") + Text::tr("Das Fenster wird geschlossen."));
+    m_dm.dialogs().error(DBFieldsEditorTr::tr("Datenbankfehler") + QStringLiteral(". ")
+        + DBFieldsEditorTr::tr("Das Fenster wird geschlossen."));
 }
 
 bool TDBFieldsEditor::ReopenDocumentQuery()

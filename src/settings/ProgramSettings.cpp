@@ -95,6 +95,7 @@ bool ProgramSettings::readMachine(RegistryHives& hives)
     Cfg.FtiMaxFileSize = m.readInteger(key(), QStringLiteral("FtiMaxFileSize"), 2);
     Cfg.FtiTextRecognition
         = m.readBool(key(), QStringLiteral("Texterkennung"), SettingsCatalogue::textRecognitionDefault());
+    Cfg.FtiKeepText = m.readBool(key(), QStringLiteral("FtiKeepText"), true);
     return true;
 }
 
@@ -129,6 +130,8 @@ bool ProgramSettings::readUser(RegistryHives& hives)
     w.PanelProjectNavVisible = u.readBool(key(), QStringLiteral("PanelProjectNavVisible"), true);
     w.PanelProjectNavWidth = u.readInteger(key(), QStringLiteral("PanelProjectNavWidth"), 120);
     w.LockSearch = u.readBool(key(), QStringLiteral("LockSearch"), true);
+    w.PanelPassagesVisible = u.readBool(key(), QStringLiteral("PanelPassagesVisible"), true);
+    w.RankFulltextResults = u.readBool(key(), QStringLiteral("RankFulltextResults"), false);
     return true;
 }
 
@@ -231,6 +234,8 @@ bool ProgramSettings::SaveSettings(RegistryHives& hives, bool withWindow, bool w
         u.writeBool(key(), QStringLiteral("PanelProjectNavVisible"), w.PanelProjectNavVisible);
         u.writeInteger(key(), QStringLiteral("PanelProjectNavWidth"), w.PanelProjectNavWidth);
         u.writeBool(key(), QStringLiteral("LockSearch"), w.LockSearch);
+        u.writeBool(key(), QStringLiteral("PanelPassagesVisible"), w.PanelPassagesVisible);
+        u.writeBool(key(), QStringLiteral("RankFulltextResults"), w.RankFulltextResults);
     }
     const bool userWritten = u.flush();
     return SaveMachineSettings(hives) && userWritten;
@@ -254,6 +259,7 @@ bool ProgramSettings::SaveMachineSettings(RegistryHives& hives)
     m.writeBool(key(), QStringLiteral("FtiIgnoreDigits"), Cfg.FtiIgnoreDigits);
     m.writeInteger(key(), QStringLiteral("FtiIgnoreLength"), Cfg.FtiIgnoreLength);
     m.writeInteger(key(), QStringLiteral("FtiMaxFileSize"), Cfg.FtiMaxFileSize);
+    m.writeBool(key(), QStringLiteral("FtiKeepText"), Cfg.FtiKeepText);
     FtiFileTypes = normalisedFileTypes(FtiFileTypes);
     m.writeString(key(), QStringLiteral("FtiFileTypes"), FtiFileTypes);
     // Left to its default while it has it, so that installing the reading program later switches it on.

@@ -56,6 +56,9 @@ struct TCfgRec
     // "Texterkennung": the text of scanned pictures and of PDF pages without text is read into the
     // index; by default on when the reading program is installed.
     bool FtiTextRecognition = false;
+    // "Text für Fundstellen speichern": the index keeps each document's text (DOCTEXT), for the
+    // passages of a search and its phrases.
+    bool FtiKeepText = true;
     QString CommonFilesPath; // with a trailing "/"
     // from admin.ini
     bool MultiUserAccess = true;
@@ -78,6 +81,8 @@ struct TWindowCfg
     bool PanelProjectNavVisible = true;
     int PanelProjectNavWidth = 120;
     bool LockSearch = true;
+    bool PanelPassagesVisible = true; // the passages of a full-text search below the grid
+    bool RankFulltextResults = false; // full-text results in their order of relevance
 };
 
 // All program settings: read once at start from the two settings files and "admin.ini", read

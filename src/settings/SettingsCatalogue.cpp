@@ -52,6 +52,8 @@ const std::vector<Entry>& entries()
         {"PanelProjectNavVisible", H::User, K::Boolean, QStringLiteral("true")},
         {"PanelProjectNavWidth", H::User, K::Integer, QStringLiteral("120")},
         {"LockSearch", H::User, K::Boolean, QStringLiteral("true")},
+        {"PanelPassagesVisible", H::User, K::Boolean, QStringLiteral("true")},
+        {"RankFulltextResults", H::User, K::Boolean, QStringLiteral("false")},
         // per machine
         {"ApplMaximize", H::Machine, K::Boolean, QStringLiteral("true")},
         {"PreviewExe", H::Machine, K::Text, QString()},
@@ -73,6 +75,7 @@ const std::vector<Entry>& entries()
             QStringLiteral(".doc.docx.eml.epub.htm.html.odp.ods.odt.pdf.pptx.rtf.txt.xls.xlsx.")},
         {"FtiMaxFileSize", H::Machine, K::Integer, QStringLiteral("2")},
         {"Texterkennung", H::Machine, K::Boolean, QString()},
+        {"FtiKeepText", H::Machine, K::Boolean, QStringLiteral("true")},
     };
     return all;
 }

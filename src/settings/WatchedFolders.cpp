@@ -10,7 +10,7 @@
 #include <QFileInfo>
 
 namespace {
-struct Text
+struct WatchedFoldersTr
 {
     Q_DECLARE_TR_FUNCTIONS(WatchedFolders)
 };
@@ -140,11 +140,11 @@ QString StateText(const TWatchFolderState& state)
 {
     if (!state.watched)
         return QFileInfo(state.folder.Folder).isDir()
-            ? Text::tr("nicht überwacht (ohne Programmfenster: \"doxarel-cli watch\")")
-            : Text::tr("nicht überwacht, der Ordner fehlt");
+            ? WatchedFoldersTr::tr("nicht überwacht (ohne Programmfenster: \"doxarel-cli watch\")")
+            : WatchedFoldersTr::tr("nicht überwacht, der Ordner fehlt");
     if (!state.reachable)
-        return Text::tr("nicht erreichbar: %1").arg(state.problem);
-    return Text::tr("überwacht: %1 abgelegt, %2 schon im Archiv, %3 abgelehnt, %4 warten")
+        return WatchedFoldersTr::tr("nicht erreichbar: %1").arg(state.problem);
+    return WatchedFoldersTr::tr("überwacht: %1 abgelegt, %2 schon im Archiv, %3 abgelehnt, %4 warten")
         .arg(state.filed)
         .arg(state.duplicates)
         .arg(state.refused)
@@ -157,13 +157,15 @@ QStringList Problems(const QList<TWatchedFolder>& folders)
     for (qsizetype i = 0; i < folders.size(); ++i) {
         const TWatchedFolder& folder = folders[i];
         if (folder.Folder.trimmed().isEmpty()) {
-            problems << Text::tr("Für den überwachten Ordner Nr. %1 ist kein Ordner angegeben.").arg(i + 1);
+            problems << WatchedFoldersTr::tr("Für den überwachten Ordner Nr. %1 ist kein Ordner angegeben.").arg(i + 1);
             continue;
         }
         if (!QDir::isAbsolutePath(folder.Folder))
-            problems << Text::tr("Der überwachte Ordner \"%1\" ist kein vollständiger Pfad.").arg(folder.Folder);
+            problems
+                << WatchedFoldersTr::tr("Der überwachte Ordner \"%1\" ist kein vollständiger Pfad.").arg(folder.Folder);
         if (folder.Archive.trimmed().isEmpty())
-            problems << Text::tr("Für den überwachten Ordner \"%1\" ist kein Archiv angegeben.").arg(folder.Folder);
+            problems << WatchedFoldersTr::tr("Für den überwachten Ordner \"%1\" ist kein Archiv angegeben.")
+                            .arg(folder.Folder);
         const QString mine = cleanFolder(folder.Folder);
         for (qsizetype j = 0; j < i; ++j) {
             const TWatchedFolder& other = folders[j];
@@ -171,11 +173,12 @@ QStringList Problems(const QList<TWatchedFolder>& folders)
                 continue;
             const QString theirs = cleanFolder(other.Folder);
             if (theirs == mine)
-                problems << Text::tr("Der Ordner \"%1\" wird für das Archiv \"%2\" zweimal überwacht.")
+                problems << WatchedFoldersTr::tr("Der Ordner \"%1\" wird für das Archiv \"%2\" zweimal überwacht.")
                                 .arg(folder.Folder, folder.Archive);
             else if (mine.startsWith(theirs) || theirs.startsWith(mine))
-                problems << Text::tr("Der Ordner \"%1\" liegt in \"%2\"; beide werden für das Archiv \"%3\" "
-                                     "überwacht.")
+                problems << WatchedFoldersTr::tr(
+                    "Der Ordner \"%1\" liegt in \"%2\"; beide werden für das Archiv \"%3\" "
+                    "überwacht.")
                                 .arg(mine.startsWith(theirs) ? mine : theirs, mine.startsWith(theirs) ? theirs : mine,
                                     folder.Archive);
         }

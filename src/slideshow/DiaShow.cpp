@@ -52,6 +52,14 @@ TFormDiaShow::TFormDiaShow(Registry& user, QWidget* parent)
     ImageA = picture("ImageA");
     ImageB = picture("ImageB");
     PDFContainer = picture("PDFContainer");
+    ConvertingLabel = new QLabel(PanelShow);
+    ConvertingLabel->setObjectName(QStringLiteral("ConvertingLabel"));
+    ConvertingLabel->setAlignment(Qt::AlignCenter);
+    ConvertingLabel->setWordWrap(true);
+    QFont large = ConvertingLabel->font();
+    large.setPointSizeF(large.pointSizeF() * 1.5);
+    ConvertingLabel->setFont(large);
+    ConvertingLabel->hide();
     HtmlViewer = new QTextBrowser(PanelShow);
     HtmlViewer->setObjectName(QStringLiteral("HtmlViewer"));
     HtmlViewer->setOpenLinks(false);
@@ -116,6 +124,7 @@ TFormDiaShow::TFormDiaShow(Registry& user, QWidget* parent)
 TFormDiaShow::~TFormDiaShow()
 {
     closePdf();
+    stopConversions(true);
     savePlacement();
 }
 
@@ -188,6 +197,7 @@ void TFormDiaShow::Start(
     m_timer.stop();
     hideViewers();
     closePdf();
+    stopConversions(true);
 }
 
 void TFormDiaShow::showNext()
@@ -198,11 +208,12 @@ void TFormDiaShow::showNext()
     if (m_pages && m_page + 1 < m_pages->count()) {
         ++m_page;
         showPdfPage();
-        if (m_timed)
-            m_timer.start(std::max(m_pauseSeconds, 0) * 1000);
+        startPause();
         return;
     }
     closePdf();
+    // The slide is left: a conversion for it is of no use any more.
+    stopConversions(false);
     const std::optional<int> index = m_sequence->next();
     if (!index) {
         RequestClose();
@@ -210,6 +221,13 @@ void TFormDiaShow::showNext()
     }
     StatusCount->setText(tr("%1 von %2").arg(*index + 1).arg(m_sequence->count()));
     display(m_sequence->files()[*index]);
+    // A slide waiting for its conversion starts its pause once it shows the document.
+    if (!m_conversion)
+        startPause();
+}
+
+void TFormDiaShow::startPause()
+{
     if (m_timed)
         m_timer.start(std::max(m_pauseSeconds, 0) * 1000);
 }
@@ -226,6 +244,7 @@ void TFormDiaShow::done(int result)
 {
     m_closing = true;
     m_timer.stop();
+    stopConversions(false);
     QDialog::done(result);
 }
 
@@ -298,6 +317,7 @@ void TFormDiaShow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     HtmlViewer->setGeometry(PanelShow->rect());
+    ConvertingLabel->setGeometry(PanelShow->rect());
     placeShownPicture();
 }
 
@@ -311,11 +331,13 @@ void TFormDiaShow::hideViewers()
     PDFContainer->clear();
     HtmlViewer->hide();
     HtmlViewer->clear();
+    ConvertingLabel->hide();
+    ConvertingLabel->clear();
     m_shownImage = nullptr;
     m_picture = QImage();
 }
 
-void TFormDiaShow::display(const QString& path)
+void TFormDiaShow::whileBusy(const std::function<void()>& work)
 {
     m_busy = true;
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -323,6 +345,16 @@ void TFormDiaShow::display(const QString& path)
         QApplication::restoreOverrideCursor();
         m_busy = false;
     });
+    work();
+}
+
+void TFormDiaShow::display(const QString& path)
+{
+    whileBusy([&] { displayNow(path); });
+}
+
+void TFormDiaShow::displayNow(const QString& path)
+{
     StatusFile->setText(QStringLiteral(" ") + path);
     StatusIcon->clear();
     const TDiaShowKind kind = DiaShowKindOf(path);
@@ -378,30 +410,69 @@ void TFormDiaShow::display(const QString& path)
         if (!showPdf(path, tr("PDF-Viewer")))
             noPreview();
         return;
-    case TDiaShowKind::Office: {
-        if (m_office.available()) {
-            m_converted = m_office.toPdf(path);
-            if (m_converted.succeeded() && showPdf(m_converted.pdf, tr("LibreOffice")))
-                return;
-            closePdf();
-        }
-        // Without LibreOffice, or when it fails: the document's words.
-        const QString words = DocumentRendering::OfficeWords(path, DocumentRendering::kMaxTextBytes);
-        if (words.trimmed().isEmpty()) {
-            noPreview();
-            return;
-        }
-        hideViewers();
-        HtmlViewer->setPlainText(words);
-        StatusIcon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
-        StatusViewer->setText(tr("Text"));
-        HtmlViewer->setGeometry(PanelShow->rect());
-        HtmlViewer->show();
-        HtmlViewer->setFocus();
+    case TDiaShowKind::Office:
+        if (const auto converted = m_converted.constFind(path); converted != m_converted.constEnd())
+            showConverted(path, *converted);
+        else if (m_office.available())
+            startConversion(path);
+        else
+            showWords(path);
         return;
-    }
     case TDiaShowKind::Other: noPreview(); return;
     }
+}
+
+void TFormDiaShow::startConversion(const QString& path)
+{
+    hideViewers();
+    ConvertingLabel->setText(tr("\"%1\" wird umgewandelt …").arg(QFileInfo(path).fileName()));
+    ConvertingLabel->setGeometry(PanelShow->rect());
+    ConvertingLabel->show();
+    StatusViewer->setText(tr("LibreOffice"));
+    // Only the conversion of the slide shown reports: leaving the slide drops it.
+    m_conversion = m_office.start(path, [this, path](const OfficeConverter::Result& result) {
+        const std::unique_ptr<OfficeConverter::Conversion> ended = std::move(m_conversion);
+        m_converted.insert(path, result);
+        if (m_closing || !isVisible())
+            return;
+        whileBusy([&] { showConverted(path, result); });
+        startPause();
+    });
+}
+
+void TFormDiaShow::showConverted(const QString& path, const OfficeConverter::Result& result)
+{
+    if (result.succeeded() && showPdf(result.pdf, tr("LibreOffice")))
+        return;
+    closePdf();
+    // When LibreOffice failed: the document's words.
+    showWords(path);
+}
+
+void TFormDiaShow::showWords(const QString& path)
+{
+    const QString words = DocumentRendering::OfficeWords(path, DocumentRendering::kMaxTextBytes);
+    hideViewers();
+    if (words.trimmed().isEmpty()) {
+        StatusViewer->setText(tr("Keine Vorschau"));
+        return;
+    }
+    HtmlViewer->setPlainText(words);
+    StatusIcon->setPixmap(style()->standardIcon(QStyle::SP_FileIcon).pixmap(16, 16));
+    StatusViewer->setText(tr("Text"));
+    HtmlViewer->setGeometry(PanelShow->rect());
+    HtmlViewer->show();
+    HtmlViewer->setFocus();
+}
+
+void TFormDiaShow::stopConversions(bool endOfShow)
+{
+    m_conversion.reset();
+    if (!endOfShow)
+        return;
+    for (const OfficeConverter::Result& result : std::as_const(m_converted))
+        OfficeConverter::removeConversion(result);
+    m_converted.clear();
 }
 
 bool TFormDiaShow::showPdf(const QString& path, const QString& viewer)
@@ -438,8 +509,6 @@ void TFormDiaShow::closePdf()
 {
     m_pages.reset();
     m_page = 0;
-    OfficeConverter::removeConversion(m_converted);
-    m_converted = {};
 }
 
 void TFormDiaShow::showPicture(const QImage& image)

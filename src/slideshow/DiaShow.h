@@ -4,8 +4,10 @@
 #include "slideshow/DiaShowRules.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -22,7 +24,10 @@ class TPdfPages;
 // screen. Pictures are fitted to the window, text and web pages shown by the HTML viewer, the
 // pages of a PDF file rendered one after another (each counts as a step of the show); office
 // documents are turned into PDF by LibreOffice and shown so, or without it show their words as
-// text; anything else shows "Keine Vorschau". A timer changes the
+// text; anything else shows "Keine Vorschau". LibreOffice converts while the show goes on: the
+// slide says so meanwhile, the pause of a timed show begins when the PDF is shown, a key steps on
+// (the conversion is then killed), and a document converted once is not converted again during
+// the show. A timer changes the
 // documents (or a key, in the manual show); Escape ends the show, the Pause key holds it, the
 // context menu offers both. The status bar shows the viewer, "%d von %d" and the file.
 class TFormDiaShow : public QDialog
@@ -55,6 +60,7 @@ public:
     QLabel* ImageB;
     QTextBrowser* HtmlViewer;
     QLabel* PDFContainer; // the rendered PDF page
+    QLabel* ConvertingLabel; // "… wird umgewandelt …" while LibreOffice converts the document shown
     QWidget* StatusBar;
     QLabel* StatusIcon;
     QLabel* StatusViewer; // left panel
@@ -74,13 +80,27 @@ protected:
 private:
     // Shows the next file of the sequence, or ends the show.
     void showNext();
+    // Runs the work with the busy cursor; keys wait meanwhile.
+    void whileBusy(const std::function<void()>& work);
     void display(const QString& path);
+    void displayNow(const QString& path);
     void showPicture(const QImage& image);
     // Opens the PDF file and shows its first page; false when it has none.
     bool showPdf(const QString& path, const QString& viewer);
     void showPdfPage();
-    // Forgets the PDF shown (and removes a conversion made for it).
+    // Forgets the PDF shown.
     void closePdf();
+    // Starts converting the office document of the slide shown, which says so until the result
+    // comes.
+    void startConversion(const QString& path);
+    // The result of a conversion on the slide of its document: the PDF, else the words.
+    void showConverted(const QString& path, const OfficeConverter::Result& result);
+    // An office document's words as text; "Keine Vorschau" without any.
+    void showWords(const QString& path);
+    // Kills a conversion still running, and with endOfShow removes the PDFs made during the show.
+    void stopConversions(bool endOfShow);
+    // Starts the pause of a timed show.
+    void startPause();
     void hideViewers();
     void placeShownPicture();
     // A key pressed on the window or a viewer: true when it was used.
@@ -104,5 +124,8 @@ private:
     std::unique_ptr<DocumentRendering::TPdfPages> m_pages; // the PDF file shown
     int m_page = 0;
     QString m_pdfViewer; // the left panel's name for it
-    OfficeConverter::Result m_converted; // the PDF made from an office document
+    // The conversion running for the document shown, and the conversions done during the show by
+    // the document's path (a failed one too, so that it is not tried again).
+    std::unique_ptr<OfficeConverter::Conversion> m_conversion;
+    QHash<QString, OfficeConverter::Result> m_converted;
 };

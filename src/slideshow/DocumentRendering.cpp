@@ -16,7 +16,7 @@
 #include <poppler-qt6.h>
 
 namespace {
-struct Text
+struct DocumentRenderingTr
 {
     Q_DECLARE_TR_FUNCTIONS(DocumentRendering)
 };
@@ -35,7 +35,8 @@ QString ReadText(const QString& path, qint64 maxBytes)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw IoError(Text::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
+        throw IoError(
+            DocumentRenderingTr::tr("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, file.errorString()));
     return TextCodec::decodeUtf8OrWindows1252(file.read(maxBytes));
 }
 
@@ -105,7 +106,7 @@ TDocumentView ViewOf(const QString& path)
     TDocumentView view;
     const QFileInfo info(path);
     if (!info.isFile()) {
-        view.problem = Text::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path);
+        view.problem = DocumentRenderingTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path);
         return view;
     }
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path);

@@ -9,7 +9,7 @@
 
 namespace {
 // The texts of the SQL window's files, translated in the context "TFormSqlQuery".
-struct Text
+struct SqlQueryFilesTr
 {
     Q_DECLARE_TR_FUNCTIONS(TFormSqlQuery)
 };
@@ -19,8 +19,8 @@ Dialogs::FileRequest fileRequest(const QString& title, const QString& folder)
     Dialogs::FileRequest request;
     request.title = title;
     request.folder = folder;
-    request.filters = {{Text::tr("SQL-Abfragen (*.sql)"), QStringLiteral("*.sql")},
-        {Text::tr("Alle Dateien (*.*)"), QStringLiteral("*.*")}};
+    request.filters = {{SqlQueryFilesTr::tr("SQL-Abfragen (*.sql)"), QStringLiteral("*.sql")},
+        {SqlQueryFilesTr::tr("Alle Dateien (*.*)"), QStringLiteral("*.*")}};
     request.defaultSuffix = QStringLiteral("sql");
     return request;
 }
@@ -34,17 +34,17 @@ TSqlQueryFiles::TSqlQueryFiles(TDModul& dm)
 
 QString TSqlQueryFiles::UntitledName()
 {
-    return Text::tr("unbenannt");
+    return SqlQueryFilesTr::tr("unbenannt");
 }
 
 QString TSqlQueryFiles::CaptionFor(const QString& fileName)
 {
-    return Text::tr("SQL-Abfrage") + QStringLiteral(" - ") + fileName;
+    return SqlQueryFilesTr::tr("SQL-Abfrage") + QStringLiteral(" - ") + fileName;
 }
 
 QString TSqlQueryFiles::GridTitleFor(const QString& fileName)
 {
-    return Text::tr("Tabelle: Ergebnis der SQL-Abfrage: %1").arg(fileName);
+    return SqlQueryFilesTr::tr("Tabelle: Ergebnis der SQL-Abfrage: %1").arg(fileName);
 }
 
 void TSqlQueryFiles::Reset()
@@ -61,14 +61,14 @@ QString TSqlQueryFiles::DefaultFolder() const
 
 std::optional<QString> TSqlQueryFiles::Open()
 {
-    Dialogs::FileRequest request = fileRequest(Text::tr("Öffnen"), DefaultFolder());
+    Dialogs::FileRequest request = fileRequest(SqlQueryFilesTr::tr("Öffnen"), DefaultFolder());
     request.mustExist = true;
     const std::optional<QString> path = m_dm.dialogs().openFileName(request);
     if (!path)
         return std::nullopt;
     const std::optional<QString> text = FileOperations::readTextFile(*path);
     if (!text) {
-        m_dm.dialogs().error(Text::tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(*path));
+        m_dm.dialogs().error(SqlQueryFilesTr::tr("Die Datei \"%1\" konnte nicht gelesen werden.").arg(*path));
         return std::nullopt;
     }
     const QFileInfo info(*path);
@@ -86,7 +86,7 @@ bool TSqlQueryFiles::Save(const QString& text)
 
 bool TSqlQueryFiles::SaveAs(const QString& text)
 {
-    Dialogs::FileRequest request = fileRequest(Text::tr("Speichern"), DefaultFolder());
+    Dialogs::FileRequest request = fileRequest(SqlQueryFilesTr::tr("Speichern"), DefaultFolder());
     request.confirmOverwrite = true;
     const std::optional<QString> path = m_dm.dialogs().saveFileName(request);
     if (!path || !write(*path, text))
@@ -102,7 +102,7 @@ bool TSqlQueryFiles::AskToSave(bool modified, const QString& text)
     if (!modified)
         return true;
     const Dialogs::Button answer = m_dm.dialogs().message(Dialogs::Kind::Confirmation,
-        Text::tr("Änderungen in Textdatei speichern?"), Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
+        SqlQueryFilesTr::tr("Änderungen in Textdatei speichern?"), Dialogs::Yes | Dialogs::No | Dialogs::Cancel);
     if (answer == Dialogs::Cancel)
         return false;
     if (answer == Dialogs::Yes)
@@ -114,6 +114,6 @@ bool TSqlQueryFiles::write(const QString& path, const QString& text)
 {
     if (FileOperations::writeFileAtomically(path, text.toUtf8()))
         return true;
-    m_dm.dialogs().error(Text::tr("Die Datei \"%1\" konnte nicht gespeichert werden.").arg(path));
+    m_dm.dialogs().error(SqlQueryFilesTr::tr("Die Datei \"%1\" konnte nicht gespeichert werden.").arg(path));
     return false;
 }

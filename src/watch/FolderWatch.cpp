@@ -26,7 +26,7 @@
 #include <map>
 
 namespace {
-struct Text
+struct FolderWatchTr
 {
     Q_DECLARE_TR_FUNCTIONS(FolderWatch)
 };
@@ -242,8 +242,9 @@ void TFolderWatch::scan(int rootIndex, const QString& folder, qint64 time, bool 
                 root.state.problem = *ownFailure;
                 emitEvent(rootIndex,
                     {TWatchEvent::Kind::FolderLost, {}, root.path, 0,
-                        Text::tr("Der überwachte Ordner \"%1\" kann nicht gelesen werden: %2. Seine Dateien werden "
-                                 "abgelegt, sobald er wieder da ist.")
+                        FolderWatchTr::tr(
+                            "Der überwachte Ordner \"%1\" kann nicht gelesen werden: %2. Seine Dateien werden "
+                            "abgelegt, sobald er wieder da ist.")
                             .arg(root.config.Folder, *ownFailure)});
             }
             return;
@@ -265,7 +266,7 @@ void TFolderWatch::scan(int rootIndex, const QString& folder, qint64 time, bool 
         root.state.problem.clear();
         emitEvent(rootIndex,
             {TWatchEvent::Kind::FolderBack, {}, root.path, 0,
-                Text::tr("Der überwachte Ordner \"%1\" ist wieder da.").arg(root.config.Folder)});
+                FolderWatchTr::tr("Der überwachte Ordner \"%1\" ist wieder da.").arg(root.config.Folder)});
     }
     // Folders below that cannot be read: logged once, their files kept.
     for (auto it = failedFolders.cbegin(); it != failedFolders.cend(); ++it) {
@@ -274,7 +275,7 @@ void TFolderWatch::scan(int rootIndex, const QString& folder, qint64 time, bool 
         root.unreadable.insert(it.key(), it.value());
         emitEvent(rootIndex,
             {TWatchEvent::Kind::FolderLost, {}, it.key(), 0,
-                Text::tr("Der Ordner \"%1\" im überwachten Ordner \"%2\" kann nicht gelesen werden: %3")
+                FolderWatchTr::tr("Der Ordner \"%1\" im überwachten Ordner \"%2\" kann nicht gelesen werden: %3")
                     .arg(WithoutTrailingSlash(it.key()), root.config.Folder, it.value())});
     }
     for (auto it = root.unreadable.begin(); it != root.unreadable.end();) {
@@ -284,7 +285,7 @@ void TFolderWatch::scan(int rootIndex, const QString& folder, qint64 time, bool 
             if (QFileInfo(back).isDir())
                 emitEvent(rootIndex,
                     {TWatchEvent::Kind::FolderBack, {}, back, 0,
-                        Text::tr("Der Ordner \"%1\" im überwachten Ordner \"%2\" kann wieder gelesen werden.")
+                        FolderWatchTr::tr("Der Ordner \"%1\" im überwachten Ordner \"%2\" kann wieder gelesen werden.")
                             .arg(WithoutTrailingSlash(back), root.config.Folder)});
         } else {
             ++it;
@@ -374,8 +375,9 @@ void TFolderWatch::filedAlready(int rootIndex, const QString& path, qint64 key, 
     m_knownStamps.remove(key);
     emitEvent(rootIndex,
         {TWatchEvent::Kind::Changed, {}, path, key,
-            Text::tr("Überwachter Ordner \"%1\": Die Datei \"%2\" des Dokuments %3 wurde an ihrem Ort geändert; das "
-                     "Dokument wird neu indexiert.")
+            FolderWatchTr::tr(
+                "Überwachter Ordner \"%1\": Die Datei \"%2\" des Dokuments %3 wurde an ihrem Ort geändert; das "
+                "Dokument wird neu indexiert.")
                 .arg(m_roots[rootIndex]->config.Folder, path)
                 .arg(key)});
     // The index service reads the file again: its words (as the index is set up) and its fingerprint.
@@ -401,7 +403,8 @@ void TFolderWatch::refuse(int rootIndex, const QString& path, const FileStamp& s
     ++m_roots[rootIndex]->state.refused;
     emitEvent(rootIndex,
         {TWatchEvent::Kind::Refused, {}, path, 0,
-            Text::tr("Überwachter Ordner \"%1\": %2").arg(m_roots[rootIndex]->config.Folder, message), message});
+            FolderWatchTr::tr("Überwachter Ordner \"%1\": %2").arg(m_roots[rootIndex]->config.Folder, message),
+            message});
 }
 
 QStringList TFolderWatch::readyFiles(qint64 time)
@@ -440,8 +443,9 @@ QStringList TFolderWatch::readyFiles(qint64 time)
                 candidate.heldLogged = true;
                 emitEvent(candidate.root,
                     {TWatchEvent::Kind::Waiting, {}, path, 0,
-                        Text::tr("Überwachter Ordner \"%1\": Die Datei \"%2\" ist von einem anderen Programm gesperrt; "
-                                 "sie wird abgelegt, sobald sie frei ist.")
+                        FolderWatchTr::tr(
+                            "Überwachter Ordner \"%1\": Die Datei \"%2\" ist von einem anderen Programm gesperrt; "
+                            "sie wird abgelegt, sobald sie frei ist.")
                             .arg(root.config.Folder, path)});
             }
         }
@@ -553,14 +557,16 @@ void TFolderWatch::fileRound(const QStringList& ready, qint64 time)
         // next start.
         QString refusal;
         if (MailMessage::IsMboxFile(path)) {
-            refusal = Text::tr("Die Postfachdatei \"%1\" wird aus überwachten Ordnern nicht abgelegt; sie kann mit "
-                               "\"Dateien importieren...\" aufgenommen werden.")
+            refusal = FolderWatchTr::tr(
+                "Die Postfachdatei \"%1\" wird aus überwachten Ordnern nicht abgelegt; sie kann mit "
+                "\"Dateien importieren...\" aufgenommen werden.")
                           .arg(path);
         } else if (!root.config.MoveToDocumentFolder) {
             static const QRegularExpression extension(QStringLiteral("^[A-Za-z0-9]{1,8}$"));
             if (!extension.match(QFileInfo(path).suffix()).hasMatch() && MailMessage::IsMessageFile(path))
-                refusal = Text::tr("Die Nachricht \"%1\" hat keine Dateiendung und wird nur aus einem Ordner abgelegt, "
-                                   "dessen Dateien in den Dokumentordner verschoben werden.")
+                refusal = FolderWatchTr::tr(
+                    "Die Nachricht \"%1\" hat keine Dateiendung und wird nur aus einem Ordner abgelegt, "
+                    "dessen Dateien in den Dokumentordner verschoben werden.")
                               .arg(path);
         }
         if (!refusal.isEmpty()) {
@@ -627,7 +633,7 @@ void TFolderWatch::takeResult(
     const QStringList failures = result.failedFiles.values();
     for (const QString& text : otherReports)
         if (!failures.contains(text))
-            m_core.dm().LogQuietly(Text::tr("Überwachter Ordner \"%1\": %2").arg(root.config.Folder, text));
+            m_core.dm().LogQuietly(FolderWatchTr::tr("Überwachter Ordner \"%1\": %2").arg(root.config.Folder, text));
     QHash<QString, TDuplicateFile> duplicates;
     for (const TDuplicateFile& duplicate : result.skipped)
         duplicates.insert(duplicate.path, duplicate);
@@ -642,9 +648,11 @@ void TFolderWatch::takeResult(
             emitEvent(rootIndex,
                 {TWatchEvent::Kind::Filed, {}, path, *key,
                     (root.config.MoveToDocumentFolder
-                            ? Text::tr("Überwachter Ordner \"%1\": Die Datei \"%2\" wurde als Dokument %3 abgelegt und "
-                                       "in den Dokumentordner verschoben.")
-                            : Text::tr("Überwachter Ordner \"%1\": Die Datei \"%2\" wurde als Dokument %3 abgelegt."))
+                            ? FolderWatchTr::tr(
+                                "Überwachter Ordner \"%1\": Die Datei \"%2\" wurde als Dokument %3 abgelegt und "
+                                "in den Dokumentordner verschoben.")
+                            : FolderWatchTr::tr(
+                                "Überwachter Ordner \"%1\": Die Datei \"%2\" wurde als Dokument %3 abgelegt."))
                         .arg(root.config.Folder, path)
                         .arg(*key)});
         } else if (const auto duplicate = duplicates.constFind(path); duplicate != duplicates.cend()) {
@@ -672,7 +680,7 @@ void TFolderWatch::takeResult(
             ++root.state.duplicates;
             emitEvent(rootIndex,
                 {TWatchEvent::Kind::Duplicate, {}, path, duplicate->holder,
-                    Text::tr("Überwachter Ordner \"%1\": %2")
+                    FolderWatchTr::tr("Überwachter Ordner \"%1\": %2")
                         .arg(root.config.Folder, TDropImport::DuplicatesMessage({*duplicate}))});
         } else if (const auto failed = result.failedFiles.constFind(path); failed != result.failedFiles.cend()) {
             const std::optional<FileStamp> current = FileHashes::stampOf(path);
@@ -681,8 +689,9 @@ void TFolderWatch::takeResult(
                 m_handled.remove(path);
                 emitEvent(rootIndex,
                     {TWatchEvent::Kind::Vanished, {}, path, 0,
-                        Text::tr("Überwachter Ordner \"%1\": Die Datei \"%2\" war verschwunden, bevor sie abgelegt "
-                                 "werden konnte.")
+                        FolderWatchTr::tr(
+                            "Überwachter Ordner \"%1\": Die Datei \"%2\" war verschwunden, bevor sie abgelegt "
+                            "werden konnte.")
                             .arg(root.config.Folder, path)});
             } else if (*current != handed) {
                 // Written to while it was filed: it is taken up again once it is complete.
@@ -690,9 +699,9 @@ void TFolderWatch::takeResult(
                 candidate.root = rootIndex;
                 candidate.stamp = *current;
                 candidate.since = time;
-                m_core.dm().LogQuietly(
-                    Text::tr("Überwachter Ordner \"%1\": %2 Sie wird erneut aufgenommen, sobald sie vollständig ist.")
-                        .arg(root.config.Folder, failed.value()));
+                m_core.dm().LogQuietly(FolderWatchTr::tr(
+                    "Überwachter Ordner \"%1\": %2 Sie wird erneut aufgenommen, sobald sie vollständig ist.")
+                                           .arg(root.config.Folder, failed.value()));
             } else {
                 m_candidates.remove(path);
                 refuse(rootIndex, path, handed, failed.value());

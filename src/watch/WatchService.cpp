@@ -10,7 +10,7 @@
 #include <QCoreApplication>
 
 namespace {
-struct Text
+struct WatchServiceTr
 {
     Q_DECLARE_TR_FUNCTIONS(WatchService)
 };
@@ -75,8 +75,9 @@ void TWatchService::open(Session& session)
     try {
         session.core->openArchive(session.archive);
     } catch (const DxError& error) {
-        const QString failure = Text::tr("Das Archiv \"%1\" der überwachten Ordner kann nicht geöffnet werden: %2")
-                                    .arg(session.archive, error.message());
+        const QString failure
+            = WatchServiceTr::tr("Das Archiv \"%1\" der überwachten Ordner kann nicht geöffnet werden: %2")
+                  .arg(session.archive, error.message());
         if (failure != session.failure)
             dm.LogQuietly(failure);
         session.failure = failure;
@@ -199,7 +200,8 @@ QList<TWatchFolderState> TWatchService::States() const
                         state = watched;
             } else {
                 state.reachable = false;
-                state.problem = session->paused ? Text::tr("Das Archiv wird gerade gepflegt.") : session->failure;
+                state.problem
+                    = session->paused ? WatchServiceTr::tr("Das Archiv wird gerade gepflegt.") : session->failure;
             }
         }
         states << state;

@@ -34,8 +34,8 @@ void expectCompleteArchive(const QString& path)
     SqlConnection db;
     db.open(path);
     EXPECT_EQ(db.tableNames(),
-        (QStringList{"DOCBLOBS", "DOCFILEHASH", "DOCFLD", "DOCOCR", "DOCUMENT", "FTIWID", "FTIWORD", "IDENTNO",
-            "ITEMLISTS", "LAYOUT"}));
+        (QStringList{"DOCBLOBS", "DOCFILEHASH", "DOCFLD", "DOCOCR", "DOCTEXT", "DOCUMENT", "FTIWID", "FTIWORD",
+            "IDENTNO", "ITEMLISTS", "LAYOUT"}));
     expectTable(db, "DOCUMENT",
         {{"DOCID", "INTEGER", true}, {"APPLNAME", "TEXT(20)", true}, {"DOCNO", "TEXT(20)", false},
             {"NAME", "TEXT(50)", false}, {"PROJECT", "TEXT(80)", false}, {"CATEGORY", "TEXT(30)", false},
@@ -58,6 +58,8 @@ void expectCompleteArchive(const QString& path)
         {"DOCID"});
     EXPECT_TRUE(db.hasIndex("DOCFILEHASH_FILESIZE"));
     expectTable(db, "DOCOCR", {{"DIGEST", "TEXT(64)", true}, {"OCRTEXT", "LONGTEXT", false}}, {"DIGEST"});
+    expectTable(db, "DOCTEXT",
+        {{"DOCID", "INTEGER", true}, {"DIGEST", "TEXT(64)", false}, {"PACKEDTEXT", "IMAGE", false}}, {"DOCID"});
     expectTable(db, "ITEMLISTS", {{"ITMNAME", "CHAR(30)", true}, {"ITMLIST", "LONGTEXT", false}}, {"ITMNAME"});
     expectTable(db, "IDENTNO", {{"IDNAME", "TEXT(50)", true}, {"NEXTID", "INTEGER", true}}, {"IDNAME"});
     expectTable(db, "LAYOUT",

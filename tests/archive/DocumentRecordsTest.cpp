@@ -274,6 +274,7 @@ TEST_P(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAt
         dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO FTIWID VALUES (1, %1)").arg(key));
         dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCBLOBS VALUES (%1, 'Text')").arg(key));
         dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCFILEHASH VALUES (%1, 3, 0, 'ab')").arg(key));
+        dm->AdoConnectDoc.execute(QStringLiteral("INSERT INTO DOCTEXT (DOCID, DIGEST) VALUES (%1, 'ab')").arg(key));
     };
     fill();
     refuse(QStringLiteral("KEEP"), QStringLiteral("DELETE"), QStringLiteral("DOCBLOBS"));
@@ -281,6 +282,7 @@ TEST_P(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAt
     EXPECT_THROW(dm->AdoQueryDoc.remove(), DbError);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH")), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCTEXT")), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")), 1);
     EXPECT_FALSE(logText().contains(QStringLiteral("gelöscht")));
 
@@ -289,16 +291,18 @@ TEST_P(DocumentRecordsTest, DeletingRemovesIndexRowsNoteAndRecordTogetherOrNotAt
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM FTIWID")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCBLOBS")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILEHASH")), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCTEXT")), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCUMENT")), 0);
     EXPECT_TRUE(logText().contains(QStringLiteral("]: Dokument \"%1\" gelöscht").arg(key)));
 }
 
-TEST_P(DocumentRecordsTest, AnArchiveWithoutFingerprintsGetsTheirTableWhenOpenedAndDeletesWithoutIt)
+TEST_P(DocumentRecordsTest, AnArchiveWithoutFingerprintsAndKeptTextsGetsTheirTablesWhenOpenedAndDeletesWithoutThem)
 {
     const qint64 kept = add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}});
     const qint64 gone = add({{QStringLiteral("APPLNAME"), QStringLiteral("vxtext")}});
     dm->AdoQueryDoc.close();
     dm->AdoConnectDoc.execute(QStringLiteral("DROP TABLE DOCFILEHASH"));
+    dm->AdoConnectDoc.execute(QStringLiteral("DROP TABLE DOCTEXT"));
     // Without the table (an archive opened read-only by the new version) a document is deleted all the same.
     DocumentQuery(*dm).RunSelect(QString());
     ASSERT_TRUE(records().LocateDocument(gone));
@@ -309,6 +313,7 @@ TEST_P(DocumentRecordsTest, AnArchiveWithoutFingerprintsGetsTheirTableWhenOpened
     prepare(*dm);
     EXPECT_TRUE(dm->AdoConnectDoc.hasTable(QStringLiteral("DOCFILEHASH")));
     EXPECT_TRUE(dm->AdoConnectDoc.hasIndex(QStringLiteral("DOCFILEHASH_FILESIZE")));
+    EXPECT_TRUE(dm->AdoConnectDoc.hasTable(QStringLiteral("DOCTEXT")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT DOCID FROM DOCUMENT")), kept);
 }
 

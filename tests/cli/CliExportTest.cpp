@@ -1,4 +1,7 @@
 #include "CliRun.h"
+#include "settings/ProgramLanguage.h"
+
+#include <QCoreApplication>
 
 #include <QFileInfo>
 #include <QtEndian>
@@ -108,4 +111,27 @@ TEST_F(CliExportTest, ValuesAreWrittenAsTheGridShowsThem)
     EXPECT_TRUE(text.contains("\tA\xEF\xBF\xBD"
                               "B\xEF\xBF\xBD\t\xC3\xA4\t"));
     EXPECT_FALSE(text.contains('\xFF'));
+}
+
+// A note's FILENAME is stored as its German mark in every language: the grid's export formats show
+// it as the window does, in the program's language; the listing gives the value as stored.
+TEST_F(CliExportTest, ANotesMarkIsShownInTheLanguageOfTheExportAndListedAsStored)
+{
+    ASSERT_EQ(cli({"sql", archive, "UPDATE DOCUMENT SET FILENAME = '(internes Dokument)' WHERE DOCID = 3"}).status, 0);
+    const struct
+    {
+        const char* language;
+        QString shown;
+    } cases[] = {{"de", "(internes Dokument)"}, {"en", "(internal document)"}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.language);
+        ProgramLanguage::Translators translators;
+        const bool translated = translators.install(*QCoreApplication::instance(), QString::fromLatin1(test.language),
+            ProgramLanguage::translationsFolder(TestEnv::programFolder()));
+        ASSERT_EQ(translated, test.shown != "(internes Dokument)") << "German is the program's own language";
+        const QString csv = QString::fromUtf8(exported("csv-comma", QStringLiteral("notes-%1.csv").arg(test.language)));
+        EXPECT_TRUE(csv.contains(test.shown)) << csv.toStdString();
+        const CliRun listed = cli({"list", archive, "--fields", "FILENAME", "--where", "DOCID = 3"});
+        EXPECT_EQ(listed.out, "FILENAME\n(internes Dokument)\n");
+    }
 }

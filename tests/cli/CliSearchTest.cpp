@@ -123,6 +123,41 @@ TEST_F(CliSearchTest, FulltextFindsPrefixesWithEitherOperator)
     EXPECT_TRUE(stop.err.contains(QStringLiteral("\"der\" wurde bei der Suche im Volltextindex ignoriert.")));
 }
 
+TEST_F(CliSearchTest, FulltextRanksPrintsPassagesAndKeepsThePhrasesWordsInOrder)
+{
+    const QString far = TestEnv::writeFile(
+        QStringLiteral("far.txt"), "Alte Rohre und viele andere Dinge im Keller, dann eine Heizung.");
+    const QString near = TestEnv::writeFile(QStringLiteral("near.txt"), "Die alte Heizung im Keller wurde gewartet.");
+    for (const QString& path : {far, near}) {
+        const CliRun run = cli({QStringLiteral("add"), archive, QStringLiteral("APPLNAME=.txt"),
+            QStringLiteral("NAME=Akte"), QStringLiteral("FILENAME=") + path});
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    }
+    const QString words = QStringLiteral("alte heizung");
+    EXPECT_EQ(keys({QStringLiteral("fulltext"), archive, words}), QStringLiteral("4,5"));
+    EXPECT_EQ(keys({QStringLiteral("fulltext"), archive, words, QStringLiteral("--rank")}), QStringLiteral("5,4"));
+    const QString phrase = QStringLiteral("\"alte heizung\"");
+    EXPECT_EQ(keys({QStringLiteral("fulltext"), archive, phrase}), QStringLiteral("5"));
+    EXPECT_EQ(cli({QStringLiteral("fulltext"), archive, phrase, QStringLiteral("--print-sql")}).out,
+        QStringLiteral("SELECT *\nFROM DOCUMENT\nWHERE DOCID=5\n"));
+
+    const QString passage = QStringLiteral("Die »alte« »Heizung« im Keller wurde gewartet.");
+    const QStringList fields{QStringLiteral("--fields"), QStringLiteral("DOCID,NAME")};
+    EXPECT_EQ(cli(QStringList{QStringLiteral("fulltext"), archive, phrase, QStringLiteral("--passages")} + fields).out,
+        QStringLiteral("DOCID\tNAME\n5\tAkte\n#\t") + passage + QLatin1Char('\n'));
+    EXPECT_EQ(cli(QStringList{QStringLiteral("fulltext"), archive, words, QStringLiteral("--rank"),
+                      QStringLiteral("--passages"), QStringLiteral("--format"), QStringLiteral("json")}
+                  + fields)
+                  .out,
+        QStringLiteral("[\n{\"DOCID\":5,\"NAME\":\"Akte\",\"PASSAGES\":[\"") + passage
+            + QStringLiteral("\"]},\n{\"DOCID\":4,\"NAME\":\"Akte\",\"PASSAGES\":[\"»Alte« Rohre und viele andere "
+                             "Dinge im Keller, dann eine »Heizung«.\"]}\n]\n"));
+    const CliRun csv = cli(QStringList{QStringLiteral("fulltext"), archive, phrase, QStringLiteral("--passages"),
+                               QStringLiteral("--format"), QStringLiteral("csv")}
+        + fields);
+    EXPECT_EQ(csv.out, QStringLiteral("DOCID,NAME\r\n5,Akte\r\n#,") + passage + QStringLiteral("\r\n"));
+}
+
 TEST_F(CliSearchTest, IndexCommands)
 {
     const CliRun stats = cli({QStringLiteral("index"), archive, QStringLiteral("--stats")});

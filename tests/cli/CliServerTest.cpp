@@ -110,6 +110,11 @@ TEST_F(CliServerTest, CopyArchiveMovesEveryTableToTheServerAndBack)
     ASSERT_EQ(cli(file, {"create", "ARCHIVE"}).status, 0);
     for (const QString name : {"Brief an Müller", "Rechnung"})
         ASSERT_EQ(cli(file, {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=" + name, "NOTES=Haustür " + name}).status, 0);
+    // A file whose text the index keeps (the notes keep theirs too), and a text recognised in a picture.
+    const QString text = TestEnv::writeFile(QStringLiteral("text.txt"), "Die Wartung der Heizung.");
+    ASSERT_EQ(cli(file, {"add", "ARCHIVE", "APPLNAME=.txt", "NAME=Wartung", "FILENAME=" + text}).status, 0);
+    ASSERT_EQ(
+        cli(file, {"sql", "ARCHIVE", "INSERT INTO DOCOCR (DIGEST, OCRTEXT) VALUES ('ab', 'Bildtext')"}).status, 0);
     const CliRun copied = runCliForTest({"copy-archive", file, server});
     ASSERT_EQ(copied.status, 0) << copied.err.toStdString();
     EXPECT_EQ(copied.out, QString());
@@ -119,15 +124,21 @@ TEST_F(CliServerTest, CopyArchiveMovesEveryTableToTheServerAndBack)
     const QString everyTable = QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM DOCUMENT) || '/' || (SELECT COUNT(*) FROM DOCFLD) || '/' || (SELECT COUNT(*) "
         "FROM FTIWORD) || '/' || (SELECT COUNT(*) FROM FTIWID) || '/' || (SELECT COUNT(*) FROM ITEMLISTS) || '/' || "
-        "(SELECT NEXTID FROM IDENTNO WHERE IDNAME = 'DOCID') AS C");
+        "(SELECT NEXTID FROM IDENTNO WHERE IDNAME = 'DOCID') || '/' || (SELECT COUNT(*) FROM DOCTEXT) || '/' || "
+        "(SELECT COUNT(*) FROM DOCOCR) AS C");
     const QString counts = cli(file, {"sql", "ARCHIVE", everyTable}).out;
-    EXPECT_TRUE(counts.contains(QStringLiteral("2/17/"))) << counts.toStdString();
+    EXPECT_TRUE(counts.contains(QStringLiteral("3/17/"))) << counts.toStdString();
+    EXPECT_TRUE(counts.endsWith(QStringLiteral("/3/1\n"))) << counts.toStdString();
     for (const QString& archive : {server, back}) {
         EXPECT_EQ(runCliForTest({"sql", archive, everyTable}).out, counts) << archive.toStdString();
         EXPECT_EQ(runCliForTest({"list", archive, "--fields", kFields + ",CREATEDATE"}).out,
             cli(file, {"list", "ARCHIVE", "--fields", kFields + ",CREATEDATE"}).out);
         EXPECT_EQ(
             runCliForTest({"fulltext", archive, "haustür", "--fields", "DOCID"}).out, QStringLiteral("DOCID\n1\n2\n"));
+        EXPECT_EQ(runCliForTest({"fulltext", archive, "heizung", "--passages", "--fields", "DOCID"}).out,
+            QStringLiteral("DOCID\n3\n#\tDie Wartung der »Heizung«.\n"));
+        EXPECT_EQ(
+            runCliForTest({"sql", archive, "SELECT OCRTEXT FROM DOCOCR"}).out, QStringLiteral("OCRTEXT\nBildtext\n"));
     }
 
     // A target that holds an archive already is refused and kept.

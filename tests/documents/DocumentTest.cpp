@@ -7,8 +7,10 @@
 #include "platform/Shell.h"
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlRecordSet.h"
+#include "settings/ProgramLanguage.h"
 #include "settings/ProgramSettings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -243,6 +245,21 @@ TEST_F(DocumentTest, AFileNamedLikeTheAutomaticMarkIsNotTheDocumentsFile)
     EXPECT_TRUE(created);
     EXPECT_EQ(second, docs() + "Auch neu.txt");
     EXPECT_EQ(TestEnv::readFile(TestEnv::home() + "arbeit/[automatisch]"), "fremd");
+}
+
+TEST_F(DocumentTest, TheAutomaticMarkIsStoredAndReadAlikeInEveryLanguage)
+{
+    // The mark is data: an English window must neither write a translated mark nor miss the stored one.
+    ProgramLanguage::Translators translators;
+    ASSERT_TRUE(translators.install(*QCoreApplication::instance(), QStringLiteral("en"),
+        ProgramLanguage::translationsFolder(TestEnv::programFolder())));
+    insert(1, "Englisch", ".txt");
+    EXPECT_TRUE(document().CreateFile());
+    // The documents folder has its English name here; the file is made there, under the document's name.
+    const QString made = records.text("FILENAME");
+    EXPECT_TRUE(made.endsWith("/Englisch.txt")) << made.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(made)) << made.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/[automatisch]"));
 }
 
 TEST_F(DocumentTest, KindsDecideWhatCanBeOpened)

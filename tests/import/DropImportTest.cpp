@@ -215,6 +215,47 @@ TEST_F(DropImportTest, AFileTheArchivePointsToIsNotAddedTwice)
     EXPECT_EQ(count(), 2);
 }
 
+// Links dragged from a browser: web address documents under their titles with the presets; an
+// address the archive points to already, also one of an Internet shortcut, is named at the end and
+// not added again unless duplicates are allowed; what is no address is named.
+TEST_F(DropImportTest, WebAddressesGetThePresetsAndAreNotAddedTwice)
+{
+    const TImportResult first = TDropImport(*core).ImportWebAddresses(
+        {{"Preisliste", "https://example.org/preise"}, {"", "https://example.org/"}}, {{"PROJECT", "Lieferanten"}});
+    ASSERT_EQ(first.keys.size(), 2);
+    EXPECT_EQ(field(first.keys[0], "NAME"), "Preisliste");
+    EXPECT_EQ(field(first.keys[0], "FILENAME"), "https://example.org/preise");
+    EXPECT_EQ(field(first.keys[0], "APPLNAME"), "url");
+    EXPECT_EQ(field(first.keys[0], "PROJECT"), "Lieferanten");
+    EXPECT_EQ(field(first.keys[1], "NAME"), "https://example.org/");
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    const TImportResult second = TDropImport(*core).ImportWebAddresses(
+        {{"Preisliste", "https://example.org/preise"}, {"Neu", "https://example.org/neu"}, {"Kaputt", "kein Link"}},
+        {});
+    EXPECT_EQ(second.keys.size(), 1);
+    EXPECT_EQ(second.duplicateFiles, QStringList{"https://example.org/preise"});
+    EXPECT_EQ(second.failed, 1);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList({"\"kein Link\" ist keine gültige Internetadresse und wurde nicht importiert.",
+            "Die Internetadresse \"https://example.org/preise\" ist schon im Archiv und wurde nicht noch einmal "
+            "importiert."}));
+
+    dialogs.clear();
+    const QString shortcut = TestEnv::writeFile("d/Neu.url", "[InternetShortcut]\nURL=https://example.org/neu\n");
+    EXPECT_TRUE(TDropImport(*core).ImportFiles({shortcut, TestEnv::home() + "d"}, {}).keys.isEmpty());
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{"2 Internetadressen sind schon im Archiv und wurden nicht noch einmal importiert:\n"
+                    "https://example.org/neu\nhttps://example.org/neu"});
+
+    TImportOptions options;
+    options.allowDuplicates = true;
+    EXPECT_EQ(
+        TDropImport(*core).ImportWebAddresses({{"Preisliste", "https://example.org/preise"}}, {}, options).keys.size(),
+        1);
+    EXPECT_EQ(count(), 4);
+}
+
 TEST_F(DropImportTest, AFileWhoseContentTheArchiveHoldsIsSkippedUnlessDuplicatesAreAllowed)
 {
     const QString original = TestEnv::writeFile("a/Rechnung.txt", "Rechnung 2023");

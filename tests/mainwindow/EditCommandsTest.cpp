@@ -103,6 +103,24 @@ protected:
             values << statement->value(0).toString();
         return values;
     }
+    // The navigator's node of the project, scrolled into view.
+    QModelIndex navigatorNode(const QString& project)
+    {
+        TVxTreeView& navigator = window->projectNavigator();
+        QModelIndex found;
+        std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+            for (int row = 0; row < navigator.model()->rowCount(parent); ++row) {
+                const QModelIndex node = navigator.model()->index(row, 0, parent);
+                if (navigator.NodePath(node) == project)
+                    found = node;
+                find(node);
+            }
+        };
+        find({});
+        if (found.isValid())
+            navigator.scrollTo(found);
+        return found;
+    }
     // A drop from another program onto the widget at the position.
     static void dropOn(QWidget* target, const QPoint& position, const QMimeData& data)
     {
@@ -140,18 +158,8 @@ TEST_F(EditCommandsTest, TheEditMenuStandsAfterTheDocumentMenu)
 TEST_F(EditCommandsTest, FilesDroppedOnAProjectBecomeItsDocuments)
 {
     TVxTreeView& navigator = window->projectNavigator();
-    QModelIndex supplier;
-    std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
-        for (int row = 0; row < navigator.model()->rowCount(parent); ++row) {
-            const QModelIndex node = navigator.model()->index(row, 0, parent);
-            if (navigator.NodePath(node) == "Lieferanten")
-                supplier = node;
-            find(node);
-        }
-    };
-    find({});
+    const QModelIndex supplier = navigatorNode("Lieferanten");
     ASSERT_TRUE(supplier.isValid());
-    navigator.scrollTo(supplier);
     QMimeData data;
     QList<QUrl> urls;
     for (const char* name : {"Angebot Müller", "Lieferschein 0815", "Rechnung 4711"})
@@ -207,6 +215,61 @@ TEST_F(EditCommandsTest, WebAddressesAndMessagesFromOtherProgramsBecomeDocuments
     QMimeData text;
     text.setText("rm -rf ~");
     EXPECT_FALSE(commands().AcceptsDrop(&text));
+}
+
+namespace {
+// A browser's link as Qt's X11 drops give it: listed only as a URL list, the link with its title
+// given when asked for by its own name.
+class X11LinkDrop : public QMimeData
+{
+public:
+    X11LinkDrop(QString address, QString title)
+        : m_address(std::move(address))
+        , m_title(std::move(title))
+    {
+    }
+    QStringList formats() const override { return {"text/uri-list"}; }
+    bool hasFormat(const QString& format) const override { return formats().contains(format); }
+
+protected:
+    QVariant retrieveData(const QString& format, QMetaType type) const override
+    {
+        if (format == "text/uri-list")
+            return type.id() == QMetaType::QByteArray ? QVariant(m_address.toUtf8())
+                                                      : QVariant(QVariantList{QUrl(m_address)});
+        if (format != "text/x-moz-url")
+            return {};
+        const QString link = m_address + "\n" + m_title;
+        return QByteArray(reinterpret_cast<const char*>(link.utf16()), link.size() * 2);
+    }
+
+private:
+    QString m_address;
+    QString m_title;
+};
+} // namespace
+
+// A link dragged from a browser goes the way of a dropped file: the project of the node it is dropped
+// on, and a link the archive holds already is named instead of added again.
+TEST_F(EditCommandsTest, LinksDroppedOnAProjectBecomeItsDocumentsOnce)
+{
+    TVxTreeView& navigator = window->projectNavigator();
+    const QModelIndex supplier = navigatorNode("Lieferanten");
+    ASSERT_TRUE(supplier.isValid());
+    X11LinkDrop link("https://example.org/preise", "Preisliste");
+    dropOn(navigator.viewport(), navigator.visualRect(supplier).center(), link);
+    EXPECT_EQ(column("NAME", "APPLNAME = 'url' AND PROJECT = 'Lieferanten'"), QStringList{"Preisliste"});
+    EXPECT_EQ(documents().text("NAME"), "Preisliste") << "the new document is the current one";
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    // Dropped again, on the grid this time, and as a plain address.
+    QMimeData again;
+    again.setUrls({QUrl("https://example.org/preise")});
+    dropOn(grid().viewport(), QPoint(10, 10), again);
+    EXPECT_EQ(dialogs.messages(),
+        QStringList{"Die Internetadresse \"https://example.org/preise\" ist schon im Archiv und wurde nicht noch "
+                    "einmal importiert."});
+    EXPECT_EQ(column("COUNT(*)", "APPLNAME = 'url'"), QStringList{"1"});
 }
 
 TEST_F(EditCommandsTest, MessagesDraggedFromMailProgramsBecomeEmailDocuments)

@@ -2,6 +2,7 @@
 #include "common/LocaleFormats.h"
 #include "common/ShippedTexts.h"
 #include "documents/ApplicationList.h"
+#include "export/GridTables.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentEditCommands.h"
 #include "mainwindow/DocumentGridModel.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDate>
 #include <QDateTime>
@@ -273,9 +275,10 @@ TEST_F(EnglishWindowTest, TheWindowsShowNoGermanText)
     EXPECT_EQ(navigator->model()->index(0, 0).data().toString(), QStringLiteral("[all projects]"));
     EXPECT_EQ(navigator->FirstNodeText(), ShippedTexts::kAllProjects) << "what is compared stays as it is";
 
-    // The grid's document types and dates.
+    // The grid's document types, dates and the mark of a note.
     EXPECT_EQ(ShownDateFormat(), QStringLiteral("M/d/yyyy"));
     auto* model = grid->model();
+    QStringList notes;
     for (int column = 0; column < model->columnCount(); ++column) {
         const QString field = model->headerData(column, Qt::Horizontal, DocumentGridModel::FieldNameRole).toString();
         for (int row = 0; row < model->rowCount(); ++row) {
@@ -287,7 +290,26 @@ TEST_F(EnglishWindowTest, TheWindowsShowNoGermanText)
                     << cell.toStdString();
             if (field == QLatin1String("CREATEDATE"))
                 EXPECT_TRUE(QDateTime::fromString(cell, ShownDateTimeFormat()).isValid()) << cell.toStdString();
+            if (field == QLatin1String("FILENAME")) {
+                EXPECT_FALSE(isGerman(cell, m_german)) << cell.toStdString();
+                // A note shows its mark in English; the archive keeps the German one.
+                if (model->index(row, column).data(DocumentGridModel::ValueRole)
+                    == QStringLiteral("(internes Dokument)"))
+                    notes << cell;
+            }
         }
+    }
+    EXPECT_EQ(notes, QStringList{QStringLiteral("(internal document)")});
+    {
+        QBuffer exported;
+        ASSERT_TRUE(exported.open(QIODevice::WriteOnly));
+        QList<int> columns;
+        for (int column = 0; column < model->columnCount(); ++column)
+            columns << column;
+        GridExport::GridModelTable table(window->model(), core->dm().AdoQueryDoc, columns);
+        GridExport::write(table, GridExport::Format::Html, exported);
+        EXPECT_TRUE(exported.data().contains("(internal document)"));
+        EXPECT_FALSE(exported.data().contains("(internes Dokument)"));
     }
 
     // The properties dialog of the first document.

@@ -6,11 +6,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QObject>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cerrno>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -49,13 +49,6 @@ const char* outcomeName(Outcome outcome)
     case Outcome::Running: return "Running";
     }
     return "?";
-}
-
-// Whether the process is gone (and reaped).
-bool processGone(const QString& pidFile)
-{
-    const qint64 pid = QString::fromLatin1(TestEnv::readFile(pidFile)).trimmed().toLongLong();
-    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 } // namespace
 
@@ -168,7 +161,7 @@ TEST(ProcessRunner, TimeLimitAndCancelKillTheProgram)
     auto timed = shell(script);
     timed.timeoutMs = 300;
     ASSERT_EQ(ProcessRunner::run(timed).outcome, Outcome::TimedOut);
-    EXPECT_TRUE(processGone(pidFile)) << "killed at the time limit";
+    EXPECT_TRUE(TestEnv::processGone(pidFile)) << "killed at the time limit";
 
     QFile::remove(pidFile);
     std::atomic<bool> cancel{false};
@@ -185,7 +178,7 @@ TEST(ProcessRunner, TimeLimitAndCancelKillTheProgram)
     canceller.join();
     EXPECT_EQ(result.outcome, Outcome::Cancelled);
     EXPECT_LT(timer.elapsed(), 10000);
-    EXPECT_TRUE(processGone(pidFile)) << "killed on the cancel";
+    EXPECT_TRUE(TestEnv::processGone(pidFile)) << "killed on the cancel";
     EXPECT_FALSE(result.succeeded());
 }
 
@@ -223,6 +216,84 @@ TEST(ProcessRunner, WatchedProgramsReportTheirEnd)
     EXPECT_FALSE(missing.errorString.isEmpty());
     QCoreApplication::processEvents();
     EXPECT_FALSE(called);
+}
+
+// A started job answers at once and reports its end from the event loop; at the time limit or when
+// the job is dropped the program is killed, with the programs it started when it has a group of its
+// own; a dropped job reports nothing.
+TEST(ProcessRunner, StartedJobsRunWhileTheEventLoopGoesOn)
+{
+    std::optional<ProcessRunner::Result> ended;
+    auto request = shell(QStringLiteral("read line; echo \"$line\"; printf 'eins zwei' >&2; exit 3"));
+    request.input = QByteArray("hallo\n");
+    request.errorLimit = 4;
+    std::unique_ptr<ProcessRunner::Job> job
+        = ProcessRunner::start(request, [&](const ProcessRunner::Result& result) { ended = result; });
+    EXPECT_FALSE(ended.has_value()) << "reported from the event loop, not at the start";
+    ASSERT_TRUE(PlatformTest::waitUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(ended->outcome, Outcome::Finished);
+    EXPECT_EQ(ended->exitCode, 3);
+    EXPECT_EQ(ended->output, "hallo\n");
+    EXPECT_EQ(ended->errors, "eins");
+    EXPECT_TRUE(ended->errorsCut);
+    EXPECT_FALSE(job->isRunning());
+
+    ended.reset();
+    job = ProcessRunner::start(program(TestEnv::home() + QStringLiteral("gibt-es-nicht"), {}),
+        [&](const ProcessRunner::Result& result) { ended = result; });
+    ASSERT_TRUE(PlatformTest::waitUntil([&] { return ended.has_value(); }));
+    EXPECT_EQ(ended->outcome, Outcome::FailedToStart);
+    EXPECT_FALSE(ended->errorString.isEmpty());
+
+    // The shell waits for a program it started; both write their process numbers.
+    const QString shellPid = TestEnv::home() + QStringLiteral("shell.pid");
+    const QString childPid = TestEnv::home() + QStringLiteral("child.pid");
+    const QString script = QStringLiteral("echo $$ > '%1'; sleep 60 & echo $! > '%2'; wait").arg(shellPid, childPid);
+    const struct
+    {
+        const char* name;
+        int timeoutMs;
+        bool drop; // dropped once running, else ended by the time limit
+        bool killGroup;
+        bool childKilled;
+    } cases[] = {
+        {"time limit, group", 300, false, true, true},
+        {"dropped, group", 20000, true, true, true},
+        {"dropped, program alone", 20000, true, false, false},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        QFile::remove(shellPid);
+        QFile::remove(childPid);
+        auto waiting = shell(script);
+        waiting.timeoutMs = test.timeoutMs;
+        waiting.killGroup = test.killGroup;
+        ended.reset();
+        int ticks = 0;
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start(10);
+        job = ProcessRunner::start(waiting, [&](const ProcessRunner::Result& result) { ended = result; });
+        ASSERT_TRUE(PlatformTest::waitUntil(
+            [&] { return !TestEnv::readFile(childPid).isEmpty() && !TestEnv::readFile(shellPid).isEmpty(); }));
+        if (test.drop) {
+            EXPECT_TRUE(job->isRunning());
+            job.reset();
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(ended.has_value()) << "a dropped job reports nothing";
+        } else {
+            ASSERT_TRUE(PlatformTest::waitUntil([&] { return ended.has_value(); }));
+            EXPECT_EQ(ended->outcome, Outcome::TimedOut);
+            EXPECT_GT(ticks, 5) << "the event loop went on while the program ran";
+        }
+        EXPECT_TRUE(PlatformTest::waitUntil([&] { return TestEnv::processGone(shellPid); }, 5000));
+        if (test.childKilled) {
+            EXPECT_TRUE(PlatformTest::waitUntil([&] { return TestEnv::processGone(childPid); }, 5000));
+        } else {
+            EXPECT_FALSE(TestEnv::processGone(childPid)) << "only the program itself is killed";
+            ::kill(pid_t(TestEnv::readFile(childPid).trimmed().toLongLong()), SIGKILL);
+        }
+    }
 }
 
 TEST(ProcessRunner, DetachedStarts)

@@ -6,11 +6,15 @@
 #include "platform/Shell.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
 
 namespace {
 // A script that writes its arguments, one a line, to a file and exits with the given status.
@@ -185,6 +189,74 @@ TEST_F(LinuxShellTest, WhatCannotBePrintedIsRefusedWithTheReason)
         EXPECT_EQ(recordedArguments(printOutput), QStringList({file}));
         QFile::remove(printOutput);
     }
+}
+
+// A conversion started while the event loop goes on: its PDF, or why there is none, comes from the
+// event loop; a conversion dropped while it runs kills LibreOffice with the program it started and
+// leaves nothing behind.
+TEST(OfficeConverter, ConversionsRunWhileTheEventLoopGoesOn)
+{
+    const QString temp = TestEnv::makeFolder("office-tmp");
+    const QString document = TestEnv::writeFile("Angebot.odt", "PK");
+    const QString shellPid = TestEnv::home() + "office.pid";
+    const QString childPid = TestEnv::home() + "child.pid";
+    // The stand-in waits for a program of its own, as LibreOffice's first process does.
+    const QString waits = QStringLiteral("echo $$ > '%1'; sleep %3 & echo $! > '%2'; wait").arg(shellPid, childPid);
+    auto converter = [&](const QString& name, const QString& seconds, int timeout) {
+        OfficeConverter office(
+            TestEnv::fakeOffice("bin/" + name, TestEnv::home() + name + ".out", {}, waits.arg(seconds)), timeout);
+        office.setTempFolder(temp);
+        return office;
+    };
+    auto nothingLeft = [&] { return QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty(); };
+    std::optional<OfficeConverter::Result> result;
+    const auto keep = [&](const OfficeConverter::Result& ended) { result = ended; };
+
+    std::unique_ptr<OfficeConverter::Conversion> conversion = converter("slow", "0.3", 10000).start(document, keep);
+    EXPECT_FALSE(result.has_value()) << "reported from the event loop";
+    ASSERT_TRUE(PlatformTest::waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->succeeded()) << result->problem.toStdString();
+    EXPECT_TRUE(result->pdf.startsWith(temp));
+    EXPECT_TRUE(TestEnv::readFile(result->pdf).startsWith("%PDF"));
+    conversion.reset();
+    EXPECT_TRUE(QFile::exists(result->pdf)) << "the PDF is the caller's";
+    OfficeConverter::removeConversion(*result);
+    EXPECT_TRUE(nothingLeft());
+
+    const struct
+    {
+        const char* name;
+        OfficeConverter office;
+        QString reason;
+    } failures[] = {
+        {"not installed", OfficeConverter(TestEnv::home() + "bin/no-soffice"), "LibreOffice (soffice) benötigt"},
+        {"time limit", converter("hanging", "30", 300), "nicht innerhalb von"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        result.reset();
+        conversion = failure.office.start(document, keep);
+        EXPECT_FALSE(result.has_value());
+        ASSERT_TRUE(PlatformTest::waitUntil([&] { return result.has_value(); }));
+        EXPECT_FALSE(result->succeeded());
+        EXPECT_TRUE(result->problem.contains("Angebot.odt")) << result->problem.toStdString();
+        EXPECT_TRUE(result->problem.contains(failure.reason)) << result->problem.toStdString();
+        EXPECT_TRUE(nothingLeft());
+    }
+    EXPECT_TRUE(PlatformTest::waitUntil([&] { return TestEnv::processGone(childPid); }))
+        << "killed at the time limit with the program it started";
+
+    QFile::remove(shellPid);
+    QFile::remove(childPid);
+    result.reset();
+    conversion = converter("dropped", "30", 20000).start(document, keep);
+    ASSERT_TRUE(PlatformTest::waitUntil([&] { return !TestEnv::readFile(childPid).isEmpty(); }));
+    conversion.reset();
+    EXPECT_TRUE(TestEnv::processGone(shellPid));
+    EXPECT_TRUE(PlatformTest::waitUntil([&] { return TestEnv::processGone(childPid); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(result.has_value()) << "a dropped conversion reports nothing";
+    EXPECT_TRUE(nothingLeft());
 }
 
 TEST_F(LinuxShellTest, OpenWithPutsTheFileIntoTheCommand)

@@ -274,3 +274,107 @@ TEST_F(DiaShowTest, OfficeDocumentsAreShownAsPdfThroughLibreOfficeElseAsTheirWor
     EXPECT_EQ(words, "Hallo Welt\nzweite Zeile");
     EXPECT_EQ(unreadable, "Keine Vorschau");
 }
+
+// LibreOffice converts while the show goes on: the slide says so, a key steps on at once (the
+// conversion is killed and its document never shown on another slide), and a document converted
+// once shows at once when the show comes back to it.
+TEST_F(DiaShowTest, AnOfficeDocumentIsConvertedWhileTheShowGoesOn)
+{
+    const QString rtf = TestEnv::writeFile("Angebot.rtf", "{\\rtf1\\ansi Angebot}");
+    const QString text = TestEnv::writeFile("danach.txt", "Danach");
+    const QString temp = TestEnv::makeFolder("program/tmp");
+    const QString runs = TestEnv::home() + "runs";
+    const QString pid = TestEnv::home() + "soffice.pid";
+    OfficeConverter office(TestEnv::fakeOffice("bin/soffice", TestEnv::home() + "soffice.out", makePages("drei.pdf", 3),
+        QString("echo $$ > '%1'; echo x >> '%2'; sleep 1").arg(pid, runs)));
+    office.setTempFolder(temp);
+    auto conversions = [&] { return TestEnv::readFile(runs).count('x'); };
+    TFormDiaShow show(user);
+    show.SetOfficeConverter(office);
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.ConvertingLabel->isVisible(); }));
+        EXPECT_EQ(show.ConvertingLabel->text(), "\"Angebot.rtf\" wird umgewandelt …");
+        EXPECT_EQ(show.StatusCount->text(), "1 von 2");
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return conversions() == 1; }));
+        screenshot(show, "slideshow-converting.png");
+
+        // Stepped on during the conversion: the next slide at once, the converter killed.
+        QTest::keyClick(&show, Qt::Key_Space);
+        EXPECT_EQ(show.StatusCount->text(), "2 von 2");
+        EXPECT_EQ(show.HtmlViewer->toPlainText(), "Danach");
+        EXPECT_FALSE(show.ConvertingLabel->isVisible());
+        EXPECT_TRUE(TestEnv::processGone(pid));
+        QTest::qWait(1500);
+        EXPECT_FALSE(show.PDFContainer->isVisible()) << "no PDF on the slide of another document";
+        EXPECT_EQ(show.HtmlViewer->toPlainText(), "Danach");
+
+        // Back at the document: converted to the end this time, then page by page.
+        QTest::keyClick(&show, Qt::Key_Space);
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.PDFContainer->isVisible(); }));
+        EXPECT_EQ(show.StatusViewer->text(), "LibreOffice - Seite 1 von 3");
+        EXPECT_FALSE(show.ConvertingLabel->isVisible());
+        for (int page = 2; page <= 3; ++page)
+            QTest::keyClick(&show, Qt::Key_Space);
+        EXPECT_EQ(show.StatusViewer->text(), "LibreOffice - Seite 3 von 3");
+        QTest::keyClick(&show, Qt::Key_Space);
+        EXPECT_EQ(show.StatusCount->text(), "2 von 2");
+
+        // Once more: shown at once, not converted again.
+        QTest::keyClick(&show, Qt::Key_Space);
+        EXPECT_TRUE(show.PDFContainer->isVisible());
+        EXPECT_EQ(show.StatusViewer->text(), "LibreOffice - Seite 1 von 3");
+        EXPECT_EQ(conversions(), 2);
+    });
+    show.resize(900, 640);
+    show.Start({rtf, text}, false, QColor("#202020"), 4, false, true);
+    EXPECT_TRUE(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "the conversions go with the show";
+}
+
+// A timed show waits for a conversion before its pause begins; closing the show kills the
+// converter with what it started.
+TEST_F(DiaShowTest, ATimedShowWaitsForTheConversionAndClosingKillsIt)
+{
+    const QString rtf = TestEnv::writeFile("Angebot.rtf", "{\\rtf1\\ansi Angebot}");
+    const QString text = TestEnv::writeFile("danach.txt", "Danach");
+    const QString temp = TestEnv::makeFolder("program/tmp");
+    const QString pid = TestEnv::home() + "soffice.pid";
+    const QString child = TestEnv::home() + "child.pid";
+    auto converter = [&](const QString& seconds) {
+        OfficeConverter office(
+            TestEnv::fakeOffice("bin/soffice-" + seconds, TestEnv::home() + "soffice.out", makePages("eine.pdf", 1),
+                QString("echo $$ > '%1'; sleep %3 & echo $! > '%2'; wait").arg(pid, child, seconds)));
+        office.setTempFolder(temp);
+        return office;
+    };
+    TFormDiaShow show(user);
+
+    // The conversion takes longer than the pause: the document is shown all the same.
+    show.SetOfficeConverter(converter("1.5"));
+    QStringList seen;
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.ConvertingLabel->isVisible(); }));
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.PDFContainer->isVisible(); }));
+        seen << show.StatusCount->text() + " " + show.StatusViewer->text();
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return show.StatusCount->text() == "2 von 2"; }));
+        seen << show.StatusCount->text() + " " + show.HtmlViewer->toPlainText();
+    });
+    show.Start({rtf, text}, false, Qt::white, 1, true, false);
+    EXPECT_EQ(seen, QStringList({"1 von 2 LibreOffice", "2 von 2 Danach"}));
+
+    // Closed while LibreOffice converts.
+    QFile::remove(pid);
+    QFile::remove(child);
+    show.SetOfficeConverter(converter("30"));
+    bool closed = false;
+    during(show, [&] {
+        ASSERT_TRUE(TestEnv::waitUntil([&] { return !TestEnv::readFile(child).isEmpty(); }));
+        QTest::keyClick(&show, Qt::Key_Escape);
+        closed = !show.isVisible();
+        EXPECT_TRUE(TestEnv::processGone(pid));
+        EXPECT_TRUE(TestEnv::waitUntil([&] { return TestEnv::processGone(child); }));
+    });
+    show.Start({rtf, text}, false, Qt::white, 4, false, false);
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(QDir(temp).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}

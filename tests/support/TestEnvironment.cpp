@@ -8,7 +8,10 @@
 
 #include <libpq-fe.h>
 
+#include <cerrno>
 #include <cstdlib>
+
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -88,6 +91,12 @@ QByteArray readFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+bool processGone(const QString& pidFile)
+{
+    const qint64 pid = QString::fromLatin1(readFile(pidFile)).trimmed().toLongLong();
+    return pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
 }
 
 bool waitUntil(const std::function<bool()>& condition, int milliseconds)

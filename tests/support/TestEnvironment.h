@@ -47,6 +47,8 @@ QString writeFile(const QString& relativePath, const QByteArray& contents);
 QByteArray readFile(const QString& path);
 // The folder that holds the executables and the shipped data files of the build.
 QString programFolder();
+// Whether the process whose number the file holds is gone (and reaped).
+bool processGone(const QString& pidFile);
 // Lets events run until the condition holds or the time is up; answers the condition.
 bool waitUntil(const std::function<bool()>& condition, int milliseconds = 5000);
 // The test run's database server as DOXAREL_TEST_SERVER gives it ("postgresql://user@host:port",

@@ -13,21 +13,6 @@ bool isConstraintStart(const SqlToken& token)
         || token.isWord("FOREIGN");
 }
 
-bool endsType(const SqlToken& token)
-{
-    static const char* words[] = {"NOT", "NULL", "PRIMARY", "DEFAULT", "CONSTRAINT", "UNIQUE", "CHECK", "COLLATE",
-        "REFERENCES", "GENERATED", "AS", "WITH"};
-    for (const char* word : words)
-        if (token.isWord(word))
-            return true;
-    return false;
-}
-
-QString nameOf(const SqlToken& token)
-{
-    return token.type == SqlToken::Word ? token.text : token.unquoted();
-}
-
 // Index of the matching closing parenthesis for the opening one at index open.
 qsizetype closingParen(const std::vector<SqlToken>& tokens, qsizetype open)
 {
@@ -39,14 +24,6 @@ qsizetype closingParen(const std::vector<SqlToken>& tokens, qsizetype open)
             return i;
     }
     return -1;
-}
-
-QString joinTokens(const std::vector<SqlToken>& tokens, qsizetype from, qsizetype to)
-{
-    QString text;
-    for (qsizetype i = from; i < to; ++i)
-        text += tokens[i].text;
-    return text;
 }
 
 QString checkFor(const QString& column, const QString& columnName, const DeclaredType& type)
@@ -113,11 +90,11 @@ QString columnDefinition(const QString& jetDefinition)
 
     const SqlToken& nameToken = tokens[sig[0]];
     const QString column = nameToken.text;
-    const QString columnName = nameOf(nameToken);
+    const QString columnName = nameToken.name();
 
     // The type runs from the second token up to the first constraint word.
     qsizetype typeEndSig = 1;
-    while (typeEndSig < qsizetype(sig.size()) && !endsType(tokens[sig[typeEndSig]]))
+    while (typeEndSig < qsizetype(sig.size()) && !tokens[sig[typeEndSig]].endsColumnType())
         ++typeEndSig;
     QString typeText;
     for (qsizetype k = 1; k < typeEndSig; ++k)
@@ -155,7 +132,7 @@ TableDefinition parseCreateTable(const QString& sql)
         if (tokens[i].type != SqlToken::Space && !tokens[i].isWord("CREATE") && !tokens[i].isWord("TABLE")
             && !tokens[i].isWord("TEMP") && !tokens[i].isWord("TEMPORARY") && !tokens[i].isWord("IF")
             && !tokens[i].isWord("NOT") && !tokens[i].isWord("EXISTS"))
-            def.name = nameOf(tokens[i]);
+            def.name = tokens[i].name();
     }
     if (open < 0)
         throw DbError(
@@ -173,7 +150,7 @@ TableDefinition parseCreateTable(const QString& sql)
             return;
         def.items << item;
         const auto sig = significantTokens(item);
-        def.columnNames << (sig.empty() || isConstraintStart(sig.front()) ? QString() : nameOf(sig.front()));
+        def.columnNames << (sig.empty() || isConstraintStart(sig.front()) ? QString() : sig.front().name());
     };
     for (qsizetype i = open + 1; i < close; ++i) {
         if (tokens[i].text == QLatin1String("("))
@@ -211,7 +188,7 @@ QStringList constraintColumns(const QString& item)
             inside = false;
         else if (inside && token.type != SqlToken::Symbol && !token.isWord("ASC") && !token.isWord("DESC")
             && !token.isWord("COLLATE"))
-            names << nameOf(token);
+            names << token.name();
     }
     return names;
 }
@@ -258,7 +235,7 @@ Statement translate(const QString& input)
     }
     if (at(0).isWord("ALTER") && at(1).isWord("TABLE")) {
         result.changesSchema = true;
-        result.table = nameOf(at(2));
+        result.table = at(2).name();
         const SqlToken& action = at(3);
         const qsizetype columnAt = at(4).isWord("COLUMN") ? 5 : 4;
         // The column definition as written: columnDefinition changes its quoting (one token of the
@@ -274,11 +251,11 @@ Statement translate(const QString& input)
                 + columnDefinition(writtenFrom(columnAt));
         } else if (action.isWord("ALTER")) {
             result.kind = Statement::AlterColumn;
-            result.column = nameOf(at(columnAt));
+            result.column = at(columnAt).name();
             result.columnDefinition = columnDefinition(writtenFrom(columnAt));
         } else if (action.isWord("DROP") && !at(4).isWord("CONSTRAINT")) {
             result.kind = Statement::DropColumn;
-            result.column = nameOf(at(columnAt));
+            result.column = at(columnAt).name();
         }
         return result;
     }

@@ -14,11 +14,6 @@ bool isName(const SqlToken& token)
         || token.type == SqlToken::BacktickName;
 }
 
-QString nameOf(const SqlToken& token)
-{
-    return token.type == SqlToken::Word ? token.text : token.unquoted();
-}
-
 qsizetype nextSignificant(const Tokens& tokens, qsizetype from, qsizetype to)
 {
     while (from < to && tokens[from].type == SqlToken::Space)
@@ -151,16 +146,6 @@ QString rewrite(const QString& sql, PgDialect::Translation& translation)
     return Rewriter(tokens, translation).rewrite(0, qsizetype(tokens.size()));
 }
 
-bool endsType(const SqlToken& token)
-{
-    static const char* words[] = {"NOT", "NULL", "PRIMARY", "DEFAULT", "CONSTRAINT", "UNIQUE", "CHECK", "COLLATE",
-        "REFERENCES", "GENERATED", "AS", "WITH"};
-    for (const char* word : words)
-        if (token.isWord(word))
-            return true;
-    return false;
-}
-
 } // namespace
 
 QString PgDialect::serverType(const DeclaredType& type)
@@ -197,12 +182,34 @@ std::vector<qsizetype> significantIndexes(const Tokens& tokens)
     return sig;
 }
 
-QString joinTokens(const Tokens& tokens, qsizetype from, qsizetype to)
+// CREATE INDEX with its columns ordered as the file engine orders them: rows without a value
+// first (the server puts them last by default), so that the index serves a sort of the file's
+// order.
+QString indexInFileOrder(const Tokens& tokens)
 {
-    QString text;
-    for (qsizetype i = from; i < to; ++i)
-        text += tokens[i].text;
-    return text;
+    qsizetype open = -1;
+    bool on = false;
+    for (qsizetype i = 0; i < qsizetype(tokens.size()) && open < 0; ++i) {
+        if (tokens[i].isWord("ON"))
+            on = true;
+        else if (on && tokens[i].text == QLatin1String("("))
+            open = i;
+    }
+    qsizetype close = -1;
+    int depth = 0;
+    for (qsizetype i = open + 1; open >= 0 && i < qsizetype(tokens.size()) && close < 0; ++i) {
+        if (tokens[i].text == QLatin1String("("))
+            ++depth;
+        else if (tokens[i].text == QLatin1String(")") && depth-- == 0)
+            close = i;
+    }
+    if (close < 0)
+        return joinTokens(tokens, 0, qsizetype(tokens.size()));
+    QStringList columns;
+    for (const QString& column : splitTopLevel(joinTokens(tokens, open + 1, close)))
+        columns << withFileNullsOrder(column);
+    return joinTokens(tokens, 0, open + 1) + columns.join(QStringLiteral(", "))
+        + joinTokens(tokens, close, qsizetype(tokens.size()));
 }
 } // namespace
 
@@ -277,9 +284,9 @@ ColumnPlan planColumn(const QString& definition)
     ColumnPlan plan;
     if (sig.empty())
         throw DbError(QCoreApplication::translate("PgDialect", "Die Felddefinition ist leer."));
-    plan.name = nameOf(tokens[sig[0]]);
+    plan.name = tokens[sig[0]].name();
     size_t typeEnd = 1;
-    while (typeEnd < sig.size() && !endsType(tokens[sig[typeEnd]]))
+    while (typeEnd < sig.size() && !tokens[sig[typeEnd]].endsColumnType())
         ++typeEnd;
     for (size_t k = 1; k < typeEnd; ++k)
         plan.jetType += (k > 1 && tokens[sig[k]].type == SqlToken::Word && tokens[sig[k - 1]].type == SqlToken::Word
@@ -356,8 +363,13 @@ Translation translateNative(const QString& nativeSql)
         result.kind = Translation::DropTable;
         result.changesSchema = true;
         const bool ifExists = at(2).isWord("IF") && at(3).isWord("EXISTS");
-        result.table = nameOf(at(ifExists ? 4 : 2));
+        result.table = at(ifExists ? 4 : 2).name();
         result.sql = rewrite(nativeSql, result);
+        return result;
+    }
+    if (at(0).isWord("CREATE") && (at(1).isWord("INDEX") || (at(1).isWord("UNIQUE") && at(2).isWord("INDEX")))) {
+        result.changesSchema = true;
+        result.sql = rewrite(indexInFileOrder(tokens), result);
         return result;
     }
     if (at(0).isWord("CREATE") || at(0).isWord("DROP")) {
@@ -367,7 +379,7 @@ Translation translateNative(const QString& nativeSql)
     }
     if (at(0).isWord("ALTER") && at(1).isWord("TABLE")) {
         result.changesSchema = true;
-        result.table = nameOf(at(2));
+        result.table = at(2).name();
         const SqlToken& action = at(3);
         const size_t columnAt = at(4).isWord("COLUMN") ? 5 : 4;
         if (action.isWord("ADD") && !at(4).isWord("CONSTRAINT") && !at(4).isWord("PRIMARY")) {
@@ -382,7 +394,7 @@ Translation translateNative(const QString& nativeSql)
         }
         if (action.isWord("DROP") && !at(4).isWord("CONSTRAINT")) {
             result.kind = Translation::DropColumn;
-            result.column = nameOf(at(columnAt));
+            result.column = at(columnAt).name();
             return result;
         }
     }
@@ -399,9 +411,9 @@ QString targetTable(const QString& sql)
 {
     const auto sig = significantTokens(sql);
     if (sig.size() > 2 && sig[0].isWord("INSERT") && sig[1].isWord("INTO"))
-        return nameOf(sig[2]);
+        return sig[2].name();
     if (sig.size() > 1 && sig[0].isWord("UPDATE"))
-        return nameOf(sig[1]);
+        return sig[1].name();
     return {};
 }
 
@@ -424,7 +436,7 @@ QString columnFilledAt(const QString& sql, qsizetype offset)
         if (text(k) == QLatin1String("(")) {
             for (++k; k < sig.size() && text(k) != QLatin1String(")"); ++k)
                 if (text(k) != QLatin1String(","))
-                    columns << nameOf(tokens[sig[k]]);
+                    columns << tokens[sig[k]].name();
         }
         size_t open = target;
         int depth = 0;
@@ -459,7 +471,7 @@ QString columnFilledAt(const QString& sql, qsizetype offset)
             else if (depth == 0 && word(k, "WHERE"))
                 return {};
             else if (depth == 0 && t == QLatin1String("=") && k > 0)
-                column = nameOf(tokens[sig[k - 1]]);
+                column = tokens[sig[k - 1]].name();
         }
         return column;
     }

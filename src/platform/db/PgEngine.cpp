@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <deque>
 #include <utility>
 
 #include <libpq-fe.h>
@@ -66,6 +67,13 @@ public:
     decltype(&::PQexec) PQexec = nullptr;
     decltype(&::PQexecParams) PQexecParams = nullptr;
     decltype(&::PQexecPrepared) PQexecPrepared = nullptr;
+    decltype(&::PQsendQueryParams) PQsendQueryParams = nullptr;
+    decltype(&::PQsendQueryPrepared) PQsendQueryPrepared = nullptr;
+    decltype(&::PQgetResult) PQgetResult = nullptr;
+    // Pipelines (libpq 14 and later; null before).
+    decltype(&::PQenterPipelineMode) PQenterPipelineMode = nullptr;
+    decltype(&::PQexitPipelineMode) PQexitPipelineMode = nullptr;
+    decltype(&::PQpipelineSync) PQpipelineSync = nullptr;
     decltype(&::PQfinish) PQfinish = nullptr;
     decltype(&::PQfname) PQfname = nullptr;
     decltype(&::PQftable) PQftable = nullptr;
@@ -106,6 +114,12 @@ private:
         m_library.resolve(PQexec, "PQexec");
         m_library.resolve(PQexecParams, "PQexecParams");
         m_library.resolve(PQexecPrepared, "PQexecPrepared");
+        m_library.resolve(PQsendQueryParams, "PQsendQueryParams");
+        m_library.resolve(PQsendQueryPrepared, "PQsendQueryPrepared");
+        m_library.resolve(PQgetResult, "PQgetResult");
+        m_library.resolveOptional(PQenterPipelineMode, "PQenterPipelineMode");
+        m_library.resolveOptional(PQexitPipelineMode, "PQexitPipelineMode");
+        m_library.resolveOptional(PQpipelineSync, "PQpipelineSync");
         m_library.resolve(PQfinish, "PQfinish");
         m_library.resolve(PQfname, "PQfname");
         m_library.resolve(PQftable, "PQftable");
@@ -135,6 +149,8 @@ const LibPq& libpq()
 {
     return LibPq::get();
 }
+
+QString spelledAsWritten(QString message, const QString& sql);
 
 struct ResultGuard
 {
@@ -215,39 +231,91 @@ QString declaredTypeOf(const QString& serverType)
     return serverType.toUpper();
 }
 
+} // namespace
+
+// A statement's parameters as libpq takes them: text, or bytes in binary form.
+class PgParameterTexts
+{
+public:
+    PgParameterTexts(int count, const QVariantList& parameters)
+        : m_texts(size_t(count))
+        , m_values(size_t(count), nullptr)
+        , m_lengths(size_t(count), 0)
+        , m_formats(size_t(count), 0)
+    {
+        for (int i = 0; i < count && i < parameters.size(); ++i) {
+            const QVariant& value = parameters[i];
+            if (value.isNull())
+                continue;
+            QByteArray& text = m_texts[size_t(i)];
+            switch (value.typeId()) {
+            case QMetaType::Bool: text = value.toBool() ? "1" : "0"; break;
+            case QMetaType::Double:
+            case QMetaType::Float: text = QByteArray::number(value.toDouble(), 'g', 17); break;
+            case QMetaType::QByteArray:
+                text = value.toByteArray();
+                m_formats[size_t(i)] = 1;
+                break;
+            default: text = value.toString().toUtf8();
+            }
+            m_values[size_t(i)] = text.constData();
+            m_lengths[size_t(i)] = int(text.size());
+        }
+    }
+    int count() const { return int(m_values.size()); }
+    const char* const* values() const { return m_values.data(); }
+    const int* lengths() const { return m_lengths.data(); }
+    const int* formats() const { return m_formats.data(); }
+
+private:
+    std::vector<QByteArray> m_texts;
+    std::vector<const char*> m_values;
+    std::vector<int> m_lengths;
+    std::vector<int> m_formats;
+};
+
+namespace {
+
 class PgCursor : public SqlCursor
 {
 public:
-    PgCursor(PgEngine& engine, PgEngine::Prepared statement)
+    // The rows of a large result come through a cursor of the engine's reading connection, in
+    // pieces that grow from the first rows on; the others are read whole when first stepped.
+    PgCursor(PgEngine& engine, PgEngine::Prepared statement, bool largeResult = false)
         : m_engine(engine)
         , m_statement(std::move(statement))
+        , m_largeResult(largeResult)
+        , m_engineAlive(engine.self())
     {
     }
     ~PgCursor() override
     {
-        libpq().PQclear(m_result);
+        closePortal();
+        clearResults();
         libpq().PQclear(m_description);
     }
 
     bool step() override
     {
-        if (!m_result) {
-            m_result = m_engine.run(m_statement, m_parameters);
-            m_row = -1;
+        if (!m_result)
+            start();
+        for (;;) {
+            if (m_row + 1 < libpq().PQntuples(m_result)) {
+                ++m_row;
+                m_blobs.clear();
+                return true;
+            }
+            if (!nextPiece()) {
+                m_row = libpq().PQntuples(m_result);
+                return false;
+            }
         }
-        if (m_row + 1 < libpq().PQntuples(m_result)) {
-            ++m_row;
-            m_blobs.clear();
-            return true;
-        }
-        m_row = libpq().PQntuples(m_result);
-        return false;
     }
 
     void reset() override
     {
-        libpq().PQclear(m_result);
-        m_result = nullptr;
+        closePortal();
+        clearResults();
         m_parameters.clear();
         m_row = -1;
     }
@@ -331,7 +399,79 @@ public:
     bool isNull(int column) const override { return !current() || libpq().PQgetisnull(m_result, m_row, column); }
 
 private:
+    static constexpr int kFirstPiece = 1024; // rows: the first ones come at once
+    static constexpr int kLargestPiece = 65536;
+
     bool current() const { return m_result && m_row >= 0 && m_row < libpq().PQntuples(m_result); }
+
+    void start()
+    {
+        m_row = -1;
+        const PgDialect::Translation& translation = m_statement.translation;
+        if (!m_largeResult || m_engine.inTransaction() || !m_statement.readsOnly
+            || translation.kind != PgDialect::Translation::Plain || translation.usesChanges) {
+            m_result = m_engine.run(m_statement, m_parameters);
+            return;
+        }
+        m_portal = m_engine.openPortal(m_statement, m_parameters, [this] { readRest(); });
+        m_piece = kFirstPiece;
+        m_result = fetchPiece();
+    }
+
+    // The next piece of a large result's rows; false at its end.
+    bool nextPiece()
+    {
+        PGresult* next = nullptr;
+        if (!m_rest.empty()) {
+            next = m_rest.front();
+            m_rest.pop_front();
+        } else if (!m_portal.isEmpty()) {
+            next = fetchPiece();
+        } else {
+            return false;
+        }
+        libpq().PQclear(m_result);
+        m_result = next;
+        m_row = -1;
+        return true;
+    }
+
+    PGresult* fetchPiece()
+    {
+        const int rows = m_piece;
+        PGresult* piece = m_engine.fetch(m_portal, rows);
+        m_piece = std::min(m_piece * 4, kLargestPiece);
+        // A short piece is the last: the cursor goes at once, so that the reading connection holds
+        // no transaction while the rows are used.
+        if (libpq().PQntuples(piece) < rows)
+            closePortal();
+        return piece;
+    }
+
+    // The engine needs its reading connection for other work: the rows left come now.
+    void readRest()
+    {
+        m_rest.push_back(m_engine.fetch(m_portal, -1));
+        closePortal();
+    }
+
+    void closePortal()
+    {
+        if (m_portal.isEmpty())
+            return;
+        const QString portal = std::exchange(m_portal, QString());
+        if (*m_engineAlive)
+            m_engine.closePortal(portal);
+    }
+
+    void clearResults()
+    {
+        libpq().PQclear(m_result);
+        m_result = nullptr;
+        for (PGresult* rest : m_rest)
+            libpq().PQclear(rest);
+        m_rest.clear();
+    }
 
     // The result, or before it the statement's description, for the names and types of its columns.
     PGresult* described() const
@@ -354,6 +494,11 @@ private:
 
     PgEngine& m_engine;
     PgEngine::Prepared m_statement;
+    bool m_largeResult = false;
+    std::shared_ptr<PgEngine*> m_engineAlive;
+    QString m_portal; // the open cursor of a large result
+    int m_piece = kFirstPiece; // rows asked for next
+    std::deque<PGresult*> m_rest; // rows read ahead of their turn
     QVariantList m_parameters;
     PGresult* m_result = nullptr;
     mutable PGresult* m_description = nullptr;
@@ -366,6 +511,8 @@ private:
 
 PgEngine::~PgEngine()
 {
+    *m_self = nullptr;
+    libpq().PQfinish(m_reader);
     libpq().PQfinish(m_conn);
 }
 
@@ -402,13 +549,14 @@ pg_conn* PgEngine::connect(const QString& address, const QString& password, cons
     return conn;
 }
 
-void PgEngine::configure()
+void PgEngine::configure(pg_conn* conn)
 {
     // now() gives the local time of the program, as on the archive file.
     const QString zone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
     if (!zone.isEmpty())
-        execQuietly(QStringLiteral("SET TimeZone = ") + quoteSqlLiteral(zone));
-    execQuietly(QStringLiteral("SET bytea_output = 'hex'"));
+        libpq().PQclear(
+            libpq().PQexec(conn, (QStringLiteral("SET TimeZone = ") + quoteSqlLiteral(zone)).toUtf8().constData()));
+    libpq().PQclear(libpq().PQexec(conn, "SET bytea_output = 'hex'"));
 }
 
 std::unique_ptr<PgEngine> PgEngine::open(const QString& address, const QString& password)
@@ -417,7 +565,7 @@ std::unique_ptr<PgEngine> PgEngine::open(const QString& address, const QString& 
     engine->m_address = address;
     engine->m_password = password;
     engine->m_conn = connect(address, password);
-    engine->configure();
+    configure(engine->m_conn);
     ResultGuard found{engine->exec(QStringLiteral("SELECT to_regclass('dxcatalog') IS NOT NULL"))};
     if (QByteArray(libpq().PQgetvalue(found.result, 0, 0)) != "t")
         throw DbError(QStringLiteral("Die Datenbank \"%1\" enthält kein Archiv.").arg(WithoutPasswords(address)));
@@ -464,7 +612,7 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString
     engine->m_address = address;
     engine->m_password = password;
     engine->m_conn = connect(address, password);
-    engine->configure();
+    configure(engine->m_conn);
     {
         ResultGuard found{engine->exec(QStringLiteral("SELECT to_regclass('dxcatalog') IS NOT NULL"))};
         if (QByteArray(libpq().PQgetvalue(found.result, 0, 0)) == "t") {
@@ -512,7 +660,7 @@ void PgEngine::ensureConnected()
         throw DbError(lostConnectionText(utf8(libpq().PQerrorMessage(m_conn))), kConnectionLost);
     m_prepared.clear();
     forgetSchema();
-    configure();
+    configure(m_conn);
 }
 
 PGresult* PgEngine::exec(const QString& sql)
@@ -580,29 +728,7 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
 {
     ensureConnected();
     const PgDialect::Translation& translation = statement.translation;
-    const int count = translation.parameterCount;
-    std::vector<QByteArray> texts(static_cast<size_t>(count));
-    std::vector<const char*> values(size_t(count), nullptr);
-    std::vector<int> lengths(size_t(count), 0);
-    std::vector<int> formats(size_t(count), 0);
-    for (int i = 0; i < count && i < parameters.size(); ++i) {
-        const QVariant& value = parameters[i];
-        if (value.isNull())
-            continue;
-        QByteArray& text = texts[size_t(i)];
-        switch (value.typeId()) {
-        case QMetaType::Bool: text = value.toBool() ? "1" : "0"; break;
-        case QMetaType::Double:
-        case QMetaType::Float: text = QByteArray::number(value.toDouble(), 'g', 17); break;
-        case QMetaType::QByteArray:
-            text = value.toByteArray();
-            formats[size_t(i)] = 1;
-            break;
-        default: text = value.toString().toUtf8();
-        }
-        values[size_t(i)] = text.constData();
-        lengths[size_t(i)] = int(text.size());
-    }
+    const PgParameterTexts values(translation.parameterCount, parameters);
 
     QString sql = translation.sql;
     if (translation.usesChanges)
@@ -611,12 +737,27 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
     // what writes (a refused key, a value too wide). A read that fails ends the transaction, and its
     // commit says so.
     const bool guarded = m_inTransaction && !statement.readsOnly;
-    if (guarded)
-        libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_statement")));
-    PGresult* result = statement.name.isEmpty() ? libpq().PQexecParams(m_conn, sql.toUtf8().constData(), count, nullptr,
-                           values.data(), lengths.data(), formats.data(), 0)
-                                                : libpq().PQexecPrepared(m_conn, statement.name.toUtf8().constData(),
-                                                    count, values.data(), lengths.data(), formats.data(), 0);
+    PGresult* result = nullptr;
+    if (guarded && libpq().PQenterPipelineMode) {
+        result = runBetweenSavepoints(statement, sql, values);
+    } else {
+        if (guarded)
+            libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_statement")));
+        const QByteArray text = sql.toUtf8();
+        result = statement.name.isEmpty() ? libpq().PQexecParams(m_conn, text.constData(), values.count(), nullptr,
+                     values.values(), values.lengths(), values.formats(), 0)
+                                          : libpq().PQexecPrepared(m_conn, statement.name.toUtf8().constData(),
+                                              values.count(), values.values(), values.lengths(), values.formats(), 0);
+        if (guarded && succeeded(result)) {
+            PGresult* released = libpq().PQexec(m_conn, "RELEASE SAVEPOINT dx_statement");
+            if (!succeeded(released)) {
+                libpq().PQclear(result);
+                result = released;
+            } else {
+                libpq().PQclear(released);
+            }
+        }
+    }
     if (!succeeded(result)) {
         ResultGuard failed{result};
         // The transaction goes on; the failure's text may ask the catalogue.
@@ -624,17 +765,75 @@ PGresult* PgEngine::run(const Prepared& statement, const QVariantList& parameter
             execQuietly(QStringLiteral("ROLLBACK TO SAVEPOINT dx_statement; RELEASE SAVEPOINT dx_statement"));
         fail(result, sql);
     }
-    if (guarded)
-        libpq().PQclear(exec(QStringLiteral("RELEASE SAVEPOINT dx_statement")));
     const char* tag = libpq().PQcmdStatus(result);
     if (qstrncmp(tag, "INSERT", 6) == 0 || qstrncmp(tag, "UPDATE", 6) == 0 || qstrncmp(tag, "DELETE", 6) == 0)
         m_lastChanges = QByteArray(libpq().PQcmdTuples(result)).toInt();
     return result;
 }
 
+PGresult* PgEngine::runBetweenSavepoints(const Prepared& statement, const QString& sql, const PgParameterTexts& values)
+{
+    // The savepoint, the statement and the release go to the server together, in one round trip
+    // instead of three; the result is the statement's, or the failure of whichever failed first.
+    const LibPq& pq = libpq();
+    if (pq.PQenterPipelineMode(m_conn) != 1)
+        return pq.PQexec(m_conn, "SAVEPOINT dx_statement"); // fails with the connection's reason
+    const auto sendPlain = [&](const char* text) {
+        return pq.PQsendQueryParams(m_conn, text, 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    };
+    const QByteArray text = sql.toUtf8();
+    const bool sent = sendPlain("SAVEPOINT dx_statement")
+        && (statement.name.isEmpty() ? pq.PQsendQueryParams(m_conn, text.constData(), values.count(), nullptr,
+                values.values(), values.lengths(), values.formats(), 0)
+                                     : pq.PQsendQueryPrepared(m_conn, statement.name.toUtf8().constData(),
+                                         values.count(), values.values(), values.lengths(), values.formats(), 0))
+            == 1
+        && sendPlain("RELEASE SAVEPOINT dx_statement");
+    pq.PQpipelineSync(m_conn);
+    // Each query's result is followed by a null, the whole by the sync.
+    std::vector<PGresult*> results;
+    for (int nulls = 0; libpq().PQstatus(m_conn) == CONNECTION_OK;) {
+        PGresult* next = pq.PQgetResult(m_conn);
+        if (!next) {
+            if (++nulls > 3)
+                break;
+            continue;
+        }
+        if (pq.PQresultStatus(next) == PGRES_PIPELINE_SYNC) {
+            pq.PQclear(next);
+            break;
+        }
+        results.push_back(next);
+    }
+    pq.PQexitPipelineMode(m_conn);
+    // The first failure, else the statement's result.
+    size_t chosen = 1;
+    for (size_t i = 0; i < results.size(); ++i)
+        if (!succeeded(results[i]) && pq.PQresultStatus(results[i]) != PGRES_PIPELINE_ABORTED) {
+            chosen = i;
+            break;
+        }
+    PGresult* outcome = nullptr;
+    for (size_t i = 0; i < results.size(); ++i) {
+        if (i == chosen)
+            outcome = results[i];
+        else
+            pq.PQclear(results[i]);
+    }
+    if (!sent || results.size() < 3) {
+        // Not all was sent or answered: the connection's own words tell why.
+        pq.PQclear(outcome);
+        return nullptr;
+    }
+    return outcome;
+}
+
 int PgEngine::execute(const QString& sql, const QVariantList& parameters, bool native)
 {
     const Prepared statement = prepared(sql, native);
+    if (statement.translation.kind != PgDialect::Translation::Ignored
+        && (statement.translation.kind != PgDialect::Translation::Plain || statement.translation.changesSchema))
+        finishPortals();
     switch (statement.translation.kind) {
     case PgDialect::Translation::Ignored: return 0;
     case PgDialect::Translation::Plain: break;
@@ -652,6 +851,112 @@ std::unique_ptr<SqlCursor> PgEngine::prepare(const QString& sql, bool native)
     if (statement.translation.kind != PgDialect::Translation::Plain)
         throw DbError(QCoreApplication::translate("PgEngine", "Die Anweisung liefert keine Datensätze: %1").arg(sql));
     return std::make_unique<PgCursor>(*this, std::move(statement));
+}
+
+std::unique_ptr<SqlCursor> PgEngine::prepareLargeResult(const QString& sql)
+{
+    // Such a statement is often one a reader tries (a query put around another); one that cannot
+    // be prepared leaves an open transaction as it was, as on the file.
+    Prepared statement;
+    if (m_inTransaction) {
+        libpq().PQclear(exec(QStringLiteral("SAVEPOINT dx_prepare")));
+        try {
+            statement = prepared(sql, false);
+        } catch (const DbError&) {
+            if (libpq().PQstatus(m_conn) == CONNECTION_OK)
+                execQuietly(QStringLiteral("ROLLBACK TO SAVEPOINT dx_prepare; RELEASE SAVEPOINT dx_prepare"));
+            throw;
+        }
+        libpq().PQclear(exec(QStringLiteral("RELEASE SAVEPOINT dx_prepare")));
+    } else {
+        statement = prepared(sql, false);
+    }
+    if (statement.translation.kind != PgDialect::Translation::Plain)
+        throw DbError(QCoreApplication::translate("PgEngine", "Die Anweisung liefert keine Datensätze: %1").arg(sql));
+    return std::make_unique<PgCursor>(*this, std::move(statement), true);
+}
+
+// --- cursors of large results ---------------------------------------------------------------
+
+QString PgEngine::openPortal(const Prepared& statement, const QVariantList& parameters, std::function<void()> readRest)
+{
+    if (m_portals.empty()) {
+        // Between cursors the reading connection holds no transaction: one lost meanwhile is made
+        // anew.
+        if (m_reader && libpq().PQstatus(m_reader) != CONNECTION_OK) {
+            libpq().PQfinish(m_reader);
+            m_reader = nullptr;
+        }
+        if (!m_reader) {
+            m_reader = connect(m_address, m_password);
+            configure(m_reader);
+        }
+        ResultGuard begun{libpq().PQexec(m_reader, "BEGIN READ ONLY")};
+        if (!succeeded(begun.result))
+            readerFailed(begun.result, QStringLiteral("BEGIN"));
+    }
+    const QString name = QStringLiteral("dxc%1").arg(m_nextPortal++);
+    const QString sql = QStringLiteral("DECLARE %1 NO SCROLL CURSOR FOR %2").arg(name, statement.translation.sql);
+    const PgParameterTexts values(statement.translation.parameterCount, parameters);
+    ResultGuard declared{libpq().PQexecParams(m_reader, sql.toUtf8().constData(), values.count(), nullptr,
+        values.values(), values.lengths(), values.formats(), 0)};
+    if (!succeeded(declared.result))
+        readerFailed(declared.result, statement.translation.sql);
+    m_portals.emplace(name, std::move(readRest));
+    return name;
+}
+
+pg_result* PgEngine::fetch(const QString& portal, int rows)
+{
+    if (!m_portals.contains(portal))
+        throw DbError(m_readerFailure);
+    const QString sql = rows < 0 ? QStringLiteral("FETCH ALL FROM %1").arg(portal)
+                                 : QStringLiteral("FETCH %1 FROM %2").arg(rows).arg(portal);
+    PGresult* result = libpq().PQexec(m_reader, sql.toUtf8().constData());
+    if (!succeeded(result)) {
+        ResultGuard failed{result};
+        readerFailed(result, sql);
+    }
+    return result;
+}
+
+void PgEngine::closePortal(const QString& portal)
+{
+    if (m_portals.erase(portal) == 0)
+        return;
+    libpq().PQclear(libpq().PQexec(m_reader, QStringLiteral("CLOSE %1").arg(portal).toUtf8().constData()));
+    if (m_portals.empty())
+        libpq().PQclear(libpq().PQexec(m_reader, "COMMIT"));
+}
+
+void PgEngine::finishPortals()
+{
+    while (!m_portals.empty()) {
+        const auto first = m_portals.begin();
+        const QString name = first->first;
+        const std::function<void()> readRest = first->second;
+        readRest();
+        closePortal(name); // when the owner has not
+    }
+}
+
+void PgEngine::readerFailed(pg_result* result, const QString& sql)
+{
+    // The transaction of the reading connection has ended: every cursor in it goes.
+    const bool connected = libpq().PQstatus(m_reader) == CONNECTION_OK;
+    QString detail;
+    if (connected) {
+        detail = utf8(libpq().PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY));
+        if (detail.isEmpty())
+            detail = utf8(libpq().PQerrorMessage(m_reader)).trimmed();
+        libpq().PQclear(libpq().PQexec(m_reader, "ROLLBACK"));
+    } else {
+        detail = utf8(libpq().PQerrorMessage(m_reader)).trimmed();
+    }
+    m_portals.clear();
+    m_readerFailure = connected ? SqlConnection::failureText(kOtherFailure, spelledAsWritten(detail, sql))
+                                : lostConnectionText(detail);
+    throw DbError(m_readerFailure, connected ? kOtherFailure : kConnectionLost);
 }
 
 QVariant PgEngine::scalar(const QString& sql, const QVariantList& parameters)

@@ -5,10 +5,13 @@
 
 #include <QHash>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 struct pg_conn;
 struct pg_result;
+class PgParameterTexts;
 
 // The archive on a PostgreSQL server, through libpq. The address is a connection URI
 // ("postgresql://host:port/dbname"); the password comes from ~/.pgpass or the environment, as
@@ -30,6 +33,10 @@ public:
 
     int execute(const QString& sql, const QVariantList& parameters, bool native) override;
     std::unique_ptr<SqlCursor> prepare(const QString& sql, bool native) override;
+    // Read outside a transaction, the rows come through a cursor of a second connection to the
+    // archive, in pieces that grow from the first rows on; within one, the result is read whole
+    // (the second connection would not see what the transaction changed).
+    std::unique_ptr<SqlCursor> prepareLargeResult(const QString& sql) override;
     QVariant scalar(const QString& sql, const QVariantList& parameters) override;
 
     QStringList tableNames() override;
@@ -67,11 +74,25 @@ public:
     pg_result* describe(const Prepared& statement);
     // Runs a prepared statement with text (or, for bytes, binary) parameters; raises on failure.
     pg_result* run(const Prepared& statement, const QVariantList& parameters);
+    bool inTransaction() const { return m_inTransaction; }
+
+    // The cursors of large results, on the reading connection. The connection holds a transaction
+    // while one of them is open and none afterwards. A cursor's owner is told to read the rest of
+    // its rows (readRest) before this connection changes the schema, which would otherwise wait for
+    // the reading connection's locks; it then closes the cursor.
+    QString openPortal(const Prepared& statement, const QVariantList& parameters, std::function<void()> readRest);
+    pg_result* fetch(const QString& portal, int rows); // rows < 0: all that are left
+    void closePortal(const QString& portal);
+    // Stays valid after the engine is gone, and then points to none.
+    const std::shared_ptr<PgEngine*>& self() const { return m_self; }
 
 private:
     PgEngine() = default;
     static pg_conn* connect(const QString& address, const QString& password, const QString& database = {});
-    void configure();
+    static void configure(pg_conn* conn);
+    [[noreturn]] void readerFailed(pg_result* result, const QString& sql);
+    pg_result* runBetweenSavepoints(const Prepared& statement, const QString& sql, const PgParameterTexts& values);
+    void finishPortals();
     [[noreturn]] void fail(pg_result* result, const QString& sql);
     QString translateFailure(pg_result* result, const QString& sql);
     pg_result* exec(const QString& sql); // no parameters; raises on failure
@@ -100,4 +121,10 @@ private:
         QHash<int, ColumnOrigin> columns; // by column number
     };
     QHash<unsigned, TableMeta> m_tables; // by table oid
+
+    pg_conn* m_reader = nullptr; // the connection of the cursors, made when the first is opened
+    std::map<QString, std::function<void()>> m_portals; // open cursors, with how their rest is read
+    int m_nextPortal = 1;
+    QString m_readerFailure; // why the cursors open when the reading connection last failed were closed
+    std::shared_ptr<PgEngine*> m_self = std::make_shared<PgEngine*>(this);
 };

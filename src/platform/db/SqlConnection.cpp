@@ -504,6 +504,14 @@ std::unique_ptr<SqlConnection> SqlConnection::secondConnection() const
     return second;
 }
 
+std::unique_ptr<SqlStatement> SqlConnection::prepareLargeResult(const QString& sql)
+{
+    requireOpen();
+    if (m_server)
+        return std::make_unique<SqlStatement>(m_server->prepareLargeResult(sql));
+    return prepare(sql);
+}
+
 std::unique_ptr<SqlStatement> SqlConnection::prepare(const QString& sql)
 {
     requireOpen();
@@ -636,13 +644,37 @@ QStringList SqlConnection::tableNames() const
 bool SqlConnection::hasTable(const QString& table) const
 {
     requireOpen();
+    // A server is asked for the one table: listing them all costs it far more, and the program asks
+    // for a table with every document it saves.
     if (m_server)
-        return m_server->tableNames().contains(table, Qt::CaseInsensitive);
+        return table.compare(QLatin1String(PgDialect::kCatalogue), Qt::CaseInsensitive) != 0
+            && m_server
+                   ->scalar(QStringLiteral("SELECT count(*) FROM pg_class WHERE relname = lower(?) AND relkind IN "
+                                           "('r', 'p') AND relnamespace = (SELECT oid FROM pg_namespace WHERE "
+                                           "nspname = current_schema())"),
+                       {table})
+                   .toLongLong()
+            > 0;
     // Asked for every document saved (the tables beside the catalogue): one look-up, kept prepared.
     return const_cast<SqlConnection*>(this)
         ->runCached(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"),
             false, {table}, true)
         .isValid();
+}
+
+bool SqlConnection::hasKnownTable(const QString& table)
+{
+    requireOpen();
+    if (m_server && m_server->schemaGeneration() != m_schemaGeneration) {
+        m_schemas.clear();
+        m_schemaGeneration = m_server->schemaGeneration();
+    }
+    if (m_schemas.contains(table.toUpper()))
+        return true;
+    if (!hasTable(table))
+        return false;
+    tableSchema(table); // kept from now on
+    return true;
 }
 
 bool SqlConnection::hasIndex(const QString& index) const

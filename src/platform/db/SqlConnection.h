@@ -131,12 +131,19 @@ public:
     int executeNative(const QString& sqliteSql, const QVariantList& parameters = {});
     // Prepares a statement of the archive's dialect.
     std::unique_ptr<SqlStatement> prepare(const QString& sql);
+    // The same for a statement whose result may be far larger than what is used of it at a time:
+    // the rows come as they are stepped through, on a server too, where other statements are read
+    // whole (see PgEngine::prepareLargeResult). The file engine reads every statement so.
+    std::unique_ptr<SqlStatement> prepareLargeResult(const QString& sql);
     // The first column of the first row, or a null value.
     QVariant scalar(const QString& sql);
     QVariant scalar(const QString& sql, const QVariantList& parameters);
 
     QStringList tableNames() const;
     bool hasTable(const QString& table) const;
+    // The same, answered from the kept table schemas once the table has been found (no statement
+    // runs then), for the tables asked for at every document or search.
+    bool hasKnownTable(const QString& table);
     // Whether an index of that name (ignoring case) is there.
     bool hasIndex(const QString& index) const;
     // The columns of a table as declared; raises when the table does not exist.

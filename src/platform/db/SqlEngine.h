@@ -47,6 +47,10 @@ public:
     // Runs a statement (native: written for the file engine) and answers the rows it changed.
     virtual int execute(const QString& sql, const QVariantList& parameters, bool native) = 0;
     virtual std::unique_ptr<SqlCursor> prepare(const QString& sql, bool native) = 0;
+    // A statement of the archive's dialect whose result may be far larger than what its reader uses
+    // of it at a time: its rows come a piece at a time as they are stepped through, without the
+    // statements run meanwhile waiting for the rest.
+    virtual std::unique_ptr<SqlCursor> prepareLargeResult(const QString& sql) = 0;
     virtual QVariant scalar(const QString& sql, const QVariantList& parameters) = 0;
 
     virtual QStringList tableNames() = 0;

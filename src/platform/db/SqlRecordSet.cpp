@@ -67,6 +67,51 @@ QString bracketed(const QString& name)
 {
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
+
+// A statement as the rows of a query around it ("SELECT … FROM (statement) AS …").
+QString asRows(const QString& statement)
+{
+    return QStringLiteral("(\n%1\n) AS DXROWS").arg(statement);
+}
+
+// Whether a statement orders its rows itself: ORDER BY outside any parentheses.
+bool ordersItself(const QString& statement)
+{
+    const std::vector<SqlToken> tokens = significantTokens(statement);
+    int depth = 0;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].text == QLatin1String("("))
+            ++depth;
+        else if (tokens[i].text == QLatin1String(")"))
+            --depth;
+        else if (depth == 0 && tokens[i].isWord("ORDER") && tokens[i + 1].isWord("BY"))
+            return true;
+    }
+    return false;
+}
+
+// ORDER BY terms that sort alike on every engine, as the file engine sorts: rows without a value
+// first where a term ascends and last where it descends, and rows alike in every term by their
+// key, in the direction of the first term.
+QString orderWithKey(const QString& terms, const QString& key)
+{
+    // The key has a value in every row: a term of the key alone is left as it is, so that the
+    // engine can read the key's own index.
+    const auto isKey = [&key](const QString& term) {
+        const std::vector<SqlToken> words = significantTokens(term);
+        return !words.empty() && words.size() <= 2
+            && (words[0].type == SqlToken::Word || words[0].type == SqlToken::BracketName)
+            && QString(QLatin1Char('[') + words[0].unquoted() + QLatin1Char(']')).compare(key, Qt::CaseInsensitive) == 0
+            && (words.size() == 1 || words[1].isWord("ASC") || words[1].isWord("DESC"));
+    };
+    const QStringList given = splitTopLevel(terms);
+    QStringList written;
+    for (const QString& term : given)
+        written << (isKey(term) ? term : withFileNullsOrder(term));
+    if (given.isEmpty() || !isKey(given.back()))
+        written << key + (!given.isEmpty() && sortsDescending(given.front()) ? QStringLiteral(" DESC") : QString());
+    return written.join(QStringLiteral(", "));
+}
 } // namespace
 
 SqlRecordSet::SqlRecordSet(SqlConnection* connection)
@@ -105,7 +150,9 @@ void SqlRecordSet::open()
     if (m_hooks.beforeOpen)
         m_hooks.beforeOpen(*this);
 
-    std::unique_ptr<SqlStatement> statement = m_connection->prepare(sqlText());
+    // A forward-only set reads its rows once, in order, however many there are.
+    std::unique_ptr<SqlStatement> statement
+        = m_unidirectional ? m_connection->prepareLargeResult(sqlText()) : m_connection->prepare(sqlText());
     std::vector<SqlField> fields;
     for (int i = 0; i < statement->columnCount(); ++i) {
         SqlField field;
@@ -293,19 +340,21 @@ bool SqlRecordSet::startReadingKeys()
 {
     m_onDemand = false;
     m_appliedOrder.clear();
-    // A server archive's results are read whole by the engine: reading keys first gains nothing there.
     if (!m_readOnDemand || m_unidirectional || m_table.isEmpty() || m_keyFields.size() != 1
-        || !isIntegerKind(m_fields[size_t(m_keyFields.front())].kind) || m_connection->isServer())
+        || !isIntegerKind(m_fields[size_t(m_keyFields.front())].kind))
         return false;
-    // The statement itself decides which rows and in which order; asked for the key alone, the
-    // engine reads nothing else of them. A statement that cannot be put in a subquery is read as
-    // it is.
+    // The statement itself decides which rows; asked for the key alone, the engine reads nothing
+    // else of them. They come in the order asked for, else in the statement's, else in key order,
+    // alike on every engine. A statement that cannot be put in a subquery is read as it is.
     std::unique_ptr<SqlStatement> keys;
     try {
-        QString text = QStringLiteral("SELECT %1 FROM (\n%2\n)").arg(bracketed(keyFieldName()), sqlText());
+        const QString key = bracketed(keyFieldName());
+        QString text = QStringLiteral("SELECT %1 FROM %2").arg(key, asRows(sqlText()));
         if (!m_order.isEmpty())
-            text += QStringLiteral("\nORDER BY ") + m_order;
-        keys = m_connection->prepare(text);
+            text += QStringLiteral("\nORDER BY ") + orderWithKey(m_order, key);
+        else if (!ordersItself(sqlText()))
+            text += QStringLiteral("\nORDER BY ") + key;
+        keys = m_connection->prepareLargeResult(text);
     } catch (const DbError&) {
         return false;
     }
@@ -450,9 +499,9 @@ void SqlRecordSet::readColumn(int field, const std::function<void(int row, const
     fetchAll();
     std::vector<bool> visited(m_rows.size());
     std::vector<std::pair<qint64, int>> byKey; // key, row; made when the rows come in another order
-    const std::unique_ptr<SqlStatement> column = m_connection->prepare(
-        QStringLiteral("SELECT %1, %2 FROM (\n%3\n)")
-            .arg(bracketed(keyFieldName()), bracketed(m_fields[size_t(field)].name), sqlText()));
+    const std::unique_ptr<SqlStatement> column = m_connection->prepareLargeResult(
+        QStringLiteral("SELECT %1, %2 FROM %3")
+            .arg(bracketed(keyFieldName()), bracketed(m_fields[size_t(field)].name), asRows(sqlText())));
     size_t next = 0; // the row expected next: the engine gives them in the same order again
     while (column->step()) {
         const qint64 key = column->valueRef(0).integer;

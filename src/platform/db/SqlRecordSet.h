@@ -94,14 +94,18 @@ public:
     // of each row, the first ones when it opens and the others as they are needed or read ahead,
     // and the other values of a row when the row is used, together with the rows around it; only
     // the rows used last keep their values. Once the keys are read, no statement stays open, so a
-    // large result holds no old view of the archive. It applies to a set whose key is one integer
-    // column of its update table; other sets read their rows as before. Switching it off while
-    // open reads every row now; switching it on applies from the next opening.
+    // large result holds no old view of the archive (on a server the keys come through a cursor
+    // of a second connection, see SqlConnection::prepareLargeResult). It applies to a set whose
+    // key is one integer column of its update table; other sets read their rows as before.
+    // Switching it off while open reads every row now; switching it on applies from the next
+    // opening.
     void setReadOnDemand(bool on);
     bool readsOnDemand() const { return m_onDemand; } // whether the open set reads this way
     // The order of the rows of a set that reads on demand: ORDER BY terms over the statement's
     // columns ("[NAME] DESC, [DOCID]"), in which the keys are read, so that the first rows of a
-    // large result come at once in that order as well. Empty: the statement's own order. It
+    // large result come at once in that order as well. The order is the same on every engine:
+    // rows without a value come first where a term ascends and last where it descends, and rows
+    // alike in every term come by their key. Empty: the statement's own order, else key order. It
     // applies from the next opening, and only where the set reads on demand; appliedOrder() tells
     // the order the open set's rows are in.
     void setOrder(const QString& terms) { m_order = terms; }

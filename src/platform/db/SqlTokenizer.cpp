@@ -137,6 +137,55 @@ std::vector<SqlToken> significantTokens(const QString& sql)
     return result;
 }
 
+QStringList splitTopLevel(const QString& list)
+{
+    QStringList items;
+    QString item;
+    int depth = 0;
+    for (const SqlToken& token : tokenizeSql(list)) {
+        if (token.text == QLatin1String("("))
+            ++depth;
+        else if (token.text == QLatin1String(")"))
+            --depth;
+        if (depth == 0 && token.text == QLatin1String(",")) {
+            items << item.trimmed();
+            item.clear();
+            continue;
+        }
+        item += token.text;
+    }
+    if (!item.trimmed().isEmpty() || !items.isEmpty())
+        items << item.trimmed();
+    return items;
+}
+
+namespace {
+// The term's significant tokens and whether it states the place of rows without a value.
+std::vector<SqlToken> termWords(const QString& term, bool& nullsGiven)
+{
+    std::vector<SqlToken> words = significantTokens(term);
+    nullsGiven = words.size() >= 2 && words[words.size() - 2].isWord("NULLS");
+    return words;
+}
+} // namespace
+
+bool sortsDescending(const QString& term)
+{
+    bool nullsGiven = false;
+    const std::vector<SqlToken> words = termWords(term, nullsGiven);
+    const size_t skipped = nullsGiven ? 2 : 0;
+    return words.size() > skipped && words[words.size() - 1 - skipped].isWord("DESC");
+}
+
+QString withFileNullsOrder(const QString& term)
+{
+    bool nullsGiven = false;
+    termWords(term, nullsGiven);
+    if (nullsGiven)
+        return term;
+    return term.trimmed() + (sortsDescending(term) ? QStringLiteral(" NULLS LAST") : QStringLiteral(" NULLS FIRST"));
+}
+
 QString quoteSqlLiteral(const QString& text, QChar quote)
 {
     QString inner = text;
@@ -147,4 +196,22 @@ QString quoteSqlLiteral(const QString& text, QChar quote)
 QString quoteSqlName(const QString& name)
 {
     return quoteSqlLiteral(name, QLatin1Char('"'));
+}
+
+bool SqlToken::endsColumnType() const
+{
+    static const char* words[] = {"NOT", "NULL", "PRIMARY", "DEFAULT", "CONSTRAINT", "UNIQUE", "CHECK", "COLLATE",
+        "REFERENCES", "GENERATED", "AS", "WITH"};
+    for (const char* word : words)
+        if (isWord(word))
+            return true;
+    return false;
+}
+
+QString joinTokens(const std::vector<SqlToken>& tokens, qsizetype from, qsizetype to)
+{
+    QString text;
+    for (qsizetype i = from; i < to; ++i)
+        text += tokens[i].text;
+    return text;
 }

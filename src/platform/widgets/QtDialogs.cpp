@@ -19,7 +19,7 @@
 
 namespace {
 // The texts of this file, translated in the context "QtDialogs".
-struct Text
+struct QtDialogsTr
 {
     Q_DECLARE_TR_FUNCTIONS(QtDialogs)
 };
@@ -49,10 +49,10 @@ const ButtonInfo kButtons[] = {
 QString title(Dialogs::Kind kind)
 {
     switch (kind) {
-    case Dialogs::Kind::Information: return Text::tr("Information");
-    case Dialogs::Kind::Warning: return Text::tr("Warnung");
-    case Dialogs::Kind::Error: return Text::tr("Fehler");
-    case Dialogs::Kind::Confirmation: return Text::tr("Bestätigen");
+    case Dialogs::Kind::Information: return QtDialogsTr::tr("Information");
+    case Dialogs::Kind::Warning: return QtDialogsTr::tr("Warnung");
+    case Dialogs::Kind::Error: return QtDialogsTr::tr("Fehler");
+    case Dialogs::Kind::Confirmation: return QtDialogsTr::tr("Bestätigen");
     }
     return {};
 }
@@ -71,11 +71,11 @@ QMessageBox::Icon icon(Dialogs::Kind kind)
 // Keeps the file dialog's own labels in the program's language.
 void setGermanLabels(QFileDialog& dialog, bool saving)
 {
-    dialog.setLabelText(QFileDialog::LookIn, Text::tr("Suchen in:"));
-    dialog.setLabelText(QFileDialog::FileName, Text::tr("Dateiname:"));
-    dialog.setLabelText(QFileDialog::FileType, Text::tr("Dateityp:"));
-    dialog.setLabelText(QFileDialog::Accept, saving ? Text::tr("Speichern") : Text::tr("Öffnen"));
-    dialog.setLabelText(QFileDialog::Reject, Text::tr("Abbrechen"));
+    dialog.setLabelText(QFileDialog::LookIn, QtDialogsTr::tr("Suchen in:"));
+    dialog.setLabelText(QFileDialog::FileName, QtDialogsTr::tr("Dateiname:"));
+    dialog.setLabelText(QFileDialog::FileType, QtDialogsTr::tr("Dateityp:"));
+    dialog.setLabelText(QFileDialog::Accept, saving ? QtDialogsTr::tr("Speichern") : QtDialogsTr::tr("Öffnen"));
+    dialog.setLabelText(QFileDialog::Reject, QtDialogsTr::tr("Abbrechen"));
 }
 } // namespace
 
@@ -94,7 +94,7 @@ Dialogs::Button QtDialogs::message(Kind kind, const QString& text, Buttons butto
     for (const ButtonInfo& info : kButtons) {
         if ((buttons & info.button) == 0)
             continue;
-        QPushButton* button = box.addButton(Text::tr(info.text), info.role);
+        QPushButton* button = box.addButton(QtDialogsTr::tr(info.text), info.role);
         answers[button] = info.button;
         if (info.button == Help)
             helpButton = button;
@@ -132,8 +132,8 @@ std::optional<QString> QtDialogs::inputText(const QString& title, const QString&
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextValue(value);
-    dialog.setOkButtonText(Text::tr("OK"));
-    dialog.setCancelButtonText(Text::tr("Abbrechen"));
+    dialog.setOkButtonText(QtDialogsTr::tr("OK"));
+    dialog.setCancelButtonText(QtDialogsTr::tr("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -186,7 +186,7 @@ std::optional<QStringList> QtDialogs::runFileDialog(const FileRequest& request, 
             address = new QLineEdit(&dialog);
             address->setObjectName(QStringLiteral("ServerAddress"));
             address->setPlaceholderText(QStringLiteral("postgresql://server:5432/archiv"));
-            auto* connectButton = new QPushButton(Text::tr("&Verbinden"), &dialog);
+            auto* connectButton = new QPushButton(QtDialogsTr::tr("&Verbinden"), &dialog);
             connectButton->setObjectName(QStringLiteral("ConnectServer"));
             connectButton->setEnabled(false);
             auto* label = new QLabel(request.addressLabel, &dialog);
@@ -221,8 +221,8 @@ std::optional<QString> QtDialogs::password(const QString& title, const QString& 
     dialog.setWindowTitle(title);
     dialog.setLabelText(prompt);
     dialog.setTextEchoMode(QLineEdit::Password);
-    dialog.setOkButtonText(Text::tr("OK"));
-    dialog.setCancelButtonText(Text::tr("Abbrechen"));
+    dialog.setOkButtonText(QtDialogsTr::tr("OK"));
+    dialog.setCancelButtonText(QtDialogsTr::tr("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -270,7 +270,7 @@ std::optional<QString> QtDialogs::folder(const QString& title, const QString& st
 
 std::optional<QString> QtDialogs::colour(const QString& current)
 {
-    const QColor chosen = QColorDialog::getColor(QColor::fromString(current), parentWidget(), Text::tr("Farbe"));
+    const QColor chosen = QColorDialog::getColor(QColor::fromString(current), parentWidget(), QtDialogsTr::tr("Farbe"));
     if (!chosen.isValid())
         return std::nullopt;
     return chosen.name(QColor::HexRgb);
@@ -282,7 +282,7 @@ std::optional<QString> QtDialogs::font(const QString& current)
     if (!current.isEmpty())
         start.fromString(current);
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, start, parentWidget(), Text::tr("Schriftart"));
+    const QFont chosen = QFontDialog::getFont(&ok, start, parentWidget(), QtDialogsTr::tr("Schriftart"));
     if (!ok)
         return std::nullopt;
     return chosen.toString();
@@ -300,13 +300,13 @@ std::optional<QString> QtDialogs::printer(const QStringList& printers, const QSt
     if (printers.isEmpty())
         return std::nullopt;
     QInputDialog dialog(parentWidget());
-    dialog.setWindowTitle(Text::tr("Drucken"));
-    dialog.setLabelText(Text::tr("&Drucker:"));
+    dialog.setWindowTitle(QtDialogsTr::tr("Drucken"));
+    dialog.setLabelText(QtDialogsTr::tr("&Drucker:"));
     dialog.setComboBoxItems(printers);
     dialog.setComboBoxEditable(false);
     dialog.setTextValue(printers.contains(current) ? current : printers.first());
-    dialog.setOkButtonText(Text::tr("&Drucken"));
-    dialog.setCancelButtonText(Text::tr("Abbrechen"));
+    dialog.setOkButtonText(QtDialogsTr::tr("&Drucken"));
+    dialog.setCancelButtonText(QtDialogsTr::tr("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -324,8 +324,8 @@ std::optional<QString> QtDialogs::choose(
     dialog.setComboBoxEditable(false);
     dialog.setOption(QInputDialog::UseListViewForComboBoxItems);
     dialog.setTextValue(items.contains(current) ? current : items.first());
-    dialog.setOkButtonText(Text::tr("OK"));
-    dialog.setCancelButtonText(Text::tr("Abbrechen"));
+    dialog.setOkButtonText(QtDialogsTr::tr("OK"));
+    dialog.setCancelButtonText(QtDialogsTr::tr("Abbrechen"));
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -335,7 +335,7 @@ std::optional<Dialogs::PrintChoice> QtDialogs::printSetup(const QString& title)
 {
     QPrinter printer;
     QPrintDialog dialog(&printer, parentWidget());
-    dialog.setWindowTitle(title.isEmpty() ? Text::tr("Drucken") : title);
+    dialog.setWindowTitle(title.isEmpty() ? QtDialogsTr::tr("Drucken") : title);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     PrintChoice choice;

@@ -2,6 +2,10 @@
 #include "DbFixture.h"
 #include "platform/Errors.h"
 #include "platform/db/DateSerial.h"
+#include "platform/db/SqlFunctions.h"
+
+#include <algorithm>
+#include <functional>
 
 // Every behaviour holds alike on both engines and, on the file, for a set that reads its rows as it
 // goes and one that reads them on demand.
@@ -375,7 +379,7 @@ std::string caseLabel(const testing::TestParamInfo<RecordSetCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordSetTest,
     testing::Values(RecordSetCase{ArchiveEngine::File, false}, RecordSetCase{ArchiveEngine::File, true},
-        RecordSetCase{ArchiveEngine::Server, false}),
+        RecordSetCase{ArchiveEngine::Server, false}, RecordSetCase{ArchiveEngine::Server, true}),
     caseLabel);
 
 // What only a server archive meets.
@@ -412,36 +416,52 @@ TEST_P(ServerRecordSetTest, AServerGoneWhileSavingLeavesTheRecordUnsavedAndTheNe
 INSTANTIATE_TEST_SUITE_P(
     Engines, ServerRecordSetTest, testing::Values(RecordSetCase{ArchiveEngine::Server, false}), caseLabel);
 
-// A result larger than the rows a set that reads on demand keeps with their values.
-class OnDemandTest : public FileDbFixture
+// A result larger than the rows a set that reads on demand keeps with their values, on either
+// engine: on a server the keys come through a cursor, a piece at a time.
+class OnDemandTest : public DbFixture
 {
 protected:
     static constexpr int kRows = 20000;
 
     void SetUp() override
     {
-        FileDbFixture::SetUp();
+        DbFixture::SetUp();
+        if (IsSkipped())
+            return;
+        constexpr int kBatch = 250;
+        const QString values = QStringList(kBatch, QStringLiteral("(?, ?, ?)")).join(QLatin1Char(','));
         db.beginTransaction();
-        for (int id = 1; id <= kRows; ++id)
-            db.execute(QStringLiteral("INSERT INTO T (ID, NAME, SMALL) VALUES (?, ?, ?)"),
-                {id, nameOf(id), id % 7 == 0 ? QVariant() : QVariant(id % 5)});
+        for (int first = 1; first <= kRows; first += kBatch) {
+            QVariantList parameters;
+            for (int id = first; id < first + kBatch; ++id)
+                parameters << id << nameOf(id) << (id % 7 == 0 ? QVariant() : QVariant(id % 5));
+            db.execute(QStringLiteral("INSERT INTO T (ID, NAME, SMALL) VALUES ") + values, parameters);
+        }
         db.commit();
     }
 
     static QString nameOf(int id) { return QStringLiteral("N%1").arg(id); }
 
-    // The first column of PRAGMA wal_checkpoint: 1 when a reader kept the checkpoint from ending.
-    int checkpointBlocked()
+    // Whether a reader keeps an old view of the archive: on the file, it keeps a checkpoint from
+    // ending; on a server, a session of this database holds a transaction open.
+    bool readHeldOpen()
     {
         SqlConnection other;
         other.open(path);
+        if (onServer())
+            return other
+                       .scalar(
+                           QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                          "AND state = 'idle in transaction'"))
+                       .toInt()
+                > 0;
         other.execute(QStringLiteral("UPDATE T SET AMOUNT = 1 WHERE ID = 1"));
         other.setBusyTimeout(0);
-        return other.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).toInt();
+        return other.scalar(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")).toInt() == 1;
     }
 };
 
-TEST_F(OnDemandTest, ReadsKeysAheadAndRowsWhereTheyAreUsedInTheStatementsOrder)
+TEST_P(OnDemandTest, ReadsKeysAheadAndRowsWhereTheyAreUsedInTheStatementsOrder)
 {
     SqlRecordSet rs(&db);
     rs.setReadOnDemand(true);
@@ -472,7 +492,7 @@ TEST_F(OnDemandTest, ReadsKeysAheadAndRowsWhereTheyAreUsedInTheStatementsOrder)
     EXPECT_FALSE(rs.locate(QStringLiteral("ID"), 3));
 }
 
-TEST_F(OnDemandTest, OnceItsKeysAreReadTheSetKeepsNoReadOfTheArchiveOpen)
+TEST_P(OnDemandTest, OnceItsKeysAreReadTheSetKeepsNoReadOfTheArchiveOpen)
 {
     for (const bool onDemand : {false, true}) {
         SCOPED_TRACE(onDemand);
@@ -480,16 +500,20 @@ TEST_F(OnDemandTest, OnceItsKeysAreReadTheSetKeepsNoReadOfTheArchiveOpen)
         rs.setReadOnDemand(onDemand);
         rs.setSql(QStringLiteral("SELECT * FROM T"));
         rs.open();
+        // Keys not read yet are still to come from the statement.
+        if (onDemand)
+            EXPECT_TRUE(readHeldOpen());
         if (onDemand)
             rs.readAhead(kRows);
         for (int row = 0; row < kRows; row += 997)
             rs.moveTo(row);
-        // A set reading as it goes has not read all rows of its statement yet.
-        EXPECT_EQ(checkpointBlocked(), onDemand ? 0 : 1);
+        // A set reading as it goes has not read all rows of its statement yet; on a server it
+        // has, all at once.
+        EXPECT_EQ(readHeldOpen(), !onDemand && !onServer());
     }
 }
 
-TEST_F(OnDemandTest, RowsChangedElsewhereShowWhatTheArchiveHoldsWhenTheyAreRead)
+TEST_P(OnDemandTest, RowsChangedElsewhereShowWhatTheArchiveHoldsWhenTheyAreRead)
 {
     SqlRecordSet rs(&db);
     rs.setReadOnDemand(true);
@@ -518,7 +542,7 @@ TEST_F(OnDemandTest, RowsChangedElsewhereShowWhatTheArchiveHoldsWhenTheyAreRead)
     EXPECT_EQ(rs.integer(QStringLiteral("ID")), 16002);
 }
 
-TEST_F(OnDemandTest, ReadColumnGivesEveryRowsValueOnceAsTheSetShowsIt)
+TEST_P(OnDemandTest, ReadColumnGivesEveryRowsValueOnceAsTheSetShowsIt)
 {
     for (const bool onDemand : {false, true}) {
         SCOPED_TRACE(onDemand);
@@ -550,7 +574,7 @@ TEST_F(OnDemandTest, ReadColumnGivesEveryRowsValueOnceAsTheSetShowsIt)
     }
 }
 
-TEST_F(OnDemandTest, SwitchedOffWhileOpenTheSetReadsEveryRowAtOnce)
+TEST_P(OnDemandTest, SwitchedOffWhileOpenTheSetReadsEveryRowAtOnce)
 {
     SqlRecordSet rs(&db);
     rs.setReadOnDemand(true);
@@ -564,7 +588,7 @@ TEST_F(OnDemandTest, SwitchedOffWhileOpenTheSetReadsEveryRowAtOnce)
         ASSERT_EQ(rs.valueAt(row, 1).toString(), nameOf(row + 1));
 }
 
-TEST_F(OnDemandTest, SetsThatCannotReadOnDemandReadAsTheyGo)
+TEST_P(OnDemandTest, SetsThatCannotReadOnDemandReadAsTheyGo)
 {
     db.execute(QStringLiteral("CREATE TABLE W (CODE TEXT(5) NOT NULL, PRIMARY KEY (CODE))"));
     db.execute(QStringLiteral("INSERT INTO W VALUES ('a'), ('b')"));
@@ -588,3 +612,93 @@ TEST_F(OnDemandTest, SetsThatCannotReadOnDemandReadAsTheyGo)
         EXPECT_EQ(rs.recordCount(), c.rows);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, OnDemandTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);
+
+// Sorted by a column, a set that reads on demand gives its rows in the file engine's order on
+// either engine, with and without an index on the column, over more rows than come in the first
+// piece: texts in the archive's text order, rows without a value first where a term ascends and
+// last where it descends, rows alike in every term by their key in the first term's direction.
+using KeysFirstOrderTest = DbFixture;
+
+TEST_P(KeysFirstOrderTest, SortedRowsComeInTheFilesOrderOnEveryEngine)
+{
+    const QVariantList names = {QStringLiteral("Zebra"), QStringLiteral("äpfel"), QStringLiteral("Apfel"),
+        QStringLiteral("Ähre"), QStringLiteral("Straße"), QStringLiteral("Strasse"), QStringLiteral("strasse"),
+        QStringLiteral(""), QVariant(), QStringLiteral("apfel"), QStringLiteral("Müller"), QStringLiteral("Mueller"),
+        QStringLiteral("Muller")};
+    struct Row
+    {
+        qint64 id;
+        QVariant name;
+        QVariant small;
+    };
+    std::vector<Row> rows;
+    for (qint64 id = 1; id <= 3000; ++id)
+        rows.push_back({id, names[(id * 7) % names.size()], id % 9 == 0 ? QVariant() : QVariant(id % 4)});
+    db.beginTransaction();
+    for (const Row& row : rows)
+        db.execute(QStringLiteral("INSERT INTO T (ID, NAME, SMALL) VALUES (?, ?, ?)"), {row.id, row.name, row.small});
+    db.commit();
+
+    // -1, 0, 1 as the file engine orders the values of a column ascending.
+    const auto textOrder = [](const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull())
+            return int(b.isNull()) - int(a.isNull());
+        const QByteArray x = a.toString().toUtf8();
+        const QByteArray y = b.toString().toUtf8();
+        const int order = SqlFunctions::compareText(x.constData(), int(x.size()), y.constData(), int(y.size()));
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    };
+    const auto numberOrder = [](const QVariant& a, const QVariant& b) {
+        if (a.isNull() || b.isNull())
+            return int(b.isNull()) - int(a.isNull());
+        return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong() ? 1 : 0);
+    };
+    const struct
+    {
+        const char* order;
+        std::function<int(const Row&, const Row&)> compare; // the terms, without the key
+        bool descending; // the first term
+    } cases[] = {
+        {"[NAME] COLLATE DXNOCASE", [&](const Row& a, const Row& b) { return textOrder(a.name, b.name); }, false},
+        {"[NAME] COLLATE DXNOCASE DESC", [&](const Row& a, const Row& b) { return textOrder(b.name, a.name); }, true},
+        {"[SMALL] DESC, [NAME] COLLATE DXNOCASE",
+            [&](const Row& a, const Row& b) {
+                const int small = numberOrder(b.small, a.small);
+                return small != 0 ? small : textOrder(a.name, b.name);
+            },
+            true},
+        {"", [](const Row&, const Row&) { return 0; }, false},
+    };
+    for (const bool indexed : {false, true}) {
+        if (indexed)
+            db.execute(QStringLiteral("CREATE INDEX TNAME ON T (NAME COLLATE DXNOCASE)"));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.order) + (indexed ? ", indexed" : ""));
+            std::vector<Row> expected = rows;
+            std::sort(expected.begin(), expected.end(), [&](const Row& a, const Row& b) {
+                const int order = c.compare(a, b);
+                return order != 0 ? order < 0 : (c.descending ? a.id > b.id : a.id < b.id);
+            });
+            SqlRecordSet rs(&db);
+            rs.setReadOnDemand(true);
+            rs.setOrder(QString::fromUtf8(c.order));
+            rs.setSql(QStringLiteral("SELECT * FROM T"));
+            rs.open();
+            ASSERT_TRUE(rs.readsOnDemand());
+            ASSERT_LT(rs.rowsRead(), int(rows.size()));
+            std::vector<qint64> keys;
+            for (rs.first(); !rs.eof(); rs.next())
+                keys.push_back(rs.integer(QStringLiteral("ID")));
+            ASSERT_EQ(keys.size(), expected.size());
+            for (size_t i = 0; i < keys.size(); ++i)
+                ASSERT_EQ(keys[i], expected[i].id)
+                    << "row " << i << ": " << rs.valueAt(int(i), 1).toString().toStdString();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, KeysFirstOrderTest, testing::Values(ArchiveEngine::File, ArchiveEngine::Server), engineLabel);
