@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -61,6 +62,26 @@ std::optional<FileFingerprint> compute(const QString& path)
     if (!after || *after != *before || total != before->size)
         return std::nullopt;
     return FileFingerprint{*before, hash.result().toHex()};
+}
+
+bool sameBytes(const QString& a, const QString& b)
+{
+    QFile first(a);
+    QFile second(b);
+    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
+        return false;
+    constexpr qint64 kCompared = 64 * 1024;
+    thread_local QByteArray one(kCompared, Qt::Uninitialized);
+    thread_local QByteArray two(kCompared, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = first.read(one.data(), kCompared);
+        if (read < 0 || second.read(two.data(), read) != read)
+            return false;
+        if (read == 0)
+            return second.atEnd();
+        if (std::memcmp(one.constData(), two.constData(), size_t(read)) != 0)
+            return false;
+    }
 }
 
 FileFingerprint ofBytes(const QByteArray& content, const FileStamp& stamp)
@@ -170,17 +191,6 @@ SameContent::SameContent(SqlConnection& connection)
         m_stored.insert(row.fingerprint.stamp.size, std::move(row));
 }
 
-std::optional<QByteArray> SameContent::digestOf(const QString& path)
-{
-    const auto known = m_digests.constFind(path);
-    if (known != m_digests.constEnd())
-        return *known;
-    const std::optional<FileFingerprint> read = compute(path);
-    const std::optional<QByteArray> digest = read ? std::optional<QByteArray>(read->digest) : std::nullopt;
-    m_digests.insert(path, digest);
-    return digest;
-}
-
 std::optional<Row> SameContent::find(const QString& path)
 {
     const std::optional<FileStamp> stamp = stampOf(path);
@@ -199,14 +209,7 @@ std::optional<Row> SameContent::find(const QString& path, qint64 size, const std
 {
     if (!m_stored.contains(size))
         return std::nullopt;
-    std::optional<QByteArray> digest = known;
-    auto same = [&](const std::optional<QByteArray>& other) {
-        if (!other)
-            return false;
-        if (!digest)
-            digest = digestOf(path);
-        return digest && *digest == *other;
-    };
+    const std::optional<QByteArray> digest = known ? known : m_digests.value(path);
     for (auto it = m_stored.constFind(size); it != m_stored.constEnd() && it.key() == size; ++it) {
         const Row& row = *it;
         if (row.file == path)
@@ -215,10 +218,13 @@ std::optional<Row> SameContent::find(const QString& path, qint64 size, const std
         const std::optional<FileStamp> current = stampOf(row.file);
         if (!current || current->size != size)
             continue;
-        // A row without a digest (a file added during the run) is read when asked.
-        if (same(!row.fingerprint.digest.isEmpty() && describes(row.fingerprint, *current)
-                    ? std::optional<QByteArray>(row.fingerprint.digest)
-                    : digestOf(row.file)))
+        const bool stored = !row.fingerprint.digest.isEmpty() && describes(row.fingerprint, *current);
+        std::optional<QByteArray> other = stored ? std::optional<QByteArray>(row.fingerprint.digest) : std::nullopt;
+        if (!other)
+            other = m_digests.value(row.file);
+        // Digests when both are at hand; else the two files compared (most differ in their first piece,
+        // which costs less than reading either whole for a digest).
+        if (digest && other ? *digest == *other : sameBytes(path, row.file))
             return row;
     }
     return std::nullopt;

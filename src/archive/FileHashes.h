@@ -42,6 +42,8 @@ std::optional<FileStamp> stampOf(const QString& path);
 // Reads the file in pieces and answers its fingerprint; nothing when it cannot be opened or read,
 // vanished, or changed while it was read.
 std::optional<FileFingerprint> compute(const QString& path);
+// Whether the two files hold the same bytes now (false when either cannot be read).
+bool sameBytes(const QString& a, const QString& b);
 // The fingerprint of bytes already read whole, with the stamp they were read under.
 FileFingerprint ofBytes(const QByteArray& content, const FileStamp& stamp);
 // The stored fingerprint still describes the file: same size, same modification time.
@@ -86,8 +88,9 @@ bool hasSize(SqlConnection& connection, qint64 size, qint64 afterKey = 0);
 std::optional<Row> holderOf(SqlConnection& connection, const FileFingerprint& fingerprint, const QString& exceptFile);
 
 // Finds the files whose content the archive holds already, under another name or path: by size
-// first, from the stored rows read once; a digest is read only for a file whose size matches a
-// stored one, and a stored digest counts only while its file still has the stored size and time.
+// first, from the stored rows read once; only for a file whose size matches a stored one are the
+// contents compared (by digest when both are known, else the two files byte by byte), and a stored
+// digest counts only while its file still has the stored size and time.
 class SameContent
 {
 public:
@@ -98,17 +101,16 @@ public:
     // The same for a file whose fingerprint was taken already.
     std::optional<Row> find(const QString& path, const FileFingerprint& fingerprint);
     // A document added since the rows were read, so that later files are compared with it too;
-    // without a digest, its file is read when a file of its size is asked for.
+    // without a digest, its file is compared with one of its size when asked.
     void add(const Row& row);
     // The digest of the file when it was read during the run.
     std::optional<QByteArray> digestRead(const QString& path) const { return m_digests.value(path); }
 
 private:
-    std::optional<QByteArray> digestOf(const QString& path);
     std::optional<Row> find(const QString& path, qint64 size, const std::optional<QByteArray>& known);
 
     QMultiHash<qint64, Row> m_stored; // by size
-    QHash<QString, std::optional<QByteArray>> m_digests; // read during this run
+    QHash<QString, std::optional<QByteArray>> m_digests; // known during this run
 };
 // For tests: called with each path just before its bytes are read.
 extern std::function<void(const QString& path)> beforeReading;

@@ -1013,16 +1013,20 @@ std::optional<qint64> TDropImport::writeEntry(
             return newKey;
         }
         Presets::set(values, kFileName, target);
-        // The record rules store the fingerprint with the record, so the index does not read the file for it.
+        // The record rules store the fingerprint with the record, so the index does not read the file for
+        // it: the one taken, or the digest read to compare the file with another of its size.
         DocumentRecords& records = m_dm.Records();
         records.NewFileFingerprint = item.fingerprint;
+        if (!records.NewFileFingerprint && item.stamp && m_knownContents)
+            if (const std::optional<QByteArray> read = m_knownContents->digestRead(target); read && !read->isEmpty())
+                records.NewFileFingerprint = FileFingerprint{*item.stamp, *read};
+        const std::optional<FileFingerprint> taken = records.NewFileFingerprint;
         const auto forget = qScopeGuard([&records] { records.NewFileFingerprint.reset(); });
         const qint64 newKey = addDocument(values);
         rememberDocument(target, newKey);
         // Later files of the import are compared with it (its digest read when one has its size).
         if (m_recheck && item.stamp && m_knownContents)
-            m_knownContents->add(
-                {newKey, target, item.fingerprint ? *item.fingerprint : FileFingerprint{*item.stamp, {}}});
+            m_knownContents->add({newKey, target, taken ? *taken : FileFingerprint{*item.stamp, {}}});
         return newKey;
     } catch (const AbortError&) {
         ++result.failed;

@@ -3,6 +3,8 @@
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
+#include "archive/DocumentRecords.h"
+#include "archive/RecordServices.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/dialogs/Warten.h"
@@ -183,4 +185,9 @@ void TWatchCommands::showFiledDocuments()
     m_window.showQueryResult(m_window.tableTitle());
     if (current != 0)
         m_window.selectDocument(current);
+    // The presets may have grown the choice lists (a new project): the navigator and the lists show them.
+    DocumentRecords& records = m_dm.Records();
+    records.FillChoiceLists();
+    if (records.views)
+        records.views->choiceListsChanged();
 }

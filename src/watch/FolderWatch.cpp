@@ -464,6 +464,18 @@ bool TFolderWatch::Step()
         return !m_candidates.isEmpty();
     m_inStep = true;
     const auto leave = qScopeGuard([this] { m_inStep = false; });
+    try {
+        step();
+    } catch (const DxError& error) {
+        // The archive failed in the middle (a lost connection, say): what waits is tried at the next step.
+        m_logLines << error.message();
+    }
+    m_core.dm().LogQuietly(std::exchange(m_logLines, {}));
+    return !m_candidates.isEmpty();
+}
+
+void TFolderWatch::step()
+{
     const qint64 time = now();
     const int waitingBefore = int(m_candidates.size());
 
@@ -529,10 +541,8 @@ bool TFolderWatch::Step()
         if (fullRound && m_timer.isActive())
             QTimer::singleShot(0, this, [this] { Step(); });
     }
-    m_core.dm().LogQuietly(std::exchange(m_logLines, {}));
     if (int(m_candidates.size()) != waitingBefore)
         Q_EMIT activity();
-    return !m_candidates.isEmpty();
 }
 
 void TFolderWatch::fileRound(const QStringList& ready, qint64 time)

@@ -118,6 +118,7 @@ private:
     };
 
     qint64 now() const;
+    void step();
     void scan(int rootIndex, const QString& folder, qint64 time, bool full);
     bool skipsName(const QString& name) const;
     bool skipsFolder(const QString& folder) const;

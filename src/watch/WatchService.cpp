@@ -107,9 +107,13 @@ void TWatchService::close(Session& session)
     session.watch.reset();
     session.changes.reset();
     if (session.core) {
-        if (const std::optional<QString> failure = FinishIndexWork(*session.core))
-            session.core->dm().LogQuietly(failure.value());
-        session.core->closeArchive();
+        try {
+            if (const std::optional<QString> failure = FinishIndexWork(*session.core))
+                session.core->dm().LogQuietly(failure.value());
+            session.core->closeArchive();
+        } catch (const DxError& error) {
+            session.core->dm().LogQuietly(error.message());
+        }
         session.core.reset();
     }
 }

@@ -2,6 +2,7 @@
 #include "TestEnvironment.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
+#include "archive/DocumentRecords.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentGridModel.h"
 #include "platform/Dialogs.h"
@@ -101,6 +102,9 @@ TEST_F(WatchCommandsTest, AFileWrittenIntoAWatchedFolderShowsInTheGrid)
     ASSERT_TRUE(TestEnv::waitUntil([&] { return window->model().recordCount() == 3; }, 8000));
     EXPECT_EQ(statusText(), "Ablage: \"Rechnung.txt\" abgelegt");
     EXPECT_EQ(core->dm().AdoQueryDoc.integer("DOCID"), 2) << "the current document stays current";
+    EXPECT_TRUE(
+        core->dm().Records().ChoiceLists.value(core->dm().Records().choiceListIndex("PROJECT")).contains("Post"))
+        << "the project preset joined the choice list the window shows";
     const QList<TWatchFolderState> states = core->WatchStates();
     ASSERT_EQ(states.size(), 1);
     EXPECT_TRUE(states.front().watched);
