@@ -35,9 +35,9 @@
 
 #include "BenchSupport.h"
 #include "archive/DocumentColumns.h"
-#include "archive/FileHashes.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileHashes.h"
 #include "fulltext/FtiRanking.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
