@@ -223,6 +223,13 @@ void ArchiveSchema::CreateAddedTables(SqlConnection& connection)
     RecognisedTexts::ensureTable(connection);
     DocumentTexts::ensureTable(connection);
     CreateIndexes(connection);
+    ChangeFeed::install(connection, SharedTables());
+}
+
+std::vector<ChangeFeed::Table> ArchiveSchema::SharedTables()
+{
+    return {{QStringLiteral("DOCUMENT"), DocColumn::FtiUpdate}, {QStringLiteral("ITEMLISTS"), {}},
+        {QStringLiteral("DOCFLD"), {}}};
 }
 
 void ArchiveSchema::CreateIndexes(SqlConnection& connection)

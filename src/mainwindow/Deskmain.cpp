@@ -39,6 +39,7 @@
 #include "mainwindow/ServiceCommands.h"
 #include "mainwindow/ViewCommands.h"
 #include "mainwindow/WatchCommands.h"
+#include "mainwindow/ChangesCommands.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
 #include "mainwindow/dialogs/Warten.h"
 #include "platform/ArchiveAddress.h"
@@ -152,9 +153,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_help = new THelpCommands(*this, core);
     m_menus = new TMenuCommands(*this, core);
     m_watch = new TWatchCommands(*this, core);
+    m_changes = new TChangesCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header,
         m_fulltextResults, m_options, m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan,
-        m_help, m_menus, m_watch};
+        m_help, m_menus, m_watch, m_changes};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -1020,6 +1022,8 @@ void TFormMain::LoadArchive(const QString& path)
     SetArchiveVisible(m_dm.AdoQueryDoc.isActive());
     if (!m_dm.AdoQueryDoc.isActive())
         UnloadArchive();
+    else
+        m_changes->ArchiveOpened();
 }
 
 void TFormMain::ApplyLoadAllRecords()
@@ -1209,6 +1213,7 @@ bool TFormMain::UnloadArchive()
     ProjectNavigator->LoadItems({});
     m_search->clearOtherFieldsMenu();
     m_model->setRecords(nullptr);
+    m_changes->ArchiveClosed();
     m_core.closeArchive();
     UpdateCaption();
     return true;
