@@ -694,14 +694,14 @@ std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& fol
 
 int usage()
 {
-    print(
-        QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--no-recognition] [--server ADDRESS] "
-                       "[--keep]\n"
-                       "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--no-recognition] "
-                       "[--server ADDRESS] [--keep]\n"
-                       "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
-                       "       text and HTML files with long names, %1 by default)\n")
-            .arg(kDefaultGeneratedFiles));
+    print(QStringLiteral(
+        "usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--no-recognition] [--server ADDRESS] "
+        "[--keep]\n"
+        "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--no-recognition] "
+        "[--server ADDRESS] [--keep]\n"
+        "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
+        "       text and HTML files with long names, %1 by default)\n")
+              .arg(kDefaultGeneratedFiles));
     return 2;
 }
 } // namespace

@@ -25,21 +25,23 @@ char* putJsonString(char* out, QByteArrayView text)
     *out++ = '"';
     for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': *out++ = '\\'; *out++ = '"'; break;
-        case '\\': *out++ = '\\'; *out++ = '\\'; break;
-        case '\n': *out++ = '\\'; *out++ = 'n'; break;
-        case '\r': *out++ = '\\'; *out++ = 'r'; break;
-        case '\t': *out++ = '\\'; *out++ = 't'; break;
-        default:
-            if (u < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
-                std::memcpy(out, escape, sizeof escape);
-                out += sizeof escape;
-            } else {
-                *out++ = c;
-            }
+        const char escaped = c == '"' ? '"'
+            : c == '\\'               ? '\\'
+            : c == '\n'               ? 'n'
+            : c == '\r'               ? 'r'
+            : c == '\t'               ? 't'
+                                      : 0;
+        if (escaped != 0) {
+            out[0] = '\\';
+            out[1] = escaped;
+            out += 2;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
+            std::memcpy(out, escape, sizeof escape);
+            out += sizeof escape;
+        } else {
+            *out++ = c;
         }
     }
     *out++ = '"';

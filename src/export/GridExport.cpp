@@ -509,14 +509,14 @@ bool needsCsvQuotes(QByteArrayView utf8, char separator)
 
 char* putTsvByte(char* out, char c)
 {
-    switch (c) {
-    case '\t': *out++ = '\\'; *out++ = 't'; break;
-    case '\n': *out++ = '\\'; *out++ = 'n'; break;
-    case '\r': *out++ = '\\'; *out++ = 'r'; break;
-    case '\\': *out++ = '\\'; *out++ = '\\'; break;
-    default: *out++ = c;
+    const char escaped = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\\' ? '\\' : 0;
+    if (escaped == 0) {
+        *out = c;
+        return out + 1;
     }
-    return out;
+    out[0] = '\\';
+    out[1] = escaped;
+    return out + 2;
 }
 } // namespace
 
