@@ -673,7 +673,9 @@ struct RecollFigures
 };
 
 // recollindex over the corpus folder with a configuration of its own in the work folder (Recoll's
-// defaults otherwise); nothing when it is not installed.
+// defaults otherwise, but at the priority of this process: by default it lowers its own, and on a
+// machine busy with other work its time would then tell the load); nothing when it is not
+// installed.
 std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& folder)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("recollindex"));
@@ -681,7 +683,7 @@ std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& fol
         return std::nullopt;
     QDir().mkpath(folder);
     QFile config(folder + QStringLiteral("/recoll.conf"));
-    const QByteArray text = "topdirs = \"" + QFile::encodeName(corpus) + "\"\n";
+    const QByteArray text = "topdirs = \"" + QFile::encodeName(corpus) + "\"\nidxniceprio = 0\n";
     if (!config.open(QIODevice::WriteOnly) || config.write(text) != text.size())
         throw IoError(QStringLiteral("cannot write %1").arg(config.fileName()));
     config.close();
