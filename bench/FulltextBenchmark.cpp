@@ -1,8 +1,8 @@
 // bench_fulltext: how fast the full-text index of index mode 2 is built and searched, measured
 // against an SQLite FTS5 index of the same text in the same run.
 //
-//   bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--keep]
-//   bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--keep]
+//   bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--no-recognition] [--keep]
+//   bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--no-recognition] [--keep]
 //
 // The corpus is a folder of documents as it lies on disk (scripts/make-fulltext-corpus.sh makes one
 // from Debian documentation packages), or one the benchmark writes itself (--generate: 5,000 text
@@ -28,6 +28,10 @@
 //   Recoll (recollindex over the corpus folder) when it is installed, for the desktop search a
 //       user would otherwise pick: time, memory and the size of its index next to those of (a).
 //
+// The text recognition is on where tesseract is installed (--no-recognition: off): (a) then runs up
+// to the end of the index thread's second pass, which reads pictures and PDF pages without text,
+// and the extraction reads them with their file.
+//
 // With --server ADDRESS ("postgresql://host:port", no database) every archive of (a) and (b) is
 // also copied, before its rebuild, to a database on that server ("doxarel-cli copy-archive"), the
 // same rebuild runs there in the same turn, and the searches run on the server's index of (a) as
@@ -38,6 +42,7 @@
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "archive/FileHashes.h"
+#include "documents/TextRecognition.h"
 #include "fulltext/FtiRanking.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
@@ -78,6 +83,8 @@ using bench::verdict;
 constexpr double kTargetFilesRatio = 0.6; // (a) / (d), with two cores or more
 constexpr double kTargetBuildRatio = 1.0; // (b) / (c)
 constexpr double kTargetRankingRatio = 2.0; // the first 10 ranked results / unranked
+constexpr double kTargetRecollTimeRatio = 0.6; // (a) / recollindex over the same folder
+constexpr double kTargetRecollSizeRatio = 1.0 / 3.0; // the archive of (a) / Recoll's index
 constexpr int kDefaultRuns = 5; // timed runs of each search
 constexpr int kSearches = 40; // of each kind
 constexpr int kDefaultGeneratedFiles = 5000;
@@ -306,13 +313,16 @@ struct IndexFigures
     qint64 words = 0; // FTIWORD rows
 };
 
-// Opens the archive as the program does and rebuilds its index in mode 2.
+// Opens the archive as the program does and rebuilds its index in mode 2, as `doxarel-cli index
+// --rebuild` does: up to the end of the second pass, in which the index thread reads the text of
+// pictures and scanned pages.
 IndexFigures rebuild(ProgramCore& core, const QString& archive)
 {
     core.openArchive(archive);
     core.dm().Settings.Cfg.FtiCreateMode = 2;
     const auto start = std::chrono::steady_clock::now();
     core.fulltext().RebuildIndex(core.dm().AdoQueryDoc);
+    core.fulltext().WaitForIndexThread();
     IndexFigures figures;
     figures.seconds = seconds(start);
     SqlConnection& db = core.dm().AdoConnectDoc;
@@ -322,7 +332,8 @@ IndexFigures rebuild(ProgramCore& core, const QString& archive)
 }
 
 // The text of every document through the program's converters, one after the other, each
-// written to a text file (pieces separated by a line break).
+// written to a text file (pieces separated by a line break). The words have no second pass: the
+// text of pictures and scanned pages is read with their file.
 double extract(const TFtiWords& words, std::vector<Document>& documents, const QString& folder, qint64& textBytes)
 {
     QDir().mkpath(folder);
@@ -674,7 +685,9 @@ struct RecollFigures
 };
 
 // recollindex over the corpus folder with a configuration of its own in the work folder (Recoll's
-// defaults otherwise); nothing when it is not installed.
+// defaults otherwise, but at the priority of this process: by default it lowers its own, and on a
+// machine busy with other work its time would then tell the load); nothing when it is not
+// installed.
 std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& folder)
 {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("recollindex"));
@@ -682,7 +695,7 @@ std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& fol
         return std::nullopt;
     QDir().mkpath(folder);
     QFile config(folder + QStringLiteral("/recoll.conf"));
-    const QByteArray text = "topdirs = \"" + QFile::encodeName(corpus) + "\"\n";
+    const QByteArray text = "topdirs = \"" + QFile::encodeName(corpus) + "\"\nidxniceprio = 0\n";
     if (!config.open(QIODevice::WriteOnly) || config.write(text) != text.size())
         throw IoError(QStringLiteral("cannot write %1").arg(config.fileName()));
     config.close();
@@ -695,13 +708,14 @@ std::optional<RecollFigures> runRecoll(const QString& corpus, const QString& fol
 
 int usage()
 {
-    print(
-        QStringLiteral("usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--server ADDRESS] [--keep]\n"
-                       "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--server ADDRESS] "
-                       "[--keep]\n"
-                       "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
-                       "       text and HTML files with long names, %1 by default)\n")
-            .arg(kDefaultGeneratedFiles));
+    print(QStringLiteral(
+        "usage: bench_fulltext <corpus folder> [--runs N] [--file-turns N] [--no-recognition] [--server ADDRESS] "
+        "[--keep]\n"
+        "       bench_fulltext --generate [FILES] [--runs N] [--file-turns N] [--no-recognition] "
+        "[--server ADDRESS] [--keep]\n"
+        "       (scripts/make-fulltext-corpus.sh makes a corpus; --generate writes one of FILES\n"
+        "       text and HTML files with long names, %1 by default)\n")
+              .arg(kDefaultGeneratedFiles));
     return 2;
 }
 } // namespace
@@ -714,6 +728,7 @@ int main(int argc, char** argv)
     int runs = kDefaultRuns;
     int fileTurns = 0; // of (a) and the extraction; 0: 3 on a generated corpus, 1 on a folder
     bool keep = false;
+    bool recognition = true; // the text of pictures and scanned pages read, where tesseract is installed
     QString server; // the address of a server, without a database
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
@@ -729,6 +744,8 @@ int main(int argc, char** argv)
                 return usage();
         } else if (arg == "--keep") {
             keep = true;
+        } else if (arg == "--no-recognition") {
+            recognition = false;
         } else if (arg == "--server" && i + 1 < argc) {
             server = QString::fromLocal8Bit(argv[++i]);
             while (server.endsWith(QLatin1Char('/')))
@@ -809,6 +826,11 @@ int main(int argc, char** argv)
     if (tooLong > 0)
         print(QStringLiteral("Left out: %1 files whose path does not fit into the catalogue's FILENAME field\n")
                   .arg(tooLong));
+    if (recognition && TextRecognition::program().isEmpty())
+        print(QStringLiteral("Note: tesseract was not found on PATH, no text is read from pictures "
+                             "(scripts/install-deps.sh installs it).\n"));
+    print(recognition ? QStringLiteral("Text recognition: on (languages %1)\n").arg(TextRecognition::languages())
+                      : QStringLiteral("Text recognition: off (--no-recognition)\n"));
     print(QStringLiteral("\n"));
 
     // Every file read once before the clock runs, so that all measurements find them in the page cache.
@@ -831,6 +853,7 @@ int main(int argc, char** argv)
             programDir, root + QStringLiteral("config/"), dialogs, QStringLiteral("bench"), QStringLiteral("bench"));
         core.loadSettings();
         core.dm().Settings.Cfg.FtiCreateMode = 2;
+        core.dm().Settings.Cfg.FtiTextRecognition = recognition;
 
         // With a server: a copy of an archive on it, made before the archive's rebuild, and that
         // rebuild there. The databases go at the end of the run.
@@ -884,7 +907,7 @@ int main(int argc, char** argv)
             textBytes = 0;
             cpu = cpuSeconds();
             extractionWall.push_back(
-                extract(core.fulltext().Words(), documents, root + QStringLiteral("text"), textBytes));
+                extract(TFtiWords(core.dm()), documents, root + QStringLiteral("text"), textBytes));
             extractionCpu.push_back(cpuSeconds() - cpu);
         }
         a.seconds = median(aWall);
@@ -1005,7 +1028,7 @@ int main(int argc, char** argv)
             print(QStringLiteral("%1 %2   target <= %3   %4\n")
                       .arg(label, -36)
                       .arg(ratio, 6, 'f', 2)
-                      .arg(target, 0, 'f', 1)
+                      .arg(target, 0, 'f', 2)
                       .arg(verdict(ratio <= target)));
         };
         check(QStringLiteral("time ratio (a) / (d)"), a.seconds / d, kTargetFilesRatio);
@@ -1101,6 +1124,9 @@ int main(int argc, char** argv)
                 + (recoll->run.exitCode != 0 ? QStringLiteral("; recollindex ended with %1").arg(recoll->run.exitCode)
                                              : QString())
                 + QStringLiteral(")\n"));
+            check(QStringLiteral("time ratio (a) / Recoll"), a.seconds / recoll->run.seconds, kTargetRecollTimeRatio);
+            check(QStringLiteral("size ratio archive (a) / Recoll's index"),
+                double(archiveBytes) / double(std::max<qint64>(recoll->indexBytes, 1)), kTargetRecollSizeRatio);
         } else {
             print(QStringLiteral("Recoll: recollindex is not installed, no comparison (the Debian package recoll "
                                  "provides it)\n"));

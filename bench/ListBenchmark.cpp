@@ -45,7 +45,7 @@ using namespace bench;
 namespace {
 constexpr int kDefaultRows = 100000;
 constexpr int kDefaultRuns = 3;
-constexpr double kTargetRatio = 3.0;
+constexpr double kTargetRatio = 1.5;
 constexpr double kTargetPeakMb = 300.0;
 
 } // namespace

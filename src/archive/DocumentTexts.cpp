@@ -3,6 +3,7 @@
 #include "archive/FileHashes.h"
 #include "archive/RecognisedTexts.h"
 #include "platform/db/SqlConnection.h"
+#include "platform/db/SqlValueStart.h"
 
 #include <QStringList>
 
@@ -160,7 +161,19 @@ std::unordered_map<qint64, QByteArray> findAll(
     // One statement, run for each key: no list of keys to translate into the engine's dialect.
     auto statement = connection.prepare(selectText(connection));
     Unpacker unpacker;
+    // Of a long text only the start is read from the file, as far as the limit needs: packed text
+    // grows by at most 5 bytes per 64 KiB against the text itself (and the 6 bytes in front).
+    const bool byStart = limit >= 0 && IsRowNumberKey(connection, kTable, "DOCID");
+    const qsizetype startBytes = 6 + limit + 5 * (limit / 65535 + 1) + 64;
     for (const qint64 key : keys) {
+        qint64 packedBytes = 0;
+        if (const std::optional<QByteArray> start
+            = byStart ? ReadValueStart(connection, kTable, "PACKEDTEXT", key, startBytes, packedBytes) : std::nullopt;
+            start && packedBytes > start->size()) {
+            // Longer than the start read, the text reaches the limit: the recognised text after it is not needed.
+            texts.emplace(key, unpacker.unpack(*start, limit));
+            continue;
+        }
         statement->reset();
         statement->bind(1, key);
         if (statement->step())

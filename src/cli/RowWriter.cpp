@@ -2,6 +2,7 @@
 #include "export/GridExport.h"
 
 #include "platform/Errors.h"
+#include "platform/TextCodec.h"
 #include "platform/db/DateSerial.h"
 #include "platform/db/SqlRecordSet.h"
 
@@ -9,74 +10,42 @@
 #include <QIODevice>
 #include <QLocale>
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <unordered_map>
 
 namespace {
-enum class Cell { Null, Number, Text };
+// What is written is handed to the device when this much has come together.
+constexpr qsizetype kFlushSize = 1 << 16;
 
-// The value of a cell as UTF-8 and whether it is a number, a text or nothing; taken as the engine
-// holds it, without converting it to a QVariant and back. A text is the engine's own bytes where
-// they are UTF-8; what is made of other values lands in scratch.
-Cell cellText(const SqlField& field, const SqlValueRef& value, QByteArray& scratch, QByteArrayView& text)
+// Writes the text as a json string at out, which has room for 6 × its size + 2 bytes.
+char* putJsonString(char* out, QByteArrayView text)
 {
-    scratch.truncate(0);
-    text = {};
-    switch (value.type) {
-    case SqlValueRef::Type::Null: return Cell::Null;
-    case SqlValueRef::Type::Integer:
-    case SqlValueRef::Type::Float: {
-        const bool integer = value.type == SqlValueRef::Type::Integer;
-        Cell cell = Cell::Number;
-        if (isDateKind(field.kind)) {
-            DateSerial::appendIso(scratch, integer ? double(value.integer) : value.real);
-            cell = Cell::Text;
-        } else if (integer) {
-            scratch.setNum(value.integer);
-        } else {
-            scratch.setNum(value.real, 'g', QLocale::FloatingPointShortest);
-        }
-        text = scratch;
-        return cell;
-    }
-    case SqlValueRef::Type::Blob:
-        scratch = QByteArray::fromRawData(value.data, value.size).toBase64();
-        text = scratch;
-        return Cell::Text;
-    case SqlValueRef::Type::Text: {
-        text = QByteArrayView(value.data, value.size);
-        // Bytes that are not UTF-8 (written by another program) are shown as the program shows them.
-        if (!text.isValidUtf8()) {
-            scratch = QString::fromUtf8(text).toUtf8();
-            text = scratch;
-        }
-        return Cell::Text;
-    }
-    }
-    return Cell::Null;
-}
-
-void appendJsonString(QByteArray& out, QByteArrayView text)
-{
-    out.append('"');
-    for (char c : text) {
+    *out++ = '"';
+    for (const char c : text) {
         const auto u = static_cast<unsigned char>(c);
-        switch (c) {
-        case '"': out.append("\\\"", 2); break;
-        case '\\': out.append("\\\\", 2); break;
-        case '\n': out.append("\\n", 2); break;
-        case '\r': out.append("\\r", 2); break;
-        case '\t': out.append("\\t", 2); break;
-        default:
-            if (u < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
-                out.append(escape, 6);
-            } else {
-                out.append(c);
-            }
+        const char escaped = c == '"' ? '"'
+            : c == '\\'               ? '\\'
+            : c == '\n'               ? 'n'
+            : c == '\r'               ? 'r'
+            : c == '\t'               ? 't'
+                                      : 0;
+        if (escaped != 0) {
+            out[0] = '\\';
+            out[1] = escaped;
+            out += 2;
+        } else if (u < 0x20) {
+            static const char hex[] = "0123456789abcdef";
+            const char escape[] = {'\\', 'u', '0', '0', hex[u >> 4], hex[u & 15]};
+            std::memcpy(out, escape, sizeof escape);
+            out += sizeof escape;
+        } else {
+            *out++ = c;
         }
     }
-    out.append('"');
+    *out++ = '"';
+    return out;
 }
 } // namespace
 
@@ -91,11 +60,91 @@ std::optional<RowWriter::Format> RowWriter::parseFormat(const QString& name)
     return std::nullopt;
 }
 
+char* RowWriter::room(qsizetype size)
+{
+    if (m_capacity - m_used < size) {
+        const qsizetype capacity = std::max({2 * m_capacity, m_used + size, 2 * kFlushSize});
+        std::unique_ptr<char[]> data(new char[size_t(capacity)]);
+        if (m_used > 0)
+            std::memcpy(data.get(), m_data.get(), size_t(m_used));
+        m_data = std::move(data);
+        m_capacity = capacity;
+    }
+    return m_data.get() + m_used;
+}
+
+void RowWriter::append(QByteArrayView bytes)
+{
+    char* out = room(bytes.size());
+    if (!bytes.isEmpty())
+        std::memcpy(out, bytes.data(), size_t(bytes.size()));
+    wrote(out + bytes.size());
+}
+
+void RowWriter::appendText(QByteArrayView utf8)
+{
+    if (m_format == Format::Json)
+        wrote(putJsonString(room(6 * utf8.size() + 2), utf8));
+    else if (m_format == Format::Csv)
+        wrote(GridExport::putCsvField(room(GridExport::fieldRoom(utf8.size())), utf8, ','));
+    else
+        wrote(GridExport::putTsvField(room(GridExport::fieldRoom(utf8.size())), utf8));
+}
+
+void RowWriter::appendValue(const SqlField& field, const SqlValueRef& value, QByteArray& scratch)
+{
+    switch (value.type) {
+    case SqlValueRef::Type::Null:
+        if (m_format == Format::Json)
+            append("null");
+        return;
+    case SqlValueRef::Type::Integer:
+    case SqlValueRef::Type::Float: {
+        const bool integer = value.type == SqlValueRef::Type::Integer;
+        if (isDateKind(field.kind)) {
+            // A date is a text in every format; it holds nothing that needs escaping.
+            const bool json = m_format == Format::Json;
+            char* out = room(DateSerial::kIsoRoom + 2);
+            if (json)
+                *out++ = '"';
+            out = DateSerial::putIso(out, integer ? double(value.integer) : value.real);
+            if (json)
+                *out++ = '"';
+            wrote(out);
+        } else if (integer) {
+            constexpr int kDigits = 24;
+            char* out = room(kDigits);
+            wrote(std::to_chars(out, out + kDigits, value.integer).ptr);
+        } else {
+            // A number is written as it is, also in json; it holds nothing that needs escaping.
+            scratch.setNum(value.real, 'g', QLocale::FloatingPointShortest);
+            append(scratch);
+        }
+        return;
+    }
+    case SqlValueRef::Type::Blob:
+        scratch = QByteArray::fromRawData(value.data, value.size).toBase64();
+        appendText(scratch);
+        return;
+    case SqlValueRef::Type::Text: {
+        const QByteArrayView text(value.data, value.size);
+        // Bytes that are not UTF-8 (written by another program) are shown as the program shows them.
+        if (TextCodec::isValidUtf8(text)) {
+            appendText(text);
+        } else {
+            scratch = QString::fromUtf8(text).toUtf8();
+            appendText(scratch);
+        }
+        return;
+    }
+    }
+}
+
 void RowWriter::flushIfFull(bool force)
 {
-    if (force || m_buffer.size() > (1 << 16)) {
-        m_out.write(m_buffer);
-        m_buffer.truncate(0); // keeps its memory for the next rows
+    if (m_used > 0 && (force || m_used >= kFlushSize)) {
+        m_out.write(m_data.get(), m_used);
+        m_used = 0;
     }
 }
 
@@ -122,22 +171,21 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields, const Ad
     const bool passages = additions && additions->passages && keyColumn >= 0;
     const bool ordered = additions && !additions->order.empty() && keyColumn >= 0;
 
-    const char* lineEnd = m_format == Format::Csv ? "\r\n" : "\n";
+    const bool json = m_format == Format::Json;
+    const QByteArrayView lineEnd = m_format == Format::Csv ? QByteArrayView("\r\n") : QByteArrayView("\n");
     const char separator = m_format == Format::Csv ? ',' : '\t';
-    if (m_format == Format::Json) {
-        m_buffer.append('[');
+    if (json) {
+        append("[");
     } else {
         for (size_t i = 0; i < names.size(); ++i) {
             if (i > 0)
-                m_buffer.append(separator);
-            m_format == Format::Csv ? GridExport::appendCsvField(m_buffer, names[i], ',')
-                                    : GridExport::appendTsvField(m_buffer, names[i]);
+                append(QByteArrayView(&separator, 1));
+            appendText(names[i]);
         }
-        m_buffer.append(lineEnd);
+        append(lineEnd);
     }
 
     QByteArray scratch;
-    QByteArrayView text;
     bool firstRow = true;
     std::vector<const SqlField*> shown;
     for (int c : columns)
@@ -146,72 +194,61 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields, const Ad
     // separator before them.
     std::unordered_map<qint64, QByteArray> held;
     std::vector<std::pair<qint64, QByteArray>> others; // rows of keys not in the order, as read
-    QByteArray rowText;
     std::unordered_map<qint64, size_t> place; // of the keys in the order
     if (ordered)
         for (size_t i = 0; i < additions->order.size(); ++i)
             place.emplace(additions->order[i], i);
     const auto writeRow = [&](const SqlRowRef& row) {
-        QByteArray& out = ordered ? rowText : m_buffer;
-        if (ordered)
-            rowText.truncate(0);
+        const qsizetype rowStart = m_used;
         qint64 key = 0;
         if (keyColumn >= 0) {
             const SqlValueRef value = row.value(keyColumn);
             key = value.type == SqlValueRef::Type::Integer ? value.integer : qint64(value.real);
         }
         const QStringList found = passages ? additions->passages(key) : QStringList();
-        if (m_format == Format::Json) {
+        if (json) {
             if (!ordered)
-                out.append(firstRow ? "\n{" : ",\n{");
+                append(firstRow ? "\n{" : ",\n{");
             else
-                out.append('{');
+                append("{");
             for (size_t i = 0; i < columns.size(); ++i) {
                 if (i > 0)
-                    out.append(',');
-                appendJsonString(out, names[i]);
-                out.append(':');
-                const Cell cell = cellText(*shown[i], row.value(columns[i]), scratch, text);
-                if (cell == Cell::Null)
-                    out.append("null", 4);
-                else if (cell == Cell::Number)
-                    out.append(text);
-                else
-                    appendJsonString(out, text);
+                    append(",");
+                appendText(names[i]);
+                append(":");
+                appendValue(*shown[i], row.value(columns[i]), scratch);
             }
             if (passages) {
-                out.append(",\"PASSAGES\":[");
+                append(",\"PASSAGES\":[");
                 for (qsizetype p = 0; p < found.size(); ++p) {
                     if (p > 0)
-                        out.append(',');
-                    appendJsonString(out, found[p].toUtf8());
+                        append(",");
+                    appendText(found[p].toUtf8());
                 }
-                out.append(']');
+                append("]");
             }
-            out.append('}');
+            append("}");
         } else {
             for (size_t i = 0; i < columns.size(); ++i) {
                 if (i > 0)
-                    out.append(separator);
-                cellText(*shown[i], row.value(columns[i]), scratch, text);
-                m_format == Format::Csv ? GridExport::appendCsvField(out, text, ',')
-                                        : GridExport::appendTsvField(out, text);
+                    append(QByteArrayView(&separator, 1));
+                appendValue(*shown[i], row.value(columns[i]), scratch);
             }
-            out.append(lineEnd);
+            append(lineEnd);
             for (const QString& passage : found) {
-                out.append('#');
-                out.append(separator);
-                const QByteArray utf8 = passage.toUtf8();
-                m_format == Format::Csv ? GridExport::appendCsvField(out, utf8, ',')
-                                        : GridExport::appendTsvField(out, utf8);
-                out.append(lineEnd);
+                append("#");
+                append(QByteArrayView(&separator, 1));
+                appendText(passage.toUtf8());
+                append(lineEnd);
             }
         }
         if (ordered) {
+            QByteArray rowText(m_data.get() + rowStart, m_used - rowStart);
+            m_used = rowStart;
             if (place.contains(key) && !held.contains(key))
-                held.emplace(key, rowText);
+                held.emplace(key, std::move(rowText));
             else
-                others.emplace_back(key, rowText);
+                others.emplace_back(key, std::move(rowText));
         } else {
             firstRow = false;
             flushIfFull();
@@ -221,9 +258,9 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields, const Ad
         records.readToEnd(writeRow);
     if (ordered) {
         const auto put = [&](const QByteArray& row) {
-            if (m_format == Format::Json)
-                m_buffer.append(firstRow ? "\n" : ",\n");
-            m_buffer.append(row);
+            if (json)
+                append(firstRow ? "\n" : ",\n");
+            append(row);
             firstRow = false;
             flushIfFull();
         };
@@ -233,7 +270,7 @@ void RowWriter::write(SqlRecordSet& records, const QStringList& fields, const Ad
         for (const auto& [key, row] : others)
             put(row);
     }
-    if (m_format == Format::Json)
-        m_buffer.append(firstRow ? "]\n" : "\n]\n");
+    if (json)
+        append(firstRow ? "]\n" : "\n]\n");
     flushIfFull(true);
 }

@@ -5,11 +5,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QIODevice;
 class SqlRecordSet;
+struct SqlField;
+struct SqlValueRef;
 
 // Writes the rows of a record set in the command-line formats: tsv (default), csv and json.
 class RowWriter
@@ -41,9 +44,19 @@ public:
     void write(SqlRecordSet& records, const QStringList& fields = {}, const Additions* additions = nullptr);
 
 private:
+    // The output is written into one buffer, which grows to hold the longest row and is handed to
+    // the device in large pieces.
+    char* room(qsizetype size); // where the next bytes go; at least size bytes free
+    void wrote(char* end) { m_used = end - m_data.get(); }
+    void append(QByteArrayView bytes);
+    // A text as the format writes it: tsv escaped, csv quoted where needed, a json string.
+    void appendText(QByteArrayView utf8);
+    void appendValue(const SqlField& field, const SqlValueRef& value, QByteArray& scratch);
     void flushIfFull(bool force = false);
 
     QIODevice& m_out;
     Format m_format;
-    QByteArray m_buffer;
+    std::unique_ptr<char[]> m_data;
+    qsizetype m_capacity = 0;
+    qsizetype m_used = 0;
 };

@@ -17,16 +17,16 @@ namespace TextRecognition {
 namespace {
 const QString kProgram = QStringLiteral("tesseract");
 
-// The area (in square points) the pictures cover on each page (counted from 0), from the list
-// pdfimages gives of them: their size in pixels and their resolution on the page.
-std::vector<double> pictureAreas(const QString& pdf, int first, int last, int pageCount)
+// Adds the area (in square points) the pictures cover on each page (counted from 0) of first to
+// last, from the list pdfimages gives of them: their size in pixels and their resolution on the page.
+void addPictureAreas(const QString& pdf, int first, int last, std::vector<double>& areas)
 {
-    std::vector<double> areas(size_t(pageCount), 0.0);
+    const int pageCount = int(areas.size());
     const std::optional<QByteArray> list = TextConversion::runConverter(QStringLiteral("pdfimages"),
         {QStringLiteral("-list"), QStringLiteral("-f"), QString::number(first + 1), QStringLiteral("-l"),
             QString::number(last + 1), pdf});
     if (!list)
-        return areas;
+        return;
     static const QRegularExpression kSpaces(QStringLiteral("\\s+"));
     for (const QByteArray& line : list->split('\n')) {
         const QStringList columns = QString::fromLatin1(line).trimmed().split(kSpaces);
@@ -48,6 +48,21 @@ std::vector<double> pictureAreas(const QString& pdf, int first, int last, int pa
         if (xPpi <= 0 || yPpi <= 0)
             continue;
         areas[size_t(page)] += (width / xPpi * 72.0) * (height / yPpi * 72.0);
+    }
+}
+
+// The same for the pages given (ascending), each run of consecutive pages listed at once: listing
+// reads every page of its range, and in a long manual the few pages without text lie far apart.
+std::vector<double> pictureAreas(const QString& pdf, const std::vector<int>& pages, int pageCount)
+{
+    std::vector<double> areas(size_t(pageCount), 0.0);
+    for (size_t i = 0; i < pages.size();) {
+        size_t end = i + 1;
+        while (end < pages.size() && pages[end] == pages[end - 1] + 1)
+            ++end;
+        if (pages[i] < pageCount)
+            addPictureAreas(pdf, pages[i], std::min(pages[end - 1], pageCount - 1), areas);
+        i = end;
     }
     return areas;
 }
@@ -151,7 +166,7 @@ std::vector<int> PagesToRecognise(const QString& pdf, const QStringList& pages)
     if (!document || document->isLocked())
         return {};
     const int pageCount = document->numPages();
-    const std::vector<double> areas = pictureAreas(pdf, candidates.front(), candidates.back(), pageCount);
+    const std::vector<double> areas = pictureAreas(pdf, candidates, pageCount);
     std::vector<int> chosen;
     for (const int page : candidates) {
         if (page >= pageCount || areas[size_t(page)] <= 0)
@@ -178,7 +193,11 @@ std::optional<QString> RecognisedText(const QString& file)
             QStringLiteral("-")});
     if (!text)
         return std::nullopt;
-    const std::vector<int> pages = PagesToRecognise(file, PdfPages(QString::fromUtf8(*text)));
+    return RecognisedPages(file, PagesToRecognise(file, PdfPages(QString::fromUtf8(*text))));
+}
+
+std::optional<QString> RecognisedPages(const QString& pdf, const std::vector<int>& pages)
+{
     if (pages.empty())
         return QString();
     if (program().isEmpty())
@@ -188,7 +207,7 @@ std::optional<QString> RecognisedText(const QString& file)
         return std::nullopt;
     QStringList read;
     for (const int page : pages) {
-        const std::optional<QString> one = recognisedPage(file, page, folder.path());
+        const std::optional<QString> one = recognisedPage(pdf, page, folder.path());
         if (!one)
             return std::nullopt;
         read << *one;

@@ -35,12 +35,15 @@ QStringList PdfPages(const QString& text);
 // Whether the page holds so little text that it is worth a look for a picture.
 bool HoldsLittleText(const QString& page);
 // The pages (counted from 0) to be read: of those with little text, the ones whose pictures cover
-// a real part of the page. The PDF file's pictures are listed once (pdfimages), its page sizes asked
-// of poppler; a page whose size cannot be told is left alone.
+// a real part of the page. The PDF file's pictures are listed (pdfimages) once for each run of
+// consecutive pages with little text, its page sizes asked of poppler; a page whose size cannot be
+// told is left alone.
 std::vector<int> PagesToRecognise(const QString& pdf, const QStringList& pages);
 // The text read from the file: a picture file's, or that of the PDF pages PagesToRecognise chooses
 // (pages apart by form feeds). Empty when nothing is to be read; nullopt when the reading failed.
 std::optional<QString> RecognisedText(const QString& file);
+// The text read from those pages of the PDF file (counted from 0), as RecognisedText gives it.
+std::optional<QString> RecognisedPages(const QString& pdf, const std::vector<int>& pages);
 
 // For tests: called with each picture just before it is read.
 extern std::function<void(const QString& picture)> beforeReading;

@@ -41,7 +41,7 @@ public:
         if (!m_buffer.isEmpty() && m_device.write(m_buffer) != m_buffer.size())
             throw IoError(
                 GridExportTr::tr("Die Datei konnte nicht geschrieben werden: %1").arg(m_device.errorString()));
-        m_buffer.clear();
+        m_buffer.resize(0); // keeps its memory for what follows
     }
 
 private:
@@ -464,48 +464,120 @@ QString excelColumnsMessage()
         .arg(kExcel4MaxColumns);
 }
 
-void appendCsvField(QByteArray& out, QByteArrayView utf8, char separator)
+namespace {
+constexpr quint64 kOnes = 0x0101010101010101ULL;
+constexpr quint64 kHighBits = 0x8080808080808080ULL;
+
+// Eight bytes, the first of them in the lowest bits.
+quint64 loadWord(const char* data)
+{
+    return qFromLittleEndian<quint64>(data);
+}
+
+// The high bit of each byte of the word that is the byte; the lowest bit set marks the first such
+// byte (the bits above it may be set for other bytes as well).
+quint64 bytesEqual(quint64 word, char byte)
+{
+    const quint64 x = word ^ (kOnes * static_cast<unsigned char>(byte));
+    return (x - kOnes) & ~x & kHighBits;
+}
+
+// The same for the bytes below the limit (at most 128).
+quint64 bytesBelow(quint64 word, unsigned char limit)
+{
+    return (word - kOnes * limit) & ~word & kHighBits;
+}
+
+bool needsCsvQuotes(QByteArrayView utf8, char separator)
 {
     const char* data = utf8.data();
     const qsizetype size = utf8.size();
-    bool quote = false;
-    for (qsizetype i = 0; i < size && !quote; ++i) {
+    qsizetype i = 0;
+    // Eight bytes at a time, as long as none of them is one of the four.
+    for (; i + 8 <= size; i += 8) {
+        const quint64 word = loadWord(data + i);
+        if (bytesEqual(word, separator) | bytesEqual(word, '"') | bytesEqual(word, '\n') | bytesEqual(word, '\r'))
+            break;
+    }
+    for (; i < size; ++i) {
         const char c = data[i];
-        quote = c == separator || c == '"' || c == '\n' || c == '\r';
+        if (c == separator || c == '"' || c == '\n' || c == '\r')
+            return true;
     }
-    if (!quote) {
-        out.append(utf8);
-        return;
+    return false;
+}
+
+char* putTsvByte(char* out, char c)
+{
+    const char escaped = c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : c == '\\' ? '\\' : 0;
+    if (escaped == 0) {
+        *out = c;
+        return out + 1;
     }
-    out.append('"');
-    qsizetype start = 0;
+    out[0] = '\\';
+    out[1] = escaped;
+    return out + 2;
+}
+} // namespace
+
+char* putCsvField(char* out, QByteArrayView utf8, char separator)
+{
+    const char* data = utf8.data();
+    const qsizetype size = utf8.size();
+    if (!needsCsvQuotes(utf8, separator)) {
+        if (size > 0)
+            std::memcpy(out, data, size_t(size));
+        return out + size;
+    }
+    *out++ = '"';
     for (qsizetype i = 0; i < size; ++i) {
-        if (data[i] != '"')
-            continue;
-        out.append(data + start, i + 1 - start);
-        out.append('"');
-        start = i + 1;
+        if (data[i] == '"')
+            *out++ = '"';
+        *out++ = data[i];
     }
-    out.append(data + start, size - start);
-    out.append('"');
+    *out++ = '"';
+    return out;
+}
+
+char* putTsvField(char* out, QByteArrayView utf8)
+{
+    const char* data = utf8.data();
+    const qsizetype size = utf8.size();
+    qsizetype i = 0;
+    while (i + 8 <= size) {
+        // Eight bytes in one piece (the room allows it), of which those before the first control
+        // character or backslash count.
+        const quint64 word = loadWord(data + i);
+        std::memcpy(out, data + i, 8);
+        const quint64 special = bytesBelow(word, 0x0E) | bytesEqual(word, '\\');
+        if (special == 0) {
+            out += 8;
+            i += 8;
+            continue;
+        }
+        const int before = std::countr_zero(special) / 8;
+        out = putTsvByte(out + before, data[i + before]);
+        i += before + 1;
+    }
+    for (; i < size; ++i)
+        out = putTsvByte(out, data[i]);
+    return out;
+}
+
+void appendCsvField(QByteArray& out, QByteArrayView utf8, char separator)
+{
+    const qsizetype used = out.size();
+    out.resize(used + fieldRoom(utf8.size()));
+    char* const begin = out.data();
+    out.resize(putCsvField(begin + used, utf8, separator) - begin);
 }
 
 void appendTsvField(QByteArray& out, QByteArrayView utf8)
 {
-    // Copies the runs between the characters that need escaping in one piece each.
-    const char* data = utf8.data();
-    const qsizetype size = utf8.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char c = data[i];
-        if (c != '\t' && c != '\n' && c != '\r' && c != '\\')
-            continue;
-        out.append(data + start, i - start);
-        const char escaped[2] = {'\\', c == '\t' ? 't' : c == '\n' ? 'n' : c == '\r' ? 'r' : '\\'};
-        out.append(escaped, 2);
-        start = i + 1;
-    }
-    out.append(data + start, size - start);
+    const qsizetype used = out.size();
+    out.resize(used + fieldRoom(utf8.size()));
+    char* const begin = out.data();
+    out.resize(putTsvField(begin + used, utf8) - begin);
 }
 
 QString xmlEscaped(const QString& text)

@@ -86,6 +86,14 @@ void appendCsvField(QByteArray& out, QByteArrayView utf8, char separator);
 // Appends the value as a field of tab-separated text: a tab is written \t, a line break \n, a
 // carriage return \r and a backslash \\.
 void appendTsvField(QByteArray& out, QByteArrayView utf8);
+// The same two written at out, which has room for fieldRoom(size) bytes; they answer the end of
+// what they wrote.
+constexpr qsizetype fieldRoom(qsizetype size)
+{
+    return 2 * size + 2;
+}
+char* putCsvField(char* out, QByteArrayView utf8, char separator);
+char* putTsvField(char* out, QByteArrayView utf8);
 // The text with & < > " ' as entities; characters XML 1.0 does not allow become U+FFFD, and a
 // carriage return is kept as a character reference.
 QString xmlEscaped(const QString& text);

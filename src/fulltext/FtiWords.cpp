@@ -617,15 +617,18 @@ void TFtiWords::recognisePdfPages(const QString& fileName, const QString& textFi
         return;
     const QString text = QString::fromUtf8(file.readAll());
     file.close();
-    const QStringList pages = TextRecognition::PdfPages(text);
-    if (std::none_of(pages.begin(), pages.end(), TextRecognition::HoldsLittleText))
+    // The pages are chosen here, from the text just converted: most files with pages of little text
+    // are manuals with blank pages and drawings, which the second pass would convert once more to
+    // find nothing to read.
+    const std::vector<int> pages = TextRecognition::PagesToRecognise(fileName, TextRecognition::PdfPages(text));
+    if (pages.empty())
         return;
     if (RecognitionWanted) {
         RecognitionWanted(docKey, fileName);
         return;
     }
     // Without a second pass the pages are read here, their text joining that of the file.
-    const std::optional<QString> read = TextRecognition::RecognisedText(fileName);
+    const std::optional<QString> read = TextRecognition::RecognisedPages(fileName, pages);
     if (read && !read->isEmpty())
         FileOperations::writeFileAtomically(textFile, (text + QLatin1Char('\f') + *read).toUtf8());
 }

@@ -203,8 +203,8 @@ public:
     // The caption of a document type key (the key when there is no such type).
     std::function<QString(const QString& key)> TypeCaption;
     // Files whose text is to be read from their pictures in a second pass, after the text of every
-    // file is in the index: a picture file, a PDF file with pages of (almost) no text. Called from the
-    // reading threads. Without it the pictures are read as their file is.
+    // file is in the index: a picture file, a PDF file with pages that hold a picture and (almost) no
+    // text. Called from the reading threads. Without it the pictures are read as their file is.
     std::function<void(qint64 docKey, const QString& file)> RecognitionWanted;
     // The plain text of a stored note; empty when there is none.
     std::function<QString(qint64 docKey)> NoteText;
@@ -242,8 +242,8 @@ private:
         const QString& fileName, qint64 limit, const std::function<void(const QString& piece)>& take) const;
     // The text read from a picture, in a temporary file; skip when there is none.
     QString recognisedPicture(const QString& fileName, bool& skip) const;
-    // A PDF file with pages of (almost) no text: the text of its pictures is read in the second
-    // pass, or added to its text file here when there is none.
+    // A PDF file with pages that hold a picture and (almost) no text: the text of its pictures is
+    // read in the second pass, or added to its text file here when there is none.
     void recognisePdfPages(const QString& fileName, const QString& textFile, qint64 docKey) const;
 
     TDModul& m_dm;

@@ -1,5 +1,8 @@
 #include "platform/TextCodec.h"
 
+#include <QtEndian>
+
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -118,12 +121,20 @@ QString fromWindows1252(const unsigned char* data, qsizetype size)
 }
 } // namespace
 
-bool isValidUtf8(const QByteArray& bytes)
+bool isValidUtf8(QByteArrayView bytes)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const qsizetype size = bytes.size();
     for (qsizetype i = 0; i < size;) {
-        if (data[i] < 0x80) {
+        if (i + 8 <= size) {
+            // Eight bytes at a time up to the first of 0x80 or more.
+            const quint64 high = qFromLittleEndian<quint64>(data + i) & 0x8080808080808080ULL;
+            if (high == 0) {
+                i += 8;
+                continue;
+            }
+            i += std::countr_zero(high) / 8;
+        } else if (data[i] < 0x80) {
             ++i;
             continue;
         }

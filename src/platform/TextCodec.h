@@ -10,7 +10,7 @@
 namespace TextCodec {
 // Strict UTF-8: overlong forms, surrogates (U+D800..U+DFFF), code points above U+10FFFF and
 // truncated or stray sequences are invalid.
-bool isValidUtf8(const QByteArray& bytes);
+bool isValidUtf8(QByteArrayView bytes);
 // Every byte maps to one character; the five bytes Windows-1252 leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) map to the control characters of the same value, so nothing is lost.
 QString fromWindows1252(const QByteArray& bytes);

@@ -20,8 +20,8 @@ bool havePopplerPrograms()
 }
 } // namespace
 
-// Of a blank page, a page of lines, a scanned page, a page with a small picture and a page of
-// text, only the scanned page is read.
+// Of a blank page, a page of lines, a scanned page, a page with a small picture, a page of text and
+// another scanned page, only the scanned pages are read (the pages without text lie in two runs).
 TEST(TextRecognition, OnlyPagesWithAPictureAndNoTextAreRead)
 {
     if (!havePopplerPrograms())
@@ -47,13 +47,15 @@ TEST(TextRecognition, OnlyPagesWithAPictureAndNoTextAreRead)
         painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 12));
         painter.drawText(QRect(50, writer.height() / 2 + 50, writer.width() - 100, 600), Qt::TextWordWrap,
             QStringLiteral("Dieser Absatz ist echter Text mit weit mehr als vierzig Buchstaben auf der Seite."));
+        writer.newPage(); // 6: another scanned page
+        painter.drawImage(QRect(0, 0, writer.width(), writer.height()), scannedPage());
     }
     const std::optional<QByteArray> text = TextConversion::runConverter(
         QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
     ASSERT_TRUE(text);
     const QStringList pages = TextRecognition::PdfPages(QString::fromUtf8(*text));
-    ASSERT_EQ(pages.size(), 5);
-    EXPECT_EQ(TextRecognition::PagesToRecognise(pdf, pages), std::vector<int>{2});
+    ASSERT_EQ(pages.size(), 6);
+    EXPECT_EQ(TextRecognition::PagesToRecognise(pdf, pages), (std::vector<int>{2, 5}));
 
     if (TextRecognition::program().isEmpty())
         GTEST_SKIP() << "tesseract is not installed";
@@ -63,7 +65,7 @@ TEST(TextRecognition, OnlyPagesWithAPictureAndNoTextAreRead)
     const std::optional<QString> recognised = TextRecognition::RecognisedText(pdf);
     ASSERT_TRUE(recognised);
     EXPECT_TRUE(recognised->contains(QStringLiteral("Sonnenblumen"))) << recognised->toStdString();
-    EXPECT_EQ(read.size(), 1);
+    EXPECT_EQ(read.size(), 2);
 }
 
 TEST(TextRecognition, APageHoldsLittleTextBelowTheLimitOfLettersAndDigits)

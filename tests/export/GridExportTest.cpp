@@ -102,6 +102,49 @@ TEST(GridExportTest, CsvAndTextEscapeSeparatorsQuotesTabsAndLineBreaks)
         EXPECT_EQ(exported(table, c.format), c.expected) << int(c.format);
 }
 
+TEST(GridExportTest, AFieldIsEscapedWhereverItsSpecialByteStands)
+{
+    // Each byte at every place of a longer text: the escaping looks at several bytes at a time.
+    // Bytes close to the special ones (vertical tab, shift out, brackets, the bytes of "ß") stay.
+    const struct
+    {
+        char byte;
+        const char* tsv; // what tsv writes for it
+        bool csvQuotes; // whether a CSV field with it is quoted (separator ';')
+        const char* csv; // what CSV writes for it inside the field
+    } cases[] = {
+        {'\t', "\\t", false, "\t"},
+        {'\n', "\\n", true, "\n"},
+        {'\r', "\\r", true, "\r"},
+        {'\\', "\\\\", false, "\\"},
+        {';', ";", true, ";"},
+        {'"', "\"", true, "\"\""},
+        {'\x0B', "\x0B", false, "\x0B"},
+        {'\x0E', "\x0E", false, "\x0E"},
+        {'[', "[", false, "["},
+        {']', "]", false, "]"},
+        {',', ",", false, ","},
+        {'\xC3', "\xC3", false, "\xC3"},
+        {'\x9F', "\x9F", false, "\x9F"},
+    };
+    const QByteArray letters("Rechnung an Meier 2004");
+    for (const auto& c : cases) {
+        for (qsizetype at = 0; at < letters.size(); ++at) {
+            QByteArray text = letters;
+            text[at] = c.byte;
+            const QByteArray before = letters.left(at);
+            const QByteArray after = letters.mid(at + 1);
+            QByteArray tsv("x");
+            appendTsvField(tsv, text);
+            EXPECT_EQ(tsv, "x" + before + c.tsv + after) << int(c.byte) << " at " << at;
+            QByteArray csv("x");
+            appendCsvField(csv, text, ';');
+            const QByteArray field = before + c.csv + after;
+            EXPECT_EQ(csv, "x" + (c.csvQuotes ? '"' + field + '"' : field)) << int(c.byte) << " at " << at;
+        }
+    }
+}
+
 TEST(GridExportTest, HtmlEscapesMarkupSoThatNoValueRuns)
 {
     SampleTable table;

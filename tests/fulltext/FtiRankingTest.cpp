@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <map>
+#include <random>
 
 namespace {
 // Words that hold none of the searched ones.
@@ -175,4 +176,35 @@ TEST_F(FtiRankingTest, TheKeptTextFollowsItsFileAndTheSwitch)
     index->RebuildIndex(dm->AdoQueryDoc);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM DOCTEXT")), 1);
     EXPECT_EQ(passages(QStringLiteral("pumpe"), key), (std::vector<QString>{"Austausch der [Pumpe]."}));
+}
+
+// Of a long kept text only its start is read when a limit is given; what comes back is the whole
+// text cut at the limit (after the character the limit falls in), for text that packs well, text
+// that hardly packs and texts shorter than the part read.
+TEST_F(FtiRankingTest, TheStartOfAKeptTextIsTheWholeTextCutAtTheLimit)
+{
+    SqlConnection& connection = dm->AdoConnectDoc;
+    DocumentTexts::ensureTable(connection);
+    std::mt19937 random(7);
+    QString scattered; // letters in no order, with umlauts: packs to little less than its size
+    for (int i = 0; i < 30000; ++i)
+        scattered += QChar(u"abcdefghijklmnopqrstuvwxyzäöüß €"[random() % 32]);
+    const std::vector<QString> texts
+        = {filler(20000), scattered, QStringLiteral("Kurz: Grüße"), scattered.left(3000), QString()};
+    std::vector<qint64> keys;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        keys.push_back(qint64(i) + 100);
+        DocumentTexts::store(connection, keys.back(), DocumentTexts::pack(texts[i]));
+    }
+    for (const qsizetype limit : {qsizetype(4096), qsizetype(1001), qsizetype(70000)}) {
+        const std::unordered_map<qint64, QByteArray> starts = DocumentTexts::findAll(connection, keys, limit);
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const QByteArray whole = texts[i].toUtf8();
+            const auto start = starts.find(keys[i]);
+            ASSERT_NE(start, starts.end()) << i;
+            EXPECT_EQ(start->second, DocumentTexts::unpack(DocumentTexts::pack(texts[i]), limit)) << i << " " << limit;
+            EXPECT_TRUE(whole.startsWith(start->second)) << i << " " << limit;
+            EXPECT_EQ(start->second.size() >= limit, whole.size() >= limit) << i << " " << limit;
+        }
+    }
 }

@@ -24,6 +24,49 @@ protected:
         return list.words();
     }
 };
+
+// A PDF file of letter-sized pages, each a line of text (more letters than a page without text
+// holds), empty, or a grey picture covering the page.
+enum class PdfPage { Text, Blank, Picture };
+QByteArray pdfOf(const std::vector<PdfPage>& pages)
+{
+    std::vector<QByteArray> objects; // object n + 1
+    const int first = 5; // the first page's object: catalogue, page tree, font and picture come first
+    QByteArray kids;
+    for (size_t i = 0; i < pages.size(); ++i)
+        kids += QByteArray::number(first + 2 * int(i)) + " 0 R ";
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages.size()) + " >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    const QByteArray grey(100 * 100, char(0x80));
+    objects.push_back("<< /Type /XObject /Subtype /Image /Width 100 /Height 100 /ColorSpace /DeviceGray "
+                      "/BitsPerComponent 8 /Length 10000 >>\nstream\n"
+        + grey + "\nendstream");
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const QByteArray content = pages[i] == PdfPage::Text
+            ? "BT /F1 12 Tf 20 700 Td (Rechnung Rechnung Rechnung Rechnung Rechnung Rechnung) Tj ET"
+            : pages[i] == PdfPage::Picture ? "q 612 0 0 792 0 0 cm /Im1 Do Q"
+                                           : "";
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents "
+            + QByteArray::number(first + 2 * int(i) + 1)
+            + " 0 R /Resources << /Font << /F1 3 0 R >> /XObject << /Im1 4 0 R >> >> >>");
+        objects.push_back(
+            "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    QByteArray pdf = "%PDF-1.4\n";
+    std::vector<qsizetype> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
 } // namespace
 
 TEST_F(FtiWordsTest, NormalForms)
@@ -299,6 +342,35 @@ TEST_F(FtiWordsTest, PdfFilesAreReadThroughTheConverterAndItsTextFileGoes)
     qputenv("TMPDIR", oldTemp);
     EXPECT_EQ(found, (QStringList{QStringLiteral("rechnung"), QStringLiteral("handwerker")}));
     EXPECT_EQ(QDir(temp).entryList(QDir::Files), QStringList());
+}
+
+// A page without text is handed to the text recognition only when a picture covers it; a blank page
+// (a manual has many) is not, so that the file is not converted a second time for nothing.
+TEST_F(FtiWordsTest, OnlyPdfPagesWithAPictureWaitForTheTextRecognition)
+{
+    for (const char* program : {"pdftotext", "pdfimages"})
+        if (TextConversion::converterProgram(QLatin1String(program)).isEmpty())
+            GTEST_SKIP() << program << " is not installed";
+    dm->Settings.Cfg.FtiTextRecognition = true;
+    QStringList wanted;
+    words->RecognitionWanted = [&wanted](qint64, const QString& file) { wanted << QFileInfo(file).fileName(); };
+    const struct
+    {
+        const char* name;
+        std::vector<PdfPage> pages;
+        bool waits;
+    } cases[] = {
+        {"text.pdf", {PdfPage::Text, PdfPage::Text}, false},
+        {"blank.pdf", {PdfPage::Text, PdfPage::Blank, PdfPage::Text}, false},
+        {"picture.pdf", {PdfPage::Text, PdfPage::Picture}, true},
+        {"blank-and-picture.pdf", {PdfPage::Blank, PdfPage::Text, PdfPage::Text, PdfPage::Picture}, true},
+    };
+    for (const auto& c : cases) {
+        wanted.clear();
+        const QString pdf = TestEnv::writeFile(QLatin1String(c.name), pdfOf(c.pages));
+        EXPECT_EQ(fileWords(pdf), QStringList{QStringLiteral("rechnung")}) << c.name;
+        EXPECT_EQ(wanted, c.waits ? QStringList{QLatin1String(c.name)} : QStringList()) << c.name;
+    }
 }
 
 TEST_F(FtiWordsTest, BinaryFilesGiveBoundedWordsWithoutFailing)

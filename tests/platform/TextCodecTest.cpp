@@ -45,7 +45,14 @@ INSTANTIATE_TEST_SUITE_P(TextCodec, Utf8Validation,
         Utf8Case{"truncatedAtEnd", QByteArray("ok\xE2\x82"), false},
         Utf8Case{"badSecondByte", QByteArray("\xE2\x28\xA1"), false},
         Utf8Case{"badThirdByte", QByteArray("\xE2\x82\x28"), false},
-        Utf8Case{"latin1Umlaut", QByteArray("M\xFCller"), false}),
+        Utf8Case{"latin1Umlaut", QByteArray("M\xFCller"), false},
+        Utf8Case{"longMixed",
+            QByteArray("Stra\xC3\x9F"
+                       "e 12, Gr\xC3\xBC\xC3\x9F"
+                       "e aus K\xC3\xB6ln \xE2\x82\xAC"),
+            true},
+        Utf8Case{"badByteAfterLongAscii", QByteArray("sixteen plain by\xFFtes"), false},
+        Utf8Case{"truncatedAfterLongAscii", QByteArray("eight by\xE2\x82"), false}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
 
 TEST(TextCodec, Windows1252MapsTheHighControlRange)

@@ -126,10 +126,14 @@ QDateTime toDateTime(double serial)
 
 void appendIso(QByteArray& out, double serial)
 {
+    char buffer[kIsoRoom];
+    out.append(buffer, putIso(buffer, serial) - buffer);
+}
+
+char* putIso(char* p, double serial)
+{
     const Civil c = civil(serial);
     qint64 year = c.year;
-    char buffer[24];
-    char* p = buffer;
     if (year < 0) {
         *p++ = '-';
         year = -year;
@@ -140,8 +144,7 @@ void appendIso(QByteArray& out, double serial)
     *p++ = '-';
     p = putDigits(p, c.day, 2);
     *p++ = 'T';
-    p = putTime(p, c.seconds);
-    out.append(buffer, p - buffer);
+    return putTime(p, c.seconds);
 }
 
 QString toIso(double serial)

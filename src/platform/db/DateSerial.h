@@ -17,6 +17,9 @@ double fromEpochMilliseconds(qint64 milliseconds);
 QDateTime toDateTime(double serial);
 // "2004-05-17T09:30:00", written without going through QDateTime (fast path for exports).
 void appendIso(QByteArray& out, double serial);
+// The same written at out, which has room for kIsoRoom bytes; answers the end of what was written.
+constexpr int kIsoRoom = 24;
+char* putIso(char* out, double serial);
 QString toIso(double serial);
 // "17.05.2004 09:30:00"; without the time when the value has no time of day.
 QString toDisplayText(double serial);
