@@ -4,6 +4,9 @@
 #include "platform/db/SqlConnection.h"
 #include "platform/db/SqlEngine.h"
 
+#include <QStringList>
+#include <QVariantList>
+
 #include <algorithm>
 
 namespace {
@@ -98,11 +101,48 @@ std::vector<ChangeFeed::Table> presentTables(SqlConnection& connection, const st
             present.push_back(table);
     return present;
 }
+// Whether every trigger is there already: then opening the archive takes no write lock, which another
+// program may hold for a while.
+bool isComplete(SqlConnection& connection, const std::vector<ChangeFeed::Table>& tables)
+{
+    QStringList names;
+    for (const ChangeFeed::Table& table : tables) {
+        if (connection.isServer()) {
+            names << triggerName(kCounterTable, table, Event::Insert).toLower()
+                  << triggerName(kCounterTable, table, Event::Update).toLower();
+        } else {
+            for (Event event : kEvents)
+                names << triggerName(kCounterTable, table, event);
+        }
+    }
+    if (connection.isServer()) {
+        QVariantList parameters;
+        for (const QString& name : std::as_const(names))
+            parameters << name;
+        const QString marks = QStringList(names.size(), QStringLiteral("?")).join(QLatin1Char(','));
+        return connection
+                   .scalar(
+                       QStringLiteral("SELECT COUNT(*) FROM pg_trigger WHERE tgname IN (%1)").arg(marks), parameters)
+                   .toInt()
+            == names.size();
+    }
+    // The names are the feed's own, made of table names: quoted as SQL texts.
+    const QString quoted = QLatin1Char('\'') + names.join(QStringLiteral("','")) + QLatin1Char('\'');
+    return connection.hasTable(kCounterTable)
+        && connection
+               .scalarNative(
+                   QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)")
+                       .arg(names.isEmpty() ? QStringLiteral("''") : quoted))
+               .toInt()
+        == names.size();
+}
 } // namespace
 
 void ChangeFeed::install(SqlConnection& connection, const std::vector<Table>& tables)
 {
     const std::vector<Table> present = presentTables(connection, tables);
+    if (isComplete(connection, present))
+        return;
     SqlTransaction transaction(connection, true);
     if (connection.isServer())
         installOnServer(connection, present);

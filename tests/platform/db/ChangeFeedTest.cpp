@@ -90,7 +90,8 @@ TEST_P(ChangeFeedTest, TellsOfOtherConnectionsChangesOnly)
     }
 }
 
-// An archive whose tables are not counted (opened so far only by an earlier version) says so.
+// An archive whose tables are not counted (opened so far only by an earlier version) says so, and gets
+// the counting once.
 TEST_P(ChangeFeedTest, AnArchiveWithoutTheCountingSaysSo)
 {
     const QString bare = TestEnv::archiveName(engine(), QStringLiteral("bare.dva"));
@@ -100,7 +101,14 @@ TEST_P(ChangeFeedTest, AnArchiveWithoutTheCountingSaysSo)
     connection.execute("CREATE TABLE T (ID INTEGER NOT NULL, FLAG TEXT(1) NULL, PRIMARY KEY (ID))");
     ChangeFeed::install(connection, tables);
     EXPECT_TRUE(ChangeFeed::isInstalled(connection));
-    ChangeFeed::install(connection, tables); // again, at the next opening
+
+    // At the next opening, with another program writing: nothing to make, so no wait for its lock.
+    if (!onServer()) {
+        auto writer = connection.secondConnection();
+        SqlTransaction writing(*writer, true);
+        connection.setBusyTimeout(50);
+        EXPECT_NO_THROW(ChangeFeed::install(connection, tables));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
