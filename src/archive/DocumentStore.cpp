@@ -1,5 +1,6 @@
 #include "DocumentStore.h"
 
+#include "archive/FileNameMarks.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
 
@@ -16,7 +17,6 @@ namespace DocumentStore {
 std::function<void(qint64 piece)> afterPieceWritten;
 
 namespace {
-const QString kMark = QStringLiteral("[archiv]/");
 const QString kKeepFiles = QStringLiteral("KEEPFILES");
 
 QString tr(const char* text)
@@ -110,17 +110,17 @@ void pointTo(SqlConnection& connection, qint64 key, const FileFingerprint& finge
 
 QString markedName(const QString& ownName)
 {
-    return kMark + ownName;
+    return FileNameMarks::Kept + ownName;
 }
 
 bool isMarked(const QString& fileName)
 {
-    return fileName.startsWith(kMark);
+    return FileNameMarks::isKept(fileName);
 }
 
 QString ownName(const QString& fileName)
 {
-    return isMarked(fileName) ? fileName.mid(kMark.size()) : QFileInfo(fileName).fileName();
+    return isMarked(fileName) ? fileName.mid(FileNameMarks::Kept.size()) : QFileInfo(fileName).fileName();
 }
 
 void ensureTables(SqlConnection& connection)

@@ -191,18 +191,7 @@ QString TDravonelDocument::AutoFilePath() const
         && (name + extension).toUtf8().size() > kMaxNameBytes)
         name.chop(1);
 
-    // The path is put together in one buffer: a new document's file name is made on every save.
-    QString path = DocumentFolder();
-    const QString project = CleanFileName(GetField(DocColumn::Project), false);
-    path.reserve(path.size() + project.size() + 1 + name.size() + extension.size());
-    // Each level of the project is a sub-folder; levels that would leave the folder ("..") or name
-    // none (".") are dropped.
-    for (const QStringView level : QStringView(project).split(u'/', Qt::SkipEmptyParts)) {
-        if (level.trimmed().isEmpty() || level == u"." || level == u"..")
-            continue;
-        path.append(level).append(QLatin1Char('/'));
-    }
-    return path.append(name).append(extension);
+    return DocumentFolder() + ProjectFolders(GetField(DocColumn::Project)) + name + extension;
 }
 
 // --- operations ---------------------------------------------------------------------------

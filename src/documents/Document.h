@@ -146,6 +146,9 @@ bool OpenFileWithProgram(Shell& shell, const DesktopDatabase::DesktopEntry& prog
 // characters; a path loses / [ ] ? ; " < > | * = (except its separators), its "\" become "/" and
 // doubled separators are collapsed (a leading "//" stays).
 QString CleanFileName(const QString& text, bool namePart);
+// The sub-folders of a project ("A/B/" for "A\\B"; "" for none): each level cleaned as a path, the
+// levels that would leave the folder ("..") or name none (".") dropped.
+QString ProjectFolders(const QString& project);
 // name.doc when free, else name1.doc, name2.doc ...
 QString MakeUniqueFileName(const QString& path);
 bool IsValidFileName(const QString& path);
