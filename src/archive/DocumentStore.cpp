@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace DocumentStore {
 
@@ -336,6 +337,37 @@ std::vector<QByteArray> damagedContents(SqlConnection& connection)
             damaged.push_back(digest);
     }
     return damaged;
+}
+
+ReadableCopies::ReadableCopies(SqlConnection& connection)
+    : m_connection(connection)
+{
+}
+
+ReadableCopies::~ReadableCopies() = default;
+
+QString ReadableCopies::pathOf(qint64 key, const QString& fileName)
+{
+    if (!isMarked(fileName))
+        return fileName;
+    try {
+        const std::optional<Reference> kept = reference(m_connection, key);
+        if (!kept)
+            return {};
+        if (const auto found = m_written.constFind(kept->digest); found != m_written.constEnd())
+            return *found;
+        if (!m_folder)
+            m_folder = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/doxarel-kept-XXXXXX"));
+        if (!m_folder->isValid())
+            return {};
+        const QString path = m_folder->path() + QLatin1Char('/') + QString::fromLatin1(kept->digest) + QLatin1Char('/')
+            + QFileInfo(ownName(fileName)).fileName();
+        writeContent(m_connection, kept->digest, path);
+        m_written.insert(kept->digest, path);
+        return path;
+    } catch (const DxError&) {
+        return {};
+    }
 }
 
 } // namespace DocumentStore

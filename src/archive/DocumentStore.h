@@ -5,10 +5,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class QTemporaryDir;
 class SqlConnection;
 
 // The document files kept in the archive itself instead of being pointed to, for archives that a
@@ -105,6 +109,24 @@ std::vector<Entry> entries(SqlConnection& connection);
 // Whether every kept content has all its pieces and they have its digest and size; the digests of
 // those that do not.
 std::vector<QByteArray> damagedContents(SqlConnection& connection);
+
+// Copies of kept files for the readers that need a file on disk (the index's text conversion): each
+// content written once into a temporary folder of its own under the file's own name; the folder
+// goes with the object.
+class ReadableCopies
+{
+public:
+    explicit ReadableCopies(SqlConnection& connection);
+    ~ReadableCopies();
+    // The file to read for a document's FILENAME: a copy of a kept file (empty when it cannot be
+    // written), any other name as it is.
+    QString pathOf(qint64 key, const QString& fileName);
+
+private:
+    SqlConnection& m_connection;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QHash<QByteArray, QString> m_written; // by digest
+};
 
 // For tests: called after each piece of a content is written, in the storing transaction.
 extern std::function<void(qint64 piece)> afterPieceWritten;
