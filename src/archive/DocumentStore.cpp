@@ -20,10 +20,10 @@ std::function<void(qint64 piece)> afterPieceWritten;
 namespace {
 const QString kKeepFiles = QStringLiteral("KEEPFILES");
 
-QString tr(const char* text)
+struct DocumentStoreTr
 {
-    return QCoreApplication::translate("DocumentStore", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(DocumentStore)
+};
 
 void createTable(SqlConnection& connection, const char* name, const QStringList& columns)
 {
@@ -52,13 +52,13 @@ void addReference(SqlConnection& connection, const QString& path, const FileFing
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw IoError(tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
+        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 total = 0;
     for (qint64 piece = 0;; ++piece) {
         const QByteArray bytes = file.read(kChunkSize);
         if (file.error() != QFileDevice::NoError)
-            throw IoError(tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
+            throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
         if (bytes.isEmpty() && piece > 0)
             break;
         hash.addData(bytes);
@@ -71,7 +71,7 @@ void addReference(SqlConnection& connection, const QString& path, const FileFing
             break;
     }
     if (total != fingerprint.stamp.size || hash.result().toHex() != fingerprint.digest)
-        throw IoError(tr("Die Datei \"%1\" wurde geändert, während sie ins Archiv übernommen wurde.").arg(path));
+        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" wurde geändert, während sie ins Archiv übernommen wurde.").arg(path));
     connection.execute(QStringLiteral("INSERT INTO DOCFILES (DIGEST, FILESIZE, REFCOUNT) VALUES (?, ?, 1)"),
         {digest, fingerprint.stamp.size});
 }
@@ -90,10 +90,10 @@ void dropReference(SqlConnection& connection, const QByteArray& digest)
 std::optional<FileFingerprint> fingerprintOf(const QString& path)
 {
     if (!QFileInfo(path).isFile())
-        throw IoError(tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
+        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" wurde nicht gefunden.").arg(path));
     std::optional<FileFingerprint> fingerprint = FileHashes::compute(path);
     if (!fingerprint)
-        throw IoError(tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
+        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht gelesen werden.").arg(path));
     return fingerprint;
 }
 
@@ -215,11 +215,11 @@ void writeContent(SqlConnection& connection, const QByteArray& digest, const QSt
     const QVariant size
         = connection.scalar(QStringLiteral("SELECT FILESIZE FROM DOCFILES WHERE DIGEST = ?"), {QString::fromLatin1(digest)});
     if (size.isNull())
-        throw IoError(tr("Der Inhalt \"%1\" fehlt im Archiv.").arg(QString::fromLatin1(digest)));
+        throw IoError(DocumentStoreTr::tr("Der Inhalt \"%1\" fehlt im Archiv.").arg(QString::fromLatin1(digest)));
     QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        throw IoError(tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
+        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 total = 0;
     qint64 expected = 0;
@@ -234,13 +234,13 @@ void writeContent(SqlConnection& connection, const QByteArray& digest, const QSt
         hash.addData(view);
         total += view.size();
         if (file.write(view.data(), view.size()) != view.size())
-            throw IoError(tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
+            throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
     }
     if (total != size.toLongLong() || hash.result().toHex() != digest)
-        throw IoError(tr("Der Inhalt der Datei \"%1\" ist im Archiv unvollständig oder beschädigt.")
+        throw IoError(DocumentStoreTr::tr("Der Inhalt der Datei \"%1\" ist im Archiv unvollständig oder beschädigt.")
                 .arg(QFileInfo(target).fileName()));
     if (!file.commit())
-        throw IoError(tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
+        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
 }
 
 void release(SqlConnection& connection, qint64 key)
@@ -281,7 +281,7 @@ CheckIn checkIn(
     SqlTransaction transaction(connection);
     const std::optional<Reference> now = reference(connection, key);
     if (!now)
-        throw IoError(tr("Die Datei des Dokuments %1 wird nicht im Archiv aufbewahrt.").arg(key));
+        throw IoError(DocumentStoreTr::tr("Die Datei des Dokuments %1 wird nicht im Archiv aufbewahrt.").arg(key));
     if (now->digest != checkedOut) {
         if (now->digest == fingerprint.digest)
             return {CheckIn::Outcome::Unchanged, now->digest, {}};

@@ -21,10 +21,10 @@ namespace KeptFiles {
 namespace {
 const QString kCheckOutMark = QStringLiteral(".doxarel-checkout");
 
-QString tr(const char* text)
+struct KeptFilesTr
 {
-    return QCoreApplication::translate("KeptFiles", text);
-}
+    Q_DECLARE_TR_FUNCTIONS(KeptFiles)
+};
 
 // A file's own name as a name in a folder: its stem and its extension cleaned.
 QString cleanName(const QString& name, qint64 key)
@@ -71,7 +71,7 @@ void writeMark(const CheckOut& checkOut)
     if (!mark.open(QIODevice::WriteOnly)
         || mark.write(checkOut.digest + '\n' + QFileInfo(checkOut.path).fileName().toUtf8() + '\n') < 0
         || !mark.commit())
-        throw IoError(tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(mark.fileName(), mark.errorString()));
+        throw IoError(KeptFilesTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(mark.fileName(), mark.errorString()));
 }
 } // namespace
 
@@ -175,7 +175,7 @@ CheckOut checkOut(SqlConnection& connection, qint64 key, const QString& folder)
 {
     const std::optional<DocumentStore::Reference> kept = DocumentStore::reference(connection, key);
     if (!kept)
-        throw IoError(tr("Die Datei des Dokuments %1 wird nicht im Archiv aufbewahrt.").arg(key));
+        throw IoError(KeptFilesTr::tr("Die Datei des Dokuments %1 wird nicht im Archiv aufbewahrt.").arg(key));
     const QString name = cleanName(
         DocumentStore::ownName(
             connection.scalar(QStringLiteral("SELECT FILENAME FROM DOCUMENT WHERE DOCID = ?"), {key}).toString()),
@@ -209,7 +209,7 @@ CheckInResult checkIn(SqlConnection& connection, const CheckOut& checkOut, const
     // The edited file is kept beside, and the check-out holds the archive's content again.
     const QString copy = MakeUniqueFileName(copyName(checkOut.path, user));
     if (!QFile::rename(checkOut.path, copy))
-        throw IoError(tr("Die Datei \"%1\" kann nicht in \"%2\" umbenannt werden.").arg(checkOut.path, copy));
+        throw IoError(KeptFilesTr::tr("Die Datei \"%1\" kann nicht in \"%2\" umbenannt werden.").arg(checkOut.path, copy));
     DocumentStore::writeContent(connection, done.digest, checkOut.path);
     writeMark({checkOut.key, checkOut.path, done.digest});
     return {CheckInResult::Kind::Refused, done.lastUser, copy};
@@ -218,12 +218,12 @@ CheckInResult checkIn(SqlConnection& connection, const CheckOut& checkOut, const
 QString copyName(const QString& path, const QString& user)
 {
     const QString extension = ExtractFileExt(path);
-    return ChangeFileExt(path, QString()) + tr(" (Kopie von %1)").arg(user) + extension;
+    return ChangeFileExt(path, QString()) + KeptFilesTr::tr(" (Kopie von %1)").arg(user) + extension;
 }
 
 QString refusedText(const QString& name, const CheckInResult& result)
 {
-    return tr("Die Datei \"%1\" wurde nicht eingecheckt: %2 hat inzwischen eine andere Fassung eingecheckt. Ihre "
+    return KeptFilesTr::tr("Die Datei \"%1\" wurde nicht eingecheckt: %2 hat inzwischen eine andere Fassung eingecheckt. Ihre "
               "Änderungen sind in \"%3\" gespeichert.")
         .arg(name, result.lastUser, result.copy);
 }

@@ -38,6 +38,7 @@
 #include "mainwindow/SendCommands.h"
 #include "mainwindow/ServiceCommands.h"
 #include "mainwindow/ViewCommands.h"
+#include "mainwindow/KeptFileCommands.h"
 #include "mainwindow/WatchCommands.h"
 #include "mainwindow/dialogs/DeleteFileDlg.h"
 #include "mainwindow/dialogs/Warten.h"
@@ -152,9 +153,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_help = new THelpCommands(*this, core);
     m_menus = new TMenuCommands(*this, core);
     m_watch = new TWatchCommands(*this, core);
+    m_keptFiles = new TKeptFileCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header,
         m_fulltextResults, m_options, m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan,
-        m_help, m_menus, m_watch};
+        m_help, m_menus, m_watch, m_keptFiles};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -679,7 +681,8 @@ void TFormMain::createMenus()
     QMenu* archive = submenu("MFileArchive", tr("&Archiv"),
         {a.ActFileDBNew, a.ActFileDbClose, nullptr, edit.ActFileImportFiles, send.ActFileDbImport,
             adm.ActFileDBInsertDemoData, send.ActFileDbExport, send.ActFileDbExportHtml, nullptr,
-            m_options->ActFileDBFields, adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair});
+            m_options->ActFileDBFields, adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair,
+            m_keptFiles->ActFileDbKeepFiles, m_keptFiles->ActFileDbReleaseFiles});
     QMenu* file = submenu("MFile", tr("Da&tei"), {a.ActFileDbOpen, m_service->ActFileDbInfo});
     file->addMenu(archive);
     file->addSeparator();
@@ -697,7 +700,7 @@ void TFormMain::createMenus()
     connect(sendTo, &QMenu::aboutToShow, m_send, &TSendCommands::updateActions); // the removable medium
     QMenu* document = submenu("MDocument", tr("&Dokument"), {});
     document->addMenu(documentNew);
-    document->addActions({d.ActDocOpen, d.ActDocOpenWith});
+    document->addActions({d.ActDocOpen, d.ActDocOpenWith, m_keptFiles->ActDocCheckIn});
     document->addMenu(d.MDocOpenLastItems);
     document->addSeparator();
     document->addActions({d.ActDocPreview, m_slideshow->ActDocSlideshow, d.ActDocPrint});

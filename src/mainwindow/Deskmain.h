@@ -48,6 +48,7 @@ class TViewCommands;
 class TVxTreeView;
 class TWartenForm;
 class TWatchCommands;
+class TKeptFileCommands;
 class TWindowCommands;
 
 // The program's name for the desktop, set once at start. No display name is set: Qt would append it
@@ -87,6 +88,7 @@ public:
     THelpCommands& helpCommands() const { return *m_help; }
     TMenuCommands& menuCommands() const { return *m_menus; }
     TWatchCommands& watchCommands() const { return *m_watch; }
+    TKeptFileCommands& keptFileCommands() const { return *m_keptFiles; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -210,6 +212,7 @@ private:
     THelpCommands* m_help = nullptr;
     TMenuCommands* m_menus = nullptr;
     TWatchCommands* m_watch = nullptr;
+    TKeptFileCommands* m_keptFiles = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;

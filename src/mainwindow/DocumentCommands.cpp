@@ -169,7 +169,7 @@ void TDocumentCommands::openDocument(TDravonelDocument& document)
         return;
     }
     // A file moved away is looked for near where it was, and offered.
-    if ((kind == dtkFile || kind == dtkEmail) && !QFileInfo(file).isFile()
+    if ((kind == dtkFile || kind == dtkEmail) && !document.FileExists()
         && (&document.Dataset != &m_dm.AdoQueryDoc || !m_core.maintenance().OfferMovedFile())) {
         ShowFileNotFound(dialogs, file);
         return;
