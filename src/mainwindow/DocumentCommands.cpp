@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentStore.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
 #include "archive/FileNameMarks.h"
@@ -116,7 +117,8 @@ void TDocumentCommands::updateActions()
     const qsizetype count = selected ? m_window.selectedRecords().size() : 0;
     const TDocTypeKind kind = selected ? KindOfKey(currentText(records, DocColumn::ApplName)) : dtkNone;
     const QString file = selected ? currentText(records, DocColumn::FileName) : QString();
-    const bool fileExists = !file.isEmpty() && QFileInfo(file).isFile();
+    // A file kept in the archive is checked out when it is opened.
+    const bool fileExists = !file.isEmpty() && (DocumentStore::isMarked(file) || QFileInfo(file).isFile());
 
     ActDocOpen->setEnabled(
         selected && (kind == dtkNote || kind == dtkWebLink || ((kind == dtkFile || kind == dtkEmail) && fileExists)));

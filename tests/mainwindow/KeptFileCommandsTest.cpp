@@ -118,6 +118,8 @@ protected:
 TEST_F(KeptFileCommandsTest, AnOpenedFileIsCheckedInOnceItsProgramClosedIt)
 {
     select(1);
+    window->UpdateActions();
+    EXPECT_TRUE(window->documentCommands().ActDocOpen->isEnabled());
     window->documentCommands().ActDocOpenExecute();
     ASSERT_EQ(shell.opened.size(), 1);
     const QString checkedOut = shell.opened.front();
