@@ -29,8 +29,8 @@ void createTable(SqlConnection& connection, const char* name, const QStringList&
 {
     if (connection.hasKnownTable(QLatin1String(name)))
         return;
-    connection.execute(QStringList{QStringLiteral("CREATE TABLE ") + QLatin1String(name), QStringLiteral("(")}
-        + columns + QStringList{QStringLiteral(")")});
+    connection.execute(QStringList{QStringLiteral("CREATE TABLE ") + QLatin1String(name), QStringLiteral("(")} + columns
+        + QStringList{QStringLiteral(")")});
 }
 
 // The document's reference row, read within the transaction.
@@ -71,7 +71,8 @@ void addReference(SqlConnection& connection, const QString& path, const FileFing
             break;
     }
     if (total != fingerprint.stamp.size || hash.result().toHex() != fingerprint.digest)
-        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" wurde geändert, während sie ins Archiv übernommen wurde.").arg(path));
+        throw IoError(
+            DocumentStoreTr::tr("Die Datei \"%1\" wurde geändert, während sie ins Archiv übernommen wurde.").arg(path));
     connection.execute(QStringLiteral("INSERT INTO DOCFILES (DIGEST, FILESIZE, REFCOUNT) VALUES (?, ?, 1)"),
         {digest, fingerprint.stamp.size});
 }
@@ -186,8 +187,8 @@ qint64 referenceCount(SqlConnection& connection, const QByteArray& digest)
 {
     if (!hasTables(connection))
         return 0;
-    return connection.scalar(QStringLiteral("SELECT REFCOUNT FROM DOCFILES WHERE DIGEST = ?"),
-                         {QString::fromLatin1(digest)})
+    return connection
+        .scalar(QStringLiteral("SELECT REFCOUNT FROM DOCFILES WHERE DIGEST = ?"), {QString::fromLatin1(digest)})
         .toLongLong();
 }
 
@@ -212,14 +213,15 @@ FileFingerprint storeFile(
 
 void writeContent(SqlConnection& connection, const QByteArray& digest, const QString& target)
 {
-    const QVariant size
-        = connection.scalar(QStringLiteral("SELECT FILESIZE FROM DOCFILES WHERE DIGEST = ?"), {QString::fromLatin1(digest)});
+    const QVariant size = connection.scalar(
+        QStringLiteral("SELECT FILESIZE FROM DOCFILES WHERE DIGEST = ?"), {QString::fromLatin1(digest)});
     if (size.isNull())
         throw IoError(DocumentStoreTr::tr("Der Inhalt \"%1\" fehlt im Archiv.").arg(QString::fromLatin1(digest)));
     QDir().mkpath(QFileInfo(target).absolutePath());
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly))
-        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
+        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).")
+                          .arg(target, file.errorString()));
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 total = 0;
     qint64 expected = 0;
@@ -234,13 +236,15 @@ void writeContent(SqlConnection& connection, const QByteArray& digest, const QSt
         hash.addData(view);
         total += view.size();
         if (file.write(view.data(), view.size()) != view.size())
-            throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
+            throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).")
+                              .arg(target, file.errorString()));
     }
     if (total != size.toLongLong() || hash.result().toHex() != digest)
         throw IoError(DocumentStoreTr::tr("Der Inhalt der Datei \"%1\" ist im Archiv unvollständig oder beschädigt.")
-                .arg(QFileInfo(target).fileName()));
+                          .arg(QFileInfo(target).fileName()));
     if (!file.commit())
-        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(target, file.errorString()));
+        throw IoError(DocumentStoreTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).")
+                          .arg(target, file.errorString()));
 }
 
 void release(SqlConnection& connection, qint64 key)
@@ -264,7 +268,8 @@ void moveOut(SqlConnection& connection, qint64 key, const QString& target)
         SqlTransaction transaction(connection);
         release(connection, key);
         connection.execute(QStringLiteral("UPDATE DOCUMENT SET FILENAME = ? WHERE DOCID = ?"), {target, key});
-        if (const std::optional<FileStamp> stamp = FileHashes::stampOf(target); stamp && FileHashes::hasTable(connection))
+        if (const std::optional<FileStamp> stamp = FileHashes::stampOf(target);
+            stamp && FileHashes::hasTable(connection))
             FileHashes::store(connection, key, {*stamp, kept->digest});
         transaction.commit();
     } catch (const DxError&) {

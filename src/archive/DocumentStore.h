@@ -66,8 +66,8 @@ qint64 referenceCount(SqlConnection& connection, const QByteArray& digest);
 // document pointed to it, its FILENAME marked and its fingerprint stored, the content it pointed
 // to before released. Raises IoError when the file cannot be read or changes while it is read,
 // DbError when the archive refuses (nothing is changed then).
-FileFingerprint storeFile(SqlConnection& connection, qint64 key, const QString& path, const QString& user,
-    const QString& ownName = {});
+FileFingerprint storeFile(
+    SqlConnection& connection, qint64 key, const QString& path, const QString& user, const QString& ownName = {});
 
 // Writes the kept content to target: into a temporary file beside it, checked against the digest,
 // then renamed, so that target is the whole content or untouched. Raises IoError or DbError.
@@ -93,8 +93,8 @@ struct CheckIn
 // checked out with (checkedOut): a new digest, the old content kept while another document points
 // to it. When someone stored another content meanwhile, nothing is stored (Conflict). One
 // transaction; raises as storeFile.
-CheckIn checkIn(SqlConnection& connection, qint64 key, const QString& path, const QByteArray& checkedOut,
-    const QString& user);
+CheckIn checkIn(
+    SqlConnection& connection, qint64 key, const QString& path, const QByteArray& checkedOut, const QString& user);
 
 // The documents whose files are kept, in key order.
 struct Entry

@@ -14,6 +14,7 @@
 #include "common/MacroText.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
+#include "documents/KeptFiles.h"
 #include "documents/Macros.h"
 #include "documents/Maintenance.h"
 #include "export/GridExport.h"
@@ -34,7 +35,6 @@
 #include "platform/Shell.h"
 #include "platform/StopSignals.h"
 #include "platform/SystemInfo.h"
-#include "documents/KeptFiles.h"
 #include "programcore/ProgramCore.h"
 #include "properties/DBEditRules.h"
 #include "settings/SettingsCatalogue.h"
@@ -43,8 +43,8 @@
 #include "watch/WatchService.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QMap>

@@ -71,7 +71,8 @@ void writeMark(const CheckOut& checkOut)
     if (!mark.open(QIODevice::WriteOnly)
         || mark.write(checkOut.digest + '\n' + QFileInfo(checkOut.path).fileName().toUtf8() + '\n') < 0
         || !mark.commit())
-        throw IoError(KeptFilesTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).").arg(mark.fileName(), mark.errorString()));
+        throw IoError(KeptFilesTr::tr("Die Datei \"%1\" kann nicht geschrieben werden (%2).")
+                          .arg(mark.fileName(), mark.errorString()));
 }
 } // namespace
 
@@ -180,7 +181,8 @@ CheckOut checkOut(SqlConnection& connection, qint64 key, const QString& folder)
         DocumentStore::ownName(
             connection.scalar(QStringLiteral("SELECT FILENAME FROM DOCUMENT WHERE DOCID = ?"), {key}).toString()),
         key);
-    const CheckOut wanted{key, WithTrailingSlash(folder) + QString::number(key) + QLatin1Char('/') + name, kept->digest};
+    const CheckOut wanted{
+        key, WithTrailingSlash(folder) + QString::number(key) + QLatin1Char('/') + name, kept->digest};
     if (const std::optional<CheckOut> earlier = checkedOut(folder, key)) {
         const std::optional<FileFingerprint> there = FileHashes::compute(earlier->path);
         // Edited and not yet checked in: left for the check-in.
@@ -209,7 +211,8 @@ CheckInResult checkIn(SqlConnection& connection, const CheckOut& checkOut, const
     // The edited file is kept beside, and the check-out holds the archive's content again.
     const QString copy = MakeUniqueFileName(copyName(checkOut.path, user));
     if (!QFile::rename(checkOut.path, copy))
-        throw IoError(KeptFilesTr::tr("Die Datei \"%1\" kann nicht in \"%2\" umbenannt werden.").arg(checkOut.path, copy));
+        throw IoError(
+            KeptFilesTr::tr("Die Datei \"%1\" kann nicht in \"%2\" umbenannt werden.").arg(checkOut.path, copy));
     DocumentStore::writeContent(connection, done.digest, checkOut.path);
     writeMark({checkOut.key, checkOut.path, done.digest});
     return {CheckInResult::Kind::Refused, done.lastUser, copy};
@@ -223,8 +226,9 @@ QString copyName(const QString& path, const QString& user)
 
 QString refusedText(const QString& name, const CheckInResult& result)
 {
-    return KeptFilesTr::tr("Die Datei \"%1\" wurde nicht eingecheckt: %2 hat inzwischen eine andere Fassung eingecheckt. Ihre "
-              "Änderungen sind in \"%3\" gespeichert.")
+    return KeptFilesTr::tr(
+        "Die Datei \"%1\" wurde nicht eingecheckt: %2 hat inzwischen eine andere Fassung eingecheckt. Ihre "
+        "Änderungen sind in \"%3\" gespeichert.")
         .arg(name, result.lastUser, result.copy);
 }
 } // namespace KeptFiles

@@ -332,9 +332,9 @@ void TDropImport::keepFingerprint(qint64 key, const QString& file, const FileFin
 void TDropImport::keepFiles(const QList<qint64>& keys, TImportResult& result)
 {
     for (const qint64 key : keys) {
-        const QString file = m_dm.AdoConnectDoc
-                                 .scalar(QStringLiteral("SELECT FILENAME FROM DOCUMENT WHERE DOCID = ?"), {key})
-                                 .toString();
+        const QString file
+            = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT FILENAME FROM DOCUMENT WHERE DOCID = ?"), {key})
+                  .toString();
         // Notes and web addresses have no file to keep.
         if (!QFileInfo(file).isAbsolute() || !QFileInfo(file).isFile())
             continue;

@@ -2,9 +2,9 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
-#include "archive/DocumentStore.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
+#include "archive/DocumentStore.h"
 #include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "documents/Document.h"

@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentQuery.h"
 #include "archive/DocumentStore.h"
 #include "documents/Document.h"
 #include "fulltext/FtiThread.h"
@@ -12,7 +13,6 @@
 #include "platform/Errors.h"
 #include "platform/FileUse.h"
 #include "platform/db/SqlRecordSet.h"
-#include "archive/DocumentQuery.h"
 #include "programcore/ProgramCore.h"
 
 #include <QAction>
@@ -196,8 +196,8 @@ void TKeptFileCommands::ActFileDbReleaseFilesExecute()
 {
     if (!isCatalogueActive() || !m_window.postPendingEdits())
         return;
-    const std::optional<QString> folder = m_dm.dialogs().folder(
-        tr("Ordner für die Dateien aus dem Archiv"), TDravonelDocument::DocumentFolder());
+    const std::optional<QString> folder
+        = m_dm.dialogs().folder(tr("Ordner für die Dateien aus dem Archiv"), TDravonelDocument::DocumentFolder());
     if (!folder || folder->isEmpty())
         return;
     std::vector<KeptFiles::Outcome> outcomes;
@@ -226,7 +226,8 @@ void TKeptFileCommands::ActFileDbReleaseFilesExecute()
 void TKeptFileCommands::showChangedNames()
 {
     SqlRecordSet& documents = m_dm.AdoQueryDoc;
-    const qint64 current = documents.isActive() && documents.recordNumber() >= 0 ? documents.integer(DocColumn::DocId) : 0;
+    const qint64 current
+        = documents.isActive() && documents.recordNumber() >= 0 ? documents.integer(DocColumn::DocId) : 0;
     if (!m_core.query().RunAgain())
         return;
     m_window.showQueryResult(m_window.tableTitle());

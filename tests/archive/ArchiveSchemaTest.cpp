@@ -63,8 +63,7 @@ void expectCompleteArchive(const QString& path)
     expectTable(db, "DOCFILES",
         {{"DIGEST", "TEXT(64)", true}, {"FILESIZE", "INTEGER", true}, {"REFCOUNT", "INTEGER", true}}, {"DIGEST"});
     expectTable(db, "DOCFILECHUNK",
-        {{"DIGEST", "TEXT(64)", true}, {"CHUNKNO", "INTEGER", true}, {"BYTES", "IMAGE", false}},
-        {"DIGEST", "CHUNKNO"});
+        {{"DIGEST", "TEXT(64)", true}, {"CHUNKNO", "INTEGER", true}, {"BYTES", "IMAGE", false}}, {"DIGEST", "CHUNKNO"});
     expectTable(db, "DOCFILEREF",
         {{"DOCID", "INTEGER", true}, {"DIGEST", "TEXT(64)", true}, {"CHECKINUSER", "TEXT(50)", false},
             {"CHECKINTIME", "INTEGER", false}},

@@ -204,7 +204,8 @@ TEST_P(DocumentStoreTest, AUserWithoutTheRightToWriteIsToldAndNothingChanges)
         DocumentStore::checkIn(reader, key, edited, stored.digest, QStringLiteral("bert"));
         ADD_FAILURE() << "checked in without the right to write";
     } catch (const DbError& error) {
-        EXPECT_TRUE(error.message().contains(QStringLiteral("Das Archiv darf nicht geändert werden"))) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(QStringLiteral("Das Archiv darf nicht geändert werden")))
+            << error.message().toStdString();
     }
     EXPECT_EQ(DocumentStore::reference(db(), key)->digest, stored.digest);
     EXPECT_EQ(keptBytes(key), content(6, 5000));

@@ -62,7 +62,8 @@ protected:
             ArchiveSchema::CreateAddedTables(db);
             for (int id : {1, 2}) {
                 const QString file = TestEnv::writeFile(QString("Ablage/Akte%1.txt").arg(id), "Fassung 1");
-                db.execute("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, FILENAME, PROJECT) VALUES (?, '.txt', ?, ?, ?)",
+                db.execute(
+                    "INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, FILENAME, PROJECT) VALUES (?, '.txt', ?, ?, ?)",
                     {id, QString("Akte %1").arg(id), file, QString("Kunden")});
             }
             db.execute("UPDATE IDENTNO SET NEXTID = 3 WHERE IDNAME = 'DOCID'");
