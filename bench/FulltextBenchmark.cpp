@@ -37,6 +37,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/FileHashes.h"
 #include "fulltext/FtiRanking.h"
 #include "fulltext/FtiSearch.h"
 #include "fulltext/FtiThread.h"
@@ -82,6 +83,7 @@ constexpr int kSearches = 40; // of each kind
 constexpr int kDefaultGeneratedFiles = 5000;
 constexpr int kTextTurns = 3; // of (b) and (c)
 constexpr double kTargetServerRatio = 2.0; // a server figure against the file's
+constexpr double kTargetFingerprintShare = 0.1; // the files' SHA-256 against the processor time of (a)
 
 double seconds(const std::chrono::steady_clock::time_point& start)
 {
@@ -106,6 +108,16 @@ struct Document
     QString text; // its extracted text file
     qint64 bytes = 0;
 };
+
+// The processor time of one SHA-256 fingerprint of every corpus file, taken as the reading threads of the
+// rebuild take it (the file read again right after its words, so from the page cache).
+double fingerprintCpuSeconds(const std::vector<Document>& documents)
+{
+    const double start = cpuSeconds();
+    for (const Document& document : documents)
+        FileHashes::compute(document.path);
+    return cpuSeconds() - start;
+}
 
 // Every file below the folder whose extension the index reads by default, sorted by path.
 std::vector<Document> corpusFiles(const QString& folder)
@@ -998,6 +1010,9 @@ int main(int argc, char** argv)
         };
         check(QStringLiteral("time ratio (a) / (d)"), a.seconds / d, kTargetFilesRatio);
         check(QStringLiteral("time ratio (b) / (c)"), b.seconds / c, kTargetBuildRatio);
+        // The fingerprints are part of (a); their own cost is at most what hashing every file costs alone.
+        check(QStringLiteral("fingerprints / (a), processor time"), fingerprintCpuSeconds(documents) / cpuA,
+            kTargetFingerprintShare);
         check(QStringLiteral("search ratio, one word"), one.oursMs / one.ftsMs, 1.0);
         check(QStringLiteral("search ratio, two words"), two.oursMs / two.ftsMs, 1.0);
         print(QStringLiteral("\nranking: the first 10 results of the %1 two-word searches (ms, medians of the runs)\n"

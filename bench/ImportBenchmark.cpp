@@ -11,6 +11,7 @@
 // within twice the file's time).
 
 #include "BenchSupport.h"
+#include "archive/FileHashes.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
 
@@ -33,6 +34,17 @@ constexpr double kTargetRatio = 3.0;
 constexpr double kIndexFilesTargetRatio = 1.0;
 constexpr double kRefreshTargetRatio = 2.0;
 constexpr double kServerTargetRatio = 2.0;
+constexpr double kFingerprintTargetShare = 0.1; // the files' SHA-256 against the import's processor time
+
+// The processor time of one SHA-256 fingerprint of each file, read from the page cache as the index thread
+// reads it right after the import.
+double fingerprintCpuSeconds(const QStringList& paths)
+{
+    const std::clock_t start = std::clock();
+    for (const QString& path : paths)
+        FileHashes::compute(path);
+    return double(std::clock() - start) / CLOCKS_PER_SEC;
+}
 
 // Names such as "Rechnung Müller & Söhne #0815 [Entwurf] (Kopie 2) ~ß~ {alt} ;, 0042.pdf".
 void makeCorpus(const QString& folder, int files)
@@ -403,6 +415,14 @@ int main(int argc, char** argv)
         bench::print(QStringLiteral("processor time ratio       %1   (for information; the import's includes the "
                                     "index thread and the start of doxarel-cli)\n")
                          .arg(cpuRatio, 0, 'f', 2));
+        // The import's index thread fingerprints every file; that work is at most what hashing them alone costs.
+        const double hashing = fingerprintCpuSeconds(paths);
+        const double share = hashing / import.median(&bench::Run::cpuSeconds);
+        bench::print(QStringLiteral("fingerprints / import, processor time %1 (%2 s)   target <= %3   %4\n")
+                         .arg(share, 0, 'f', 3)
+                         .arg(hashing, 0, 'f', 3)
+                         .arg(kFingerprintTargetShare, 0, 'f', 1)
+                         .arg(bench::verdict(share <= kFingerprintTargetShare)));
         if (!server.isEmpty()) {
             const double serverRatio = serverImport.median() / import.median();
             bench::print(QStringLiteral("\n%1 %2 s (median; best %3 s, processor %4 s, peak %5 MB)\n")
