@@ -198,6 +198,17 @@ CheckOut checkOut(SqlConnection& connection, qint64 key, const QString& folder)
     return wanted;
 }
 
+QString fileToRead(SqlConnection& connection, qint64 key, const QString& fileName)
+{
+    if (!DocumentStore::isMarked(fileName))
+        return fileName;
+    try {
+        return checkOut(connection, key, checkOutFolder(connection.path())).path;
+    } catch (const DxError&) {
+        return {};
+    }
+}
+
 CheckInResult checkIn(SqlConnection& connection, const CheckOut& checkOut, const QString& user)
 {
     const DocumentStore::CheckIn done

@@ -55,6 +55,10 @@ CheckOut checkOut(SqlConnection& connection, qint64 key, const QString& folder);
 // The document's check-out in the folder, when there is one.
 std::optional<CheckOut> checkedOut(const QString& folder, qint64 key);
 
+// The file of a document as a program may read it (to send or copy it): a kept one checked out
+// (empty when it cannot be), any other as named.
+QString fileToRead(SqlConnection& connection, qint64 key, const QString& fileName);
+
 // What a check-in did.
 struct CheckInResult
 {
