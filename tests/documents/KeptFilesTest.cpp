@@ -130,3 +130,17 @@ TEST_F(KeptFilesTest, TheFilesOfAnArchiveMoveInAndOutAgain)
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM DOCFILES")), 0);
     EXPECT_EQ(FileHashes::stored(db(), first)->digest, sha256Hex("Angebot"));
 }
+
+TEST_F(KeptFilesTest, AKeptFileIsNoMissingLinkForTheMaintenance)
+{
+    const qint64 kept = add(QStringLiteral("Akte.pdf"), "Akte");
+    const qint64 gone = add(QStringLiteral("Weg.pdf"), "Weg", {}, false);
+    QFile::remove(TestEnv::home() + QStringLiteral("files/%1/Akte.pdf").arg(kept));
+    QFile::remove(fileName(gone));
+    a->query->RunSelect({});
+    EXPECT_EQ(a->maintenance->CheckDocumentFiles().invalid, QList<qint64>{gone});
+    const RelinkResult relinked
+        = a->maintenance->RelinkMissingFiles({TestEnv::makeFolder(QStringLiteral("leer"))}, RelinkChoice::List);
+    ASSERT_EQ(relinked.missing.size(), 1);
+    EXPECT_EQ(relinked.missing.front().key, gone);
+}
