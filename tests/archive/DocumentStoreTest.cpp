@@ -1,5 +1,6 @@
 #include "archive/DocumentStore.h"
 #include "ArchiveFixture.h"
+#include "TestCluster.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
@@ -279,6 +280,41 @@ TEST_P(DocumentStoreTest, AKilledCheckInLeavesTheOldOrTheNewContentNeverABrokenO
     }
     RecordProperty("kept old", old);
     RecordProperty("stored new", changed);
+}
+
+// The server stopped while a file is stored: nothing of it is kept, and it is stored whole afterwards.
+TEST(DocumentStoreServerStop, AFileBeingStoredWhenTheServerStopsLeavesNothingOfIt)
+{
+    if (TestEnv::serverAddress().isEmpty())
+        GTEST_SKIP() << "Kein Datenbankserver: DOXAREL_TEST_SERVER ist nicht gesetzt (scripts/test.sh startet einen)";
+    TestCluster cluster;
+    QString problem;
+    ASSERT_TRUE(cluster.start(problem)) << problem.toStdString();
+    const QString archive = cluster.database(QStringLiteral("kept"));
+    const QString file = TestEnv::writeFile(QStringLiteral("stop/Gross.pdf"), content(20));
+    {
+        SqlConnection db;
+        db.create(archive);
+        db.execute(
+            QStringLiteral("CREATE TABLE DOCUMENT (DOCID INTEGER NOT NULL, FILENAME TEXT(255), PRIMARY KEY (DOCID))"));
+        db.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, FILENAME) VALUES (1, ?)"), {file});
+        DocumentStore::ensureTables(db);
+        DocumentStore::afterPieceWritten = [&](qint64 piece) {
+            if (piece == 1)
+                ASSERT_TRUE(cluster.crash(problem)) << problem.toStdString();
+        };
+        auto reset = qScopeGuard([] { DocumentStore::afterPieceWritten = nullptr; });
+        EXPECT_THROW(DocumentStore::storeFile(db, 1, file, QStringLiteral("anna")), DbError);
+    }
+    ASSERT_TRUE(cluster.restart(problem)) << problem.toStdString();
+    SqlConnection db;
+    db.open(archive);
+    for (const char* table : {"DOCFILES", "DOCFILECHUNK", "DOCFILEREF"})
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)), 0) << table;
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT FILENAME FROM DOCUMENT")).toString(), file);
+    DocumentStore::storeFile(db, 1, file, QStringLiteral("anna"));
+    EXPECT_TRUE(DocumentStore::damagedContents(db).empty());
+    EXPECT_EQ(DocumentStore::reference(db, 1)->digest, sha256Hex(content(20)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
