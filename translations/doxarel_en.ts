@@ -3571,6 +3571,13 @@ Link the document to this file?</translation>
     </message>
 </context>
 <context>
+    <name>TChangesCommands</name>
+    <message>
+        <source>Änderungen anderer Benutzer werden nicht mehr angezeigt: %1</source>
+        <translation>Changes by other users are no longer shown: %1</translation>
+    </message>
+</context>
+<context>
     <name>TColumnChooser</name>
     <message>
         <source>Spalten hinzufügen</source>

@@ -225,6 +225,13 @@ void ArchiveSchema::CreateAddedTables(SqlConnection& connection)
     DocumentTexts::ensureTable(connection);
     DocumentStore::ensureTables(connection);
     CreateIndexes(connection);
+    ChangeFeed::install(connection, SharedTables());
+}
+
+std::vector<ChangeFeed::Table> ArchiveSchema::SharedTables()
+{
+    return {{QStringLiteral("DOCUMENT"), DocColumn::FtiUpdate}, {QStringLiteral("ITEMLISTS"), {}},
+        {QStringLiteral("DOCFLD"), {}}};
 }
 
 void ArchiveSchema::CreateIndexes(SqlConnection& connection)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/db/ChangeFeed.h"
 #include "platform/db/FieldKind.h"
 
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 class SqlConnection;
 class TDModul;
@@ -30,9 +33,12 @@ public:
     // an archive made without them is opened. Raises DbError when one cannot be made.
     static void CreateIndexes(SqlConnection& connection);
     // The tables an archive made by an older version lacks (the content fingerprints, the recognised
-    // and the kept texts), and the indexes: made when such an archive is opened. Raises DbError when one cannot be
-    // made.
+    // and the kept texts), the indexes and the counting of changes: made when such an archive is opened.
+    // Raises DbError when one cannot be made.
     static void CreateAddedTables(SqlConnection& connection);
+    // The tables whose changes other windows show at once: the catalogue (not the index's time of a
+    // document), the choice lists and the field definitions.
+    static std::vector<ChangeFeed::Table> SharedTables();
     // "DROP TABLE name" on the data module's connection; never raises.
     bool DropTable(const QString& tableName);
 

@@ -16,6 +16,7 @@
 #include "mainwindow/AdminCommands.h"
 #include "mainwindow/ArchiveCommands.h"
 #include "mainwindow/BarCustomize.h"
+#include "mainwindow/ChangesCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentDeleteCommands.h"
 #include "mainwindow/DocumentEditCommands.h"
@@ -154,9 +155,10 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_menus = new TMenuCommands(*this, core);
     m_watch = new TWatchCommands(*this, core);
     m_keptFiles = new TKeptFileCommands(*this, core);
+    m_changes = new TChangesCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header,
         m_fulltextResults, m_options, m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan,
-        m_help, m_menus, m_watch, m_keptFiles};
+        m_help, m_menus, m_watch, m_keptFiles, m_changes};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -1023,6 +1025,8 @@ void TFormMain::LoadArchive(const QString& path)
     SetArchiveVisible(m_dm.AdoQueryDoc.isActive());
     if (!m_dm.AdoQueryDoc.isActive())
         UnloadArchive();
+    else
+        m_changes->ArchiveOpened();
 }
 
 void TFormMain::ApplyLoadAllRecords()
@@ -1212,6 +1216,7 @@ bool TFormMain::UnloadArchive()
     ProjectNavigator->LoadItems({});
     m_search->clearOtherFieldsMenu();
     m_model->setRecords(nullptr);
+    m_changes->ArchiveClosed();
     m_core.closeArchive();
     UpdateCaption();
     return true;

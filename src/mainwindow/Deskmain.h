@@ -49,6 +49,7 @@ class TVxTreeView;
 class TWartenForm;
 class TWatchCommands;
 class TKeptFileCommands;
+class TChangesCommands;
 class TWindowCommands;
 
 // The program's name for the desktop, set once at start. No display name is set: Qt would append it
@@ -89,6 +90,7 @@ public:
     TMenuCommands& menuCommands() const { return *m_menus; }
     TWatchCommands& watchCommands() const { return *m_watch; }
     TKeptFileCommands& keptFileCommands() const { return *m_keptFiles; }
+    TChangesCommands& changesCommands() const { return *m_changes; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
     void UpdateActions();
@@ -213,6 +215,7 @@ private:
     TMenuCommands* m_menus = nullptr;
     TWatchCommands* m_watch = nullptr;
     TKeptFileCommands* m_keptFiles = nullptr;
+    TChangesCommands* m_changes = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;
     QWidget* m_noArchivePanel = nullptr;

@@ -5,6 +5,7 @@
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
 #include "archive/RecordServices.h"
+#include "mainwindow/ChangesCommands.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/dialogs/Warten.h"
@@ -23,8 +24,6 @@
 namespace {
 // How long the last filed file is named in the status bar.
 constexpr qint64 kRecentMilliseconds = 10000;
-// The grid shows what was filed at most this often.
-constexpr int kRefreshMilliseconds = 1500;
 
 qint64 nowMilliseconds()
 {
@@ -45,9 +44,6 @@ TWatchCommands::TWatchCommands(TFormMain& window, ProgramCore& core)
     m_service->Happened = [this](const QString& archive, const TWatchEvent& event) { happened(archive, event); };
     core.WatchStates = [this] { return m_service->States(); };
 
-    m_refresh.setSingleShot(true);
-    m_refresh.setInterval(kRefreshMilliseconds);
-    connect(&m_refresh, &QTimer::timeout, this, &TWatchCommands::showFiledDocuments);
     m_status.setSingleShot(true);
     m_status.setInterval(250);
     connect(&m_status, &QTimer::timeout, this, &TWatchCommands::showStatus);
@@ -75,7 +71,6 @@ void TWatchCommands::WatchFolders()
 void TWatchCommands::StopWatching()
 {
     m_service->StopAll();
-    m_refresh.stop();
     showStatus();
 }
 
@@ -105,9 +100,8 @@ void TWatchCommands::happened(const QString& archive, const TWatchEvent& event)
     switch (event.kind) {
     case TWatchEvent::Kind::Filed:
         m_recent = tr("Ablage: \"%1\" abgelegt").arg(name);
-        if (m_dm.isArchiveOpen() && WatchedFolders::SameArchive(m_dm.CurrentArchive.FullPath, archive)
-            && !m_refresh.isActive())
-            m_refresh.start();
+        if (m_dm.isArchiveOpen() && WatchedFolders::SameArchive(m_dm.CurrentArchive.FullPath, archive))
+            m_window.changesCommands().ShowChangesSoon();
         break;
     case TWatchEvent::Kind::Duplicate: m_recent = tr("Ablage: \"%1\" ist schon im Archiv").arg(name); break;
     case TWatchEvent::Kind::Refused: m_recent = tr("Ablage: \"%1\" nicht abgelegt").arg(name); break;
@@ -166,28 +160,4 @@ void TWatchCommands::showStatus()
     if (nowMilliseconds() < m_recentUntil)
         QTimer::singleShot(int(std::clamp<qint64>(m_recentUntil - nowMilliseconds(), 250, kRecentMilliseconds)), this,
             &TWatchCommands::showStatus);
-}
-
-void TWatchCommands::showFiledDocuments()
-{
-    SqlRecordSet& documents = m_dm.AdoQueryDoc;
-    if (!isCatalogueActive())
-        return;
-    // Not while the user works on a record or in a dialog: once the window is idle.
-    if (documents.isEditing() || QApplication::activeModalWidget() || m_window.progressWindow().isVisible()
-        || m_window.gridColumns().isEditing() || m_dm.AdoConnectDoc.inTransaction()) {
-        m_refresh.start();
-        return;
-    }
-    const qint64 current = documents.recordNumber() >= 0 ? documents.integer(DocColumn::DocId) : 0;
-    if (!m_core.query().RunAgain())
-        return;
-    m_window.showQueryResult(m_window.tableTitle());
-    if (current != 0)
-        m_window.selectDocument(current);
-    // The presets may have grown the choice lists (a new project): the navigator and the lists show them.
-    DocumentRecords& records = m_dm.Records();
-    records.FillChoiceLists();
-    if (records.views)
-        records.views->choiceListsChanged();
 }

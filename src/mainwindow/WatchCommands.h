@@ -14,7 +14,7 @@ struct TWatchEvent;
 // folders in a session of its own), started with the window and again whenever the options change
 // the folders, ended (its index work written) when the window closes. Its part of the status bar
 // says what the folders are doing; new documents filed into the open archive show in the grid
-// when the window is idle. The archive's compaction lets go of the archive for its time.
+// when the window is idle (TChangesCommands). The archive's compaction lets go of the archive for its time.
 class TWatchCommands : public TWindowCommands
 {
     Q_OBJECT
@@ -45,11 +45,8 @@ private:
     bool windowWritesInto(const QString& archive) const;
     void happened(const QString& archive, const TWatchEvent& event);
     void showStatus();
-    // New documents of the open archive into the grid, keeping the current one, once the window is idle.
-    void showFiledDocuments();
 
     std::unique_ptr<TWatchService> m_service;
-    QTimer m_refresh; // the grid shows what was filed into the open archive
     QTimer m_status; // the status bar's part is redrawn at most this often
     QString m_recent; // the last file event, shown for a while
     qint64 m_recentUntil = 0;

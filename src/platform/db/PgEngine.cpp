@@ -55,6 +55,7 @@ public:
         return library;
     }
 
+    decltype(&::PQbackendPID) PQbackendPID = nullptr;
     decltype(&::PQclear) PQclear = nullptr;
     decltype(&::PQcmdStatus) PQcmdStatus = nullptr;
     decltype(&::PQcmdTuples) PQcmdTuples = nullptr;
@@ -62,6 +63,7 @@ public:
     decltype(&::PQconnectionNeedsPassword) PQconnectionNeedsPassword = nullptr;
     decltype(&::PQconninfoFree) PQconninfoFree = nullptr;
     decltype(&::PQconninfoParse) PQconninfoParse = nullptr;
+    decltype(&::PQconsumeInput) PQconsumeInput = nullptr;
     decltype(&::PQdb) PQdb = nullptr;
     decltype(&::PQdescribePrepared) PQdescribePrepared = nullptr;
     decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
@@ -77,6 +79,7 @@ public:
     decltype(&::PQpipelineSync) PQpipelineSync = nullptr;
     decltype(&::PQfinish) PQfinish = nullptr;
     decltype(&::PQfname) PQfname = nullptr;
+    decltype(&::PQfreemem) PQfreemem = nullptr;
     decltype(&::PQftable) PQftable = nullptr;
     decltype(&::PQftablecol) PQftablecol = nullptr;
     decltype(&::PQftype) PQftype = nullptr;
@@ -85,6 +88,7 @@ public:
     decltype(&::PQgetvalue) PQgetvalue = nullptr;
     decltype(&::PQhost) PQhost = nullptr;
     decltype(&::PQnfields) PQnfields = nullptr;
+    decltype(&::PQnotifies) PQnotifies = nullptr;
     decltype(&::PQntuples) PQntuples = nullptr;
     decltype(&::PQparameterStatus) PQparameterStatus = nullptr;
     decltype(&::PQport) PQport = nullptr;
@@ -102,6 +106,7 @@ private:
     LibPq()
         : m_library(kFileName)
     {
+        m_library.resolve(PQbackendPID, "PQbackendPID");
         m_library.resolve(PQclear, "PQclear");
         m_library.resolve(PQcmdStatus, "PQcmdStatus");
         m_library.resolve(PQcmdTuples, "PQcmdTuples");
@@ -109,6 +114,7 @@ private:
         m_library.resolve(PQconnectionNeedsPassword, "PQconnectionNeedsPassword");
         m_library.resolve(PQconninfoFree, "PQconninfoFree");
         m_library.resolve(PQconninfoParse, "PQconninfoParse");
+        m_library.resolve(PQconsumeInput, "PQconsumeInput");
         m_library.resolve(PQdb, "PQdb");
         m_library.resolve(PQdescribePrepared, "PQdescribePrepared");
         m_library.resolve(PQerrorMessage, "PQerrorMessage");
@@ -123,6 +129,7 @@ private:
         m_library.resolveOptional(PQpipelineSync, "PQpipelineSync");
         m_library.resolve(PQfinish, "PQfinish");
         m_library.resolve(PQfname, "PQfname");
+        m_library.resolve(PQfreemem, "PQfreemem");
         m_library.resolve(PQftable, "PQftable");
         m_library.resolve(PQftablecol, "PQftablecol");
         m_library.resolve(PQftype, "PQftype");
@@ -131,6 +138,7 @@ private:
         m_library.resolve(PQgetvalue, "PQgetvalue");
         m_library.resolve(PQhost, "PQhost");
         m_library.resolve(PQnfields, "PQnfields");
+        m_library.resolve(PQnotifies, "PQnotifies");
         m_library.resolve(PQntuples, "PQntuples");
         m_library.resolve(PQparameterStatus, "PQparameterStatus");
         m_library.resolve(PQport, "PQport");
@@ -640,6 +648,31 @@ std::unique_ptr<PgEngine> PgEngine::create(const QString& address, const QString
 std::unique_ptr<SqlEngine> PgEngine::connectAgain() const
 {
     return open(m_address, m_password);
+}
+
+// --- announcements ------------------------------------------------------------------------
+
+int PgEngine::sessionId() const
+{
+    return libpq().PQbackendPID(m_conn);
+}
+
+void PgEngine::listen(const QString& channel)
+{
+    execute(QStringLiteral("LISTEN ") + channel, {}, true);
+}
+
+std::vector<int> PgEngine::takeAnnouncements()
+{
+    // Reads what the server sent meanwhile without waiting for more.
+    if (libpq().PQconsumeInput(m_conn) == 0)
+        throw DbError(lostConnectionText(utf8(libpq().PQerrorMessage(m_conn)).trimmed()), kConnectionLost);
+    std::vector<int> sessions;
+    while (PGnotify* notice = libpq().PQnotifies(m_conn)) {
+        sessions.push_back(notice->be_pid);
+        libpq().PQfreemem(notice);
+    }
+    return sessions;
 }
 
 // --- running statements -------------------------------------------------------------------

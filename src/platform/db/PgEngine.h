@@ -55,6 +55,10 @@ public:
     QString engineVersion() override;
     QString connectionString() override;
 
+    int sessionId() const override;
+    void listen(const QString& channel) override;
+    std::vector<int> takeAnnouncements() override;
+
     // What the cursors need of their connection.
     struct ColumnOrigin
     {

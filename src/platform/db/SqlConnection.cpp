@@ -582,6 +582,28 @@ int SqlConnection::executeNative(const QString& sqliteSql, const QVariantList& p
     return runCached(sqliteSql, false, parameters, false).toInt();
 }
 
+QVariant SqlConnection::scalarNative(const QString& sqliteSql)
+{
+    requireOpen();
+    if (m_server)
+        throw DbError(QStringLiteral("scalarNative: a statement of the file engine on a server"));
+    return runCached(sqliteSql, false, {}, true);
+}
+
+std::unique_ptr<SqlEngine> SqlConnection::serverListener(const QString& channel) const
+{
+    if (!m_server)
+        return nullptr;
+    std::unique_ptr<SqlEngine> listener = m_server->connectAgain();
+    listener->listen(channel);
+    return listener;
+}
+
+int SqlConnection::serverSessionId() const
+{
+    return m_server ? m_server->sessionId() : 0;
+}
+
 QVariant SqlConnection::scalar(const QString& sql, const QVariantList& parameters)
 {
     requireOpen();

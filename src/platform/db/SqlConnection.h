@@ -121,6 +121,10 @@ public:
 
     // A second connection to the same file with the same settings.
     std::unique_ptr<SqlConnection> secondConnection() const;
+    // On a server: a connection of its own that hears the announcements on the channel, and the
+    // session number this connection's announcements carry. Null and 0 on a file.
+    std::unique_ptr<SqlEngine> serverListener(const QString& channel) const;
+    int serverSessionId() const;
 
     // Runs a statement that returns no rows and answers the number of rows it changed.
     int execute(const QString& sql);
@@ -129,6 +133,8 @@ public:
     int execute(const QString& sql, const QVariantList& parameters);
     // Runs a statement written for SQLite itself (names in double quotes), kept prepared.
     int executeNative(const QString& sqliteSql, const QVariantList& parameters = {});
+    // The first column of the first row of a statement written for SQLite itself; on a file only.
+    QVariant scalarNative(const QString& sqliteSql);
     // Prepares a statement of the archive's dialect.
     std::unique_ptr<SqlStatement> prepare(const QString& sql);
     // The same for a statement whose result may be far larger than what is used of it at a time:

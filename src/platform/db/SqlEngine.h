@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 // The archive engine behind SqlConnection when the archive lives on a database server. The file
 // engine (SQLite) is SqlConnection's own; an engine of this interface takes over every call of a
@@ -75,4 +76,12 @@ public:
     virtual QString engineName() const = 0;
     virtual QString engineVersion() = 0;
     virtual QString connectionString() = 0;
+
+    // The session's number on the server, which its announcements carry.
+    virtual int sessionId() const = 0;
+    // Hears the announcements (NOTIFY) of every session on the channel from now on.
+    virtual void listen(const QString& channel) = 0;
+    // The sessions that announced something since the last call, one entry per announcement,
+    // without waiting; raises DbError when the connection is lost.
+    virtual std::vector<int> takeAnnouncements() = 0;
 };
