@@ -486,6 +486,14 @@ The next update of the index (index --refresh) takes in the documents with files
         <source>Die Überwachung endet.</source>
         <translation>The watch ends.</translation>
     </message>
+    <message>
+        <source>export-files braucht ein Archiv und einen Ordner.</source>
+        <translation>export-files needs an archive and a folder.</translation>
+    </message>
+    <message>
+        <source>Der Ordner &quot;%1&quot; kann nicht angelegt werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be created.</translation>
+    </message>
 </context>
 <context>
     <name>CliUsage</name>
@@ -588,14 +596,6 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Exportiert die Dokumente, mit --where die gefundenen, in eine Datei.</source>
         <translation>Exports the documents, with --where those found, to a file.</translation>
-    </message>
-    <message>
-        <source>ARCHIV PFAD... [--set FELD=WERT]... [--recursive] [--project-from-folders] [--allow-duplicates]</source>
-        <translation>ARCHIVE PATH... [--set FIELD=VALUE]... [--recursive] [--project-from-folders] [--allow-duplicates]</translation>
-    </message>
-    <message>
-        <source>Nimmt Dateien, Verknüpfungen und E-Mails ins Archiv auf, wie es das Ablegen im Fenster tut, und gibt die neuen Schlüssel aus.</source>
-        <translation>Takes files, links and e-mails into the archive as a drop on the window does, and prints the new keys.</translation>
     </message>
     <message>
         <source>ARCHIV DATEI</source>
@@ -808,6 +808,22 @@ The next update of the index (index --refresh) takes in the documents with files
     <message>
         <source>Sucht im Volltextindex nach Dokumenten mit allen Wörtern, mit --any mit wenigstens einem. Wörter in doppelten Anführungszeichen sind eine Wortgruppe: Sie müssen in dieser Reihenfolge aufeinander folgen. --rank ordnet die Dokumente nach Relevanz; --passages gibt nach jeder Zeile die Fundstellen des Dokuments aus, die gefundenen Wörter zwischen » und «: in tsv und csv je Fundstelle eine Zeile mit &quot;#&quot; als erstem Feld, in json das Feld PASSAGES.</source>
         <translation>Searches the full-text index for documents with all the words, with --any with at least one. Words in double quotes are a phrase: they must follow each other in this order. --rank orders the documents by relevance; --passages prints the document&apos;s passages after each row, the words found between » and «: in tsv and csv one line per passage with &quot;#&quot; as its first field, in json the field PASSAGES.</translation>
+    </message>
+    <message>
+        <source>ARCHIV PFAD... [--set FELD=WERT]... [--recursive] [--project-from-folders] [--allow-duplicates] [--store]</source>
+        <translation>ARCHIVE PATH... [--set FIELD=VALUE]... [--recursive] [--project-from-folders] [--allow-duplicates] [--store]</translation>
+    </message>
+    <message>
+        <source>Nimmt Dateien, Verknüpfungen und E-Mails ins Archiv auf, wie es das Ablegen im Fenster tut, und gibt die neuen Schlüssel aus. Mit --store (und in einem Archiv, das seine Dateien aufbewahrt) wird jede Datei im Archiv aufbewahrt, statt auf sie zu verweisen.</source>
+        <translation>Takes files, links and e-mails into the archive as a drop on the window does, and prints the new keys. With --store (and in an archive that keeps its files) each file is kept in the archive instead of being pointed to.</translation>
+    </message>
+    <message>
+        <source>ARCHIV ORDNER</source>
+        <translation>ARCHIVE FOLDER</translation>
+    </message>
+    <message>
+        <source>Schreibt die im Archiv aufbewahrten Dateien in den Ordner, je Projekt in Unterordner, unter ihrem eigenen Namen. Eine Datei mit anderem Inhalt, die dort schon liegt, wird nicht überschrieben: die aufbewahrte bekommt eine Nummer.</source>
+        <translation>Writes the files kept in the archive into the folder, in a sub-folder per project, under their own names. A file of another content already there is not overwritten: the kept one gets a number.</translation>
     </message>
 </context>
 <context>
@@ -1294,6 +1310,10 @@ Do you want to replace it?</translation>
         <source>Die Datei &quot;%1&quot; konnte nicht in den Papierkorb verschoben werden.</source>
         <translation>The file &quot;%1&quot; could not be moved to the trash.</translation>
     </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht aus dem Archiv geholt werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be taken from the archive: %2</translation>
+    </message>
 </context>
 <context>
     <name>DocumentClipboard</name>
@@ -1395,6 +1415,37 @@ Do you want to replace it?</translation>
     <message>
         <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
         <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+</context>
+<context>
+    <name>DocumentStore</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht gelesen werden.</source>
+        <translation>The file &quot;%1&quot; cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde geändert, während sie ins Archiv übernommen wurde.</source>
+        <translation>The file &quot;%1&quot; was changed while it was taken into the archive.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The file &quot;%1&quot; was not found.</translation>
+    </message>
+    <message>
+        <source>Der Inhalt &quot;%1&quot; fehlt im Archiv.</source>
+        <translation>The content &quot;%1&quot; is missing from the archive.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden (%2).</source>
+        <translation>The file &quot;%1&quot; cannot be written (%2).</translation>
+    </message>
+    <message>
+        <source>Der Inhalt der Datei &quot;%1&quot; ist im Archiv unvollständig oder beschädigt.</source>
+        <translation>The content of the file &quot;%1&quot; is incomplete or damaged in the archive.</translation>
+    </message>
+    <message>
+        <source>Die Datei des Dokuments %1 wird nicht im Archiv aufbewahrt.</source>
+        <translation>The file of document %1 is not kept in the archive.</translation>
     </message>
 </context>
 <context>
@@ -1574,6 +1625,10 @@ Do you want to replace it?</translation>
     <message>
         <source>Die Internetadresse &quot;%1&quot; konnte nicht importiert werden.</source>
         <translation>The web address &quot;%1&quot; could not be imported.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde abgelegt, aber nicht ins Archiv übernommen: %2</source>
+        <translation>The file &quot;%1&quot; was filed but not taken into the archive: %2</translation>
     </message>
 </context>
 <context>
@@ -2031,6 +2086,29 @@ Do you want to replace it?</translation>
     <message>
         <source>Die Tabellendefinition kann nicht gelesen werden: %1</source>
         <translation>The table definition cannot be read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>KeptFiles</name>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden (%2).</source>
+        <translation>The file &quot;%1&quot; cannot be written (%2).</translation>
+    </message>
+    <message>
+        <source>Die Datei des Dokuments %1 wird nicht im Archiv aufbewahrt.</source>
+        <translation>The file of document %1 is not kept in the archive.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht in &quot;%2&quot; umbenannt werden.</source>
+        <translation>The file &quot;%1&quot; cannot be renamed to &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source> (Kopie von %1)</source>
+        <translation> (copy by %1)</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; wurde nicht eingecheckt: %2 hat inzwischen eine andere Fassung eingecheckt. Ihre Änderungen sind in &quot;%3&quot; gespeichert.</source>
+        <translation>The file &quot;%1&quot; was not checked in: %2 has checked in another version meanwhile. Your changes are saved in &quot;%3&quot;.</translation>
     </message>
 </context>
 <context>
@@ -5952,6 +6030,93 @@ Link the document to this file?</translation>
     <message>
         <source>nicht vorhanden</source>
         <translation>not present</translation>
+    </message>
+</context>
+<context>
+    <name>TKeptFileCommands</name>
+    <message>
+        <source>Dokument</source>
+        <translation>Document</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Datei &amp;einchecken</source>
+        <translation>&amp;Check in file</translation>
+    </message>
+    <message>
+        <source>Einchecken|Übernimmt die bearbeitete Datei des Dokuments ins Archiv</source>
+        <translation>Check in|Takes the edited file of the document into the archive</translation>
+    </message>
+    <message>
+        <source>Dateien ins Archiv &amp;übernehmen...</source>
+        <translation>&amp;Keep files in the archive...</translation>
+    </message>
+    <message>
+        <source>Dateien übernehmen|Bewahrt die Dateien aller Dokumente im Archiv auf</source>
+        <translation>Keep files|Keeps the files of all documents in the archive</translation>
+    </message>
+    <message>
+        <source>Dateien aus dem Archiv &amp;auslagern...</source>
+        <translation>&amp;Move files out of the archive...</translation>
+    </message>
+    <message>
+        <source>Dateien auslagern|Schreibt die im Archiv aufbewahrten Dateien in einen Ordner</source>
+        <translation>Move files out|Writes the files kept in the archive into a folder</translation>
+    </message>
+    <message>
+        <source>Die Datei dieses Dokuments wurde nicht ausgecheckt: Es gibt nichts einzuchecken.</source>
+        <translation>The file of this document was not checked out: there is nothing to check in.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht ins Archiv eingecheckt werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be checked into the archive: %2</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; von Dokument %2 eingecheckt</source>
+        <translation>File &quot;%1&quot; of document %2 checked in</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist unverändert.</source>
+        <translation>The file &quot;%1&quot; is unchanged.</translation>
+    </message>
+    <message>
+        <source>Die Dateien aller Dokumente werden im Archiv aufbewahrt, ebenso die Dateien neuer Dokumente. Die Dateien selbst bleiben, wo sie sind. Möchten Sie fortfahren?</source>
+        <translation>The files of all documents are kept in the archive, as are the files of new documents. The files themselves stay where they are. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Dateien ins Archiv übernehmen</source>
+        <translation>Keep files in the archive</translation>
+    </message>
+    <message>
+        <source>Dateien ins Archiv übernommen</source>
+        <translation>Files kept in the archive</translation>
+    </message>
+    <message>
+        <source>%1 Dateien übernommen, %2 mit Fehlern.</source>
+        <translation>%1 files kept, %2 with errors.</translation>
+    </message>
+    <message>
+        <source>Ordner für die Dateien aus dem Archiv</source>
+        <translation>Folder for the files from the archive</translation>
+    </message>
+    <message>
+        <source>Dateien aus dem Archiv auslagern</source>
+        <translation>Move files out of the archive</translation>
+    </message>
+    <message>
+        <source>Dateien aus dem Archiv ausgelagert</source>
+        <translation>Files moved out of the archive</translation>
+    </message>
+    <message>
+        <source>%1 Dateien ausgelagert, %2 mit Fehlern.</source>
+        <translation>%1 files moved out, %2 with errors.</translation>
+    </message>
+    <message>
+        <source>Fehler:</source>
+        <translation>Errors:</translation>
     </message>
 </context>
 <context>

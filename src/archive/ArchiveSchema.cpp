@@ -2,6 +2,7 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentStore.h"
 #include "archive/DocumentTexts.h"
 #include "archive/FileHashes.h"
 #include "archive/RecognisedTexts.h"
@@ -222,6 +223,7 @@ void ArchiveSchema::CreateAddedTables(SqlConnection& connection)
     FileHashes::ensureTable(connection);
     RecognisedTexts::ensureTable(connection);
     DocumentTexts::ensureTable(connection);
+    DocumentStore::ensureTables(connection);
     CreateIndexes(connection);
     ChangeFeed::install(connection, SharedTables());
 }
@@ -294,6 +296,8 @@ void ArchiveSchema::createTables(SqlConnection& target)
     });
     step(QLatin1String(RecognisedTexts::kTable), [&] { RecognisedTexts::ensureTable(target); });
     step(QLatin1String(DocumentTexts::kTable), [&] { DocumentTexts::ensureTable(target); });
+    step(QStringLiteral("DOCFILES, DOCFILECHUNK, DOCFILEREF, ARCHIVEPROPS"),
+        [&] { DocumentStore::ensureTables(target); });
     step(QStringLiteral("LAYOUT"), [&] {
         target.execute(QStringLiteral(
             "CREATE TABLE LAYOUT (PARENT TEXT(40) NOT NULL,POSTOP INTEGER NOT NULL,POSLEFT INTEGER NOT NULL,NAME "
@@ -359,6 +363,8 @@ void ArchiveSchema::CreateServerArchive(const QString& address, const QString& p
     // The server changes its schema in transactions: a failure leaves no half-made archive.
     SqlTransaction transaction(target);
     createTables(target);
+    // A team shares a server archive: its documents' files are kept in it unless the team decides otherwise.
+    DocumentStore::setKeepsFiles(target, true);
     transaction.commit();
 }
 

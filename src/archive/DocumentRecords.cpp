@@ -5,6 +5,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
+#include "archive/DocumentStore.h"
 #include "archive/DocumentTexts.h"
 #include "archive/EditStyle.h"
 #include "archive/FileHashes.h"
@@ -289,6 +290,7 @@ void DocumentRecords::AdoQueryDocBeforeDelete(SqlRecordSet& records)
         QStringList{QStringLiteral("DELETE FROM DOCBLOBS"), QStringLiteral("WHERE DOCID = ") + QString::number(key)});
     FileHashes::remove(m_dm.AdoConnectDoc, key);
     DocumentTexts::remove(m_dm.AdoConnectDoc, key);
+    DocumentStore::release(m_dm.AdoConnectDoc, key);
     m_deletedKey = key;
 }
 

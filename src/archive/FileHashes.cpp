@@ -1,6 +1,7 @@
 #include "FileHashes.h"
 
 #include "archive/DocumentColumns.h"
+#include "archive/FileNameMarks.h"
 #include "platform/Errors.h"
 #include "platform/db/SqlConnection.h"
 
@@ -20,6 +21,14 @@ std::function<void(const QString& path)> beforeReading;
 
 namespace {
 const QString kTableName = QLatin1String(kTable);
+
+// The stamp of a row's file now: a file kept in the archive is the stored content.
+std::optional<FileStamp> currentStamp(const Row& row)
+{
+    if (FileNameMarks::isKept(row.file))
+        return row.fingerprint.stamp;
+    return stampOf(row.file);
+}
 // Read in pieces this large: a large file never sits in memory whole.
 constexpr qint64 kPiece = 256 * 1024;
 } // namespace
@@ -161,7 +170,7 @@ std::vector<std::vector<Row>> sameContentGroups(SqlConnection& connection)
     // By size as the files are now; digests only within a size that several files have.
     QHash<qint64, std::vector<std::pair<Row, FileStamp>>> bySize;
     for (Row& row : allRows(connection)) {
-        if (const std::optional<FileStamp> current = stampOf(row.file))
+        if (const std::optional<FileStamp> current = currentStamp(row))
             bySize[current->size].emplace_back(std::move(row), *current);
     }
     std::vector<std::vector<Row>> groups;
@@ -209,15 +218,23 @@ std::optional<Row> SameContent::find(const QString& path, qint64 size, const std
 {
     if (!m_stored.contains(size))
         return std::nullopt;
-    const std::optional<QByteArray> digest = known ? known : m_digests.value(path);
+    std::optional<QByteArray> digest = known ? known : m_digests.value(path);
     for (auto it = m_stored.constFind(size); it != m_stored.constEnd() && it.key() == size; ++it) {
         const Row& row = *it;
         if (row.file == path)
             continue;
         // The stored digest only while the file is as it was when read; else the file as it is now.
-        const std::optional<FileStamp> current = stampOf(row.file);
+        const std::optional<FileStamp> current = currentStamp(row);
         if (!current || current->size != size)
             continue;
+        // A kept file is compared by its digest.
+        if (!digest && FileNameMarks::isKept(row.file)) {
+            const std::optional<FileFingerprint> read = compute(path);
+            if (!read)
+                return std::nullopt;
+            digest = read->digest;
+            m_digests.insert(path, *digest);
+        }
         const bool stored = !row.fingerprint.digest.isEmpty() && describes(row.fingerprint, *current);
         std::optional<QByteArray> other = stored ? std::optional<QByteArray>(row.fingerprint.digest) : std::nullopt;
         if (!other)
@@ -272,7 +289,7 @@ std::optional<Row> holderOf(SqlConnection& connection, const FileFingerprint& fi
     for (const Row& row : rows) {
         if (row.file == exceptFile)
             continue;
-        const std::optional<FileStamp> current = stampOf(row.file);
+        const std::optional<FileStamp> current = currentStamp(row);
         if (!current || current->size != fingerprint.stamp.size)
             continue;
         if (currentDigest(row, *current) == fingerprint.digest)

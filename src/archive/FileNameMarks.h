@@ -11,6 +11,13 @@ inline const QString InternalDocument = QStringLiteral("(internes Dokument)");
 // The FILENAME of a new document whose file the program names when it saves it (the start of the value:
 // a template's name may follow).
 inline const QString Automatic = QStringLiteral("[automatisch]");
+// The start of the FILENAME of a document whose file is kept in the archive (see DocumentStore): the
+// file's own name follows.
+inline const QString Kept = QStringLiteral("[archiv]/");
+inline bool isKept(const QString& stored)
+{
+    return stored.startsWith(Kept);
+}
 
 // The mark as the user reads it.
 inline QString shownInternalDocument()

@@ -14,6 +14,7 @@
 #include "common/MacroText.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
+#include "documents/KeptFiles.h"
 #include "documents/Macros.h"
 #include "documents/Maintenance.h"
 #include "export/GridExport.h"
@@ -42,6 +43,7 @@
 #include "watch/WatchService.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QIODevice>
@@ -240,6 +242,8 @@ private:
             return maintain(args);
         if (command == QLatin1String("duplicates"))
             return duplicates(args);
+        if (command == QLatin1String("export-files"))
+            return exportFiles(args);
         if (command == QLatin1String("watch"))
             return watch(args);
         if (command == QLatin1String("note"))
@@ -470,7 +474,7 @@ private:
     {
         const Arguments args = parseArguments(raw, {QStringLiteral("--set")},
             {QStringLiteral("--recursive"), QStringLiteral("--project-from-folders"),
-                QStringLiteral("--allow-duplicates")});
+                QStringLiteral("--allow-duplicates"), QStringLiteral("--store")});
         if (args.positional.size() < 2)
             throw UsageError{CliApplicationTr::tr("import braucht ein Archiv und mindestens einen Pfad.")};
         if (!openForRecords(args.positional.front()))
@@ -506,6 +510,7 @@ private:
         options.recursive = args.has(QStringLiteral("--recursive"));
         options.projectFromFolders = args.has(QStringLiteral("--project-from-folders"));
         options.allowDuplicates = args.has(QStringLiteral("--allow-duplicates"));
+        options.keepFiles = args.has(QStringLiteral("--store"));
         options.showNewDocuments = false;
         const auto printSaved = [this](const QList<qint64>& keys) { printSavedKeys(keys); };
         TDropImport import(*m_core);
@@ -873,6 +878,40 @@ private:
             return kFailure;
         }
         return kSuccess;
+    }
+
+    // Writes the files kept in the archive out, their projects as folders.
+    int exportFiles(const QStringList& raw)
+    {
+        const Arguments args = parseArguments(raw, {});
+        if (args.positional.size() != 2)
+            throw UsageError{CliApplicationTr::tr("export-files braucht ein Archiv und einen Ordner.")};
+        if (!openArchive(args.positional.front()))
+            return kFailure;
+        const QString folder = QFileInfo(args.positional[1]).absoluteFilePath();
+        if (!QDir().mkpath(folder)) {
+            say(CliApplicationTr::tr("Der Ordner \"%1\" kann nicht angelegt werden.").arg(folder));
+            return kFailure;
+        }
+        try {
+            std::vector<KeptFiles::Outcome> outcomes;
+            {
+                CommandProgress progress(*this);
+                ProgressLineSink sink(progress.line);
+                outcomes = KeptFiles::exportAll(m_dm->AdoConnectDoc, folder, &sink);
+            }
+            int failed = 0;
+            for (const KeptFiles::Outcome& outcome : outcomes) {
+                if (outcome.failure.isEmpty())
+                    continue;
+                say(outcome.failure);
+                ++failed;
+            }
+            return failed > 0 ? kFailure : kSuccess;
+        } catch (const DxError& error) {
+            say(error.message());
+            return kFailure;
+        }
     }
 
     // Prints the statement lines, or runs them and prints the rows.

@@ -71,10 +71,12 @@ std::vector<CliUsage::Command> makeCommands()
             CliUsageTr::tr("Exportiert die Dokumente, mit --where die gefundenen, in eine Datei.")},
         {QStringLiteral("import"),
             {CliUsageTr::tr(
-                "ARCHIV PFAD... [--set FELD=WERT]... [--recursive] [--project-from-folders] [--allow-duplicates]")},
+                "ARCHIV PFAD... [--set FELD=WERT]... [--recursive] [--project-from-folders] [--allow-duplicates] "
+                "[--store]")},
             CliUsageTr::tr(
                 "Nimmt Dateien, Verknüpfungen und E-Mails ins Archiv auf, wie es das Ablegen im Fenster tut, und "
-                "gibt die neuen Schlüssel aus.")},
+                "gibt die neuen Schlüssel aus. Mit --store (und in einem Archiv, das seine Dateien aufbewahrt) wird "
+                "jede Datei im Archiv aufbewahrt, statt auf sie zu verweisen.")},
         {QStringLiteral("import-records"), {CliUsageTr::tr("ARCHIV DATEI")},
             CliUsageTr::tr(
                 "Importiert die Datensätze einer Austauschdatei und gibt die neuen Schlüssel aus. \"-\" liest die "
@@ -82,6 +84,11 @@ std::vector<CliUsage::Command> makeCommands()
         {QStringLiteral("duplicates"), {CliUsageTr::tr("ARCHIV")},
             CliUsageTr::tr("Gibt die Gruppen von Dokumenten aus, deren Dateien denselben Inhalt haben: je Gruppe einen "
                            "Absatz, darin je Dokument den Schlüssel und den Pfad in einer Zeile.")},
+        {QStringLiteral("export-files"), {CliUsageTr::tr("ARCHIV ORDNER")},
+            CliUsageTr::tr(
+                "Schreibt die im Archiv aufbewahrten Dateien in den Ordner, je Projekt in Unterordner, unter ihrem "
+                "eigenen Namen. Eine Datei mit anderem Inhalt, die dort schon liegt, wird nicht überschrieben: die "
+                "aufbewahrte bekommt eine Nummer.")},
         {QStringLiteral("watch"), {CliUsageTr::tr("[ARCHIV] [--settle SEKUNDEN] [--rescan SEKUNDEN]")},
             CliUsageTr::tr(
                 "Legt ab, was in den überwachten Ordnern der Einstellungen (Seite \"Ablage\") erscheint, bis "

@@ -2,8 +2,10 @@
 
 #include "archive/DataMod.h"
 #include "archive/DocumentColumns.h"
+#include "archive/DocumentStore.h"
 #include "archive/FileNameMarks.h"
 #include "documents/DesktopCache.h"
+#include "documents/KeptFiles.h"
 #include "platform/Errors.h"
 #include "platform/FileOperations.h"
 #include "platform/Paths.h"
@@ -50,6 +52,7 @@ QString allFilesFilter()
 } // namespace DocumentTexts
 
 std::atomic<bool> TDravonelDocument::DocumentOpened{false};
+std::function<void(const QString& archive, qint64 key, const QString& path)> TDravonelDocument::CheckedOut;
 
 void TDravonelDocument::setNoteVerbHandler(NoteVerbHandler handler)
 {
@@ -107,10 +110,37 @@ void TDravonelDocument::SetField(const QString& name, const QString& value)
     EndEdit();
 }
 
+bool TDravonelDocument::IsKept() const
+{
+    return DocumentStore::isMarked(FileName());
+}
+
 bool TDravonelDocument::FileExists() const
 {
     const QString file = FileName();
+    if (DocumentStore::isMarked(file))
+        return DocumentStore::reference(m_dataModule.AdoConnectDoc, Dataset.integer(DocColumn::DocId)).has_value();
     return !file.isEmpty() && QFileInfo(file).isFile();
+}
+
+QString TDravonelDocument::WorkingFile()
+{
+    const QString file = FileName();
+    if (!DocumentStore::isMarked(file))
+        return file;
+    const qint64 key = Dataset.integer(DocColumn::DocId);
+    SqlConnection& connection = m_dataModule.AdoConnectDoc;
+    try {
+        const KeptFiles::CheckOut checkOut
+            = KeptFiles::checkOut(connection, key, KeptFiles::checkOutFolder(connection.path()));
+        if (CheckedOut)
+            CheckedOut(connection.path(), key, checkOut.path);
+        return checkOut.path;
+    } catch (const DxError& error) {
+        dialogs().error(DocumentTr::tr("Die Datei \"%1\" kann nicht aus dem Archiv geholt werden: %2")
+                            .arg(DocumentStore::ownName(file), error.message()));
+        return {};
+    }
 }
 
 TDocTypeKind TDravonelDocument::Kind() const
@@ -191,18 +221,7 @@ QString TDravonelDocument::AutoFilePath() const
         && (name + extension).toUtf8().size() > kMaxNameBytes)
         name.chop(1);
 
-    // The path is put together in one buffer: a new document's file name is made on every save.
-    QString path = DocumentFolder();
-    const QString project = CleanFileName(GetField(DocColumn::Project), false);
-    path.reserve(path.size() + project.size() + 1 + name.size() + extension.size());
-    // Each level of the project is a sub-folder; levels that would leave the folder ("..") or name
-    // none (".") are dropped.
-    for (const QStringView level : QStringView(project).split(u'/', Qt::SkipEmptyParts)) {
-        if (level.trimmed().isEmpty() || level == u"." || level == u"..")
-            continue;
-        path.append(level).append(QLatin1Char('/'));
-    }
-    return path.append(name).append(extension);
+    return DocumentFolder() + ProjectFolders(GetField(DocColumn::Project)) + name + extension;
 }
 
 // --- operations ---------------------------------------------------------------------------
@@ -216,6 +235,9 @@ bool TDravonelDocument::CreateFile()
     const bool automatic = target.startsWith(FileNameMarks::Automatic);
     if (!automatic && FileExists())
         return true;
+    // A kept file is the archive's: nothing is made for it on a disk.
+    if (DocumentStore::isMarked(target))
+        return false;
 
     if (!QFileInfo(TemplatePath).isFile()) {
         const TRegApplicationInfo& info = ApplInfo.RegApplInfo();
@@ -274,7 +296,9 @@ bool TDravonelDocument::ShellVerb(const QString& verb, const QString& printer)
                                       .arg(Dataset.hasField(DocColumn::Name) ? GetField(DocColumn::Name) : QString()));
         return false;
     }
-    const QString file = FileName();
+    const QString file = WorkingFile();
+    if (file.isEmpty())
+        return false;
     if (printing)
         return m_shell.print(file, printer);
     if (verb.compare(QLatin1String("properties"), Qt::CaseInsensitive) == 0)
@@ -305,7 +329,8 @@ bool TDravonelDocument::Preview()
         dialogs().error(DocumentTr::tr("Das Vorschauprogramm \"%1\" wurde nicht gefunden.").arg(program));
         return false;
     }
-    return m_shell.openWith(program, FileName());
+    const QString file = WorkingFile();
+    return !file.isEmpty() && m_shell.openWith(program, file);
 }
 
 bool OpenFileWith(Shell& shell, const QString& file)
@@ -336,7 +361,7 @@ bool OpenFileWithProgram(Shell& shell, const DesktopDatabase::DesktopEntry& prog
 
 bool TDravonelDocument::OpenWith()
 {
-    const QString file = FileName();
+    const QString file = WorkingFile();
     if (QFileInfo(file).isFile())
         return OpenFileWith(m_shell, file);
 
@@ -419,8 +444,9 @@ bool TDravonelDocument::Rename(const QString& newName)
 void TDravonelDocument::Delete(bool withFile)
 {
     // The record goes first: when it cannot be deleted, its file is still there.
+    // A kept file goes with its record (the archive removes a content no document has).
     const QString file = FileName();
-    const bool deleteFile = withFile && FileExists();
+    const bool deleteFile = withFile && !IsKept() && FileExists();
     Dataset.remove();
     State = 2;
     if (deleteFile && !QFile::remove(file))

@@ -64,7 +64,13 @@ public:
     QString GetField(const QString& name) const;
     void SetField(const QString& name, const QString& value);
     QString FileName() const { return GetField(DocColumn::FileName); }
+    // Whether the document's file is kept in the archive (see DocumentStore).
+    bool IsKept() const;
+    // A kept file is there while the archive holds its content.
     bool FileExists() const;
+    // The file the programs are given: a kept file checked out into the user's cache folder (see
+    // KeptFiles; CheckedOut is told), any other the file named. Empty after a failure was shown.
+    QString WorkingFile();
     TDocTypeKind Kind() const;
     bool CanOpen() const;
     void UpdateApplInfo();
@@ -102,6 +108,8 @@ public:
     static std::atomic<bool> DocumentOpened;
     static void setNoteVerbHandler(NoteVerbHandler handler);
     static void setOpenWithHandler(OpenWithHandler handler);
+    // Told of each kept file checked out for a program (the window watches it for the check-in).
+    static std::function<void(const QString& archive, qint64 key, const QString& path)> CheckedOut;
 
 private:
     Dialogs& dialogs() const;
@@ -146,6 +154,9 @@ bool OpenFileWithProgram(Shell& shell, const DesktopDatabase::DesktopEntry& prog
 // characters; a path loses / [ ] ? ; " < > | * = (except its separators), its "\" become "/" and
 // doubled separators are collapsed (a leading "//" stays).
 QString CleanFileName(const QString& text, bool namePart);
+// The sub-folders of a project ("A/B/" for "A\\B"; "" for none): each level cleaned as a path, the
+// levels that would leave the folder ("..") or name none (".") dropped.
+QString ProjectFolders(const QString& project);
 // name.doc when free, else name1.doc, name2.doc ...
 QString MakeUniqueFileName(const QString& path);
 bool IsValidFileName(const QString& path);

@@ -138,6 +138,19 @@ bool makeFolder(const QString& folder, Dialogs& dialogs)
 
 // --- names --------------------------------------------------------------------------------
 
+QString ProjectFolders(const QString& project)
+{
+    const QString cleaned = CleanFileName(project, false);
+    QString path;
+    path.reserve(cleaned.size() + 1);
+    for (const QStringView level : QStringView(cleaned).split(u'/', Qt::SkipEmptyParts)) {
+        if (level.trimmed().isEmpty() || level == u"." || level == u"..")
+            continue;
+        path.append(level).append(QLatin1Char('/'));
+    }
+    return path;
+}
+
 QString CleanFileName(const QString& text, bool namePart)
 {
     const auto removedAlways = [](char16_t c) {

@@ -8,6 +8,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/DocumentStore.h"
 #include "archive/FileNameMarks.h"
 #include "archive/MovedFiles.h"
 #include "common/Helpers.h"
@@ -724,6 +725,9 @@ LinkCheckResult TArchiveMaintenance::CheckDocumentFiles(ProgressSink* progress)
                 progress->setText(counterLine(result.checked, maximum));
             }
             const QString file = records.text(DocColumn::FileName);
+            // A file kept in the archive is no link to check.
+            if (DocumentStore::isMarked(file))
+                continue;
             if (!QFileInfo::exists(file)) {
                 const TDocTypeKind kind
                     = KindOfKey(records.hasField(DocColumn::ApplName) ? records.text(DocColumn::ApplName) : QString());
@@ -861,7 +865,7 @@ RelinkResult TArchiveMaintenance::RelinkMissingFiles(
         ++result.checked;
         const QString file = records.text(DocColumn::FileName);
         const TDocTypeKind kind = KindOfKey(typed ? records.text(DocColumn::ApplName) : QString());
-        if ((kind != dtkFile && kind != dtkEmail) || QFileInfo::exists(file))
+        if ((kind != dtkFile && kind != dtkEmail) || QFileInfo::exists(file) || DocumentStore::isMarked(file))
             continue;
         const qint64 key = records.integer(DocColumn::DocId);
         const auto fingerprint = stored.constFind(key);
@@ -985,7 +989,7 @@ std::optional<QString> TArchiveMaintenance::OfferMovedFile()
     const QString file = records.text(DocColumn::FileName);
     const TDocTypeKind kind
         = KindOfKey(records.hasField(DocColumn::ApplName) ? records.text(DocColumn::ApplName) : QString());
-    if ((kind != dtkFile && kind != dtkEmail) || QFileInfo::exists(file))
+    if ((kind != dtkFile && kind != dtkEmail) || QFileInfo::exists(file) || DocumentStore::isMarked(file))
         return std::nullopt;
     const std::optional<QString> neighbourhood = MovedFiles::neighbourhoodOf(file);
     if (!neighbourhood)

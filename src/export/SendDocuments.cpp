@@ -5,6 +5,7 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
 #include "documents/Document.h"
+#include "documents/KeptFiles.h"
 #include "documents/TextConversion.h"
 #include "noteeditor/NoteFiles.h"
 #include "platform/FileOperations.h"
@@ -46,6 +47,14 @@ qint64 keyOf(SqlRecordSet& records, int record)
     const int index = records.fieldIndex(DocColumn::DocId);
     return index < 0 ? 0 : records.valueAt(record, index).toLongLong();
 }
+
+// The record's file as it is sent: a kept one checked out (its name as stored when it cannot be).
+QString readableFile(TDModul& dm, SqlRecordSet& documents, int record)
+{
+    const QString file = text(documents, record, DocColumn::FileName);
+    const QString readable = KeptFiles::fileToRead(dm.AdoConnectDoc, keyOf(documents, record), file);
+    return readable.isEmpty() ? file : readable;
+}
 } // namespace
 
 QString NoteFileBaseName(const QString& name, qint64 key)
@@ -75,7 +84,7 @@ QStringList FolderFiles(TDModul& dm, const QList<int>& records)
     SqlRecordSet& documents = dm.AdoQueryDoc;
     QStringList files;
     for (int record : records) {
-        const QString file = text(documents, record, DocColumn::FileName);
+        const QString file = readableFile(dm, documents, record);
         switch (KindOfKey(text(documents, record, DocColumn::ApplName))) {
         case dtkFile: files << file; break;
         case dtkNote:
@@ -103,7 +112,7 @@ MailDocuments MailFiles(TDModul& dm, const QList<int>& records)
         QString file;
         switch (KindOfKey(text(documents, record, DocColumn::ApplName))) {
         case dtkFile:
-        case dtkEmail: file = text(documents, record, DocColumn::FileName); break;
+        case dtkEmail: file = readableFile(dm, documents, record); break;
         case dtkNote:
             file = WriteNoteTextFile(dm, keyOf(documents, record), text(documents, record, DocColumn::Name));
             break;

@@ -959,12 +959,21 @@ void TFtiIndex::storeFileTime(const SqlRecordSet& record, qint64 key, const QStr
     writeFileTime(m_dm.AdoConnectDoc, key, DateSerial::fromDateTime(QFileInfo(file).lastModified()));
 }
 
+QString TFtiIndex::readableFile(qint64 key, const QString& file)
+{
+    if (!DocumentStore::isMarked(file) || m_words.IsTypeNotIndexable(file))
+        return file;
+    if (!m_keptCopies)
+        m_keptCopies = std::make_unique<DocumentStore::ReadableCopies>(m_dm.AdoConnectDoc);
+    return m_keptCopies->pathOf(key, file);
+}
+
 void TFtiIndex::IndexRecord(const SqlRecordSet& record, bool additive, bool queued)
 {
     const qint64 key = record.integer(DocColumn::DocId);
     m_words.ProgressCounter = 0;
     const bool withFiles = m_dm.Settings.Cfg.FtiCreateMode == 2 && record.hasField(DocColumn::FileName);
-    const QString file = withFiles ? record.text(DocColumn::FileName) : QString();
+    const QString file = withFiles ? readableFile(key, record.text(DocColumn::FileName)) : QString();
     const bool readsFile = withFiles && !m_words.IsFileNotIndexable(file);
     const bool keepText = readsFile && m_dm.Settings.Cfg.FtiKeepText;
     if (queued) {
@@ -1301,7 +1310,7 @@ bool TFtiIndex::IndexAllDocuments(SqlRecordSet& catalogue, bool additive)
                 = fileNames ? DocumentFingerprints::fileOf(catalogue.text(fileField)) : QString();
             bool fingerprint = !fingerprintFile.isEmpty() && knownFingerprints.needsReading(key, fingerprintFile);
             if (files) {
-                const QString file = catalogue.text(fileField);
+                const QString file = readableFile(key, catalogue.text(fileField));
                 if (m_words.IsFileNotIndexable(file)) {
                     if (progress.step)
                         progress.step(-1, QString(), QString());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "archive/DocumentStore.h"
 #include "archive/FileHashes.h"
 #include "archive/RecordServices.h"
 #include "fulltext/FtiWords.h"
@@ -318,6 +319,8 @@ private:
     // Queues the renewal of the documents' words.
     void renewDocuments(SqlRecordSet& catalogue, const std::vector<ChangedDocument>& changed);
     void logRefreshFailure(const QString& file);
+    // The file to read for a document: a copy of one kept in the archive, else the file named.
+    QString readableFile(qint64 key, const QString& file);
 
     TDModul& m_dm;
     DocumentQuery* m_runner;
@@ -329,4 +332,5 @@ private:
     std::mutex m_recognitionMutex;
     std::vector<std::pair<qint64, QString>> m_recognitionWanted; // guarded by m_recognitionMutex
     std::atomic<int> m_recognitionsWaiting{0};
+    std::unique_ptr<DocumentStore::ReadableCopies> m_keptCopies; // made when a kept file is read
 };

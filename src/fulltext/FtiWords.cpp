@@ -426,10 +426,14 @@ bool TFtiWords::IsFileNotIndexable(const QString& fileName) const
 {
     if (fileName == FileNameMarks::InternalDocument)
         return false;
-    const QFileInfo info(fileName);
-    if (fileName.isEmpty() || !info.isFile())
+    if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return true;
-    const QString suffix = info.suffix();
+    return IsTypeNotIndexable(fileName);
+}
+
+bool TFtiWords::IsTypeNotIndexable(const QString& fileName) const
+{
+    const QString suffix = QFileInfo(fileName).suffix();
     if (suffix.isEmpty())
         return true;
     // With the text recognition on, the text of scanned pictures is read as well.

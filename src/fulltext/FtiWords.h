@@ -176,6 +176,8 @@ public:
 
     // --- records and files
     bool IsFileNotIndexable(const QString& fileName) const;
+    // The same by the name's type alone, for a file that is not on disk (one kept in the archive).
+    bool IsTypeNotIndexable(const QString& fileName) const;
     void CollectFieldWords(const SqlRecordSet& records, TFtiWordList& list) const;
     // The texts CollectFieldWords splits: the values of the indexed fields (APPLNAME: with the
     // type's caption). Taken where the record is; SplitWords may split them in another thread.

@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/DocumentStore.h"
 #include "archive/FileNameMarks.h"
 #include "documents/ApplicationList.h"
 #include "documents/Document.h"
@@ -328,6 +329,25 @@ void TDropImport::keepFingerprint(qint64 key, const QString& file, const FileFin
         m_knownContents->add({key, file, fingerprint});
 }
 
+void TDropImport::keepFiles(const QList<qint64>& keys, TImportResult& result)
+{
+    for (const qint64 key : keys) {
+        const QString file
+            = m_dm.AdoConnectDoc.scalar(QStringLiteral("SELECT FILENAME FROM DOCUMENT WHERE DOCID = ?"), {key})
+                  .toString();
+        // Notes and web addresses have no file to keep.
+        if (!QFileInfo(file).isAbsolute() || !QFileInfo(file).isFile())
+            continue;
+        try {
+            DocumentStore::storeFile(m_dm.AdoConnectDoc, key, file, m_dm.userName());
+        } catch (const DxError& error) {
+            report(DropImportTr::tr("Die Datei \"%1\" wurde abgelegt, aber nicht ins Archiv übernommen: %2")
+                       .arg(file, error.message()));
+            ++result.failed;
+        }
+    }
+}
+
 void TDropImport::rememberDocument(const QString& fileName, qint64 key)
 {
     if (m_knownFilesRead)
@@ -537,10 +557,11 @@ TImportResult TDropImport::importItems(
     m_spoilt.reset();
     m_recheck = options.recheckInTransaction || options.moveIntoDocumentFolder;
     m_moveIntoDocumentFolder = options.moveIntoDocumentFolder;
+    m_keepFiles = options.keepFiles || DocumentStore::keepsFiles(m_dm.AdoConnectDoc);
     // An import made for several calls takes up what was added since its last one.
     if (m_recheck)
         takeNewDocuments();
-    const auto plain = qScopeGuard([this] { m_recheck = m_moveIntoDocumentFolder = false; });
+    const auto plain = qScopeGuard([this] { m_recheck = m_moveIntoDocumentFolder = m_keepFiles = false; });
     std::optional<QString> failure; // why the archive took no more entries
     int next = 0; // the first item not looked at
     int left = 0; // items looked at whose entries were not come to
@@ -643,6 +664,8 @@ std::optional<QString> TDropImport::commitBatch(Batch& batch, TImportResult& res
                                 .arg(source, file.errorString()));
             }
             result.keys += keys;
+            if (m_keepFiles)
+                keepFiles(keys, result);
             if (Saved && !keys.isEmpty())
                 Saved(keys);
             return std::nullopt;

@@ -42,6 +42,10 @@ struct TImportOptions
     // taken when it is looked at and stored with the entry, and the copy is filed only when the
     // file did not change meanwhile.
     bool moveIntoDocumentFolder = false;
+    // The file of each new entry is kept in the archive once the entry is saved, the entry pointing
+    // to its content instead of the file (the file itself stays where it is). Archives that keep
+    // their files do so whatever this says.
+    bool keepFiles = false;
 };
 
 // A file skipped as already in the archive: the archive points to it, or holds its content in
@@ -242,6 +246,9 @@ private:
     // Stores the fingerprint of the new document's file (in the open transaction) and lets later
     // files of the import be compared with it.
     void keepFingerprint(qint64 key, const QString& file, const FileFingerprint& fingerprint);
+    // Keeps the files of the saved entries in the archive; a file that cannot be kept is reported
+    // and its entry goes on pointing to it.
+    void keepFiles(const QList<qint64>& keys, TImportResult& result);
 
     ProgramCore& m_core;
     TDModul& m_dm;
@@ -253,6 +260,7 @@ private:
     QStringList m_movedSources; // the files of the current item to remove once its entries are saved
     bool m_recheck = false; // the options of the running import
     bool m_moveIntoDocumentFolder = false;
+    bool m_keepFiles = false;
     QStringList m_givenUp; // the lines naming the entries given up with a transaction
     // Set when an entry of the open transaction could not be taken back: the transaction is given up.
     std::optional<QString> m_spoilt;

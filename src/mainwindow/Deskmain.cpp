@@ -28,6 +28,7 @@
 #include "mainwindow/GridColumns.h"
 #include "mainwindow/HeaderPopup.h"
 #include "mainwindow/HelpCommands.h"
+#include "mainwindow/KeptFileCommands.h"
 #include "mainwindow/LayoutCommands.h"
 #include "mainwindow/MenuCommands.h"
 #include "mainwindow/OptionsCommands.h"
@@ -153,10 +154,11 @@ TFormMain::TFormMain(ProgramCore& core, QWidget* parent)
     m_help = new THelpCommands(*this, core);
     m_menus = new TMenuCommands(*this, core);
     m_watch = new TWatchCommands(*this, core);
+    m_keptFiles = new TKeptFileCommands(*this, core);
     m_changes = new TChangesCommands(*this, core);
     m_commandUnits = {m_archive, m_document, m_documentDelete, m_documentEdit, m_search, m_view, m_header,
         m_fulltextResults, m_options, m_service, m_admin, m_preferences, m_layout, m_send, m_edit, m_slideshow, m_scan,
-        m_help, m_menus, m_watch, m_changes};
+        m_help, m_menus, m_watch, m_keptFiles, m_changes};
     createMenus();
     m_preferences->ApplyMenuSettings();
     // The progress window, the deletion dialog and the document windows (open with, file
@@ -681,7 +683,8 @@ void TFormMain::createMenus()
     QMenu* archive = submenu("MFileArchive", tr("&Archiv"),
         {a.ActFileDBNew, a.ActFileDbClose, nullptr, edit.ActFileImportFiles, send.ActFileDbImport,
             adm.ActFileDBInsertDemoData, send.ActFileDbExport, send.ActFileDbExportHtml, nullptr,
-            m_options->ActFileDBFields, adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair});
+            m_options->ActFileDBFields, adm.ActFileDbChangeFilePath, adm.ActFileDbCheckFiles, adm.ActFileDbRepair,
+            m_keptFiles->ActFileDbKeepFiles, m_keptFiles->ActFileDbReleaseFiles});
     QMenu* file = submenu("MFile", tr("Da&tei"), {a.ActFileDbOpen, m_service->ActFileDbInfo});
     file->addMenu(archive);
     file->addSeparator();
@@ -699,7 +702,7 @@ void TFormMain::createMenus()
     connect(sendTo, &QMenu::aboutToShow, m_send, &TSendCommands::updateActions); // the removable medium
     QMenu* document = submenu("MDocument", tr("&Dokument"), {});
     document->addMenu(documentNew);
-    document->addActions({d.ActDocOpen, d.ActDocOpenWith});
+    document->addActions({d.ActDocOpen, d.ActDocOpenWith, m_keptFiles->ActDocCheckIn});
     document->addMenu(d.MDocOpenLastItems);
     document->addSeparator();
     document->addActions({d.ActDocPreview, m_slideshow->ActDocSlideshow, d.ActDocPrint});

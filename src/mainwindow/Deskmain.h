@@ -48,6 +48,7 @@ class TViewCommands;
 class TVxTreeView;
 class TWartenForm;
 class TWatchCommands;
+class TKeptFileCommands;
 class TChangesCommands;
 class TWindowCommands;
 
@@ -88,6 +89,7 @@ public:
     THelpCommands& helpCommands() const { return *m_help; }
     TMenuCommands& menuCommands() const { return *m_menus; }
     TWatchCommands& watchCommands() const { return *m_watch; }
+    TKeptFileCommands& keptFileCommands() const { return *m_keptFiles; }
     TChangesCommands& changesCommands() const { return *m_changes; }
     TProjectNavigatorCommands* projectNavigatorCommands() const { return m_prjNav; }
     // The enabling rules of all units.
@@ -212,6 +214,7 @@ private:
     THelpCommands* m_help = nullptr;
     TMenuCommands* m_menus = nullptr;
     TWatchCommands* m_watch = nullptr;
+    TKeptFileCommands* m_keptFiles = nullptr;
     TChangesCommands* m_changes = nullptr;
     QList<TWindowCommands*> m_commandUnits;
     QStackedWidget* m_pages = nullptr;

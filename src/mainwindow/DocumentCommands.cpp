@@ -4,6 +4,7 @@
 #include "archive/DocumentColumns.h"
 #include "archive/DocumentKind.h"
 #include "archive/DocumentRecords.h"
+#include "archive/DocumentStore.h"
 #include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "documents/Document.h"
@@ -116,7 +117,8 @@ void TDocumentCommands::updateActions()
     const qsizetype count = selected ? m_window.selectedRecords().size() : 0;
     const TDocTypeKind kind = selected ? KindOfKey(currentText(records, DocColumn::ApplName)) : dtkNone;
     const QString file = selected ? currentText(records, DocColumn::FileName) : QString();
-    const bool fileExists = !file.isEmpty() && QFileInfo(file).isFile();
+    // A file kept in the archive is checked out when it is opened.
+    const bool fileExists = !file.isEmpty() && (DocumentStore::isMarked(file) || QFileInfo(file).isFile());
 
     ActDocOpen->setEnabled(
         selected && (kind == dtkNote || kind == dtkWebLink || ((kind == dtkFile || kind == dtkEmail) && fileExists)));
@@ -169,7 +171,7 @@ void TDocumentCommands::openDocument(TDravonelDocument& document)
         return;
     }
     // A file moved away is looked for near where it was, and offered.
-    if ((kind == dtkFile || kind == dtkEmail) && !QFileInfo(file).isFile()
+    if ((kind == dtkFile || kind == dtkEmail) && !document.FileExists()
         && (&document.Dataset != &m_dm.AdoQueryDoc || !m_core.maintenance().OfferMovedFile())) {
         ShowFileNotFound(dialogs, file);
         return;

@@ -5,9 +5,11 @@
 #include "archive/DocumentKind.h"
 #include "archive/DocumentQuery.h"
 #include "archive/DocumentRecords.h"
+#include "archive/DocumentStore.h"
 #include "archive/FileNameMarks.h"
 #include "common/StandardMessages.h"
 #include "documents/Document.h"
+#include "documents/KeptFiles.h"
 #include "mainwindow/Deskmain.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/DocumentGridModel.h"
@@ -185,6 +187,7 @@ void TDocumentEditCommands::ActDocNewCopyExecute()
         values.append({field.name, documents.value(field.name)});
     const QString oldName = documents.text(DocColumn::Name);
     const QString oldFile = documents.text(DocColumn::FileName);
+    const qint64 oldKey = documents.integer(DocColumn::DocId);
     const TDocTypeKind kind = KindOfKey(documents.text(DocColumn::ApplName));
     if (!AppendDocumentRecord())
         return;
@@ -195,8 +198,12 @@ void TDocumentEditCommands::ActDocNewCopyExecute()
                 documents.setValue(field, value);
         if (!oldName.isEmpty())
             DocumentRecords::SetDerivedText(documents, DocColumn::Name, tr("Kopie von %1").arg(oldName));
-        // The new file is a copy of the old one, under a name of its own.
+        // The new file is a copy of the old one, under a name of its own (of a kept one, its check-out).
         m_newDocument->TemplatePath = oldFile;
+        if (DocumentStore::isMarked(oldFile))
+            m_newDocument->TemplatePath
+                = KeptFiles::checkOut(m_dm.AdoConnectDoc, oldKey, KeptFiles::checkOutFolder(m_dm.AdoConnectDoc.path()))
+                      .path;
         if (kind != dtkWebLink) {
             DocumentRecords::SetDerivedText(documents, DocColumn::Template, QFileInfo(oldFile).completeBaseName());
             documents.setText(DocColumn::FileName, FileNameMarks::Automatic);

@@ -204,6 +204,12 @@ QString temp()
     return WithTrailingSlash(QDir::cleanPath(QDir::tempPath()));
 }
 
+QString cache()
+{
+    return WithTrailingSlash(QDir::cleanPath(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)))
+        + QStringLiteral("doxarel/");
+}
+
 QString windowsFolder()
 {
     return QStringLiteral("/usr/share/");

@@ -15,6 +15,8 @@ QString programs();
 // The application data shared by the programs: $XDG_DATA_HOME.
 QString commonAppData();
 QString temp();
+// The program's own cache below the user's ($XDG_CACHE_HOME/doxarel/); not made here.
+QString cache();
 // The nearest equivalents of the Windows folder and the system folder.
 QString windowsFolder();
 QString systemFolder();

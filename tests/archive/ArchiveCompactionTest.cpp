@@ -34,11 +34,11 @@ protected:
         QDir().mkpath(TestEnv::home() + QStringLiteral("data"));
         ArchiveSchema(*dm).CreateArchive(archive);
         tempFolder = TestEnv::makeFolder(QStringLiteral("temp"));
-        // 40 documents with long notes, 35 of them deleted again: most of the file is free pages.
+        // 50 documents with long notes, 45 of them deleted again: most of the file is free pages.
         SqlConnection db;
         db.open(archive);
         const QString notes(20000, QLatin1Char('x'));
-        for (int key = 1; key <= 40; ++key)
+        for (int key = 1; key <= 50; ++key)
             db.execute(QStringLiteral("INSERT INTO DOCUMENT (DOCID, APPLNAME, NAME, NOTES) VALUES (?, '.txt', ?, ?)"),
                 {key, QStringLiteral("Dokument %1").arg(key), notes});
         db.execute(QStringLiteral("DELETE FROM DOCUMENT WHERE DOCID > 5"));

@@ -34,8 +34,8 @@ void expectCompleteArchive(const QString& path)
     SqlConnection db;
     db.open(path);
     EXPECT_EQ(db.tableNames(),
-        (QStringList{"DOCBLOBS", "DOCFILEHASH", "DOCFLD", "DOCOCR", "DOCTEXT", "DOCUMENT", "FTIWID", "FTIWORD",
-            "IDENTNO", "ITEMLISTS", "LAYOUT"}));
+        (QStringList{"ARCHIVEPROPS", "DOCBLOBS", "DOCFILECHUNK", "DOCFILEHASH", "DOCFILEREF", "DOCFILES", "DOCFLD",
+            "DOCOCR", "DOCTEXT", "DOCUMENT", "FTIWID", "FTIWORD", "IDENTNO", "ITEMLISTS", "LAYOUT"}));
     expectTable(db, "DOCUMENT",
         {{"DOCID", "INTEGER", true}, {"APPLNAME", "TEXT(20)", true}, {"DOCNO", "TEXT(20)", false},
             {"NAME", "TEXT(50)", false}, {"PROJECT", "TEXT(80)", false}, {"CATEGORY", "TEXT(30)", false},
@@ -60,6 +60,15 @@ void expectCompleteArchive(const QString& path)
     expectTable(db, "DOCOCR", {{"DIGEST", "TEXT(64)", true}, {"OCRTEXT", "LONGTEXT", false}}, {"DIGEST"});
     expectTable(db, "DOCTEXT",
         {{"DOCID", "INTEGER", true}, {"DIGEST", "TEXT(64)", false}, {"PACKEDTEXT", "IMAGE", false}}, {"DOCID"});
+    expectTable(db, "DOCFILES",
+        {{"DIGEST", "TEXT(64)", true}, {"FILESIZE", "INTEGER", true}, {"REFCOUNT", "INTEGER", true}}, {"DIGEST"});
+    expectTable(db, "DOCFILECHUNK",
+        {{"DIGEST", "TEXT(64)", true}, {"CHUNKNO", "INTEGER", true}, {"BYTES", "IMAGE", false}}, {"DIGEST", "CHUNKNO"});
+    expectTable(db, "DOCFILEREF",
+        {{"DOCID", "INTEGER", true}, {"DIGEST", "TEXT(64)", true}, {"CHECKINUSER", "TEXT(50)", false},
+            {"CHECKINTIME", "INTEGER", false}},
+        {"DOCID"});
+    expectTable(db, "ARCHIVEPROPS", {{"NAME", "TEXT(50)", true}, {"PROPVALUE", "TEXT(255)", false}}, {"NAME"});
     expectTable(db, "ITEMLISTS", {{"ITMNAME", "CHAR(30)", true}, {"ITMLIST", "LONGTEXT", false}}, {"ITMNAME"});
     expectTable(db, "IDENTNO", {{"IDNAME", "TEXT(50)", true}, {"NEXTID", "INTEGER", true}}, {"IDNAME"});
     expectTable(db, "LAYOUT",

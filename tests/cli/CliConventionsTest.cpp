@@ -14,9 +14,9 @@ CliRun cli(const QStringList& args, const QByteArray& input = {})
     return runCliForTest(args, TestEnv::home() + QStringLiteral("settings"), 0, input);
 }
 
-const QStringList kCommands
-    = {"create", "copy-archive", "list", "sql", "add", "set", "delete", "search", "fulltext", "index", "expand", "api",
-        "export", "import", "import-records", "duplicates", "watch", "maintain", "note", "config", "info", "help"};
+const QStringList kCommands = {"create", "copy-archive", "list", "sql", "add", "set", "delete", "search", "fulltext",
+    "index", "expand", "api", "export", "import", "import-records", "duplicates", "export-files", "watch", "maintain",
+    "note", "config", "info", "help"};
 
 class CliConventionsTest : public testing::Test
 {

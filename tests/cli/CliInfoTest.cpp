@@ -59,7 +59,7 @@ TEST(CliInfo, ShowsTheArchiveNamedAndRefusesUnknownPagesAndMissingArchives)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     QStringList lines = linesOf(run);
     EXPECT_TRUE(lines.contains(QStringLiteral(" Datenbank:             ") + QFileInfo(archive).absoluteFilePath()));
-    EXPECT_TRUE(lines.contains(QStringLiteral(" Tabellen:              DOCBLOBS")));
+    EXPECT_TRUE(lines.contains(QStringLiteral(" Tabellen:              ARCHIVEPROPS")));
     EXPECT_TRUE(lines.contains(QStringLiteral(" Aufzählungsvariablen:  IDENTNO")));
     run = cli({QStringLiteral("info"), archive});
     EXPECT_EQ(run.status, 0);

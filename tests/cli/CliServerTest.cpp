@@ -46,9 +46,10 @@ TEST_F(CliServerTest, TheSameCommandsGiveTheSameOutputOnAFileAndOnAServer)
         {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=Notiz", "PROJECT=Privat"},
         {"add", "ARCHIVE", "APPLNAME=vxtext", "NAME=" + QString(31, QLatin1Char('x')).repeated(3)},
         {"set", "ARCHIVE", "3", "STATE=erledigt"},
-        // New documents whose files the index thread reads, written together with words stored already.
+        // New documents whose files the index thread reads, written together with words stored already;
+        // their files kept in the archive (as a server archive does by default), read from there by the rebuild.
         {"config", "set", "FtiCreateMode", "2"},
-        {"import", "ARCHIVE", "FILES", "--recursive"},
+        {"import", "ARCHIVE", "FILES", "--recursive", "--store"},
         {"fulltext", "ARCHIVE", "zwetschgen", "--fields", "DOCID,NAME"},
         {"fulltext", "ARCHIVE", "müller rechnung", "--fields", "DOCID"},
         {"config", "set", "FtiCreateMode", "1"},

@@ -125,7 +125,7 @@ TEST_F(AdminCommandsTest, TheCommandsOfTheArchiveMenuAndWhenTheyCanRun)
     EXPECT_EQ(entries.mid(2),
         (QStringList{"|", "ActFileImportFiles", "ActFileDbImport", "ActFileDBInsertDemoData", "ActFileDbExport",
             "ActFileDbExportHtml", "|", "ActFileDBFields", "ActFileDbChangeFilePath", "ActFileDbCheckFiles",
-            "ActFileDbRepair"}));
+            "ActFileDbRepair", "ActFileDbKeepFiles", "ActFileDbReleaseFiles"}));
     const struct
     {
         QAction* action;

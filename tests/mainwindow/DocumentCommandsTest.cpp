@@ -279,8 +279,8 @@ TEST_F(DocumentCommandsTest, CaptionsShortcutsAndThePlacesInMenusBarsAndPopup)
     ASSERT_TRUE(document);
     EXPECT_EQ(document->title(), "&Dokument");
     EXPECT_EQ(names(document),
-        QStringList({"MDocNew", "ActDocOpen", "ActDocOpenWith", "MDocOpenLastItems", "|", "ActDocPreview",
-            "ActDocSlideshow", "ActDocPrint", "MDocSendTo", "|", "ActDocDelete", "ActDocEditDB"}));
+        QStringList({"MDocNew", "ActDocOpen", "ActDocOpenWith", "ActDocCheckIn", "MDocOpenLastItems", "|",
+            "ActDocPreview", "ActDocSlideshow", "ActDocPrint", "MDocSendTo", "|", "ActDocDelete", "ActDocEditDB"}));
     EXPECT_EQ(d.MDocOpenLastItems->title(), "&Erneut öffnen");
     EXPECT_EQ(names(window->findChild<QMenu*>("MDocNew")),
         QStringList({"ActDocNewDefault", "ActDocNewCopy", "ActDocNewScan", "|", "ActFileImportFiles",

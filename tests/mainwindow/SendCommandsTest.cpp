@@ -3,6 +3,9 @@
 #include "TestEnvironment.h"
 #include "archive/ArchiveSchema.h"
 #include "archive/DataMod.h"
+#include "archive/DocumentQuery.h"
+#include "archive/DocumentStore.h"
+#include "documents/KeptFiles.h"
 #include "mail/MailClient.h"
 #include "mail/SendMail.h"
 #include "mainwindow/Deskmain.h"
@@ -314,6 +317,26 @@ TEST_F(SendCommandsTest, AMissingFileIsNamedFirstAndLeftOutOfTheMail)
     EXPECT_TRUE(attachments[1].startsWith(core->dm().TempFolder()));
     EXPECT_TRUE(attachments[1].endsWith("/Notiz.txt"));
     EXPECT_EQ(body, "Hallo,\nanbei:\n -Projekt , Dokument Eins (Eins.txt)\n -Projekt , Dokument Notiz (Notiz.txt)");
+}
+
+TEST_F(SendCommandsTest, AFileKeptInTheArchiveIsAttachedAsItsCheckOut)
+{
+    TestEnv::writeFile("common/sendmail.txt", "Hallo,\nanbei:\n");
+    const QString file = doc("Vertrag.txt");
+    start({{1, "Vertrag", ".txt", file}});
+    DocumentStore::storeFile(core->dm().AdoConnectDoc, 1, file, "anna");
+    QFile::remove(file);
+    core->query().RunAgain();
+    window->showQueryResult(window->tableTitle());
+    select({1});
+    QStringList attachments;
+    send().ShowMailForm = [&](TSendMailForm& form) { attachments = form.Mail().Attachments; };
+    send().ActDocSendToEMailExecute();
+    EXPECT_TRUE(asked("message").isEmpty()) << asked("message").join('\n').toStdString();
+    ASSERT_EQ(attachments.size(), 1);
+    EXPECT_TRUE(attachments[0].startsWith(KeptFiles::checkOutFolder(core->dm().AdoConnectDoc.path())));
+    EXPECT_EQ(QFileInfo(attachments[0]).fileName(), "Vertrag.txt");
+    EXPECT_EQ(TestEnv::readFile(attachments[0]), "Inhalt");
 }
 
 TEST_F(SendCommandsTest, TheMailWindowKeepsRecipientsSortedAndRemovesWithTheDeleteKey)

@@ -26,6 +26,7 @@ constexpr int kConstraintNotNull = 1299;
 constexpr int kConstraintUnique = 2067;
 constexpr int kConnectionLost = 10;
 constexpr int kOtherFailure = 1;
+constexpr int kReadOnly = 8; // the file engine's code for an archive that may not be changed
 
 enum TypeOid : Oid {
     BoolOid = 16,
@@ -1028,6 +1029,8 @@ void PgEngine::fail(pg_result* result, const QString& sql)
         code = kConstraintUnique;
     else if (state == QLatin1String("55P03") || state == QLatin1String("40001") || state == QLatin1String("40P01"))
         code = kBusyCode;
+    else if (state == QLatin1String("42501") || state == QLatin1String("25006"))
+        code = kReadOnly; // no right to write, or a read-only transaction
     throw DbError(SqlConnection::failureText(code, translateFailure(result, sql)), code);
 }
 
