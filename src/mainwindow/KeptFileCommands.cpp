@@ -169,27 +169,12 @@ void TKeptFileCommands::ActFileDbKeepFilesExecute()
             tr("Die Dateien aller Dokumente werden im Archiv aufbewahrt, ebenso die Dateien neuer Dokumente. Die "
                "Dateien selbst bleiben, wo sie sind. Möchten Sie fortfahren?")))
         return;
-    std::vector<KeptFiles::Outcome> outcomes;
-    {
-        TWartenForm& progress = m_window.progressWindow();
-        progress.setTitle(tr("Dateien ins Archiv übernehmen"));
-        progress.SetUpperText(QString());
-        progress.BtnCancel->show();
-        progress.show();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([&] {
-            QApplication::restoreOverrideCursor();
-            progress.close();
-        });
-        try {
-            outcomes = KeptFiles::moveAllIn(m_dm.AdoConnectDoc, m_dm.userName(), &progress);
-        } catch (const DxError& error) {
-            m_dm.dialogs().error(error.message());
-            return;
-        }
-    }
+    const std::optional<std::vector<KeptFiles::Outcome>> outcomes = withProgress(tr("Dateien ins Archiv übernehmen"),
+        [&](ProgressSink* progress) { return KeptFiles::moveAllIn(m_dm.AdoConnectDoc, m_dm.userName(), progress); });
+    if (!outcomes)
+        return;
     showChangedNames();
-    showOutcomes(tr("Dateien ins Archiv übernommen"), outcomes, tr("%1 Dateien übernommen, %2 mit Fehlern."));
+    showOutcomes(tr("Dateien ins Archiv übernommen"), *outcomes, tr("%1 Dateien übernommen, %2 mit Fehlern."));
 }
 
 void TKeptFileCommands::ActFileDbReleaseFilesExecute()
@@ -200,27 +185,33 @@ void TKeptFileCommands::ActFileDbReleaseFilesExecute()
         = m_dm.dialogs().folder(tr("Ordner für die Dateien aus dem Archiv"), TDravonelDocument::DocumentFolder());
     if (!folder || folder->isEmpty())
         return;
-    std::vector<KeptFiles::Outcome> outcomes;
-    {
-        TWartenForm& progress = m_window.progressWindow();
-        progress.setTitle(tr("Dateien aus dem Archiv auslagern"));
-        progress.SetUpperText(QString());
-        progress.BtnCancel->show();
-        progress.show();
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const auto restore = qScopeGuard([&] {
-            QApplication::restoreOverrideCursor();
-            progress.close();
-        });
-        try {
-            outcomes = KeptFiles::moveAllOut(m_dm.AdoConnectDoc, *folder, &progress);
-        } catch (const DxError& error) {
-            m_dm.dialogs().error(error.message());
-            return;
-        }
-    }
+    const std::optional<std::vector<KeptFiles::Outcome>> outcomes = withProgress(tr("Dateien aus dem Archiv auslagern"),
+        [&](ProgressSink* progress) { return KeptFiles::moveAllOut(m_dm.AdoConnectDoc, *folder, progress); });
+    if (!outcomes)
+        return;
     showChangedNames();
-    showOutcomes(tr("Dateien aus dem Archiv ausgelagert"), outcomes, tr("%1 Dateien ausgelagert, %2 mit Fehlern."));
+    showOutcomes(tr("Dateien aus dem Archiv ausgelagert"), *outcomes, tr("%1 Dateien ausgelagert, %2 mit Fehlern."));
+}
+
+std::optional<std::vector<KeptFiles::Outcome>> TKeptFileCommands::withProgress(
+    const QString& title, const std::function<std::vector<KeptFiles::Outcome>(ProgressSink*)>& move)
+{
+    TWartenForm& progress = m_window.progressWindow();
+    progress.setTitle(title);
+    progress.SetUpperText(QString());
+    progress.BtnCancel->show();
+    progress.show();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([&] {
+        QApplication::restoreOverrideCursor();
+        progress.close();
+    });
+    try {
+        return move(&progress);
+    } catch (const DxError& error) {
+        m_dm.dialogs().error(error.message());
+        return std::nullopt;
+    }
 }
 
 void TKeptFileCommands::showChangedNames()

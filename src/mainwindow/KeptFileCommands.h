@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QTimer;
 
@@ -45,6 +47,9 @@ private:
     // quietWhenUnchanged nothing for an unchanged file). Answers whether it is done with.
     bool checkIn(qint64 key, bool quietWhenUnchanged);
     // The catalogue read again, with the file names as they are now; the current document stays.
+    // Runs a move of all files under the progress window; nothing when it failed as a whole (said).
+    std::optional<std::vector<KeptFiles::Outcome>> withProgress(
+        const QString& title, const std::function<std::vector<KeptFiles::Outcome>(ProgressSink*)>& move);
     void showChangedNames();
     // Shows the outcomes of a run over the archive's files in the text window, under the summary
     // ("%1 … %2": the files done, those that failed).
